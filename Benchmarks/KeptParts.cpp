@@ -2,7 +2,7 @@
 // 607 x 1080 through the software GL driver on the game's thread, whole_redraw.py beside this file): for each part, the
 // mean frames of the screens where it acts with it on, over those with it off, all runs interleaved in one. The
 // figure is the worst part's: a part whose frames are no cheaper than without it buys nothing. The mean, not the
-// median: drawing again in part acts only in the frames where a little changes.
+// median: a picture put back acts only in the frames where nothing changed.
 #include "Benchmarks/Figure.h"
 #include "Benchmarks/ScreenRuns.h"
 
@@ -29,15 +29,12 @@ struct Part
 const std::vector<std::string> kRuns = {
     "all:",
     "no-restore:VELTO_KEEP_PICTURES=0",
-    "no-partial:VELTO_PARTIAL_REDRAW=0",
     "no-restore-no-opaque:VELTO_KEEP_PICTURES=0,VELTO_OPAQUE_DRAWS=0",
     "no-restore-no-magnified:VELTO_KEEP_PICTURES=0,VELTO_MAGNIFIED_DRAWS=0",
 };
 
 const std::vector<Part> kParts = {
     {"whole-picture restore", "all", "no-restore", {"home", "play", "result"}},
-    // Home and the result are still: only the play changes in part.
-    {"partial redraw", "all", "no-partial", {"play"}},
     // Opaque draws act in frames that draw their whole picture: those of the screens when pictures are not kept.
     {"opaque draws", "no-restore", "no-restore-no-opaque", {"home", "play", "result"}},
     // Reading a magnified texture's base level alone acts likewise in the frames that draw whole: the stage behind

@@ -118,8 +118,8 @@ class SongScreensTests(unittest.TestCase):
         return saved_files.install(home, self.url, "Ann")[0]
 
     def run_game(self, home, lines, timeout=900, verify_kept_pictures=False):
-        """With `verify_kept_pictures` every camera draws every frame, and each picture that would have been put back,
-        or drawn again only where it changed, is compared with a whole fresh draw."""
+        """With `verify_kept_pictures` every camera draws every frame, and each picture that would have been put back
+        is compared with a whole fresh draw."""
         settings = {"VELTO_VERIFY_KEPT_PICTURES": "1"} if verify_kept_pictures else {}
         code, log = local_server.run_game(GAME, home, os.path.join(home, "run.replay"), "\n".join(lines) + "\nquit\n",
                                           self.url, timeout, **settings)

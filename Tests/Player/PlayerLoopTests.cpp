@@ -54,7 +54,16 @@ public:
 class DrawRequest final : public IntermediateRenderer
 {
 public:
-    void Render(int, const VertexChannelBindings&) override { CameraTests::s_Journal.push_back("Draw Request"); }
+    void Render(int, const VertexChannelBindings&) override
+    {
+        // It draws nothing the device sees: a camera's record of its draws cannot hold it.
+        if (GetGfxDevice().IsRecording())
+        {
+            GetGfxDevice().RefuseRecord();
+            return;
+        }
+        CameraTests::s_Journal.push_back("Draw Request");
+    }
 };
 
 // A draw request in front of the camera.

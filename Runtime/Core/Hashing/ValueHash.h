@@ -2,6 +2,7 @@
 // was made from, to tell whether it changed. No defence against chosen input. Any thread; one hash to one caller.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -25,6 +26,24 @@ public:
         for (const char c : text)
             Add(c);
         Add(text.size());
+    }
+    // A block of bytes eight at a time, for large blocks such as vertices: each word is mixed in by a step that
+    // maps the hash one to one, so that a block that differs from another in one word never hashes alike. Then the
+    // length, as texts have it.
+    void AddBytes(const void* data, std::size_t size)
+    {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        std::size_t at = 0;
+        for (; at + 8 <= size; at += 8)
+        {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + at, 8);
+            m_Hash = (m_Hash ^ word) * 0x100000001b3ull;
+            m_Hash ^= m_Hash >> 29;
+        }
+        for (; at < size; ++at)
+            Add(bytes[at]);
+        Add(size);
     }
     std::uint64_t Get() const { return m_Hash; }
 

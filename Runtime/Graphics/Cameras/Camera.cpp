@@ -458,17 +458,12 @@ void Camera::SetupDevice(const Rectf& viewport) const
         DisableSceneFog(device);
 }
 
-bool IsLiveEntry(const RenderEntry& entry)
-{
-    return entry.sceneHandle < 0 || GetRendererScene().GetNode(entry.sceneHandle).renderer != nullptr;
-}
-
 namespace
 {
 // A renderer that left the scene during this render is skipped.
 bool IsLive(const RenderEntry& entry)
 {
-    return IsLiveEntry(entry);
+    return entry.sceneHandle < 0 || GetRendererScene().GetNode(entry.sceneHandle).renderer != nullptr;
 }
 } // namespace
 
@@ -677,7 +672,7 @@ void Camera::Render()
         }
         SetupDevice(viewport);
         m_Picture.DrawOrRestore(
-            *this, entries, CanKeepPicture(), [this] { ClearTarget(); }, [&] { DrawEntries(entries); });
+            *this, CanKeepPicture(), entries.empty(), [this] { ClearTarget(); }, [&] { DrawEntries(entries); });
         drawsBefore = GetGfxDevice().GetFrameStats().drawCalls;
         if (s_ScriptObjectRenderer != nullptr)
             s_ScriptObjectRenderer();
@@ -701,7 +696,7 @@ void Camera::Render()
         }
         s_OverlayRenderer(*this);
     }
-    // What the scripts and the overlay drew is in no fingerprint: a camera after this one cannot keep its picture.
+    // What the scripts and the overlay drew is in no record: a camera after this one cannot keep its picture.
     if (IsGfxDevice() && GetGfxDevice().GetFrameStats().drawCalls != drawsBefore)
         GetRenderManager().SetScreenPicture(std::nullopt);
 

@@ -70,9 +70,6 @@ struct RenderEntry
 // Sorts queue by queue; opaque queues by ascending sort value, transparent ones by descending; equal keys keep
 // their order.
 void SortRenderEntries(std::vector<RenderEntry>& entries);
-// Whether the entry's renderer is still in the scene: one that left it after the cull (a script turned it off) is
-// skipped, and nothing is read of it.
-bool IsLiveEntry(const RenderEntry& entry);
 
 // The planes of a view-projection matrix's clip volume (left, right, bottom, top, near, far), facing inwards.
 std::array<Plane, 6> ExtractProjectionPlanes(const Matrix4x4f& viewProjection);

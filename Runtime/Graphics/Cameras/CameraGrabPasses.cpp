@@ -38,6 +38,13 @@ Matrix4x4f ScaleBias()
 
 void CameraGrabPasses::Grab(const Fenwright::Pass& pass)
 {
+    // A grab reads what was drawn so far, which a record of the draws cannot hold; and a named grab made while
+    // recording would be taken for the frame's.
+    if (IsGfxDevice() && GetGfxDevice().IsRecording())
+    {
+        GetGfxDevice().RefuseRecord();
+        return;
+    }
     Camera* camera = GetRenderManager().GetCurrentCamera();
     RenderBufferManager* pool = GetRenderBufferManager();
     if (camera == nullptr || pool == nullptr || !IsGfxDevice())

@@ -3,6 +3,7 @@
 #include "Graphics/Cameras/Camera.h"
 #include "Graphics/Meshes/Mesh.h"
 #include "Graphics/Renderers/MeshRenderer.h"
+#include "Graphics/Renderers/RendererBatch.h"
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/Material.h"
 #include "Graphics/Shaders/Pass.h"
@@ -60,7 +61,7 @@ bool ShowsOpaqueTexture(const Material& material, const Fenwright::PropertySheet
 
 bool DrawsOpaque(const RenderEntry& entry)
 {
-    if (entry.renderer == nullptr || entry.renderer->GetRendererType() != RendererType::Mesh)
+    if (entry.renderer == nullptr || !RendererBatch::IsMeshRenderer(*entry.renderer))
         return false;
     auto& renderer = static_cast<MeshRenderer&>(*entry.renderer);
     Material* material = PPtr<Material>(renderer.GetMaterialID(entry.materialIndex)).Get();

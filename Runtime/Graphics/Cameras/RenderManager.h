@@ -36,8 +36,8 @@ public:
 
     Camera* GetCurrentCamera() const { return m_CurrentCamera.Get(); }
     void SetCurrentCamera(Camera* camera) { m_CurrentCamera = camera; }
-    // A fingerprint of what the cameras drawn so far this frame left on the screen, none where something they drew
-    // is not fingerprinted. Cameras that clear only depth keep their pictures on it.
+    // A key of what the cameras drawn so far this frame left on the screen, none where something they drew
+    // is in no record. Cameras that clear only depth keep their pictures on it.
     std::optional<std::uint64_t> GetScreenPicture() const { return m_ScreenPicture; }
     void SetScreenPicture(std::optional<std::uint64_t> picture) { m_ScreenPicture = picture; }
 

@@ -1,5 +1,6 @@
 #include "Graphics/Device/GLES2LinkedProgram.h"
 
+#include "Core/Hashing/ValueHash.h"
 #include "Core/Math/Scalar.h"
 #include "Graphics/Device/BuiltinShaderParams.h"
 #include "Graphics/Device/GLES2Internal.h"
@@ -188,42 +189,64 @@ int GLES2LinkedProgram::GetLocation(const std::string& name) const
 
 void GLES2LinkedProgram::UploadProperties(const Fenwright::PropertySheet* sheet,
                                           const Fenwright::PropertySheet* rendererBlock,
-                                          const BuiltinShaderParams& builtins) const
+                                          const BuiltinShaderParams& builtins, ValueHash* record) const
 {
     for (const Uniform& uniform : m_PropertyUniforms)
     {
         const Fenwright::PropertySheet* properties =
             rendererBlock != nullptr && rendererBlock->HasProperty(uniform.name) ? rendererBlock : sheet;
+        if (record != nullptr)
+            record->Add(uniform.location);
         switch (uniform.type)
         {
         case GL_FLOAT_MAT4: {
             Matrix4x4f matrix = LookUpMatrixProperty(uniform.name, properties, builtins);
-            glUniformMatrix4fv(uniform.location, 1, GL_FALSE, &matrix[0]);
+            if (record != nullptr)
+                record->Add(matrix);
+            else
+                glUniformMatrix4fv(uniform.location, 1, GL_FALSE, &matrix[0]);
             break;
         }
         case GL_FLOAT_MAT3: {
             const Matrix4x4f matrix = LookUpMatrixProperty(uniform.name, properties, builtins);
             const float upper[9] = {matrix[0], matrix[1], matrix[2], matrix[4], matrix[5],
                                     matrix[6], matrix[8], matrix[9], matrix[10]};
-            glUniformMatrix3fv(uniform.location, 1, GL_FALSE, upper);
+            if (record != nullptr)
+                record->Add(upper);
+            else
+                glUniformMatrix3fv(uniform.location, 1, GL_FALSE, upper);
             break;
         }
-        case GL_FLOAT:
-            glUniform1f(uniform.location, LookUpFloatProperty(uniform.name, properties, builtins));
+        case GL_FLOAT: {
+            const float value = LookUpFloatProperty(uniform.name, properties, builtins);
+            if (record != nullptr)
+                record->Add(value);
+            else
+                glUniform1f(uniform.location, value);
             break;
+        }
         case GL_FLOAT_VEC2:
-            glUniform2fv(uniform.location, 1, LookUpVectorProperty(uniform.name, properties, builtins).data());
-            break;
         case GL_FLOAT_VEC3:
-            glUniform3fv(uniform.location, 1, LookUpVectorProperty(uniform.name, properties, builtins).data());
+        case GL_FLOAT_VEC4: {
+            const auto value = LookUpVectorProperty(uniform.name, properties, builtins);
+            if (record != nullptr)
+                record->Add(value);
+            else if (uniform.type == GL_FLOAT_VEC2)
+                glUniform2fv(uniform.location, 1, value.data());
+            else if (uniform.type == GL_FLOAT_VEC3)
+                glUniform3fv(uniform.location, 1, value.data());
+            else
+                glUniform4fv(uniform.location, 1, value.data());
             break;
-        case GL_FLOAT_VEC4:
-            glUniform4fv(uniform.location, 1, LookUpVectorProperty(uniform.name, properties, builtins).data());
+        }
+        case GL_INT: {
+            const GLint value = SaturateToInteger<GLint>(LookUpFloatProperty(uniform.name, properties, builtins));
+            if (record != nullptr)
+                record->Add(value);
+            else
+                glUniform1i(uniform.location, value);
             break;
-        case GL_INT:
-            glUniform1i(uniform.location,
-                        SaturateToInteger<GLint>(LookUpFloatProperty(uniform.name, properties, builtins)));
-            break;
+        }
         default:
             break;
         }

@@ -15,6 +15,7 @@
 
 class BuiltinShaderParams;
 class ShaderErrors;
+class ValueHash;
 
 namespace Fenwright
 {
@@ -59,9 +60,10 @@ public:
     int GetLocation(const std::string& name) const;
 
     // Uploads every property uniform from the sheet and the block of built-in values; a property that the
-    // renderer's block (when given) holds comes from there. The program must be in use.
+    // renderer's block (when given) holds comes from there. The program must be in use. With `record` the values
+    // are added to it instead, and nothing is uploaded.
     void UploadProperties(const Fenwright::PropertySheet* properties, const Fenwright::PropertySheet* rendererBlock,
-                          const BuiltinShaderParams& builtins) const;
+                          const BuiltinShaderParams& builtins, ValueHash* record = nullptr) const;
 
 private:
     unsigned m_Program = 0;

@@ -1,7 +1,6 @@
 #include "Graphics/Device/GLES2VBO.h"
 
 #include "Core/Log/Log.h"
-
 #include "Graphics/Device/GLES2Internal.h"
 #include "Graphics/Device/GfxDeviceGLES20.h"
 
@@ -59,6 +58,12 @@ GLenum PrimitiveOf(int topology)
 double SecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void RecordChannels(ValueHash& record, const VertexChannelBindings& channels)
+{
+    for (int target = 0; target < kVertexChannelTargetCount; ++target)
+        record.Add(channels.GetSourceForTarget(target));
 }
 } // namespace
 
@@ -148,6 +153,7 @@ void GLES2VBO::DeleteBuffers()
 
 void GLES2VBO::UpdateVertexData(const VertexBufferData& buffer)
 {
+    m_ContentStamp = m_Device.NewContentStamp();
     BufferAllVertexData(buffer);
     m_Streams = buffer.streams;
     UploadStreams();
@@ -180,6 +186,7 @@ void GLES2VBO::UploadStreams()
 
 void GLES2VBO::UpdateIndexData(const IndexBufferData& buffer)
 {
+    m_ContentStamp = m_Device.NewContentStamp();
     m_Indices.assign(buffer.indices, buffer.indices + (buffer.indices != nullptr ? buffer.count : 0));
     UploadIndices();
 }
@@ -198,6 +205,7 @@ void GLES2VBO::UploadIndices()
 void GLES2VBO::Recreate()
 {
     // The context that held the buffers is gone: forget them without deleting.
+    m_ContentStamp = m_Device.NewContentStamp();
     m_StreamBuffers = {};
     m_IndexBuffer = 0;
     UploadStreams();
@@ -207,7 +215,37 @@ void GLES2VBO::Recreate()
 void GLES2VBO::UnmapVertexStream(int stream)
 {
     BufferedVBO::UnmapVertexStream(stream);
+    m_ContentStamp = m_Device.NewContentStamp();
     UploadStreams();
+}
+
+bool GLES2VBO::HasDeviceBuffers() const
+{
+    for (int stream = 0; stream < kMaxVertexStreams; ++stream)
+    {
+        const auto at = static_cast<std::size_t>(stream);
+        if (m_BufferedStreams[at].channelMask != 0 &&
+            m_StreamBuffers[at][static_cast<std::size_t>(m_CurrentBuffer[at])] != 0)
+            return true;
+    }
+    return false;
+}
+
+void GLES2VBO::RecordDraw(const VertexChannelBindings& channels, const std::uint16_t* indices, std::uint32_t indexCount,
+                          int topology, std::uint32_t firstIndexByte)
+{
+    if (!HasDeviceBuffers() || !m_Device.BeforeDrawCall())
+        return;
+    ValueHash& record = m_Device.GetRecord();
+    RecordChannels(record, channels);
+    record.Add(m_ContentStamp);
+    record.Add(topology);
+    record.Add(indexCount);
+    // The buffer's own indices are in its stamp; others are the caller's.
+    if (indices == nullptr)
+        record.Add(firstIndexByte);
+    else
+        record.AddBytes(indices, std::size_t{indexCount} * sizeof(std::uint16_t));
 }
 
 bool GLES2VBO::BindForDraw(const VertexChannelBindings& channels)
@@ -266,6 +304,8 @@ void GLES2VBO::DrawVBO(const VertexChannelBindings& channels, std::uint32_t firs
     // A range outside the indices the VBO holds draws nothing.
     if (indexCount == 0 || firstIndexByte % 2 != 0 || firstIndexByte / 2 + std::size_t{indexCount} > m_Indices.size())
         return;
+    if (m_Device.IsRecording())
+        return RecordDraw(channels, nullptr, indexCount, topology, firstIndexByte);
     if (!BindForDraw(channels))
         return;
     Draw(m_Indices.data() + firstIndexByte / 2, indexCount, topology, vertexCount, m_IndexBuffer != 0, firstIndexByte);
@@ -275,7 +315,11 @@ void GLES2VBO::DrawCustomIndexed(const VertexChannelBindings& channels, const st
                                  std::uint32_t indexCount, int topology, std::uint32_t, std::uint32_t,
                                  std::uint32_t drawVertexCount)
 {
-    if (indices == nullptr || indexCount == 0 || !BindForDraw(channels))
+    if (indices == nullptr || indexCount == 0)
+        return;
+    if (m_Device.IsRecording())
+        return RecordDraw(channels, indices, indexCount, topology, 0);
+    if (!BindForDraw(channels))
         return;
     Draw(indices, indexCount, topology, drawVertexCount, false, 0);
 }
@@ -339,6 +383,9 @@ void DynamicGLES2VBO::ReleaseChunk(std::uint32_t vertexCount, std::uint32_t inde
         m_LastChunkChannels = 0;
         return;
     }
+    // While recording the chunk stays in memory, where its draw reads it.
+    if (m_Device.IsRecording())
+        return;
     m_Channels = {};
     std::uint8_t offset = 0;
     for (int channel = 0; channel < kChannelCount; ++channel)
@@ -391,6 +438,19 @@ void DynamicGLES2VBO::DrawChunk(const VertexChannelBindings& channels)
 {
     if (m_LastChunkChannels == 0 || !m_Device.BeforeDrawCall())
         return;
+    if (m_Device.IsRecording())
+    {
+        // The chunk's layout follows from its channels: its vertices and indices are what it draws.
+        ValueHash& record = m_Device.GetRecord();
+        RecordChannels(record, channels);
+        record.Add(m_LastRenderMode);
+        record.Add(m_LastChunkChannels);
+        record.Add(m_LastChunkVertices);
+        record.AddBytes(m_Vertices.data(), std::size_t{m_LastChunkVertices} * m_LastChunkStride);
+        if (m_LastRenderMode == kDrawTriangles || m_LastRenderMode == kDrawIndexedTriangleStrip)
+            record.AddBytes(m_IndexData.data(), std::size_t{m_LastChunkIndices} * sizeof(std::uint16_t));
+        return;
+    }
     const auto start = std::chrono::steady_clock::now();
     StreamInfoArray streams{};
     streams[0].channelMask = m_LastChunkChannels;

@@ -45,7 +45,11 @@ private:
     void UploadStreams();
     void UploadIndices();
     void DeleteBuffers();
+    bool HasDeviceBuffers() const;
     bool BindForDraw(const VertexChannelBindings& channels);
+    // While the device records: adds the draw's state and vertices to its record, where it would draw.
+    void RecordDraw(const VertexChannelBindings& channels, const std::uint16_t* indices, std::uint32_t indexCount,
+                    int topology, std::uint32_t firstIndexByte);
     void Draw(const std::uint16_t* indices, std::uint32_t indexCount, int topology, std::uint32_t vertexCount,
               bool fromIndexBuffer, std::uint32_t firstIndexByte);
 
@@ -56,6 +60,8 @@ private:
     unsigned m_IndexBuffer = 0;
     std::vector<std::uint16_t> m_Indices;
     std::vector<std::uint16_t> m_Scratch;
+    // The device's stamp of the last change of the streams or indices.
+    std::uint64_t m_ContentStamp = 0;
 };
 
 class DynamicGLES2VBO final : public DynamicVBO

@@ -278,11 +278,6 @@ bool GfxDevice::RestorePicture(std::uint32_t, const GfxViewport&)
     return false;
 }
 
-bool GfxDevice::UpdatePicture(std::uint32_t, const GfxViewport&)
-{
-    return false;
-}
-
 std::optional<bool> GfxDevice::IsPictureAsKept(std::uint32_t, const GfxViewport&)
 {
     return std::nullopt;
@@ -297,4 +292,19 @@ std::uint64_t GfxDevice::GetTextureContentVersion(TextureID texture) const
 void GfxDevice::NoteTextureContentChanged(TextureID texture)
 {
     m_TextureContentVersions[texture] = ++m_LastTextureContentVersion;
+}
+
+void GfxDevice::BeginRecording()
+{
+    m_IsRecording = true;
+    m_IsRecordRefused = false;
+    m_Record = {};
+}
+
+std::optional<std::uint64_t> GfxDevice::EndRecording()
+{
+    m_IsRecording = false;
+    if (m_IsRecordRefused)
+        return std::nullopt;
+    return m_Record.Get();
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Core/Containers/List.h"
+#include "Core/Hashing/ValueHash.h"
 #include "Core/Math/ColorRGBA.h"
 #include "Core/Math/Matrix4x4f.h"
 #include "Graphics/Device/BuiltinShaderParams.h"
@@ -390,9 +391,6 @@ public:
     virtual bool KeepPicture(std::uint32_t& picture, const GfxViewport& rect);
     virtual bool RestorePicture(std::uint32_t picture, const GfxViewport& rect);
     virtual void ReleasePicture(std::uint32_t& picture) { picture = 0; }
-    // Copies a part of the current target into the kept picture, where it lies, the record as it is; false where
-    // the record does not reach it or the target's formats differ from the record's.
-    virtual bool UpdatePicture(std::uint32_t picture, const GfxViewport& rect);
     // Whether the rectangle of the current target holds the colours of the kept picture; none where the device
     // cannot read the copy back. For checking kept pictures against fresh draws; it reads the pixels back, slowly.
     virtual std::optional<bool> IsPictureAsKept(std::uint32_t picture, const GfxViewport& rect);
@@ -400,6 +398,25 @@ public:
     // render texture), 0 for one never changed: a kept picture that shows the texture is stale once it moves on.
     std::uint64_t GetTextureContentVersion(TextureID texture) const;
     void NoteTextureContentChanged(TextureID texture);
+    // A stamp never given before, from the same count as the textures' versions: a buffer takes one at each change
+    // of its contents.
+    std::uint64_t NewContentStamp() { return ++m_LastTextureContentVersion; }
+
+    // Recording. Between BeginRecording and EndRecording the device issues nothing to the driver and counts nothing
+    // in the frame statistics: each clear and each draw adds to a hash what it would read where it reads it (the
+    // pass state, the programs with the values they would upload, every texture with its content version, the
+    // matrices, the viewport, scissor and target, and the vertices with their buffer's content stamp or bytes).
+    // Two runs of a draw that read the same give the same hash. EndRecording answers it; none where a call was
+    // made that cannot be recorded (one that reads the target back, copies it or changes it). Resources made or
+    // uploaded meanwhile are made for real. The state the device remembers of the driver is forgotten at the end,
+    // so the next real draw sets it again.
+    virtual void BeginRecording();
+    virtual std::optional<std::uint64_t> EndRecording();
+    bool IsRecording() const { return m_IsRecording; }
+    // What the entry points read while recording.
+    ValueHash& GetRecord() { return m_Record; }
+    // A call that cannot be recorded: the record answers none.
+    void RefuseRecord() { m_IsRecordRefused = true; }
 
     virtual void SetViewport(int x, int y, int width, int height) = 0;
     GfxViewport GetViewport() const { return m_Viewport; }
@@ -489,6 +506,9 @@ protected:
     List<VBO> m_VBOs;
     std::unordered_map<TextureID, std::uint64_t> m_TextureContentVersions;
     std::uint64_t m_LastTextureContentVersion = 0;
+    bool m_IsRecording = false;
+    bool m_IsRecordRefused = false;
+    ValueHash m_Record;
 
 private:
     std::atomic<TextureID> m_NextTextureID = 0;

@@ -162,6 +162,29 @@ void GfxDeviceGLES20::BeginFrame()
     InvalidateState();
 }
 
+void GfxDeviceGLES20::BeginRecording()
+{
+    GfxDevice::BeginRecording();
+    m_RecordedViewport = m_Viewport;
+    m_RecordedScissorOn = m_ScissorOn;
+    m_RecordedScissorRect = m_ScissorRect;
+}
+
+std::optional<std::uint64_t> GfxDeviceGLES20::EndRecording()
+{
+    // What was set while recording never reached the driver: the next pass sets its states again, and the viewport
+    // and scissor are what the driver holds. A program linked meanwhile may have been made current.
+    m_CurrentGLProgram = 0;
+    m_CurrentBlend = nullptr;
+    m_CurrentDepth = nullptr;
+    m_CurrentRaster = nullptr;
+    m_CurrentStencil = nullptr;
+    m_Viewport = m_RecordedViewport;
+    m_ScissorOn = m_RecordedScissorOn;
+    m_ScissorRect = m_RecordedScissorRect;
+    return GfxDevice::EndRecording();
+}
+
 // Pass state.
 
 DeviceBlendState* GfxDeviceGLES20::CreateBlendState(const GfxBlendState& state)
@@ -209,6 +232,8 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRe
     if (state == nullptr || state == m_CurrentBlend)
         return;
     m_CurrentBlend = state;
+    if (m_IsRecording)
+        return;
     if (state->blendEnabled)
     {
         GLES_CHK(glEnable(GL_BLEND));
@@ -229,6 +254,8 @@ void GfxDeviceGLES20::SetDepthState(const DeviceDepthState* state)
     if (state == nullptr || state == m_CurrentDepth)
         return;
     m_CurrentDepth = state;
+    if (m_IsRecording)
+        return;
     GLES_CHK(glDepthFunc(state->func));
     GLES_CHK(glDepthMask(state->source.depthWrite ? GL_TRUE : GL_FALSE));
 }
@@ -238,6 +265,8 @@ void GfxDeviceGLES20::SetRasterState(const DeviceRasterState* state)
     if (state == nullptr || state == m_CurrentRaster)
         return;
     m_CurrentRaster = state;
+    if (m_IsRecording)
+        return;
     const GfxRasterState& raster = state->source;
     if (raster.cullMode == 0)
     {
@@ -265,6 +294,8 @@ void GfxDeviceGLES20::SetStencilState(const DeviceStencilState* state, int stenc
         return;
     m_CurrentStencil = state;
     m_StencilRef = stencilRef;
+    if (m_IsRecording)
+        return;
     const GfxStencilState& stencil = state->source;
     if (!stencil.stencilEnable)
     {
@@ -408,7 +439,8 @@ void GfxDeviceGLES20::SetShaders(const std::array<GpuProgram*, kShaderTypeCount>
         }
     }
     m_FragmentProgramActive = m_BoundGlsl != nullptr;
-    ++m_Stats.shaderChanges;
+    if (!m_IsRecording)
+        ++m_Stats.shaderChanges;
 }
 
 bool GfxDeviceGLES20::IsShaderActive(int shaderType) const
@@ -540,28 +572,51 @@ FixedFunctionKey GfxDeviceGLES20::MakeFixedFunctionKey() const
     return key;
 }
 
-void GfxDeviceGLES20::ApplyFixedFunctionValues(FixedFunctionProgramGLES2& program)
+void GfxDeviceGLES20::ApplyFixedFunctionValues(FixedFunctionProgramGLES2& program, ValueHash* record)
 {
     const auto& at = program.GetLocations();
-    auto vector = [](int location, const std::array<float, 4>& value) {
-        if (location >= 0)
+    auto vector = [record](int location, const std::array<float, 4>& value) {
+        if (location < 0)
+            return;
+        if (record != nullptr)
+        {
+            record->Add(location);
+            record->Add(value);
+        }
+        else
             glUniform4fv(location, 1, value.data());
+    };
+    auto scalar = [record](int location, float value) {
+        if (location < 0)
+            return;
+        if (record != nullptr)
+        {
+            record->Add(location);
+            record->Add(value);
+        }
+        else
+            glUniform1f(location, value);
     };
     vector(at.matAmbient, m_MaterialAmbient);
     vector(at.matDiffuse, m_MaterialDiffuse);
     vector(at.matSpecular, m_MaterialSpecular);
     vector(at.matEmission, m_MaterialEmission);
-    if (at.shininess >= 0)
-        glUniform1f(at.shininess, m_Shininess);
-    if (at.alphaRef >= 0)
-        glUniform1f(at.alphaRef, m_AlphaRef);
+    scalar(at.shininess, m_Shininess);
+    scalar(at.alphaRef, m_AlphaRef);
     vector(at.fogParams, FogParamsOf(m_Fog));
     vector(at.fogColor, m_Fog.color);
     for (std::size_t unit = 0; unit < FixedFunctionKey::kMaxStages; ++unit)
     {
         const bool hasOwn = unit < m_StageConstants.size() && !std::isnan(m_StageConstants[unit][0]);
         vector(at.stageConstant[unit], hasOwn ? m_StageConstants[unit] : m_ConstantColor);
-        if (at.textureMatrix[unit] >= 0)
+        if (at.textureMatrix[unit] < 0)
+            continue;
+        if (record != nullptr)
+        {
+            record->Add(at.textureMatrix[unit]);
+            record->Add(m_TextureUnits[unit].matrix);
+        }
+        else
             glUniformMatrix4fv(at.textureMatrix[unit], 1, GL_FALSE, &m_TextureUnits[unit].matrix[0]);
     }
 }
@@ -579,7 +634,7 @@ void GfxDeviceGLES20::ApplyDepthTest()
     const bool alwaysPasses =
         !writes &&
         (m_CurrentDepth->func == GL_ALWAYS ||
-         (m_CurrentDepth->func == GL_LEQUAL && Contains(m_DepthAtFar, m_ScissorOn ? m_Scissor : m_Viewport)));
+         (m_CurrentDepth->func == GL_LEQUAL && Contains(m_DepthAtFar, m_ScissorOn ? m_ScissorRect : m_Viewport)));
     if (alwaysPasses == m_DepthTestOn)
     {
         m_DepthTestOn = !alwaysPasses;
@@ -592,22 +647,87 @@ void GfxDeviceGLES20::ApplyDepthTest()
         m_DepthAtFar = {};
 }
 
+bool GfxDeviceGLES20::RecordRenderState(ValueHash& record) const
+{
+    // A state the device forgot (after a clear or another user of the context) is one the driver holds unknown.
+    if (m_CurrentBlend == nullptr || m_CurrentDepth == nullptr || m_CurrentRaster == nullptr ||
+        m_CurrentStencil == nullptr)
+        return false;
+    const GfxBlendState& blend = m_CurrentBlend->source;
+    for (const int value : {blend.srcBlend, blend.dstBlend, blend.srcBlendAlpha, blend.dstBlendAlpha, blend.blendOp,
+                            blend.blendOpAlpha, blend.alphaTest, blend.alphaToMask ? 1 : 0})
+        record.Add(value);
+    record.Add(blend.renderTargetWriteMask);
+    record.Add(m_AlphaRef);
+    record.Add(m_CurrentDepth->source.depthWrite ? 1 : 0);
+    record.Add(m_CurrentDepth->source.depthFunc);
+    const GfxRasterState& raster = m_CurrentRaster->source;
+    record.Add(raster.cullMode);
+    record.Add(raster.depthBias);
+    record.Add(raster.slopeScaledDepthBias);
+    const GfxStencilState& stencil = m_CurrentStencil->source;
+    record.Add(stencil.stencilEnable ? 1 : 0);
+    if (stencil.stencilEnable)
+    {
+        record.Add(stencil.readMask);
+        record.Add(stencil.writeMask);
+        record.Add(stencil.front);
+        record.Add(stencil.back);
+        record.Add(m_StencilRef);
+    }
+    record.Add(m_Viewport);
+    record.Add(m_ScissorOn ? 1 : 0);
+    if (m_ScissorOn)
+        record.Add(m_ScissorRect);
+    record.Add(m_ActiveColor[0]);
+    record.Add(m_ActiveDepth);
+    record.Add(m_ActiveFace);
+    record.Add(m_BackBufferFramebuffer);
+    return true;
+}
+
+void GfxDeviceGLES20::RecordTexture(ValueHash& record, int unit, TextureID texture, bool isCube) const
+{
+    record.Add(unit);
+    record.Add(isCube ? 1 : 0);
+    record.Add(texture);
+    record.Add(GetTextureContentVersion(texture));
+    record.Add(GetGLTextureName(texture));
+}
+
 bool GfxDeviceGLES20::BeforeDrawCall()
 {
-    GLES_CHK(glFrontFace((m_TransformType & kOddNegativeScaleTransform) != 0 ? GL_CW : GL_CCW));
-    ApplyDepthTest();
+    ValueHash* record = m_IsRecording ? &m_Record : nullptr;
+    if (record != nullptr && !RecordRenderState(*record))
+        RefuseRecord();
+    const bool isMirrored = (m_TransformType & kOddNegativeScaleTransform) != 0;
+    if (record != nullptr)
+        record->Add(isMirrored ? 1 : 0);
+    else
+        GLES_CHK(glFrontFace(isMirrored ? GL_CW : GL_CCW));
+    const auto setDefaultColor = [record](const std::array<float, 4>& color) {
+        if (record != nullptr)
+            record->Add(color);
+        else
+            SetDefaultVertexColor(color);
+    };
+    // The depth test is the driver's state: the record holds the pass's depth function instead.
+    if (record == nullptr)
+        ApplyDepthTest();
     const int maxVaryings = GetGraphicsCaps().maxVaryings;
     if (m_BoundGlsl != nullptr)
     {
         const GLES2LinkedProgram* program = m_BoundGlsl->GetProgram(m_Fog.mode, maxVaryings);
         if (program == nullptr)
             return false;
-        if (m_CurrentGLProgram != program->GetName())
+        if (record != nullptr)
+            record->Add(program->GetName());
+        else if (m_CurrentGLProgram != program->GetName())
         {
             GLES_CHK(glUseProgram(program->GetName()));
             m_CurrentGLProgram = program->GetName();
         }
-        program->UploadProperties(m_ShaderProperties, m_RendererPropertyBlock, m_BuiltinParams);
+        program->UploadProperties(m_ShaderProperties, m_RendererPropertyBlock, m_BuiltinParams, record);
         for (const auto& sampler : program->GetSamplers())
         {
             const Fenwright::TexEnv* texEnv =
@@ -616,19 +736,34 @@ bool GfxDeviceGLES20::BeforeDrawCall()
                 texEnv = LookUpTexEnv(sampler.name, m_ShaderProperties, m_BuiltinParams);
             const TextureID texture = texEnv != nullptr ? texEnv->effectiveTextureID : 0;
             const unsigned target = sampler.isCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
-            BindTextureUnit(sampler.unit, target, texture != 0 ? GetGLTextureName(texture) : 0);
-            SampleBaseLevelOnly(texture, target, texture != 0 && texture == m_MagnifiedTexture);
+            if (record != nullptr)
+                RecordTexture(*record, sampler.unit, texture, sampler.isCube);
+            else
+            {
+                BindTextureUnit(sampler.unit, target, texture != 0 ? GetGLTextureName(texture) : 0);
+                SampleBaseLevelOnly(texture, target, texture != 0 && texture == m_MagnifiedTexture);
+            }
         }
         if (m_Fog.mode != 0)
         {
             const int params = program->GetLocation("_velto_FogParams");
             const int color = program->GetLocation("_velto_FogColor");
-            if (params >= 0)
-                glUniform4fv(params, 1, FogParamsOf(m_Fog).data());
-            if (color >= 0)
-                glUniform4fv(color, 1, m_Fog.color.data());
+            if (record != nullptr)
+            {
+                record->Add(params);
+                record->Add(FogParamsOf(m_Fog));
+                record->Add(color);
+                record->Add(m_Fog.color);
+            }
+            else
+            {
+                if (params >= 0)
+                    glUniform4fv(params, 1, FogParamsOf(m_Fog).data());
+                if (color >= 0)
+                    glUniform4fv(color, 1, m_Fog.color.data());
+            }
         }
-        SetDefaultVertexColor({1, 1, 1, 1});
+        setDefaultColor({1, 1, 1, 1});
         return true;
     }
 
@@ -641,15 +776,25 @@ bool GfxDeviceGLES20::BeforeDrawCall()
     if (!program.IsValid())
         return false;
     const unsigned name = program.GetProgram().GetName();
-    if (m_CurrentGLProgram != name)
+    if (record != nullptr)
+    {
+        record->Add(name);
+        // The stages sample the textures bound to their units.
+        for (int unit = 0; unit < key.stageCount; ++unit)
+        {
+            const TextureUnitState& state = m_TextureUnits[static_cast<std::size_t>(unit)];
+            RecordTexture(*record, unit, state.texture, state.dimension == Fenwright::kTexDimCube);
+        }
+    }
+    else if (m_CurrentGLProgram != name)
     {
         GLES_CHK(glUseProgram(name));
         m_CurrentGLProgram = name;
     }
-    program.GetProgram().UploadProperties(nullptr, nullptr, m_BuiltinParams);
-    ApplyFixedFunctionValues(program);
+    program.GetProgram().UploadProperties(nullptr, nullptr, m_BuiltinParams, record);
+    ApplyFixedFunctionValues(program, record);
     // Without a colour channel the primary colour is the pass's colour; a lit pass reads white.
-    SetDefaultVertexColor(m_LightingOn ? std::array<float, 4>{1, 1, 1, 1} : m_ConstantColor);
+    setDefaultColor(m_LightingOn ? std::array<float, 4>{1, 1, 1, 1} : m_ConstantColor);
     return true;
 }
 

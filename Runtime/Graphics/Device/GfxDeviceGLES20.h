@@ -33,6 +33,8 @@ public:
     void FinishRendering() override;
     void InvalidateState() override;
     void BeginFrame() override;
+    void BeginRecording() override;
+    std::optional<std::uint64_t> EndRecording() override;
 
     DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
     DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
@@ -105,7 +107,6 @@ public:
     bool KeepPicture(std::uint32_t& picture, const GfxViewport& rect) override;
     bool RestorePicture(std::uint32_t picture, const GfxViewport& rect) override;
     void ReleasePicture(std::uint32_t& picture) override;
-    bool UpdatePicture(std::uint32_t picture, const GfxViewport& rect) override;
     std::optional<bool> IsPictureAsKept(std::uint32_t picture, const GfxViewport& rect) override;
 
     void SetViewport(int x, int y, int width, int height) override;
@@ -135,7 +136,8 @@ public:
     void EndDynamicBatching(std::uint32_t transformType) override;
 
     // Called by the vertex buffers right before they issue a draw: binds the program for the current state and
-    // uploads its per-draw values. False when nothing can be drawn (a program failed).
+    // uploads its per-draw values. False when nothing can be drawn (a program failed). While recording it adds to
+    // the record what the draw reads besides its vertices, which the buffer adds, and binds nothing.
     bool BeforeDrawCall();
     // Turns the depth test off for a draw that it could not change: one that writes no depth and whose test passes
     // every fragment (always, or less or equal where it draws, its scissor or else its viewport, lies where the
@@ -184,7 +186,12 @@ private:
     // With the texture bound, has it read its base level alone when `baseLevelOnly` (by minifying as it magnifies),
     // else as its parameters say.
     void SampleBaseLevelOnly(TextureID texture, unsigned target, bool baseLevelOnly);
-    void ApplyFixedFunctionValues(FixedFunctionProgramGLES2& program);
+    void ApplyFixedFunctionValues(FixedFunctionProgramGLES2& program, ValueHash* record);
+    // Adds to the record the state a draw reads that its program does not: the pass's render states, the viewport,
+    // the scissor and the target. False where the device does not know what the driver holds.
+    bool RecordRenderState(ValueHash& record) const;
+    // Adds a texture as a draw samples it.
+    void RecordTexture(ValueHash& record, int unit, TextureID texture, bool isCube) const;
     FixedFunctionKey MakeFixedFunctionKey() const;
     void ApplyRenderTarget();
 
@@ -242,7 +249,11 @@ private:
     RenderSurface* m_ActiveDepth = nullptr;
     int m_ActiveFace = -1;
     bool m_ScissorOn = false;
-    GfxViewport m_Scissor;
+    GfxViewport m_ScissorRect;
+    // The viewport and scissor the driver holds while recording.
+    GfxViewport m_RecordedViewport;
+    bool m_RecordedScissorOn = false;
+    GfxViewport m_RecordedScissorRect;
     // Kept pictures: a framebuffer with renderbuffers of the formats of the target they were taken from.
     struct KeptPicture
     {

@@ -61,6 +61,12 @@ TargetFormats ReadBoundFormats()
 
 bool GfxDeviceGLES20::KeepPicture(std::uint32_t& picture, const GfxViewport& rect)
 {
+    // The copies read the target and write it: nothing a record can hold.
+    if (m_IsRecording)
+    {
+        RefuseRecord();
+        return false;
+    }
     if (!HasMultisampledRenderbuffers() || rect.width <= 0 || rect.height <= 0 || rect.x < 0 || rect.y < 0)
         return false;
     GLint bound = 0;
@@ -139,6 +145,11 @@ const GfxDeviceGLES20::KeptPicture* GfxDeviceGLES20::KeptPictureOver(std::uint32
 
 bool GfxDeviceGLES20::RestorePicture(std::uint32_t picture, const GfxViewport& rect)
 {
+    if (m_IsRecording)
+    {
+        RefuseRecord();
+        return false;
+    }
     // The copy's depth goes back with its colour.
     m_DepthAtFar = {};
     unsigned bound = 0;
@@ -147,18 +158,13 @@ bool GfxDeviceGLES20::RestorePicture(std::uint32_t picture, const GfxViewport& r
            CopyFramebufferRect(kept->framebuffer, bound, rect.x, rect.y, rect.width, rect.height, kept->mask);
 }
 
-bool GfxDeviceGLES20::UpdatePicture(std::uint32_t picture, const GfxViewport& rect)
-{
-    if (rect.x < 0 || rect.y < 0)
-        return false;
-    unsigned bound = 0;
-    const KeptPicture* kept = KeptPictureOver(picture, rect, bound);
-    return kept != nullptr &&
-           CopyFramebufferRect(bound, kept->framebuffer, rect.x, rect.y, rect.width, rect.height, kept->mask);
-}
-
 std::optional<bool> GfxDeviceGLES20::IsPictureAsKept(std::uint32_t picture, const GfxViewport& rect)
 {
+    if (m_IsRecording)
+    {
+        RefuseRecord();
+        return std::nullopt;
+    }
     const auto kept = m_KeptPictures.find(picture);
     if (kept == m_KeptPictures.end() || kept->second.width < rect.x + rect.width ||
         kept->second.height < rect.y + rect.height || rect.width <= 0 || rect.height <= 0 || rect.x < 0 || rect.y < 0)

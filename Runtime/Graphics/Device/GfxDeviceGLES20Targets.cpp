@@ -183,6 +183,12 @@ void GfxDeviceGLES20::DestroyRenderSurface(RenderSurface*& surface)
 void GfxDeviceGLES20::SetRenderTargets(int count, RenderSurface* const* colors, RenderSurface* depth, int face,
                                        std::uint32_t)
 {
+    // Another target is not recorded: what the draws there make is read by later draws.
+    if (m_IsRecording)
+    {
+        RefuseRecord();
+        return;
+    }
     RenderSurface* color = count > 0 && colors != nullptr ? colors[0] : nullptr;
     m_ActiveColor[0] = color;
     m_ActiveDepth = depth;
@@ -253,6 +259,11 @@ void GfxDeviceGLES20::ApplyRenderTarget()
 
 void GfxDeviceGLES20::ResolveColorSurface(RenderSurface* multisampled, RenderSurface* resolved)
 {
+    if (m_IsRecording)
+    {
+        RefuseRecord();
+        return;
+    }
     if (resolved != nullptr)
         NoteTextureContentChanged(resolved->textureID);
     if (multisampled == nullptr || resolved == nullptr || multisampled->renderbuffer == 0 || resolved->texture == 0 ||
@@ -290,6 +301,12 @@ RenderSurface* GfxDeviceGLES20::GetActiveRenderDepthSurface() const
 
 void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurface* color, RenderSurface*, int x, int y, int width, int height)
 {
+    // A copy of the target reads what was drawn so far.
+    if (m_IsRecording)
+    {
+        RefuseRecord();
+        return;
+    }
     if (color != nullptr)
         NoteTextureContentChanged(color->textureID);
     if (color == nullptr || color->texture == 0 || width <= 0 || height <= 0)
@@ -305,25 +322,51 @@ void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurface* color, RenderSurface*
 void GfxDeviceGLES20::SetViewport(int x, int y, int width, int height)
 {
     m_Viewport = {x, y, width, height};
-    GLES_CHK(glViewport(x, y, width, height));
+    if (!m_IsRecording)
+        GLES_CHK(glViewport(x, y, width, height));
 }
 
 void GfxDeviceGLES20::SetScissorRect(int x, int y, int width, int height)
 {
+    m_ScissorOn = true;
+    m_ScissorRect = {x, y, width, height};
+    if (m_IsRecording)
+        return;
     GLES_CHK(glEnable(GL_SCISSOR_TEST));
     GLES_CHK(glScissor(x, y, width, height));
-    m_ScissorOn = true;
-    m_Scissor = {x, y, width, height};
 }
 
 void GfxDeviceGLES20::DisableScissor()
 {
-    GLES_CHK(glDisable(GL_SCISSOR_TEST));
     m_ScissorOn = false;
+    if (!m_IsRecording)
+        GLES_CHK(glDisable(GL_SCISSOR_TEST));
 }
 
 void GfxDeviceGLES20::Clear(std::uint32_t clearFlags, const std::array<float, 4>& color, float depth, int stencil)
 {
+    if (m_IsRecording)
+    {
+        // A clear writes its values over the scissor rectangle of the target, or over all of it.
+        m_Record.Add(clearFlags);
+        if ((clearFlags & kClearColor) != 0)
+            m_Record.Add(color);
+        if ((clearFlags & kClearDepth) != 0)
+            m_Record.Add(depth);
+        if ((clearFlags & kClearStencil) != 0)
+            m_Record.Add(stencil);
+        m_Record.Add(m_ScissorOn ? 1 : 0);
+        if (m_ScissorOn)
+            m_Record.Add(m_ScissorRect);
+        m_Record.Add(m_ActiveColor[0]);
+        m_Record.Add(m_ActiveDepth);
+        m_Record.Add(m_ActiveFace);
+        m_Record.Add(m_BackBufferFramebuffer);
+        m_CurrentBlend = nullptr;
+        m_CurrentDepth = nullptr;
+        m_CurrentStencil = nullptr;
+        return;
+    }
     GLbitfield bits = 0;
     if (clearFlags & kClearColor)
     {
@@ -338,7 +381,7 @@ void GfxDeviceGLES20::Clear(std::uint32_t clearFlags, const std::array<float, 4>
         bits |= GL_DEPTH_BUFFER_BIT;
         // A clear of part of the target leaves the rest as it was; one to another depth leaves nothing known.
         constexpr int kWhole = 1 << 29;
-        const GfxViewport cleared = m_ScissorOn ? m_Scissor : GfxViewport{-kWhole, -kWhole, 2 * kWhole, 2 * kWhole};
+        const GfxViewport cleared = m_ScissorOn ? m_ScissorRect : GfxViewport{-kWhole, -kWhole, 2 * kWhole, 2 * kWhole};
         if (depth < 1.0f)
             m_DepthAtFar = {};
         else if (!Contains(m_DepthAtFar, cleared))
@@ -359,7 +402,9 @@ void GfxDeviceGLES20::Clear(std::uint32_t clearFlags, const std::array<float, 4>
 
 bool GfxDeviceGLES20::ReadPixels(int x, int y, int width, int height, std::uint8_t* rgba)
 {
-    if (rgba == nullptr || width <= 0 || height <= 0 || x < 0 || y < 0)
+    if (m_IsRecording)
+        RefuseRecord();
+    if (rgba == nullptr || width <= 0 || height <= 0 || x < 0 || y < 0 || m_IsRecording)
         return false;
     GLES_CHK(glPixelStorei(GL_PACK_ALIGNMENT, 1));
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);

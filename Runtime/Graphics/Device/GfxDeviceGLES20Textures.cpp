@@ -139,7 +139,8 @@ void GfxDeviceGLES20::BindTextureUnit(int unit, unsigned target, unsigned name)
 
 void GfxDeviceGLES20::SetMagnifiedTexture(TextureID texture)
 {
-    if (texture == m_MagnifiedTexture)
+    // How a texture is sampled where it is magnified changes no pixel: a record leaves it to the draw for real.
+    if (texture == m_MagnifiedTexture || m_IsRecording)
         return;
     const TextureID previous = m_MagnifiedTexture;
     m_MagnifiedTexture = texture;
@@ -189,6 +190,8 @@ void GfxDeviceGLES20::SetTexture(int, int unit, int, TextureID texture, int dime
     auto& state = m_TextureUnits[static_cast<std::size_t>(unit)];
     state.texture = texture;
     state.dimension = dimension;
+    if (m_IsRecording)
+        return;
     BindTextureUnit(unit, dimension == Fenwright::kTexDimCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D,
                     GetGLTextureName(texture));
 }

@@ -1,5 +1,6 @@
 #include "Core/Hashing/GUID.h"
 #include "Core/Hashing/MurmurHash.h"
+#include "Core/Hashing/ValueHash.h"
 
 #include <gtest/gtest.h>
 
@@ -36,4 +37,28 @@ TEST(GUIDTest, PrintsLowNibblesFirst)
 TEST(GUIDTest, NewOnesDiffer)
 {
     EXPECT_NE(NewGUID(), NewGUID());
+}
+
+// A block hashed whole differs from the same block with any one byte changed, in the words or in the tail, and from
+// a block one byte shorter.
+TEST(ValueHashTest, ABlockDiffersFromTheSameWithAnyByteChangedOrOneLess)
+{
+    std::vector<unsigned char> block(29);
+    for (std::size_t at = 0; at < block.size(); ++at)
+        block[at] = static_cast<unsigned char>(at * 7);
+    const auto hashOf = [](const std::vector<unsigned char>& bytes, std::size_t size) {
+        ValueHash hash;
+        hash.AddBytes(bytes.data(), size);
+        return hash.Get();
+    };
+    const std::uint64_t whole = hashOf(block, block.size());
+    EXPECT_EQ(whole, hashOf(block, block.size()));
+    EXPECT_NE(whole, hashOf(block, block.size() - 1));
+    for (std::size_t at = 0; at < block.size(); ++at)
+    {
+        SCOPED_TRACE(at);
+        std::vector<unsigned char> changed = block;
+        changed[at] ^= 0x80;
+        EXPECT_NE(whole, hashOf(changed, changed.size()));
+    }
 }

@@ -44,6 +44,13 @@ public:
     void UpdateLocalAABB() override { m_LocalAABB = box; }
     void Render(int subsetIndex, const VertexChannelBindings&) override
     {
+        // A camera that may keep its picture first runs its draws with the device recording what they read; this
+        // draw reads nothing the device sees, so it refuses the record and the camera draws every frame.
+        if (GetGfxDevice().IsRecording())
+        {
+            GetGfxDevice().RefuseRecord();
+            return;
+        }
         s_Journal.push_back("Draw " + std::string(GetName()) +
                             (subsetIndex != 0 ? " " + std::to_string(subsetIndex) : ""));
     }

@@ -211,7 +211,16 @@ namespace
 class DrawRequest final : public IntermediateRenderer
 {
 public:
-    void Render(int, const VertexChannelBindings&) override { CameraTests::s_Journal.push_back("Draw Request"); }
+    void Render(int, const VertexChannelBindings&) override
+    {
+        // As the boxes do: a record of the camera's draws cannot hold this one.
+        if (GetGfxDevice().IsRecording())
+        {
+            GetGfxDevice().RefuseRecord();
+            return;
+        }
+        CameraTests::s_Journal.push_back("Draw Request");
+    }
 };
 } // namespace
 

@@ -40,6 +40,18 @@ Shader "Test/Textured" {
         }
     }
 })";
+// Shows what lies behind it, as drawn so far.
+constexpr const char* kGrabShader = R"(
+Shader "Test/Grab" {
+    SubShader {
+        Tags { "Queue" = "Transparent" }
+        GrabPass { }
+        Pass {
+            Cull Off
+            SetTexture [_GrabTexture] { combine texture }
+        }
+    }
+})";
 } // namespace
 
 class KeptPictureScene : public RendererDrawTest
@@ -139,8 +151,9 @@ TEST_F(KeptPictureScene, TheSamePictureAgainIsPutBackWithNoDrawAndTheSamePixels)
     EXPECT_TRUE(m_Log.Errors().empty());
 }
 
-// A picture that changes all over frame after frame is not copied: when it comes to rest it is drawn twice before it
-// is put back. One change of a picture that had held is copied at once, as a counter that steps now and then needs.
+// A picture that changes all over frame after frame is not copied, and is recorded only now and then: when it comes
+// to rest it is put back within a few frames, as it was. One change of a picture that had held is copied at once, as a
+// counter that steps now and then needs.
 TEST_F(KeptPictureScene, APictureThatChangesEveryFrameIsNotCopiedButOneChangeAfterAStillOneIs)
 {
     Scene scene = MakeScene();
@@ -148,91 +161,20 @@ TEST_F(KeptPictureScene, APictureThatChangesEveryFrameIsNotCopiedButOneChangeAft
     scene.camera->SetBackgroundColor({0, 1, 0, 1});
     EXPECT_EQ(3, RenderFrame());
     EXPECT_EQ(0, RenderFrame());
-    for (int frame = 0; frame < 4; ++frame)
+    for (int frame = 0; frame < 20; ++frame)
     {
-        scene.camera->SetBackgroundColor({0, 0, 0.2f * static_cast<float>(frame), 1});
+        scene.camera->SetBackgroundColor({0, 0, 0.05f * static_cast<float>(frame), 1});
         EXPECT_EQ(3, RenderFrame());
     }
-    EXPECT_EQ(3, RenderFrame());
+    const std::vector<std::uint8_t> drawn = ReadPicture();
+    int frames = 0;
+    while (frames < 12 && RenderFrame() != 0)
+        ++frames;
+    EXPECT_GE(frames, 2);
+    EXPECT_LT(frames, 12) << "the picture did not come to rest";
+    EXPECT_EQ(drawn, ReadPicture());
     EXPECT_EQ(0, RenderFrame());
-}
-
-// Where a few entries change, the copy is put back and everything is drawn again only inside the rectangle that they
-// covered and cover: a texture changed behind the device's back elsewhere still shows its old pixels.
-TEST_F(KeptPictureScene, ASmallChangeIsDrawnAgainOnlyWhereItLies)
-{
-    Scene scene = MakeScene();
-    Settle();
-    const Vector3f texturedAt{0, -2, 5};
-    const Vector3f transparentAt{1.2f, 0.5f, 5};
-    const auto pixel = [&](const Vector3f& world) { return PixelAt(*scene.camera, world); };
-    ASSERT_EQ((std::array<int, 3>{255, 255, 0}), pixel(texturedAt));
-    BlackenBehindTheDevice(*scene.texture);
-    const std::array<int, 3> before = pixel(transparentAt);
-    scene.transparentMaterial->SetColor(Fenwright::FastPropertyName::Init("_Color"), {0, 1, 0, 0.5f});
-    EXPECT_EQ(3, RenderFrame());
-    EXPECT_NE(before, pixel(transparentAt));
-    EXPECT_EQ((std::array<int, 3>{255, 255, 0}), pixel(texturedAt));
-    EXPECT_EQ(0, RenderFrame());
-    // A change of the whole picture draws it all, with the texture's new pixels.
-    scene.camera->SetBackgroundColor({0, 0, 1, 1});
-    EXPECT_EQ(3, RenderFrame());
-    EXPECT_EQ((std::array<int, 3>{0, 0, 0}), pixel(texturedAt));
-    DestroyScene(scene);
-}
-
-// A mesh rebuilt whole, as a panel of widgets is, is drawn again only where its triangles differ, each changed part
-// apart: of three quads in a row the outer two moved, and the middle one, whose texture changed behind the device's
-// back, still shows its old pixels. The same triangles built again draw nothing anew.
-TEST_F(KeptPictureScene, AMeshBuiltAgainIsDrawnAgainOnlyWhereItsTrianglesDiffer)
-{
-    for (const Vector3f& scale : {Vector3f{2, 2, 2}, Vector3f{2, 2, 1}})
-    {
-        SCOPED_TRACE(scale.z);
-        Camera& camera = MakeCamera("Camera", {0.5f, 0.5f, 0.5f, 1});
-        Mesh& mesh = MakeQuadMesh();
-        const auto build = [&](float outerRaised) {
-            std::vector<Vector3f> positions;
-            std::vector<std::int32_t> indices;
-            for (const float left : {-1.0f, -0.15f, 0.7f})
-            {
-                const float y = left == -0.15f ? 0.0f : outerRaised;
-                const auto base = static_cast<std::int32_t>(positions.size());
-                positions.insert(
-                    positions.end(),
-                    {{left, y - 0.4f, 0}, {left, y + 0.4f, 0}, {left + 0.3f, y - 0.4f, 0}, {left + 0.3f, y + 0.4f, 0}});
-                indices.insert(indices.end(), {base, base + 1, base + 3, base, base + 3, base + 2});
-            }
-            mesh.SetVertices(positions.data(), positions.size());
-            mesh.SetIndices(indices.data(), indices.size(), 0, kPrimitiveTriangles);
-        };
-        build(0);
-        Texture2D& texture = MakeTexture({1, 1, 0, 1});
-        Material& textured = MakeMaterial(MakeShader(kTexturedShader));
-        textured.SetTexture(Fenwright::FastPropertyName::Init("_MainTex"), texture.GetInstanceID());
-        MeshRenderer& renderer = MakeMeshObject("Panel", mesh, textured, {0, 0, 5}, scale);
-        Settle();
-        const auto pixel = [&](const Vector3f& world) { return PixelAt(camera, world); };
-        const Vector3f middle{0, 0, 5};
-        const std::array<Vector3f, 2> raised{{{-1.7f, 1.0f, 5}, {1.7f, 1.0f, 5}}};
-        const std::array<int, 3> yellow{255, 255, 0};
-        ASSERT_EQ(yellow, pixel(middle));
-        ASSERT_NE(yellow, pixel(raised[0]));
-        BlackenBehindTheDevice(texture);
-
-        build(0);
-        EXPECT_EQ(0, RenderFrame());
-        EXPECT_EQ(yellow, pixel(middle));
-        build(0.3f);
-        EXPECT_GT(RenderFrame(), 0);
-        EXPECT_EQ(yellow, pixel(middle));
-        for (const Vector3f& point : raised)
-            EXPECT_EQ((std::array<int, 3>{0, 0, 0}), pixel(point));
-        EXPECT_EQ(0, RenderFrame());
-        EXPECT_TRUE(m_Log.Errors().empty());
-        DestroyGameObjectHierarchy(*renderer.GetGameObject());
-        DestroyGameObjectHierarchy(*camera.GetGameObject());
-    }
+    EXPECT_TRUE(m_Log.Errors().empty());
 }
 
 // A quad whose four vertices move (the same count, so its bounds stay where they were) while its colour changes is
@@ -259,74 +201,9 @@ TEST_F(KeptPictureScene, AQuadMovedWithinStaleBoundsAndRecolouredIsDrawnWhereItN
     DestroyScene(scene);
 }
 
-// A copy that the device can put back but not bring up to date is never put back: its buffers, made again behind the
-// device's back with several samples each, can be copied from but not into. The frame drawn again in part finds that,
-// draws its whole picture, and it and the frames after it are what fresh draws give.
-TEST_F(KeptPictureScene, ACopyThatCannotBeBroughtUpToDateIsDrawnWholeAndNeverPutBack)
-{
-    Scene scene = MakeScene();
-    Settle();
-    const std::uint32_t copy = scene.camera->GetKeptPicture().GetCopy();
-    const unsigned framebuffer = static_cast<GfxDeviceGLES20&>(Device()).GetGLPictureFramebuffer(copy);
-    ASSERT_NE(0u, framebuffer);
-    GLint bound = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    for (const GLenum attachment : {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT})
-    {
-        GLint buffer = 0;
-        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME,
-                                              &buffer);
-        if (buffer == 0)
-            continue;
-        GLint format = 0;
-        GLint width = 0;
-        GLint height = 0;
-        glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(buffer));
-        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_INTERNAL_FORMAT, &format);
-        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &width);
-        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &height);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, static_cast<GLenum>(format), width, height);
-    }
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
-    ASSERT_EQ(static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE), status);
-    ASSERT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
-
-    const auto fresh = [&] {
-        setenv("VELTO_VERIFY_KEPT_PICTURES", "1", 1);
-        EXPECT_EQ(3, RenderFrame());
-        unsetenv("VELTO_VERIFY_KEPT_PICTURES");
-        return ReadPicture();
-    };
-    const std::vector<std::uint8_t> before = ReadPicture();
-    scene.transparentMaterial->SetColor(Fenwright::FastPropertyName::Init("_Color"), {0, 1, 0, 0.5f});
-    // Drawn again where the quad lies, then whole when the copy refused the change.
-    EXPECT_EQ(6, RenderFrame());
-    const std::vector<std::uint8_t> changed = ReadPicture();
-    EXPECT_NE(before, changed);
-    EXPECT_TRUE(changed == fresh()) << "the frame whose copy could not be brought up to date differs from a fresh draw";
-    EXPECT_NE(copy, scene.camera->GetKeptPicture().GetCopy())
-        << "the copy that could not be brought up to date is kept";
-    int drawn = 0;
-    for (int frame = 0; frame < 3; ++frame)
-    {
-        SCOPED_TRACE(frame);
-        drawn += RenderFrame();
-        const std::vector<std::uint8_t> kept = ReadPicture();
-        EXPECT_TRUE(kept == fresh()) << "a later frame differs from a fresh draw";
-    }
-    // A copy is taken again and put back.
-    EXPECT_LT(drawn, 9);
-    EXPECT_EQ(std::vector<std::string>{}, m_Log.Errors());
-    m_Log.Clear();
-    DestroyScene(scene);
-}
-
 // A camera that cleared, then drew over the camera below it, then clears again as at first: its copy shows the
-// picture drawn over the one below, which is never drawn again in part as if it were the first.
-TEST_F(KeptPictureScene, ACopyDrawnOverTheCameraBelowIsNotDrawnAgainInPartAsAClearedOne)
+// picture drawn over the one below, which is never put back as if it were the first.
+TEST_F(KeptPictureScene, ACopyDrawnOverTheCameraBelowIsNotPutBackAsAClearedOne)
 {
     Scene scene = MakeScene();
     Settle();
@@ -344,7 +221,7 @@ TEST_F(KeptPictureScene, ACopyDrawnOverTheCameraBelowIsNotDrawnAgainInPartAsACle
     setenv("VELTO_VERIFY_KEPT_PICTURES", "1", 1);
     RenderFrame();
     unsetenv("VELTO_VERIFY_KEPT_PICTURES");
-    EXPECT_TRUE(changed == ReadPicture()) << "the picture drawn again in part differs from a fresh draw";
+    EXPECT_TRUE(changed == ReadPicture()) << "the picture differs from a fresh draw";
     const Vector3f corner = scene.camera->ViewportToScreenPoint({0.05f, 0.95f, 1});
     const auto at = (static_cast<std::size_t>(corner.y) * kWidth + static_cast<std::size_t>(corner.x)) * 4;
     EXPECT_EQ((std::array<int, 3>{128, 128, 128}), (std::array<int, 3>{changed[at], changed[at + 1], changed[at + 2]}));
@@ -353,8 +230,15 @@ TEST_F(KeptPictureScene, ACopyDrawnOverTheCameraBelowIsNotDrawnAgainInPartAsACle
     DestroyScene(scene);
 }
 
+// Whatever a draw reads that changes brings the draws back; what no draw reads leaves the picture kept.
 TEST_F(KeptPictureScene, WhatChangesThePictureBringsTheDrawsBack)
 {
+    enum Reads
+    {
+        kChangesPixels,
+        kReadsIt,
+        kReadsNothingOfIt,
+    };
     const ColorRGBAf green{0, 1, 0, 1};
     auto* settings = CreateObject<RenderSettings>();
     SetManagerInContext(ManagerSlot::RenderSettings, settings);
@@ -362,8 +246,8 @@ TEST_F(KeptPictureScene, WhatChangesThePictureBringsTheDrawsBack)
     {
         const char* change;
         std::function<void(Scene&)> apply;
-        // Some inputs change no pixel of this scene, but the camera cannot know that.
-        bool changesPixels = true;
+        // Whether the draws read what changed; some inputs they read change no pixel of this scene.
+        Reads reads = kChangesPixels;
     };
     const std::vector<Case> cases = {
         {"a renderer moved",
@@ -405,25 +289,26 @@ Shader "Test/Transparent" {
              s.texture->SetPixel(0, 0, 0, {0, 1, 1, 1});
              s.texture->UploadTexture(true);
          }},
-        {"a shown texture's sampling", [](Scene& s) { s.texture->SetWrapMode(kTexWrapClamp); }, false},
+        {"a shown texture's sampling", [](Scene& s) { s.texture->SetWrapMode(kTexWrapClamp); }, kReadsIt},
         {"a platform texture in place of a shown one",
          [&](Scene& s) { Device().RegisterNativeTexture(s.texture->GetDeviceTextureID(), 0); }},
         {"a global shader value",
          [](Scene&) {
              Fenwright::GetGlobalProperties().SetFloat(Fenwright::FastPropertyName::Init("_Anything"), 2.0f);
          },
-         false},
+         kReadsNothingOfIt},
         {"a global keyword", [](Scene&) { GetGlobalShaderKeywords().Enable(GetShaderKeywordIndex("SOME_KEYWORD")); },
-         false},
+         kReadsNothingOfIt},
         {"the fog",
          [&](Scene&) {
              settings->SetUseFog(true);
              settings->SetFogColor(green);
          },
-         false},
-        {"the ambient light", [&](Scene&) { settings->SetAmbientLight(green); }, false},
+         kReadsIt},
+        // No pass of the scene is lit.
+        {"the ambient light", [&](Scene&) { settings->SetAmbientLight(green); }, kReadsNothingOfIt},
     };
-    // Then again with the switch that draws every frame, which finds any picture put back or drawn again in part
+    // Then again with the switch that draws every frame, which finds any picture put back
     // that differs from a whole fresh draw.
     for (const bool verifies : {false, true})
     {
@@ -436,9 +321,12 @@ Shader "Test/Transparent" {
                 setenv("VELTO_VERIFY_KEPT_PICTURES", "1", 1);
             const std::vector<std::uint8_t> before = ReadPicture();
             c.apply(scene);
-            EXPECT_GT(RenderFrame(), 0);
+            if (c.reads == kReadsNothingOfIt && !verifies)
+                EXPECT_EQ(0, RenderFrame());
+            else
+                EXPECT_GT(RenderFrame(), 0);
             const std::vector<std::uint8_t> changed = ReadPicture();
-            if (c.changesPixels)
+            if (c.reads == kChangesPixels)
             {
                 EXPECT_NE(before, changed);
             }
@@ -501,13 +389,24 @@ TEST_F(KeptPictureScene, ACameraThatKeepsWhatWasDrawnBeforeItOrALitSceneDrawsEve
     EXPECT_EQ(3, RenderFrame());
 }
 
-TEST_F(KeptPictureScene, ALightmappedRendererDrawsEveryFrame)
+// A grab reads what was drawn so far, which no record holds: the camera draws every frame. A renderer of any kind,
+// or one with a lightmap, keeps its picture, what it reads being in the record.
+TEST_F(KeptPictureScene, ADrawThatGrabsTheTargetDrawsEveryFrameAndAnyRendererKeepsItsPicture)
 {
     Scene scene = MakeScene();
     scene.opaque->SetLightmapIndexInt(0);
+    EXPECT_LE(Settle(), 3);
+    Material& grabbing = MakeMaterial(MakeShader(kGrabShader));
+    scene.textured->SetMaterialAt(grabbing.GetInstanceID(), 0);
     for (int frame = 0; frame < 3; ++frame)
         RenderFrame();
     EXPECT_EQ(3, RenderFrame());
+    EXPECT_EQ(3, RenderFrame());
+    setenv("VELTO_VERIFY_KEPT_PICTURES", "1", 1);
+    RenderFrame();
+    unsetenv("VELTO_VERIFY_KEPT_PICTURES");
+    EXPECT_EQ(std::vector<std::string>{}, m_Log.Errors());
+    DestroyScene(scene);
 }
 
 // A camera that clears only depth draws over the one below: while neither changes both put their pictures back, and
