@@ -235,6 +235,26 @@ TEST_F(LabelledMemoryTest, ADeleteOfAnotherAllocatorsBlockReachesThatAllocator)
     }
 }
 
+// A block of the C library that reaches the manager (a library's own, freed through the engine) goes back to the C
+// library under any label, and is not dropped.
+TEST_F(LabelledMemoryTest, ABlockNoAllocatorOwnsGoesBackToTheCLibrary)
+{
+#ifdef VELTO_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the sanitiser's allocator holds freed blocks back, to catch their later use";
+#else
+    constexpr std::size_t kSize = std::size_t{48} << 20;
+    for (const MemoryLabel label : {Default, Texture, DefaultTemp})
+    {
+        const long long residentBefore = ResidentBytes();
+        void* block = std::malloc(kSize);
+        ASSERT_NE(block, nullptr);
+        std::memset(block, 1, kSize);
+        ASSERT_GT(ResidentBytes(), residentBefore + (40 << 20));
+        MemoryManager::DeallocateLabelled(block, label);
+        EXPECT_LT(ResidentBytes(), residentBefore + (8 << 20)) << GetMemoryLabelName(label);
+    }
+#endif
+}
 // A thread of a library, which never initialises its memory, news and deletes its own blocks and those of others.
 TEST_F(LabelledMemoryTest, ThreadsTheEngineNeverMadeNewAndDeleteOnAnyThread)
 {
