@@ -1,9 +1,14 @@
 // A script behaviour read from bytes assembled here, field by field, independently of the writer: what a damaged or
 // foreign stream does to the managed fields.
 #include "Objects/GameObject.h"
+#include "Objects/Lifetime/Creation.h"
+#include "Objects/Lifetime/Destruction.h"
+#include "Objects/Transfer/IDRemapTransfer.h"
 #include "Objects/Transfer/SerializedState.h"
 #include "Objects/Transfer/TypeTree.h"
+#include "Objects/Transform.h"
 #include "Scripting/MonoBehaviour.h"
+#include "Scripting/ScriptingWrapper.h"
 #include "Tests/Scripting/ScriptingTestEngine.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -64,6 +69,16 @@ protected:
         MonoObject* value = nullptr;
         mono_field_get_value(instance, mono_class_get_field_from_name(mono_object_get_class(instance), name), &value);
         return value;
+    }
+
+    std::vector<std::string> FieldNames()
+    {
+        TypeTree tree;
+        BuildTypeTree(*m_Behaviour, tree, kNoTransferFlags);
+        std::vector<std::string> names;
+        for (const TypeTree& child : tree.m_Children)
+            names.emplace_back(child.GetName());
+        return names;
     }
 
     MonoScript* m_Script = nullptr;
@@ -173,5 +188,91 @@ TEST_F(ScriptFieldBytesTest, OnlyPublicOrChosenInstanceFieldsAreStoredAndNesting
     EXPECT_NE(FindTypeTreeNodeByPath(tree, path + ".link"), nullptr);
     EXPECT_EQ(FindTypeTreeNodeByPath(tree, path + ".next"), nullptr);
     EXPECT_EQ(FindTypeTreeNodeByPath(tree, path + ".tail"), nullptr);
+}
+// Booleans in an array take a byte each and pad the array to four; a reference is stored under its field's class, and
+// an array of styles is described by the members of one style.
+TEST_F(ScriptFieldBytesTest, AnArrayOfBooleansIsPaddedAndReferencesAndStylesAreNamedByTheirClasses)
+{
+    MakeBehaviour("Keeper");
+    dynamic_array<std::uint8_t> stored(MemoryLabel::Serialization);
+    ASSERT_TRUE(WriteObjectToBuffer(*m_Behaviour, stored, kNoTransferFlags));
+    // flags: five booleans and three bytes of padding; anchor: a null reference; pictures and styles: empty.
+    AddNativePart();
+    Add(5);
+    m_Bytes.insert(m_Bytes.end(), {1, 0, 1, 1, 0, 0, 0, 0});
+    Add(0);
+    Add(0);
+    Add(0);
+    Add(0);
+    EXPECT_EQ(std::vector<std::uint8_t>(stored.begin(), stored.end()), m_Bytes);
+
+    TypeTree tree;
+    BuildTypeTree(*m_Behaviour, tree, kNoTransferFlags);
+    const std::pair<const char*, const char*> types[] = {
+        {"anchor", "PPtr<$Transform>"},
+        {"pictures.Array.data", "PPtr<$Texture2D>"},
+        {"styles.Array.data.m_Name", "string"},
+    };
+    for (const auto& [path, type] : types)
+    {
+        const TypeTree* node = FindTypeTreeNodeByPath(tree, path);
+        ASSERT_NE(node, nullptr) << path;
+        EXPECT_EQ(node->GetType(), type) << path;
+    }
+    // A style's two pairs of flags are each padded to four bytes.
+    for (const char* path : {"styles.Array.data.m_RichText", "styles.Array.data.m_StretchHeight"})
+        EXPECT_NE(FindTypeTreeNodeByPath(tree, path)->m_MetaFlags & kMetaAlignAfter, 0u) << path;
+}
+
+// A class's wish for its private fields to be stored is its own: a class derived from it keeps its private fields
+// out.
+TEST_F(ScriptFieldBytesTest, PrivateFieldsAreStoredOnlyForTheClassThatAsks)
+{
+    MakeBehaviour("Hoarder");
+    EXPECT_THAT(FieldNames(), testing::ElementsAre("m_GameObject", "m_Enabled", "m_Script", "m_Name", "kept"));
+    MakeBehaviour("LesserHoarder");
+    EXPECT_THAT(FieldNames(), testing::ElementsAre("m_GameObject", "m_Enabled", "m_Script", "m_Name", "kept"));
+}
+
+// Moves the references to one object to another, and notes the flags that each reference was met with.
+class Redirect final : public GenerateIDFunctor
+{
+public:
+    Redirect(std::int32_t from, std::int32_t to) : m_From(from), m_To(to) {}
+
+    std::int32_t RemapID(std::int32_t instanceID, TransferMetaFlags metaFlags) override
+    {
+        m_Met.emplace_back(instanceID, metaFlags);
+        return instanceID == m_From ? m_To : instanceID;
+    }
+
+    std::int32_t m_From;
+    std::int32_t m_To;
+    std::vector<std::pair<std::int32_t, TransferMetaFlags>> m_Met;
+};
+
+// Collecting references visits a script's reference as a script field and leaves it as it was; only a remap that
+// writes back moves it.
+TEST_F(ScriptFieldBytesTest, ARemapChangesAReferenceFieldOnlyWhenItWritesBack)
+{
+    MakeBehaviour("Keeper");
+    Transform* first = CreateGameObjectWithTransform("First").QueryComponent<Transform>();
+    Transform* second = CreateGameObjectWithTransform("Second").QueryComponent<Transform>();
+    MonoObject* instance = m_Behaviour->GetInstance();
+    MonoClassField* anchor = mono_class_get_field_from_name(mono_object_get_class(instance), "anchor");
+    mono_field_set_value(instance, anchor, ObjectToScriptingWrapper(first));
+
+    for (const bool writeBack : {false, true})
+    {
+        Redirect redirect(first->GetInstanceID(), second->GetInstanceID());
+        IDRemapTransfer transfer(redirect, kNoTransferFlags, writeBack);
+        m_Behaviour->TransferRemap(transfer);
+        const auto asScriptField =
+            testing::Truly([](TransferMetaFlags flags) { return (flags & kMetaScriptField) != 0; });
+        EXPECT_THAT(redirect.m_Met, testing::Contains(testing::Pair(first->GetInstanceID(), asScriptField)));
+        EXPECT_EQ(Field("anchor"), ObjectToScriptingWrapper(writeBack ? second : first)) << writeBack;
+    }
+    DestroyObjectImmediate(first->GetGameObject());
+    DestroyObjectImmediate(second->GetGameObject());
 }
 } // namespace

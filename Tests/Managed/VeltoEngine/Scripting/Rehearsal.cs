@@ -147,4 +147,29 @@ public class Hoop
     public Ring next;
     public int tail;
 }
+
+// Fields whose stored form the tests spell out: padded booleans, references named by their class, and styles.
+public class Keeper : MonoBehaviour
+{
+    public bool[] flags = {true, false, true, true, false};
+    public Transform anchor;
+    public Texture2D[] pictures;
+    public GUIStyle[] styles;
+}
+
+// A class that asks for its private fields to be stored, and one derived from it that does not.
+[SerializePrivateVariables]
+public class Hoarder : MonoBehaviour
+{
+#pragma warning disable 414
+    int kept = 1;
+#pragma warning restore 414
+}
+
+public class LesserHoarder : Hoarder
+{
+#pragma warning disable 414
+    int dropped = 2;
+#pragma warning restore 414
+}
 }
