@@ -224,6 +224,43 @@ TEST_F(ScriptFieldBytesTest, AnArrayOfBooleansIsPaddedAndReferencesAndStylesAreN
         EXPECT_NE(FindTypeTreeNodeByPath(tree, path)->m_MetaFlags & kMetaAlignAfter, 0u) << path;
 }
 
+// A list read with more elements than it holds, within its item array, keeps that array and the objects in it; one
+// read with fewer gets an item array of exactly that many.
+TEST_F(ScriptFieldBytesTest, AListKeepsItsItemArrayOnlyWhileTheStoredElementsFitAndAreNoFewer)
+{
+    MakeBehaviour("Lister");
+    MonoObject* list = Field("motifs");
+    MonoClassField* items = mono_class_get_field_from_name(mono_object_get_class(list), "_items");
+    const auto itemArray = [&] {
+        MonoArray* array = nullptr;
+        mono_field_get_value(list, items, &array);
+        return array;
+    };
+    MonoArray* before = itemArray();
+    ASSERT_EQ(mono_array_length(before), 4u);
+    MonoObject* first = mono_array_get(before, MonoObject*, 0);
+
+    const auto readMotifs = [&](std::int32_t count) {
+        m_Bytes.clear();
+        AddNativePart();
+        Add(count);
+        for (std::int32_t motif = 0; motif < count; ++motif)
+        {
+            Add(1);
+            m_Bytes.insert(m_Bytes.end(), {'x', 0, 0, 0});
+            Add(4);
+        }
+        EXPECT_TRUE(Read());
+        EXPECT_EQ(Field("motifs"), list);
+    };
+    readMotifs(4);
+    EXPECT_EQ(itemArray(), before);
+    EXPECT_EQ(mono_array_get(before, MonoObject*, 0), first);
+    readMotifs(1);
+    ASSERT_NE(itemArray(), before);
+    EXPECT_EQ(mono_array_length(itemArray()), 1u);
+}
+
 // A class's wish for its private fields to be stored is its own: a class derived from it keeps its private fields
 // out.
 TEST_F(ScriptFieldBytesTest, PrivateFieldsAreStoredOnlyForTheClassThatAsks)

@@ -157,6 +157,12 @@ public class Keeper : MonoBehaviour
     public GUIStyle[] styles;
 }
 
+// A list of three whose item array has room for four.
+public class Lister : MonoBehaviour
+{
+    public List<Motif> motifs = new List<Motif> {new Motif(), new Motif(), new Motif()};
+}
+
 // A class that asks for its private fields to be stored, and one derived from it that does not.
 [SerializePrivateVariables]
 public class Hoarder : MonoBehaviour
