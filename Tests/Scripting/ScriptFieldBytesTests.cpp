@@ -224,6 +224,22 @@ TEST_F(ScriptFieldBytesTest, AnArrayOfBooleansIsPaddedAndReferencesAndStylesAreN
         EXPECT_NE(FindTypeTreeNodeByPath(tree, path)->m_MetaFlags & kMetaAlignAfter, 0u) << path;
 }
 
+// An array of nested objects nests as a nested field does: the objects of the eighth level (the field's object, then
+// seven levels of arrays) leave their array out, and keep the fields after it.
+TEST_F(ScriptFieldBytesTest, ArraysOfNestedObjectsEndAtTheEighthLevelAndTheFieldsAfterThemStay)
+{
+    MakeBehaviour("Stack");
+    TypeTree tree;
+    BuildTypeTree(*m_Behaviour, tree, kNoTransferFlags);
+    std::string path = "top";
+    for (int level = 1; level <= 7; ++level)
+    {
+        path += ".below.Array.data";
+        EXPECT_NE(FindTypeTreeNodeByPath(tree, path + ".mark"), nullptr) << "level " << level;
+    }
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, path + ".below"), nullptr);
+}
+
 // A list read with more elements than it holds, within its item array, keeps that array and the objects in it; one
 // read with fewer gets an item array of exactly that many.
 TEST_F(ScriptFieldBytesTest, AListKeepsItsItemArrayOnlyWhileTheStoredElementsFitAndAreNoFewer)

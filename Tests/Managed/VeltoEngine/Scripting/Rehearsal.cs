@@ -157,6 +157,19 @@ public class Keeper : MonoBehaviour
     public GUIStyle[] styles;
 }
 
+// Arrays of nested objects of one class, each holding the next, nested as deep as they go.
+public class Stack : MonoBehaviour
+{
+    public Layer top;
+}
+
+[Serializable]
+public class Layer
+{
+    public Layer[] below;
+    public int mark;
+}
+
 // A list of three whose item array has room for four.
 public class Lister : MonoBehaviour
 {
