@@ -1,9 +1,13 @@
 // A script asset is a text asset that names a class, and the scripting manager finds it by that name.
 #include "Assets/Bundles/AssetBundleLoading.h"
+#include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
+#include "Objects/Lifetime/Destruction.h"
+#include "Objects/Managers/BehaviourManagers.h"
 #include "Objects/Transfer/SerializedState.h"
 #include "Objects/Transfer/TypeTree.h"
 #include "Scripting/MonoScript.h"
+#include "Scripting/ScriptingStrings.h"
 #include "Tests/Scripting/ScriptingTestEngine.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -42,6 +46,32 @@ TEST(MonoScriptTests, AScriptIsFoundByItsClassNamespaceAndAssembly)
     EXPECT_EQ(FindScriptByFullName("Recorder", "VeltoEngine", assembly), nullptr);
     EXPECT_EQ(FindScriptByFullName("Recorder", "VeltoEngine.Tests", "Assembly-CSharp"), nullptr);
     DestroySingleObject(script);
+}
+
+// Behaviours update in the execution order of their scripts, whatever the order in which they were added.
+TEST(MonoScriptTests, BehavioursUpdateInTheirScriptsExecutionOrder)
+{
+    MonoClass* firstClass = ScriptingTestEngine::FindClass("VeltoEngine.Tests", "FirstInLine");
+    MonoScript* last = CreateMonoScriptForClass(ScriptingTestEngine::FindClass("VeltoEngine.Tests", "LastInLine"));
+    MonoScript* first = CreateMonoScriptForClass(firstClass);
+    last->SetExecutionOrder(100);
+    first->SetExecutionOrder(-100);
+    MonoVTable* statics = mono_class_vtable(mono_domain_get(), firstClass);
+    MonoClassField* line = mono_class_get_field_from_name(firstClass, "line");
+    mono_field_static_set_value(statics, line, ScriptingStringNew(""));
+
+    GameObject& gameObject = CreateGameObjectWithTransform("Line");
+    std::string error;
+    ASSERT_NE(AddComponent(gameObject, ClassID::MonoBehaviour, last, &error), nullptr) << error;
+    ASSERT_NE(AddComponent(gameObject, ClassID::MonoBehaviour, first, &error), nullptr) << error;
+    GetBehaviourManager().Update();
+
+    MonoString* text = nullptr;
+    mono_field_static_get_value(statics, line, &text);
+    EXPECT_EQ(ScriptingStringToStdString(text), "first last ");
+    DestroyObjectImmediate(&gameObject);
+    DestroySingleObject(first);
+    DestroySingleObject(last);
 }
 
 // A bundle that was built with one script record, read as a stored one is: counts and numbers of four bytes, texts

@@ -1,9 +1,14 @@
 // A script behaviour read from bytes assembled here, field by field, independently of the writer: what a damaged or
 // foreign stream does to the managed fields.
 #include "Objects/GameObject.h"
+#include "Objects/Lifetime/Creation.h"
+#include "Objects/Lifetime/Destruction.h"
+#include "Objects/Transfer/IDRemapTransfer.h"
 #include "Objects/Transfer/SerializedState.h"
 #include "Objects/Transfer/TypeTree.h"
+#include "Objects/Transform.h"
 #include "Scripting/MonoBehaviour.h"
+#include "Scripting/ScriptingWrapper.h"
 #include "Tests/Scripting/ScriptingTestEngine.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -64,6 +69,16 @@ protected:
         MonoObject* value = nullptr;
         mono_field_get_value(instance, mono_class_get_field_from_name(mono_object_get_class(instance), name), &value);
         return value;
+    }
+
+    std::vector<std::string> FieldNames()
+    {
+        TypeTree tree;
+        BuildTypeTree(*m_Behaviour, tree, kNoTransferFlags);
+        std::vector<std::string> names;
+        for (const TypeTree& child : tree.m_Children)
+            names.emplace_back(child.GetName());
+        return names;
     }
 
     MonoScript* m_Script = nullptr;
@@ -173,5 +188,144 @@ TEST_F(ScriptFieldBytesTest, OnlyPublicOrChosenInstanceFieldsAreStoredAndNesting
     EXPECT_NE(FindTypeTreeNodeByPath(tree, path + ".link"), nullptr);
     EXPECT_EQ(FindTypeTreeNodeByPath(tree, path + ".next"), nullptr);
     EXPECT_EQ(FindTypeTreeNodeByPath(tree, path + ".tail"), nullptr);
+}
+// Booleans in an array take a byte each and pad the array to four; a reference is stored under its field's class, and
+// an array of styles is described by the members of one style.
+TEST_F(ScriptFieldBytesTest, AnArrayOfBooleansIsPaddedAndReferencesAndStylesAreNamedByTheirClasses)
+{
+    MakeBehaviour("Keeper");
+    dynamic_array<std::uint8_t> stored(MemoryLabel::Serialization);
+    ASSERT_TRUE(WriteObjectToBuffer(*m_Behaviour, stored, kNoTransferFlags));
+    // flags: five booleans and three bytes of padding; anchor: a null reference; pictures and styles: empty.
+    AddNativePart();
+    Add(5);
+    m_Bytes.insert(m_Bytes.end(), {1, 0, 1, 1, 0, 0, 0, 0});
+    Add(0);
+    Add(0);
+    Add(0);
+    Add(0);
+    EXPECT_EQ(std::vector<std::uint8_t>(stored.begin(), stored.end()), m_Bytes);
+
+    TypeTree tree;
+    BuildTypeTree(*m_Behaviour, tree, kNoTransferFlags);
+    const std::pair<const char*, const char*> types[] = {
+        {"anchor", "PPtr<$Transform>"},
+        {"pictures.Array.data", "PPtr<$Texture2D>"},
+        {"styles.Array.data.m_Name", "string"},
+    };
+    for (const auto& [path, type] : types)
+    {
+        const TypeTree* node = FindTypeTreeNodeByPath(tree, path);
+        ASSERT_NE(node, nullptr) << path;
+        EXPECT_EQ(node->GetType(), type) << path;
+    }
+    // A style's two pairs of flags are each padded to four bytes.
+    for (const char* path : {"styles.Array.data.m_RichText", "styles.Array.data.m_StretchHeight"})
+        EXPECT_NE(FindTypeTreeNodeByPath(tree, path)->m_MetaFlags & kMetaAlignAfter, 0u) << path;
+}
+
+// An array of nested objects nests as a nested field does: the objects of the eighth level (the field's object, then
+// seven levels of arrays) leave their array out, and keep the fields after it.
+TEST_F(ScriptFieldBytesTest, ArraysOfNestedObjectsEndAtTheEighthLevelAndTheFieldsAfterThemStay)
+{
+    MakeBehaviour("Stack");
+    TypeTree tree;
+    BuildTypeTree(*m_Behaviour, tree, kNoTransferFlags);
+    std::string path = "top";
+    for (int level = 1; level <= 7; ++level)
+    {
+        path += ".below.Array.data";
+        EXPECT_NE(FindTypeTreeNodeByPath(tree, path + ".mark"), nullptr) << "level " << level;
+    }
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, path + ".below"), nullptr);
+}
+
+// A list read with more elements than it holds, within its item array, keeps that array and the objects in it; one
+// read with fewer gets an item array of exactly that many.
+TEST_F(ScriptFieldBytesTest, AListKeepsItsItemArrayOnlyWhileTheStoredElementsFitAndAreNoFewer)
+{
+    MakeBehaviour("Lister");
+    MonoObject* list = Field("motifs");
+    MonoClassField* items = mono_class_get_field_from_name(mono_object_get_class(list), "_items");
+    const auto itemArray = [&] {
+        MonoArray* array = nullptr;
+        mono_field_get_value(list, items, &array);
+        return array;
+    };
+    MonoArray* before = itemArray();
+    ASSERT_EQ(mono_array_length(before), 4u);
+    MonoObject* first = mono_array_get(before, MonoObject*, 0);
+
+    const auto readMotifs = [&](std::int32_t count) {
+        m_Bytes.clear();
+        AddNativePart();
+        Add(count);
+        for (std::int32_t motif = 0; motif < count; ++motif)
+        {
+            Add(1);
+            m_Bytes.insert(m_Bytes.end(), {'x', 0, 0, 0});
+            Add(4);
+        }
+        EXPECT_TRUE(Read());
+        EXPECT_EQ(Field("motifs"), list);
+    };
+    readMotifs(4);
+    EXPECT_EQ(itemArray(), before);
+    EXPECT_EQ(mono_array_get(before, MonoObject*, 0), first);
+    readMotifs(1);
+    ASSERT_NE(itemArray(), before);
+    EXPECT_EQ(mono_array_length(itemArray()), 1u);
+}
+
+// A class's wish for its private fields to be stored is its own: a class derived from it keeps its private fields
+// out.
+TEST_F(ScriptFieldBytesTest, PrivateFieldsAreStoredOnlyForTheClassThatAsks)
+{
+    MakeBehaviour("Hoarder");
+    EXPECT_THAT(FieldNames(), testing::ElementsAre("m_GameObject", "m_Enabled", "m_Script", "m_Name", "kept"));
+    MakeBehaviour("LesserHoarder");
+    EXPECT_THAT(FieldNames(), testing::ElementsAre("m_GameObject", "m_Enabled", "m_Script", "m_Name", "kept"));
+}
+
+// Moves the references to one object to another, and notes the flags that each reference was met with.
+class Redirect final : public GenerateIDFunctor
+{
+public:
+    Redirect(std::int32_t from, std::int32_t to) : m_From(from), m_To(to) {}
+
+    std::int32_t RemapID(std::int32_t instanceID, TransferMetaFlags metaFlags) override
+    {
+        m_Met.emplace_back(instanceID, metaFlags);
+        return instanceID == m_From ? m_To : instanceID;
+    }
+
+    std::int32_t m_From;
+    std::int32_t m_To;
+    std::vector<std::pair<std::int32_t, TransferMetaFlags>> m_Met;
+};
+
+// Collecting references visits a script's reference as a script field and leaves it as it was; only a remap that
+// writes back moves it.
+TEST_F(ScriptFieldBytesTest, ARemapChangesAReferenceFieldOnlyWhenItWritesBack)
+{
+    MakeBehaviour("Keeper");
+    Transform* first = CreateGameObjectWithTransform("First").QueryComponent<Transform>();
+    Transform* second = CreateGameObjectWithTransform("Second").QueryComponent<Transform>();
+    MonoObject* instance = m_Behaviour->GetInstance();
+    MonoClassField* anchor = mono_class_get_field_from_name(mono_object_get_class(instance), "anchor");
+    mono_field_set_value(instance, anchor, ObjectToScriptingWrapper(first));
+
+    for (const bool writeBack : {false, true})
+    {
+        Redirect redirect(first->GetInstanceID(), second->GetInstanceID());
+        IDRemapTransfer transfer(redirect, kNoTransferFlags, writeBack);
+        m_Behaviour->TransferRemap(transfer);
+        const auto asScriptField =
+            testing::Truly([](TransferMetaFlags flags) { return (flags & kMetaScriptField) != 0; });
+        EXPECT_THAT(redirect.m_Met, testing::Contains(testing::Pair(first->GetInstanceID(), asScriptField)));
+        EXPECT_EQ(Field("anchor"), ObjectToScriptingWrapper(writeBack ? second : first)) << writeBack;
+    }
+    DestroyObjectImmediate(first->GetGameObject());
+    DestroyObjectImmediate(second->GetGameObject());
 }
 } // namespace

@@ -212,6 +212,9 @@ TEST(ScriptLocationTests, FindsTheFrameThatPointsIntoTheScripts)
         {"Lane.Play () (at Scripts\\Play\\Lane.cs:7)\n", "", "Scripts/Play/Lane.cs", 7},
         {"Engine.Run () (at /build/Engine.cs:40)\nLane.Play () (at Scripts/Lane.cs:12)\n", "/project/",
          "Scripts/Lane.cs", 12},
+        {"Engine.Run () (at /build/Engine.cs:40)\nEngine.Step () (at /build/Step.cs:8)\nLane.Play () (at "
+         "Scripts/Lane.cs:12)\n",
+         "/project/", "Scripts/Lane.cs", 12},
         {"Lane.Play () (at /project/Scripts/Lane.cs:3)\nBoard.Run () (at Board.cs:9)\n", "/project/",
          "/project/Scripts/Lane.cs", 3},
         {"Engine.Run () (at /build/Engine.cs:40)\n", "/project/", "/build/Engine.cs", 40},

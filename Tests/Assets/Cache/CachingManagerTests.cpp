@@ -159,6 +159,8 @@ TEST_F(CachingManagerThreadTest, ADamagedEntryGivesItsErrorAndLeavesNothingOpen)
         {"1\n__info\n", "Could not read __info file."},
         {"1\n__lock\n", "Could not read __info file."},
         {"1\n\n", "Could not read __info file."},
+        // An entry of no file has no bundle to load, whatever follows its count.
+        {"0\n00000001\n", "Could not read __info file."},
         {"2\nCAB-a\nmissing\n", "Cannot load cached AssetBundle."},
         {"1\nCAB-a\n00000001\n", "CRC Mismatch. Expected 1, got "},
     };

@@ -41,20 +41,30 @@ std::string HandMadeFile::Assemble() const
     const auto headerWord = [](std::uint64_t value) { return Number(value, 4, true); };
     const std::string byteOrder(1, isBigEndian);
 
-    std::string metadata = engineVersion + '\0' + word(buildTarget) + word(typeTreeCount) + word(hasBigIDs);
+    // Each version added its fields to the metadata; files of every version are read.
+    std::string metadata;
+    if (version > 6)
+        metadata += engineVersion + '\0';
+    if (version > 7)
+        metadata += word(buildTarget);
+    metadata += word(typeTreeCount);
+    if (version > 6)
+        metadata += word(hasBigIDs);
     std::string data;
     metadata += word(objects.size());
     for (const StoredObject& object : objects)
     {
         metadata += hasBigIDs ? Number(0xABCD'0000'0000 + object.pathID, 8, isBigEndian) : word(object.pathID);
-        metadata += word(data.size() + (version == 9 ? 0 : 20)) + word(object.bytes.size()) + word(object.classID);
+        const std::size_t size = object.storedSize.value_or(object.bytes.size());
+        metadata += word(data.size() + (version == 9 ? 0 : 20)) + word(size) + word(object.classID);
         metadata += Number(object.classID, 2, isBigEndian) + Number(0, 2, isBigEndian);
         data += Padded(object.bytes);
     }
     metadata += word(externals.size());
     for (const std::string& path : externals)
-        metadata += std::string(1 + 16 + 4, '\0') + path + '\0';
-    metadata += '\0';
+        metadata += std::string(version >= 6 ? 1 + 16 + 4 : version >= 5 ? 16 + 4 : 0, '\0') + path + '\0';
+    if (version >= 5)
+        metadata += '\0';
 
     if (version != 9)
     {

@@ -5,6 +5,7 @@
 #include "Objects/PPtr.h"
 #include "Tests/Support/AssetTest.h"
 
+#include <optional>
 #include <thread>
 
 // Stored as its name and one reference.
@@ -34,6 +35,8 @@ struct HandMadeFile
         std::int32_t pathID;
         std::string bytes;
         std::int32_t classID = static_cast<std::int32_t>(Link::kClassID);
+        // The size its table entry gives, when not that of its bytes.
+        std::optional<std::size_t> storedSize = std::nullopt;
     };
 
     std::vector<StoredObject> objects = {};

@@ -10,6 +10,11 @@ using namespace testing;
 
 using SerializedFileTest = HandMadeFileTest;
 
+namespace
+{
+constexpr auto kLinkClassID = static_cast<std::int32_t>(Link::kClassID);
+}
+
 TEST_F(SerializedFileTest, EveryReadableLayoutLoads)
 {
     const std::vector<HandMadeFile::StoredObject> objects = {{1, StoredLink("first")}, {5, StoredLink("fifth")}};
@@ -43,6 +48,9 @@ TEST_F(SerializedFileTest, FilesThatDoNotFitThePlayerAreRefusedWithTheReason)
         // A class that was renumbered is asked for by its present number.
         {{.objects = {{1, "", 1012}}}, "Could not produce class with ID 1011"},
         {{.objects = {{2, StoredLink("b")}, {1, StoredLink("a")}}}, "because it is corrupted."},
+        // In a file that ends with its metadata, an object's bytes end where the metadata begins.
+        {{.objects = {{1, StoredLink("a"), kLinkClassID, StoredLink("a").size() + 4}}, .version = 8},
+         "because it is corrupted."},
     };
     for (const auto& [file, reason] : cases)
     {
@@ -100,12 +108,54 @@ TEST_F(SerializedFileTest, AFileThatTheSystemWillNotOpenGivesItsReason)
     EXPECT_TRUE(log.Contains("for read (File name too long)"));
 }
 
+// Whether its class read less than the file holds for it, or would have read more.
 TEST_F(SerializedFileTest, AnObjectOfAnotherSizeIsReportedAndStaysLoaded)
 {
-    m_Folder.Write("file", HandMadeFile{{{1, StoredLink("a") + "tail"}}}.Assemble());
-    const LogCapture log;
-    EXPECT_NE(Load("file", 1), nullptr);
-    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("(Read 16 bytes but expected 20 bytes)")));
+    const std::pair<HandMadeFile::StoredObject, const char*> cases[] = {
+        {{1, StoredLink("a") + "tail"}, "(Read 16 bytes but expected 20 bytes)"},
+        {{1, StoredLink("a"), kLinkClassID, 12}, "(Read 16 bytes but expected 12 bytes)"},
+    };
+    for (const auto& [object, message] : cases)
+    {
+        m_Folder.Write("file", HandMadeFile{{object}}.Assemble());
+        const LogCapture log;
+        EXPECT_NE(Load("file", 1), nullptr) << message;
+        EXPECT_TRUE(log.Contains(message)) << message;
+        UnloadFileObject(GetPersistentManager().InstanceIDForPathAndPathID("file", 1));
+        GetPersistentManager().CloseStream("file");
+    }
+}
+
+// A header of a version that no player wrote is refused before its metadata is read, and says nothing; a file of
+// a known version that holds no object opens whatever engine wrote it.
+TEST_F(SerializedFileTest, OnlyKnownVersionsOpenAndAnEmptyFileOfAnyEngine)
+{
+    const std::pair<int, bool> cases[] = {{1, false}, {10, false}, {4, true}, {5, true}, {8, true}, {9, true}};
+    for (const auto& [version, opens] : cases)
+    {
+        const std::string path =
+            m_Folder.Write("empty", HandMadeFile{.version = version, .engineVersion = "0.1"}.Assemble());
+        const LogCapture log;
+        SerializedFile file;
+        EXPECT_EQ(file.OpenForRead(path, {}, 7168, 2, kNoTransferFlags), opens) << version;
+        EXPECT_THAT(log.Messages(), IsEmpty()) << version;
+    }
+}
+
+// Destroying an object of an open file leaves it listed but dead; one the file never held is listed dead too.
+TEST_F(SerializedFileTest, AnObjectMarkedDestroyedIsNoLongerLive)
+{
+    const std::string path =
+        m_Folder.Write("file", HandMadeFile{{{1, StoredLink("a")}, {3, StoredLink("c")}}}.Assemble());
+    SerializedFile file;
+    ASSERT_TRUE(file.OpenForRead(path, {}, 7168, 2, kNoTransferFlags));
+    EXPECT_TRUE(file.MarkObjectDestroyed(1));
+    EXPECT_FALSE(file.MarkObjectDestroyed(2));
+    for (const auto& [pathID, isLive] : {std::pair{1, false}, {2, false}, {3, true}})
+        EXPECT_EQ(file.HasLiveObject(pathID), isLive) << pathID;
+    std::vector<PathID> live;
+    file.CollectLivePathIDs(live);
+    EXPECT_THAT(live, ElementsAre(3));
 }
 
 TEST_F(SerializedFileTest, NoTruncationLoadsAndNoDamagedByteCrashes)

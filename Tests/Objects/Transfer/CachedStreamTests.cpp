@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
 #include <random>
 
 using testing::Each;
@@ -114,6 +115,23 @@ TEST(CachedReader, TheRangeEndHoldsInLaterBlocksAndOnlyZerosFollowAFailure)
                                           "[Position out of bounds! 303 > 300]"));
 }
 
+// The range ends at its last byte: a read that passes it by as little as one byte fails, and gives zeros.
+TEST(CachedReader, AReadJustPastTheRangeEndFails)
+{
+    const Bytes bytes(1000, 7);
+    MemoryCacheReader source(bytes);
+    for (const std::size_t size : {1, 3})
+    {
+        CachedReader reader;
+        reader.Init(source, 250, 50);
+        LogCapture log;
+        EXPECT_THAT(ReadBytes(reader, 50), Each(7));
+        EXPECT_THAT(ReadBytes(reader, size), Each(0)) << size;
+        EXPECT_THAT(log.Errors(),
+                    ElementsAre(EndsWith("[Position out of bounds! " + std::to_string(300 + size) + " > 300]")));
+    }
+}
+
 TEST(CachedReader, EachLimitThatIsPassedIsNamed)
 {
     const Bytes bytes(100);
@@ -177,6 +195,30 @@ TEST_F(FileCacherReadTest, LockedBlocksAreNeverEvicted)
     file.UnlockBlock(2);
     EXPECT_EQ(file.GetCachedBlockCount(), 2u);
     EXPECT_EQ(Bytes(first.begin(), first.end()), Slice(m_Bytes, 0, 256));
+}
+
+// A new block takes the place of the one used longest ago, so the cache never holds more than its blocks.
+TEST_F(FileCacherReadTest, TheLeastRecentlyUsedBlockMakesRoomForANewOne)
+{
+    FileCacherRead file(m_Path, 256, 2);
+    const auto use = [&file](std::size_t index) {
+        const auto block = file.LockBlock(index);
+        const Bytes bytes(block.begin(), block.end());
+        file.UnlockBlock(index);
+        return bytes;
+    };
+    use(0);
+    use(1);
+    use(0);
+    file.LockBlock(2);
+    EXPECT_EQ(file.GetCachedBlockCount(), 2u);
+    file.UnlockBlock(2);
+
+    // Written over in place: a block still cached keeps what it read, one read again sees the new bytes.
+    const std::string written(m_Bytes.size(), 'x');
+    std::fstream(m_Path, std::ios::in | std::ios::out | std::ios::binary).write(written.data(), written.size());
+    EXPECT_EQ(use(0), Slice(m_Bytes, 0, 256));
+    EXPECT_THAT(use(1), Each('x'));
 }
 
 TEST_F(FileCacherReadTest, AMissingFileIsLoggedAndReadsAsZeros)

@@ -39,6 +39,18 @@ public class Recorder : MonoBehaviour
     void OnDestroy() { Journal.Write("OnDestroy"); }
 }
 
+// Two scripts that note their updates on one line, so that the order of their updates shows.
+public class FirstInLine : MonoBehaviour
+{
+    public static string line = "";
+    void Update() { line += "first "; }
+}
+
+public class LastInLine : MonoBehaviour
+{
+    void Update() { FirstInLine.line += "last "; }
+}
+
 // Marks the update passes, so that a coroutine's resumption can be placed in the frame.
 public class PassMarker : MonoBehaviour
 {

@@ -147,4 +147,48 @@ public class Hoop
     public Ring next;
     public int tail;
 }
+
+// Fields whose stored form the tests spell out: padded booleans, references named by their class, and styles.
+public class Keeper : MonoBehaviour
+{
+    public bool[] flags = {true, false, true, true, false};
+    public Transform anchor;
+    public Texture2D[] pictures;
+    public GUIStyle[] styles;
+}
+
+// Arrays of nested objects of one class, each holding the next, nested as deep as they go.
+public class Stack : MonoBehaviour
+{
+    public Layer top;
+}
+
+[Serializable]
+public class Layer
+{
+    public Layer[] below;
+    public int mark;
+}
+
+// A list of three whose item array has room for four.
+public class Lister : MonoBehaviour
+{
+    public List<Motif> motifs = new List<Motif> {new Motif(), new Motif(), new Motif()};
+}
+
+// A class that asks for its private fields to be stored, and one derived from it that does not.
+[SerializePrivateVariables]
+public class Hoarder : MonoBehaviour
+{
+#pragma warning disable 414
+    int kept = 1;
+#pragma warning restore 414
+}
+
+public class LesserHoarder : Hoarder
+{
+#pragma warning disable 414
+    int dropped = 2;
+#pragma warning restore 414
+}
 }
