@@ -28,7 +28,7 @@ public class SpriteAnimationTests
 
     // One frame of the flipbook each engine frame at most, in name order, looping; the last frame stays on screen
     // once a non-looping one stops.
-    [PlayTest(MaxFrames = 20)]
+    [PlayTest(MaxFrames = 30)]
     public IEnumerator TheFlipbookAdvancesOnTheFrameClock()
     {
         UISpriteWidget sprite =
@@ -60,6 +60,19 @@ public class SpriteAnimationTests
         flipbook.framesPerSecond = 0;
         yield return new WaitForEndOfFrame();
         Assert.AreEqual("walk_01", sprite.spriteName, "frozen at 0 frames a second");
+
+        // Slower than the frames: a frame of the flipbook lasts more than two engine frames.
+        UISpriteWidget slow =
+            SpritePage.AddSprite<UISpriteWidget>(stage, atlas, "walk_01", new Vector2(10, 10), new Vector2(4, 4));
+        var slower = slow.gameObject.AddComponent<UISpriteFlipbook>();
+        slower.namePrefix = "walk_";
+        slower.framesPerSecond = Mathf.Max(1, Mathf.FloorToInt(1f / (2.4f * VeltoEngine.Testing.Play.frameSeconds)));
+        yield return new WaitForEndOfFrame();
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual("walk_01", slow.spriteName, "held for two frames");
+        for (int frame = 0; frame < 4 && slow.spriteName == "walk_01"; ++frame)
+            yield return new WaitForEndOfFrame();
+        Assert.AreEqual("walk_02", slow.spriteName, "then the next frame");
     }
 
     [Test]
