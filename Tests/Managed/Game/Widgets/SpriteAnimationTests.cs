@@ -33,9 +33,10 @@ public class SpriteAnimationTests
     {
         UISpriteWidget sprite =
             SpritePage.AddSprite<UISpriteWidget>(stage, atlas, "walk_02", Vector2.zero, new Vector2(4, 4));
+        atlas.sprites.Add(SpritePage.Record("sidewalk_01", new Rect(0, 0, 1, 1), new Rect(0, 0, 1, 1)));
         var flipbook = sprite.gameObject.AddComponent<UISpriteFlipbook>();
         flipbook.namePrefix = "walk_";
-        CollectionAssert.AreEqual(new[] {"walk_01", "walk_02"}, flipbook.frames);
+        CollectionAssert.AreEqual(new[] {"walk_01", "walk_02"}, flipbook.frames, "the names that start so");
         // Faster than the frames: still one step each.
         flipbook.framesPerSecond = Mathf.CeilToInt(3f / VeltoEngine.Testing.Play.frameSeconds);
         var shown = new List<string>();
