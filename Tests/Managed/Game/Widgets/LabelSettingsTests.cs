@@ -58,6 +58,19 @@ public class LabelSettingsTests
         Assert.AreEqual(new Vector2(10, 1), label.unitSize);
     }
 
+    // Scaled up after it was laid out, a label lays its text out again for what is now a narrower width in font
+    // units: 200 pixels are 25 units at scale 8 and 2.5 at scale 80.
+    [Test]
+    public void ARescaledLabelWrapsAgain()
+    {
+        UITextWidget label = MakeLabel("AB CD");
+        label.maxLineWidth = 200;
+        label.transform.localScale = new Vector3(8, 8, 1);
+        Assert.AreEqual("AB CD", label.processedText);
+        label.transform.localScale = new Vector3(80, 80, 1);
+        Assert.AreEqual("AB\nCD", label.processedText);
+    }
+
     // Four lines of 12 pixels are needed at scale 9 and the limit is two: the scale steps down by one unit at a time,
     // each widening the lines in font units, until two lines fit at scale 4; it never goes below 1.
     [Test]
