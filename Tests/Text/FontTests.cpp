@@ -232,6 +232,24 @@ TEST_F(FontFallbackTests, LayoutTakesTheAscentAndLineSpacingTheFontStores)
     EXPECT_NEAR(h->vert.y, 15.0f - 13.0f, 1.0f) << "the glyph's top, 15 pixels over the baseline, less the ascent";
 }
 
+// A dynamic font offers every character from the space up; given the names it has, it keeps what it rendered, and
+// given new ones it drops it.
+TEST_F(FontFallbackTests, ADynamicFontOffersEveryCharacterAndKeepsItsGlyphsUnderTheNamesItHas)
+{
+    std::ifstream in(FindFontPackageFile("DejaVu Sans"), std::ios::binary);
+    Font& font = MakeDynamicFont({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, {"DejaVu"});
+    font.OnLoaded(LoadMode::Default);
+    EXPECT_TRUE(font.HasCharacter(u' '));
+    EXPECT_TRUE(font.HasCharacter(0x4E00)) << "whether or not a face can draw it";
+    EXPECT_FALSE(font.HasCharacter(31));
+
+    ASSERT_TRUE(font.RequestCharactersInTexture(u"ab", 0, 0, {}));
+    font.SetFontNames(font.GetFontNames());
+    EXPECT_NE(font.GetCharacterInfo(u'a', 0, 0), nullptr) << "the same names keep the glyphs";
+    font.SetFontNames({"DejaVu Sans", "Other"});
+    EXPECT_EQ(font.GetCharacterInfo(u'a', 0, 0), nullptr) << "new names drop them";
+}
+
 TEST_F(FontFallbackTests, CharacterRecordsGivenToADynamicFontTakeThePlaceOfThoseRendered)
 {
     std::ifstream in(FindFontPackageFile("DejaVu Sans"), std::ios::binary);
@@ -271,6 +289,39 @@ CharacterInfo Glyph(std::uint32_t index, float width)
     info.vert = Rectf(0, 0, width - 1, -10);
     info.uv = Rectf(0.1f * static_cast<float>(index % 10), 0, 0.1f, 0.1f);
     return info;
+}
+
+// A stored static font of size 12 with one glyph, a: asked at its own size it answers as at size 0 and says
+// nothing; asked at another it says so and answers with its own glyph.
+TEST_F(StaticFontTests, ItsOwnSizeIsNoOverride)
+{
+    Writer w;
+    w.Str("Static").Int(0).Float(1.0f).Float(14.0f).Int(1).Int(0).Int(0);
+    w.PPtr0();
+    w.Int(1).Int('a').Float(0).Float(0).Float(0.5f).Float(0.5f).Float(0).Float(0).Float(6).Float(-10).Float(7);
+    w.Raw("\x00", 1).Align();
+    w.PPtr0();
+    w.Int(0);
+    w.Float(0.1f);
+    w.Int(0);
+    w.Float(12.0f).Float(10.0f).Int(0);
+    w.Int(0);
+    w.Int(0);
+    w.Int(0);
+    Font* font = CreateObject<Font>();
+    Read(*font, w.bytes);
+    font->OnLoaded(LoadMode::Default);
+    ASSERT_FALSE(font->IsDynamic());
+    ASSERT_EQ(font->GetFontSize(), 12);
+
+    const LogCapture log;
+    const CharacterInfo* own = font->GetCharacterInfo(u'a', 12, 0);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->width, 7.0f);
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
+    EXPECT_EQ(font->GetCharacterInfo(u'a', 30, 0), own);
+    EXPECT_THAT(log.Errors(),
+                testing::ElementsAre("Font size and style overrides are only supported for dynamic fonts."));
 }
 
 TEST_F(StaticFontTests, AFontFromAPreparedTextureLaysItsTableOut)

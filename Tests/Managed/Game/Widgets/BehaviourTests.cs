@@ -93,6 +93,9 @@ public class BehaviourTests
         Assert.AreEqual(1f, root.GetPixelSizeAdjustment(640));
         Assert.AreEqual(0.75f, root.GetPixelSizeAdjustment(2048));
         Assert.AreEqual(160f, root.GetPixelSizeAdjustment(1), "a one-pixel screen counts as two");
+        root.minHeight = 1;
+        root.maxHeight = 1;
+        Assert.AreEqual(1, root.activeHeight, "a taller screen counts as the largest height");
         root.scaleMode = UIScreenRoot.ScaleMode.ScaleFixedAlt;
         Assert.AreEqual(720, root.activeHeight);
         Assert.AreEqual(720f / 480, root.GetPixelSizeAdjustment(480));

@@ -150,6 +150,26 @@ public class ClipTests
         Assert.IsTrue(quad.isDrawn, "drawn while the area moves");
     }
 
+    // A widget moved while it was faded out is tested against the clip area again only once it shows: faded in where
+    // it is, inside the area, it is drawn.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator AWidgetMovedWhileFadedOutIsDrawnWhenItFadesIn()
+    {
+        stage.panel.clipMode = UIDrawBatch.ClipMode.ClipSharp;
+        stage.panel.clipRect = new Vector4(0, 0, 20, 20);
+        TestQuad quad = stage.AddQuad("Fading", WidgetStage.NewMaterial("Faded"), Vector2.zero, new Vector2(6, 6),
+                                      kRed, 0);
+        yield return new WaitForEndOfFrame();
+        quad.alpha = 0f;
+        quad.transform.localPosition = new Vector3(1, 0, 0);
+        yield return new WaitForEndOfFrame();
+        WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(1, 0), "faded out");
+
+        quad.alpha = 1f;
+        yield return new WaitForEndOfFrame();
+        WidgetStage.AssertColor(kShownRed, stage.At(1, 0), "faded in where it moved");
+    }
+
     // The batch takes the centre and half size; an unset size is the screen's.
     [PlayTest(MaxFrames = 2)]
     public IEnumerator ABatchTakesTheCentreAndHalfSizeOfTheClipArea()

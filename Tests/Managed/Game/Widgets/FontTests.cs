@@ -131,6 +131,13 @@ public class FontTests
                        UITextAlignment.Right, 20, false);
         Assert.AreEqual(10f / 8, verts[3].x, 1e-6f, "the first line ends at 20");
         Assert.AreEqual(15f / 8, verts[11].x, 1e-6f, "the second line too");
+
+        verts.Clear();
+        font.horizontalSpacing = 2;
+        font.fontData.GetGlyph('B').SetKerning('A', -1);
+        font.PrintText("AB", new Color32(255, 255, 255, 255), verts, uvs, cols, false, UISymbolStyle.None,
+                       UITextAlignment.Left, 0, false);
+        Assert.AreEqual(6f / 8, verts[7].x, 1e-6f, "B after A's advance, the spacing and the kerning");
     }
 
     // A -> B prints with B's glyphs; loops of two, of three and of one are refused.

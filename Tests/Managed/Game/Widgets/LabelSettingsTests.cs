@@ -43,6 +43,9 @@ public class LabelSettingsTests
         label.password = true;
         label.maxLineCount = 3;
         Assert.IsFalse(label.password);
+        label.password = true;
+        label.supportEncoding = true;
+        Assert.IsFalse(label.password, "a label that reads its tags shows its text");
     }
 
     // 200 pixels at scale 20 are 10 units of the font.
@@ -55,15 +58,28 @@ public class LabelSettingsTests
         Assert.AreEqual(new Vector2(10, 1), label.unitSize);
     }
 
-    // Four lines of 12 pixels are needed at scale 8 and the limit is two: the scale steps down by whole units, each
-    // widening the lines in font units, until two lines fit at scale 4; it never goes below 1.
+    // Scaled up after it was laid out, a label lays its text out again for what is now a narrower width in font
+    // units: 200 pixels are 25 units at scale 8 and 2.5 at scale 80.
+    [Test]
+    public void ARescaledLabelWrapsAgain()
+    {
+        UITextWidget label = MakeLabel("AB CD");
+        label.maxLineWidth = 200;
+        label.transform.localScale = new Vector3(8, 8, 1);
+        Assert.AreEqual("AB CD", label.processedText);
+        label.transform.localScale = new Vector3(80, 80, 1);
+        Assert.AreEqual("AB\nCD", label.processedText);
+    }
+
+    // Four lines of 12 pixels are needed at scale 9 and the limit is two: the scale steps down by one unit at a time,
+    // each widening the lines in font units, until two lines fit at scale 4; it never goes below 1.
     [Test]
     public void ShrinkingToFitLowersTheScaleInWholeSteps()
     {
         UITextWidget label = MakeLabel("AB CD EF GH");
         label.maxLineWidth = 12;
         label.maxLineCount = 2;
-        label.transform.localScale = new Vector3(8, 8, 1);
+        label.transform.localScale = new Vector3(9, 9, 1);
         label.shrinkToFit = true;
         label.ProcessText();
         Assert.AreEqual(new Vector3(4, 4, 1), label.transform.localScale);

@@ -66,8 +66,9 @@ public class LanguageTests
         return label;
     }
 
-    // Two labels and the default text of a field follow the language; a typed text stays. The choice is stored,
-    // an unknown language clears the texts and the stored choice, and choosing the former language loads it again.
+    // Three labels (one keyed by its own text) and the default text of a field follow the language; a typed text
+    // stays. The choice is stored, an unknown language clears the texts and the stored choice, and choosing the former
+    // language loads it again.
     [PlayTest(MaxFrames = 3)]
     public IEnumerator SwitchingTheLanguageChangesEveryLocalizedText()
     {
@@ -88,6 +89,7 @@ public class LanguageTests
 
         UITextWidget greeting = AddLocalizedLabel(stage.root.transform, "G", "Greeting");
         UITextWidget farewell = AddLocalizedLabel(stage.root.transform, "F", "Farewell");
+        UITextWidget byItsText = AddLocalizedLabel(stage.root.transform, "Farewell", "");
         var fieldObject = new GameObject("Field");
         fieldObject.transform.parent = stage.root.transform;
         UITextWidget nameLabel = AddLocalizedLabel(fieldObject.transform, "N", "Name");
@@ -101,6 +103,7 @@ public class LanguageTests
         yield return null;
         Assert.AreEqual("Hi", greeting.text);
         Assert.AreEqual("Goodbye", farewell.text);
+        Assert.AreEqual("Goodbye", byItsText.text, "without a key the label's own text is the key");
         Assert.AreEqual("Your name", field.defaultText);
         Assert.AreEqual("Your name", nameLabel.text);
 
@@ -111,6 +114,7 @@ public class LanguageTests
         Assert.AreEqual(1, counter.heard, "choosing the present language again does nothing");
         Assert.AreEqual("Hallo", greeting.text);
         Assert.AreEqual("Auf Wiedersehen", farewell.text);
+        Assert.AreEqual("Auf Wiedersehen", byItsText.text);
         Assert.AreEqual("Dein Name", field.defaultText);
         Assert.AreEqual("Dein Name", nameLabel.text);
         Assert.AreEqual("Ada", typedLabel.text, "a typed text stays");

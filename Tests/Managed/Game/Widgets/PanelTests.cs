@@ -179,6 +179,40 @@ public class PanelTests
         Assert.AreSame(before, MeshOf(stage.panel.drawBatches[0]), "the same alpha rebuilds nothing");
     }
 
+    // A sprite, a texture widget and a label each write their colour's alpha times the panel's into their vertices.
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator ThePanelAlphaFadesEveryKindOfWidget()
+    {
+        UIImageAtlas atlas = SpritePage.Make();
+        UIBitmapFont font = TestFonts.MakeBlockFont();
+        var page = new Texture2D(2, 2);
+        try
+        {
+            var photo = new GameObject("Photo");
+            photo.transform.parent = stage.root.transform;
+            photo.transform.localScale = new Vector3(8, 8, 1);
+            photo.AddComponent<UITextureWidget>().texture = page;
+            UIWidget[] widgets = {
+                SpritePage.AddSprite<UISpriteWidget>(stage, atlas, "Solid", new Vector2(-10, 0), new Vector2(8, 8)),
+                photo.GetComponent<UITextureWidget>(),
+                TestFonts.AddLabel(font, stage.root.transform, new Vector2(5, 10), "A")
+            };
+            foreach (UIWidget widget in widgets)
+                widget.color = new Color(1f, 1f, 1f, 0.5f);
+            stage.panel.alpha = 0.5f;
+            yield return new WaitForEndOfFrame();
+
+            foreach (UIWidget widget in widgets)
+                Assert.AreEqual(64f, MeshOf(stage.panel.FindBatch(widget.material, false)).colors32[0].a, 1f, widget.name);
+        }
+        finally
+        {
+            SpritePage.Destroy(atlas);
+            TestFonts.Destroy(font);
+            Object.DestroyImmediate(page);
+        }
+    }
+
     // Disabling destroys every batch object, and the widgets stay registered; enabling makes them again.
     [PlayTest(MaxFrames = 4)]
     public IEnumerator DisablingThePanelDestroysItsBatchesAndEnablingRestoresThem()

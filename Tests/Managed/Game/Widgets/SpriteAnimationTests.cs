@@ -28,14 +28,15 @@ public class SpriteAnimationTests
 
     // One frame of the flipbook each engine frame at most, in name order, looping; the last frame stays on screen
     // once a non-looping one stops.
-    [PlayTest(MaxFrames = 20)]
+    [PlayTest(MaxFrames = 30)]
     public IEnumerator TheFlipbookAdvancesOnTheFrameClock()
     {
         UISpriteWidget sprite =
             SpritePage.AddSprite<UISpriteWidget>(stage, atlas, "walk_02", Vector2.zero, new Vector2(4, 4));
+        atlas.sprites.Add(SpritePage.Record("sidewalk_01", new Rect(0, 0, 1, 1), new Rect(0, 0, 1, 1)));
         var flipbook = sprite.gameObject.AddComponent<UISpriteFlipbook>();
         flipbook.namePrefix = "walk_";
-        CollectionAssert.AreEqual(new[] {"walk_01", "walk_02"}, flipbook.frames);
+        CollectionAssert.AreEqual(new[] {"walk_01", "walk_02"}, flipbook.frames, "the names that start so");
         // Faster than the frames: still one step each.
         flipbook.framesPerSecond = Mathf.CeilToInt(3f / VeltoEngine.Testing.Play.frameSeconds);
         var shown = new List<string>();
@@ -60,6 +61,19 @@ public class SpriteAnimationTests
         flipbook.framesPerSecond = 0;
         yield return new WaitForEndOfFrame();
         Assert.AreEqual("walk_01", sprite.spriteName, "frozen at 0 frames a second");
+
+        // Slower than the frames: a frame of the flipbook lasts more than two engine frames.
+        UISpriteWidget slow =
+            SpritePage.AddSprite<UISpriteWidget>(stage, atlas, "walk_01", new Vector2(10, 10), new Vector2(4, 4));
+        var slower = slow.gameObject.AddComponent<UISpriteFlipbook>();
+        slower.namePrefix = "walk_";
+        slower.framesPerSecond = Mathf.Max(1, Mathf.FloorToInt(1f / (2.4f * VeltoEngine.Testing.Play.frameSeconds)));
+        yield return new WaitForEndOfFrame();
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual("walk_01", slow.spriteName, "held for two frames");
+        for (int frame = 0; frame < 4 && slow.spriteName == "walk_01"; ++frame)
+            yield return new WaitForEndOfFrame();
+        Assert.AreEqual("walk_02", slow.spriteName, "then the next frame");
     }
 
     [Test]

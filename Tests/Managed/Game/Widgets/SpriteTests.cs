@@ -37,7 +37,7 @@ public class SpriteTests
     }
 
     // The 4-pixel corners stay 4 pixels at both sizes; only the edges and the centre stretch.
-    [PlayTest(MaxFrames = 4)]
+    [PlayTest(MaxFrames = 5)]
     public IEnumerator ANineSliceButtonKeepsItsCornersAtTwoSizes()
     {
         UINineSliceSprite button =
@@ -60,14 +60,19 @@ public class SpriteTests
         WidgetStage.AssertColor(kRed, stage.At(0, 8), "top edge, stretched");
         WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(-15, 5), "the centre is left out");
         WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(-21, 0), "outside");
+
+        button.spriteName = "Solid";
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(4, MeshOf(stage.panel).vertexCount, "a sprite without borders is one quad");
     }
 
     // A box 18 pixels wide holds four 4-pixel tiles and half of a fifth; at the atlas's pixel scale 2 the tiles are
     // twice as wide.
-    [PlayTest(MaxFrames = 3)]
+    [PlayTest(MaxFrames = 4)]
     public IEnumerator ATiledSpriteRepeatsAndCutsTheLastTile()
     {
-        SpritePage.AddSprite<UIRepeatedSprite>(stage, atlas, "Tile", Vector2.zero, new Vector2(18, 4));
+        UIRepeatedSprite tiles =
+            SpritePage.AddSprite<UIRepeatedSprite>(stage, atlas, "Tile", Vector2.zero, new Vector2(18, 4));
         yield return new WaitForEndOfFrame();
         stage.Save("tiled");
         for (int tile = 0; tile < 5; ++tile)
@@ -83,16 +88,23 @@ public class SpriteTests
         atlas.pixelScale = 2f;
         yield return new WaitForEndOfFrame();
         Assert.AreEqual(12, MeshOf(stage.panel).vertexCount, "two 8-pixel tiles and a part of a third");
+
+        tiles.transform.localScale = new Vector3(-18, 4, 1);
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(12, MeshOf(stage.panel).vertexCount, "a mirrored box holds the same tiles");
     }
 
     // A frame narrower than its two borders keeps both corners whole: they meet and the frame reaches past the box's
-    // far side, the right one for a left pivot and the left one for a right pivot (column stops in the unit box).
-    [TestCase(UIWidget.PivotPoint.PinLeft, new[] { 0f, 2f / 3f, 4f / 3f })]
-    [TestCase(UIWidget.PivotPoint.PinRight, new[] { -1f / 3f, 1f / 3f, 1f })]
-    public void ANarrowFrameKeepsItsCornersWhole(UIWidget.PivotPoint pivot, float[] stops)
+    // far side, the right one for a left pivot and the left one for a right pivot (column stops in the unit box). At
+    // the atlas's pixel scale 2 the 4-pixel corners of a wider frame are 8 pixels wide.
+    [TestCase(UIWidget.PivotPoint.PinLeft, 6, 1f, new[] { 0f, 2f / 3f, 4f / 3f })]
+    [TestCase(UIWidget.PivotPoint.PinRight, 6, 1f, new[] { -1f / 3f, 1f / 3f, 1f })]
+    [TestCase(UIWidget.PivotPoint.PinLeft, 24, 2f, new[] { 0f, 1f / 3f, 2f / 3f, 1f })]
+    public void ANarrowFrameKeepsItsCornersWhole(UIWidget.PivotPoint pivot, int width, float pixelScale, float[] stops)
     {
+        atlas.pixelScale = pixelScale;
         UINineSliceSprite frame =
-            SpritePage.AddSprite<UINineSliceSprite>(stage, atlas, "Frame", Vector2.zero, new Vector2(6, 12));
+            SpritePage.AddSprite<UINineSliceSprite>(stage, atlas, "Frame", Vector2.zero, new Vector2(width, 12));
         frame.pivot = pivot;
         var positions = new UIKitList<Vector3>();
         frame.FillNineSlice(positions, new UIKitList<Vector2>(), new UIKitList<Color32>());
@@ -176,7 +188,8 @@ public class SpriteTests
         stage.Save("fill-radial-0.125");
     }
 
-    // Vertex counts of the fill kinds, written straight into lists.
+    // Vertex counts of the fill kinds, written straight into lists; every quad turns the way the simple quad does
+    // (top-right, bottom-right, bottom-left, top-left: clockwise on screen), so that none faces away.
     [TestCase(UIFillMode.FullRadial, 0.3f, false, 8)]
     [TestCase(UIFillMode.FullRadial, 1f, false, 16)]
     [TestCase(UIFillMode.FullRadial, 0f, false, 0)]
@@ -197,6 +210,18 @@ public class SpriteTests
         sprite.FillPartial(positions, texCoords, colors);
         Assert.AreEqual(vertices, positions.count);
         Assert.AreEqual(vertices, colors.count);
+        for (int quad = 0; quad < positions.count; quad += 4)
+        {
+            float area = 0f;
+            for (int i = 0; i < 4; ++i)
+            {
+                Vector3 a = positions[quad + i];
+                Vector3 b = positions[quad + (i + 1) % 4];
+                area += a.x * b.y - b.x * a.y;
+            }
+            Assert.LessOrEqual(area, 1e-6f, "quad " + quad / 4 + " turns clockwise");
+        }
+        Object.DestroyImmediate(sprite.gameObject);
     }
 
     // An atlas drawn with the premultiplying shader gets its sprites' channels scaled by their alpha; a plain one not.

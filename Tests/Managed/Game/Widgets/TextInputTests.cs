@@ -148,6 +148,9 @@ public class TextInputTests
         input.AppendTyped("D\rE");
         CollectionAssert.AreEqual(new[] { "ABCD" }, listener.submitted, "Return submits what was typed before it");
         Assert.AreEqual("ABCD", input.text);
+        input.maxChars = 5;
+        input.AppendTyped("FG");
+        Assert.AreEqual("ABCDF", input.text, "five characters at most");
     }
 
     // A text the label's font lacks a letter of is printed in the fallback, here with wider letters: the end that
