@@ -234,6 +234,36 @@ TEST_F(MeshRendererDraw, RenderersSharingACombinedMeshAreDrawnAsOneStaticBatch)
     EXPECT_TRUE(parts[1]->GetSubsetIndices().empty());
 }
 
+// A part under a scaling root is drawn with its own matrix, so it leaves the batch of the parts that are not scaled.
+TEST_F(MeshRendererDraw, AStaticBatchEndsAtAPartOfAnotherTransformType)
+{
+    MakeCamera("Camera", {0, 0, 0, 1});
+    Material& material = MakeMaterial(MakeShader(kFlatShader));
+    // Two sub-meshes holding the same square left of the axis.
+    Mesh* combined = CreateObject<Mesh>();
+    combined->ResetDefaults();
+    const std::vector<Vector3f> positions{{-2.5f, -0.5f, 5}, {-2.5f, 0.5f, 5}, {-1.5f, 0.5f, 5}, {-1.5f, -0.5f, 5}};
+    combined->SetVertices(positions.data(), positions.size());
+    combined->SetSubMeshCount(2);
+    const std::vector<std::int32_t> square{0, 1, 2, 0, 2, 3};
+    combined->SetIndices(square.data(), square.size(), 0, kPrimitiveTriangles);
+    combined->SetIndices(square.data(), square.size(), 1, kPrimitiveTriangles);
+    combined->OnLoaded(LoadMode::CreatedFromCode);
+    MakeMeshObject("Part", *combined, material, {}).SetSubsetIndices({0u});
+    MeshRenderer& scaled = MakeMeshObject("Scaled", *combined, material, {});
+    scaled.SetSubsetIndices({1u});
+    // Twice the size, moved 4 along x: its square lies from -1 to 1 at depth 10, in the middle of the picture.
+    GameObject& root = CreateGameObjectWithTransform("ScaledRoot");
+    root.GetTransform()->SetPosition({4, 0, 0});
+    root.GetTransform()->SetLocalScale({2, 2, 2});
+    scaled.SetStaticBatchRoot(PPtr<Transform>(root.GetTransform()));
+
+    EXPECT_EQ(RenderFrame(), 2);
+    EXPECT_TRUE(IsNearColor(ReadPixel(ColumnAt(-2.0f), 32), kWhite));
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), kWhite));
+    EXPECT_TRUE(IsNearColor(ReadPixel(ColumnAt(2.0f), 32), kBlack));
+}
+
 TEST_F(MeshRendererDraw, AMeshWithoutIndicesOrSubMeshesDrawsNothing)
 {
     MakeCamera("Camera", {0, 0, 0, 1});
