@@ -148,16 +148,27 @@ TEST_F(MeshStorageTest, CompressedTriangleIsRebuiltFromItsPackedVectors)
     EXPECT_TRUE(log.IsEmpty());
     ExpectTriangle(mesh);
 
-    // Written again it is compressed by the engine: the plain rows stay empty, and reading gives the same mesh.
+    // Written again it is compressed by the engine: the plain rows stay empty, and reading gives the same mesh,
+    // with the bind poses that stay plain in the compressed form.
+    Matrix4x4f pose = Matrix4x4f::kIdentity;
+    pose.SetPosition({7, 8, 9});
+    mesh.SetBindposes(&pose, 1);
     const std::vector<std::uint8_t> written = Write(mesh);
     Mesh& again = *CreateObject<Mesh>();
     ASSERT_TRUE(ReadObjectFromBuffer(again, written, kNoTransferFlags));
     ExpectTriangle(again);
+    ASSERT_EQ(again.GetBindposes().size(), 1u);
+    EXPECT_EQ(again.GetBindposes()[0].GetPosition(), (Vector3f{7, 8, 9}));
 
-    // An in-memory copy takes the plain form, without a round trip through the bits.
+    // An in-memory copy takes the plain form, without a round trip through the bits: a position that the bits
+    // cannot hold comes through exact.
+    const std::vector<Vector3f> uneven{{0, 0, 0}, {0.3f, 0, 0}, {0, 1, 0}};
+    mesh.SetVertices(uneven.data(), uneven.size());
     Mesh& copy = *CreateObject<Mesh>();
     CopySerializedState(mesh, copy);
-    ExpectTriangle(copy);
+    std::vector<Vector3f> copied;
+    copy.GetVertices(copied);
+    EXPECT_EQ(copied, uneven);
     EXPECT_EQ(copy.GetMeshCompression(), 1);
 }
 
@@ -361,7 +372,8 @@ TEST_F(MeshStorageTest, CompressionKeepsValuesWithinTheirQuantisationSteps)
 TEST_F(MeshStorageTest, AWeightPastOneCompressesAsAFullWeight)
 {
     Mesh& mesh = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
-    const std::vector<BoneInfluence> skin(3, BoneInfluence{{0.5f, 1e30f, 0, 0}, {1, 2, 0, 0}});
+    // The full weight ends the vertex: the fourth weight after it is dropped, and the next vertex reads its own.
+    const std::vector<BoneInfluence> skin(3, BoneInfluence{{0.5f, 1e30f, 0, 0.25f}, {1, 2, 3, 4}});
     mesh.SetBoneWeights(skin.data(), 3);
     CompressedMesh packed;
     packed.CompressFrom(mesh, 1);

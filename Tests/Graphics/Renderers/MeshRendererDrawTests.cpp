@@ -1,5 +1,7 @@
 // Mesh renderers drawn by cameras on Mesa: lighting, the transparent queue's order, two cameras, and the batches
 // the renderers hand to the device, read back as pixels and draw calls.
+#include "Graphics/Device/VBO.h"
+#include "Graphics/Meshes/MeshUploads.h"
 #include "Tests/Graphics/Renderers/RendererDrawTest.h"
 
 namespace
@@ -232,6 +234,72 @@ TEST_F(MeshRendererDraw, RenderersSharingACombinedMeshAreDrawnAsOneStaticBatch)
     // Another mesh ends the renderer's part in the batch.
     parts[1]->SetSharedMesh(PPtr<Mesh>(&MakeQuadMesh()));
     EXPECT_TRUE(parts[1]->GetSubsetIndices().empty());
+}
+
+// A part under a scaling root is drawn with its own matrix, so it leaves the batch of the parts that are not scaled.
+TEST_F(MeshRendererDraw, AStaticBatchEndsAtAPartOfAnotherTransformType)
+{
+    MakeCamera("Camera", {0, 0, 0, 1});
+    Material& material = MakeMaterial(MakeShader(kFlatShader));
+    // Two sub-meshes holding the same square left of the axis.
+    Mesh* combined = CreateObject<Mesh>();
+    combined->ResetDefaults();
+    const std::vector<Vector3f> positions{{-2.5f, -0.5f, 5}, {-2.5f, 0.5f, 5}, {-1.5f, 0.5f, 5}, {-1.5f, -0.5f, 5}};
+    combined->SetVertices(positions.data(), positions.size());
+    combined->SetSubMeshCount(2);
+    const std::vector<std::int32_t> square{0, 1, 2, 0, 2, 3};
+    combined->SetIndices(square.data(), square.size(), 0, kPrimitiveTriangles);
+    combined->SetIndices(square.data(), square.size(), 1, kPrimitiveTriangles);
+    combined->OnLoaded(LoadMode::CreatedFromCode);
+    MakeMeshObject("Part", *combined, material, {}).SetSubsetIndices({0u});
+    MeshRenderer& scaled = MakeMeshObject("Scaled", *combined, material, {});
+    scaled.SetSubsetIndices({1u});
+    // Twice the size, moved 4 along x: its square lies from -1 to 1 at depth 10, in the middle of the picture.
+    GameObject& root = CreateGameObjectWithTransform("ScaledRoot");
+    root.GetTransform()->SetPosition({4, 0, 0});
+    root.GetTransform()->SetLocalScale({2, 2, 2});
+    scaled.SetStaticBatchRoot(PPtr<Transform>(root.GetTransform()));
+
+    EXPECT_EQ(RenderFrame(), 2);
+    EXPECT_TRUE(IsNearColor(ReadPixel(ColumnAt(-2.0f), 32), kWhite));
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), kWhite));
+    EXPECT_TRUE(IsNearColor(ReadPixel(ColumnAt(2.0f), 32), kBlack));
+}
+
+// The shared VBO takes only what it lacks: channels once uploaded stay, a dynamic mesh's buffer can be written in
+// place, and a skinned mesh leaves its vertices to its renderer's own buffer.
+TEST_F(MeshRendererDraw, AMeshUploadsOnlyWhatItsSharedVBOLacks)
+{
+    Mesh& mesh = MakeQuadMesh();
+    const std::uint64_t loaded = GetMeshVertexUploadCount();
+    ASSERT_NE(mesh.GetSharedVBO(ChannelBit(kChannelNormal)), nullptr);
+    EXPECT_EQ(GetMeshVertexUploadCount(), loaded);
+    mesh.GetSharedVBO(ChannelBit(kChannelColor));
+    EXPECT_EQ(GetMeshVertexUploadCount(), loaded + 1);
+    mesh.GetSharedVBO(ChannelBit(kChannelNormal));
+    EXPECT_EQ(GetMeshVertexUploadCount(), loaded + 1);
+
+    Mesh& moving = MakeQuadMesh();
+    moving.MarkDynamic();
+    const std::vector<Vector3f> positions{{-1, -1, 0}, {-1, 1, 0}, {1, -1, 0}, {1, 1, 0}};
+    moving.SetVertices(positions.data(), positions.size());
+    const std::vector<std::int32_t> indices{0, 1, 3};
+    moving.SetIndices(indices.data(), indices.size(), 0, kPrimitiveTriangles);
+    VBO* vbo = moving.GetSharedVBO(0);
+    ASSERT_NE(vbo, nullptr);
+    EXPECT_EQ(vbo->GetVertexStreamMode(0), kStreamModeDynamic);
+    EXPECT_TRUE(vbo->AreIndicesDynamic());
+
+    Mesh* skinned = CreateObject<Mesh>();
+    skinned->ResetDefaults();
+    skinned->SetVertices(positions.data(), positions.size());
+    skinned->SetIndices(indices.data(), indices.size(), 0, kPrimitiveTriangles);
+    const std::vector<BoneInfluence> skin(positions.size(), BoneInfluence{{1, 0, 0, 0}, {0, 0, 0, 0}});
+    ASSERT_TRUE(skinned->SetBoneWeights(skin.data(), skin.size()));
+    skinned->SetBindposes(&Matrix4x4f::kIdentity, 1);
+    const std::uint64_t before = GetMeshVertexUploadCount();
+    skinned->OnLoaded(LoadMode::CreatedFromCode);
+    EXPECT_EQ(GetMeshVertexUploadCount(), before);
 }
 
 TEST_F(MeshRendererDraw, AMeshWithoutIndicesOrSubMeshesDrawsNothing)

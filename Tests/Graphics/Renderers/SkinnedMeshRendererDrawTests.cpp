@@ -155,6 +155,15 @@ TEST_F(SkinnedMeshRendererDraw, BakingWritesThePoseIntoAnotherMeshButNeverIntoIt
     EXPECT_TRUE(target.GetBoneWeights().empty());
     EXPECT_EQ(target.GetSubMeshCount(), 1u);
 
+    // Each bone's own bind pose comes before its pose: bone 1's lifts its vertices by 1, bone 0's leaves them.
+    std::vector<Matrix4x4f> poses(2, Matrix4x4f::kIdentity);
+    poses[1].SetPosition({0, 1, 0});
+    mesh.SetBindposes(poses.data(), poses.size());
+    renderer.BakeMesh(target);
+    target.GetVertices(baked);
+    EXPECT_FLOAT_EQ(baked[0].y, -1.0f);
+    EXPECT_FLOAT_EQ(baked[3].y, 2.0f);
+
     renderer.BakeMesh(mesh);
     EXPECT_TRUE(m_Log.Contains("cannot take the baked pose"));
     std::vector<Vector3f> source;
@@ -273,6 +282,15 @@ TEST_F(SkinnedMeshRendererDraw, BoundsFollowTheBonesEveryFrameOnlyWhenUpdatedOff
     EXPECT_EQ(renderer.GetLocalBounds().center, stored.center);
     EXPECT_EQ(renderer.GetLocalBounds().extent, stored.extent);
     EXPECT_EQ(stored.center, (Vector3f{2.0f, 0.0f, 0.0f}));
+
+    // The bones carry the scale: of a mirroring, scaling root's type only the mirroring stays.
+    renderer.GetGameObject()->GetTransform()->SetLocalScale({-2, 2, 2});
+    renderer.SetTransformDirty();
+    renderer.GetWorldAABB();
+    EXPECT_EQ(renderer.GetTransformType(), std::uint32_t{kOddNegativeScaleTransform});
+    renderer.GetGameObject()->GetTransform()->SetLocalScale({1, 1, 1});
+    renderer.SetTransformDirty();
+    renderer.GetWorldAABB();
 
     // Blending two or four bones a vertex may scale unevenly, so the type says so.
     EXPECT_EQ(renderer.GetTransformType() & kNonUniformScaleTransform, 0u);

@@ -36,8 +36,10 @@ public:
     int GetTexEnvDataWidth() const override { return m_Width; }
     int GetTexEnvDataHeight() const override { return m_Height; }
     std::array<float, 2> GetTexEnvUVScale() const override { return m_UVScale; }
+    float GetTexEnvMipBias() const override { return m_MipBias; }
 
     std::array<float, 2> m_UVScale{1.0f, 1.0f};
+    float m_MipBias = 0.0f;
 
 private:
     std::uint32_t m_ID;
@@ -205,6 +207,7 @@ TEST_F(PropertySheetTest, AssigningATextureWritesItsCompanionsAndReportsAnotherD
     sheet.AddTextureProperty(Prop("_MainTex"), declared);
 
     TestTexture cube(7, kTexDimCube, 16, 16);
+    cube.m_MipBias = -0.5f;
     LogCapture log;
     sheet.SetTextureWithPlacement(Prop("_MainTex"), &cube, 2.0f, 3.0f, 0.25f, 0.5f);
     EXPECT_THAT(
@@ -213,6 +216,7 @@ TEST_F(PropertySheetTest, AssigningATextureWritesItsCompanionsAndReportsAnotherD
                     "Error assigning cubemap texture to 2D texture property '_MainTex': Dimensions must match"));
     const TexEnv& texEnv = *sheet.FindTexEnv(Prop("_MainTex"));
     EXPECT_EQ(texEnv.effectiveTextureID, 7u);
+    EXPECT_EQ(texEnv.mipBias, -0.5f);
     EXPECT_EQ(*sheet.FindVector(Prop("_MainTex_ST")), (Vector4{2.0f, 3.0f, 0.25f, 0.5f}));
     EXPECT_EQ(*sheet.FindVector(Prop("_MainTex_TexelSize")), (Vector4{1.0f / 16, 1.0f / 16, 16.0f, 16.0f}));
     EXPECT_EQ(cube.GetTexEnvUserCount(), 1u);

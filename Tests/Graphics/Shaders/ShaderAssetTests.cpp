@@ -130,6 +130,18 @@ TEST_F(ShaderAssetTest, CyclicFallbacksEndAndBakedShadersLookOnlyAtTheirDependen
                          false);
     EXPECT_FALSE(baked->IsSupported());
     EXPECT_TRUE(baked->GetDependencies().empty());
+
+    // Among its dependencies a baked shader finds the one that an old name now stands for.
+    MakeShader(R"(Shader "Specular" { SubShader { Pass { } } })");
+    Shader* legacy = CreateObject<Shader>();
+    legacy->ResetDefaults();
+    constexpr const char* kUnrunnable = R"(Shader "Legacy" { SubShader { Pass { Program "vp" { SubProgram "gles " {
+        "!!ARB" } } } } Fallback ")";
+    legacy->SetScriptText(std::string(kUnrunnable) + "Specular\" }", false);
+    ASSERT_EQ(legacy->GetDependencies().size(), 1u);
+    legacy->SetBaked(true);
+    legacy->SetScriptText(std::string(kUnrunnable) + " Glossy\" }", false);
+    EXPECT_TRUE(legacy->IsSupported());
 }
 
 TEST_F(ShaderAssetTest, TheScriptMapperFindsOldNamesAndPrefersShadersOfTheContent)
@@ -232,5 +244,22 @@ TEST_F(ShaderAssetTest, TheGlobalLevelOfDetailPicksTheSubshaderAndFixesTheQueueO
     SetGlobalMaximumLOD(kNoMaximumLOD);
     EXPECT_EQ(shader.GetActiveSubShaderIndex(), 0);
     EXPECT_EQ(material->GetRenderQueue(), 2000);
+}
+// A subshader tagged to cast no shadow answers so even with a caster pass of its own; the others answer by their
+// own caster pass, then by the shader's first one.
+TEST_F(ShaderAssetTest, ASubshaderTaggedToCastNoShadowHasNoCasterPass)
+{
+    Shader& shader = MakeShader(R"(Shader "Casters" {
+        SubShader { Tags { "ForceNoShadowCasting" = "True" } Pass { } Pass { Tags { "LightMode" = "ShadowCaster" } } }
+        SubShader { Pass { } Pass { Tags { "LightMode" = "ShadowCaster" } } }
+        SubShader { Pass { } } })");
+    struct Case
+    {
+        int subShader;
+        bool hasCaster;
+    };
+    for (const Case& test : {Case{0, false}, Case{1, true}, Case{2, true}, Case{5, true}})
+        EXPECT_EQ(shader.HasShadowCasterPass(test.subShader), test.hasCaster) << test.subShader;
+    EXPECT_EQ(shader.FindShadowCasterPass(2), shader.GetPass(0, 1));
 }
 } // namespace

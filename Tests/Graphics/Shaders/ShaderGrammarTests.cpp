@@ -154,6 +154,23 @@ TEST(ShaderGrammarTest, StateStatementsSetTheirFields)
     EXPECT_THAT(Messages(parsed.errors), ElementsAre("Invalid channel binding (1 to 4)@0"));
 }
 
+// The one-value forms serve colour and alpha alike; a pass's bindings join those its subshader made before it.
+TEST(ShaderGrammarTest, OneValueFormsSetBothAndBindingsAccumulate)
+{
+    const Parsed parsed = Parse(R"(Shader "S" { SubShader {
+        BindChannels { Bind "vertex", vertex }
+        Pass { Blend SrcAlpha One BlendOp Sub BindChannels { Bind "texcoord", texcoord0 } } } })");
+    ASSERT_TRUE(parsed.tree) << ::testing::PrintToString(Messages(parsed.errors));
+    const ParserState& s = PassOf(*parsed.tree, 0, 0).state;
+    EXPECT_EQ(std::vector<int>({s.blendSrc, s.blendDst, s.blendSrcAlpha, s.blendDstAlpha}),
+              std::vector<int>({5, 1, 5, 1}));
+    EXPECT_EQ(s.blendOp, 1);
+    EXPECT_EQ(s.blendOpAlpha, 1);
+    EXPECT_EQ(s.channelBindings.source[1], 0);
+    EXPECT_EQ(s.channelBindings.source[5], 3);
+    EXPECT_EQ(s.channelBindings.targetMask, (1u << 1) | (1u << 5));
+}
+
 TEST(ShaderGrammarTest, OffAndMaskValuesAreStoredAsTheirOwnCodes)
 {
     const struct

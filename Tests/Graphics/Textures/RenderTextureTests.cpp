@@ -261,6 +261,15 @@ TEST_F(RenderTextureTest, MemoryStatisticCountsWhatIsMade)
     EXPECT_EQ(Device().GetFrameStats().renderTextureBytes - before, 8 * 256 * 256);
     texture.Release();
     EXPECT_EQ(Device().GetFrameStats().renderTextureBytes, before);
+
+    // A mip chain adds a third of the colour bytes, and a cube map has six faces.
+    GetGraphicsCaps().hasMipMappedRenderTextures = true;
+    RenderTexture& mipped = Make(64, 64, kRTFormatARGB32, kDepthFormatNone);
+    mipped.SetMipMap(true);
+    EXPECT_EQ(mipped.GetMemoryFootprint(), 4u * 64u * 64u + 4u * 64u * 64u / 3u);
+    RenderTexture& cube = Make(16, 16, kRTFormatARGB32, kDepthFormat16);
+    cube.SetDimension(Fenwright::kTexDimCube);
+    EXPECT_EQ(cube.GetMemoryFootprint(), 6u * 4u * 16u * 16u + 2u * 16u * 16u);
 }
 
 TEST_F(RenderTextureTest, ReadsItsStoredFormFromBytes)
