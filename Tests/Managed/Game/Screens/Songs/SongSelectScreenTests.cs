@@ -171,8 +171,9 @@ public class SongSelectScreenTests
         Assert.AreEqual(7, SaveData.GetSelectedMusicId(), "the player's song is begun");
     }
 
-    // The row appears with the last of its jackets (one of them slow), centred on the song last begun; a saved song
-    // the player cannot start gives way to the first by number that the player can.
+    // The busy sign stays up while the jackets come (one of them slowly) and the row appears with the last of them,
+    // the sign going with it, centred on the song last begun; a saved song the player cannot start gives way to the
+    // first by number that the player can.
     [PlayTest(MaxFrames = 4 * NetworkFrames + 200)]
     public IEnumerator TheRowAppearsWithItsLastJacketOnTheSongLastBegun()
     {
@@ -184,11 +185,16 @@ public class SongSelectScreenTests
         for (int frame = 0; frame < 3 * NetworkFrames && !screen.songScroll.HasAllTextures(); ++frame)
         {
             Assert.IsFalse(screen.songScroll.gameObject.activeSelf && screen.loaded, "no row before its jackets");
+            if (screen.loaded)
+                Assert.IsTrue(BusyOverlay.IsShown(), "the busy sign while the jackets come");
             yield return null;
         }
         Assert.IsTrue(screen.songScroll.HasAllTextures(), "every jacket");
         yield return null;
         Assert.IsTrue(screen.songScroll.gameObject.activeSelf, "the row is shown");
+        for (int frame = 0; frame < 3 && BusyOverlay.IsShown(); ++frame)
+            yield return null;
+        Assert.IsFalse(BusyOverlay.IsShown(), "the busy sign goes with the row");
         Assert.AreEqual(9, screen.GetSelectedSong().songId, "the song last begun");
         StringAssert.StartsWith("Charlie | best 120", Shown());
 
