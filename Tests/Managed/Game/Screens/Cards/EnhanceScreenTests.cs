@@ -9,9 +9,8 @@ namespace Game.Tests.Screens
 {
 // The enhancement screen, made in code as its scene makes it, against the test web server: the grid of owned cards,
 // choosing a base and materials, the enhance request and its result popup.
-public class EnhanceScreenTests
+public class EnhanceScreenTests : ScreenTest
 {
-    MadeObjects made;
     const string kEnhanceReply = "{\"uid\":1,\"cardId\":101,\"levelBefore\":3,\"level\":4,\"experience\":150," +
                                  "\"levelExperience\":100,\"nextLevelExperience\":300,\"rate\":1.12,\"progress\":0.25}";
 
@@ -22,7 +21,6 @@ public class EnhanceScreenTests
     [SetUp]
     public void SetUp()
     {
-        made = new MadeObjects();
         Server.GameData.Open();
         CardServerData.ServeAll();
         Server.GameData.Serve("api/enhance", kEnhanceReply);
@@ -73,7 +71,6 @@ public class EnhanceScreenTests
         Object.DestroyImmediate(prefab);
         Object.DestroyImmediate(effectPrefab);
         Server.GameData.Close();
-        made.DestroyTheRest();
     }
 
     IEnumerable UntilBuilt(int cells)

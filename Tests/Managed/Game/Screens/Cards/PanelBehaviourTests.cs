@@ -6,7 +6,7 @@ using VeltoEngine;
 namespace Game.Tests.Screens
 {
 // The small behaviours that the menu scenes put on their panels.
-public class PanelBehaviourTests
+public class PanelBehaviourTests : ScreenTest
 {
     [TearDown]
     public void TearDown()

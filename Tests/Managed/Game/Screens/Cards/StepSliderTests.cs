@@ -7,7 +7,7 @@ namespace Game.Tests.Screens
 {
 // A strip of four category entries, 100 units apart, under a camera that the step slider moves; the entry under the
 // camera is found by a ray, as on the enhancement screen's sort strip.
-public class StepSliderTests
+public class StepSliderTests : ScreenTest
 {
     const float kStep = 100f;
 

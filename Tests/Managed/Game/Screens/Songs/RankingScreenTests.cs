@@ -9,9 +9,8 @@ using VeltoEngine.Tests;
 namespace Game.Tests.Screens
 {
 // The ranking panel of song 3 against the test web server, with the player's cached profile as the screen reads it.
-public class RankingScreenTests
+public class RankingScreenTests : ScreenTest
 {
-    MadeObjects made;
     const int NetworkFrames = 20000;
     const string Cards = "api/cards";
     const string Profile = "api/profile";
@@ -27,7 +26,6 @@ public class RankingScreenTests
     [SetUp]
     public void SetUp()
     {
-        made = new MadeObjects();
         Server.GameData.Open();
         SaveData.SetPlayerId("P1");
         Server.GameData.Serve(Cards, "[]");
@@ -46,7 +44,6 @@ public class RankingScreenTests
         foreach (BusyOverlay each in Object.FindObjectsOfType(typeof(BusyOverlay)))
             Object.DestroyImmediate(each.gameObject);
         Server.GameData.Close();
-        made.DestroyTheRest();
     }
 
     static string ProfileWith(string songs)

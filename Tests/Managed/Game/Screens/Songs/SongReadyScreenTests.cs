@@ -10,7 +10,7 @@ namespace Game.Tests.Screens
 {
 // The song-ready screen against the test web server: what it shows of the player and the song, what the player's
 // choices become in the play carrier, and a full card box that keeps the song from starting.
-public class SongReadyScreenTests
+public class SongReadyScreenTests : ScreenTest
 {
     const int NetworkFrames = 20000;
     // Item kinds: 1 the stamina drink, 2 the full charge, 3 the score boost.

@@ -12,7 +12,7 @@ namespace Game.Tests.Screens
 {
 // Song select with jackets from the test web server: the song in the centre shows its title and either the player's
 // best (a song of the player's) or its price, the start follows, and only a song of the player's is begun.
-public class SongSelectScreenTests
+public class SongSelectScreenTests : ScreenTest
 {
     const int NetworkFrames = 20000;
     // By number, the newest first: Charlie (free), Bravo (for sale), Alpha (the player's).
