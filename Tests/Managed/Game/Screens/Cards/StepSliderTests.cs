@@ -98,6 +98,13 @@ public class StepSliderTests : ScreenTest
             yield return frame;
         Assert.AreEqual(3 * kStep, slider.transform.localPosition.x);
         Assert.IsTrue(Selected(entries[3]));
+
+        // From the right end a text is found to the left.
+        slider.SelectByText("flame");
+        foreach (object frame in UntilStill())
+            yield return frame;
+        Assert.AreEqual(kStep, slider.transform.localPosition.x, "two steps to the left");
+        Assert.IsTrue(Selected(entries[1]));
     }
 
     // Drags of -60 and -60: the second passes the threshold and steps right at a speed set by the drag's pace.
