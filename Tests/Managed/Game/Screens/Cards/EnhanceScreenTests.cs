@@ -252,6 +252,38 @@ public class EnhanceScreenTests : ScreenTest
             yield return frame;
     }
 
+    // The material area takes dropped cards only while its panel is out, and the grid's view rests half the panel's
+    // travel further down while it is: each slide moves the view's place of rest by that much, and back.
+    [PlayTest]
+    public IEnumerator TheMaterialPanelTakesDropsOnlyWhileOutAndTheGridsViewMovesWithIt()
+    {
+        var drops = CardFixtures.Child<DropTarget>(screen.gameObject, "MaterialArea");
+        Transform view = new GameObject("GridView").transform;
+        view.localPosition = new Vector3(0f, 50f, 0f);
+        screen.dragCamera = view;
+        SlideTween panel = screen.materialPanel;
+        panel.target = screen.gameObject;
+        panel.mode = SlideMode.Instant;
+        panel.hiddenPosition = new Vector2(0f, -400f);
+        panel.hiddenAt = panel.hiddenPosition;
+        foreach (object frame in UntilBuilt(8))
+            yield return frame;
+        panel.SnapTo(false);
+        Assert.IsFalse(drops.enabled, "no drops while the panel is in");
+
+        screen.ToggleMaterialPanel();
+        foreach (object frame in Wait.Until(() => !panel.IsHidden(), "the panel out"))
+            yield return frame;
+        Assert.IsTrue(drops.enabled, "drops while the panel is out");
+        Assert.AreEqual(new Vector3(0f, -150f, 0f), view.localPosition, "half the travel down");
+
+        screen.ToggleMaterialPanel();
+        foreach (object frame in Wait.Until(() => panel.IsHidden(), "the panel back"))
+            yield return frame;
+        Assert.IsFalse(drops.enabled, "no drops once the panel is back");
+        Assert.AreEqual(new Vector3(0f, 50f, 0f), view.localPosition, "back to its place");
+    }
+
     // The card detail popup, opened on a card of the grid, shows its numbers and chooses it for the screen.
     [PlayTest]
     public IEnumerator TheDetailPopupShowsACardAndChoosesItForTheScreen()

@@ -58,6 +58,8 @@ public class RankingScreenTests : ScreenTest
         screen.topGrid = top;
         screen.aroundGrid = around;
         screen.aroundHint = hint;
+        screen.songMark = new GameObject("SongMark");
+        screen.titleLabel = new GameObject("Title").AddComponent<UITextWidget>();
         screen.SetSong(3, "Copper Sparrow");
     }
 
@@ -89,7 +91,8 @@ public class RankingScreenTests : ScreenTest
         DatabaseAccessor.SaveUserInfo(ProfileWith("[{\"songId\":3,\"value0\":800,\"value1\":800}]"));
         foreach (object frame in UntilBuilt())
             yield return frame;
-        Assert.AreEqual("Copper Sparrow", screen.songTitle);
+        Assert.AreEqual("Copper Sparrow", screen.titleLabel.text, "the song's title shown");
+        Assert.IsFalse(screen.songMark.activeSelf, "the mark of no song hidden");
         Assert.AreEqual(new[] { "Kit", "Ann", "Bo" }, Lines(top).Select(line => line.nameLabel.text).ToArray());
         Assert.AreEqual("9000", Lines(top)[0].valueLabel.text);
         Assert.AreEqual(1, Requests("api/ranking?song=3&kind=easy&start=0&count=10").Length, "the top ten");
