@@ -102,21 +102,26 @@ public class EnhanceScreenTests : ScreenTest
     [PlayTest]
     public IEnumerator TheGridShowsTheOwnedCardsAndTheEmptyPlacesOfTheBox()
     {
+        Overlays.OverlayTests.Make<BusyOverlay>("Busy");
         foreach (object frame in UntilBuilt(8))
             yield return frame;
+        Assert.IsFalse(BusyOverlay.IsShown(), "the busy sign goes with the grid built");
         Assert.AreEqual("5", screen.ownedCountLabel.text);
         Assert.AreEqual("8", screen.capacityLabel.text);
         Assert.AreEqual(3, screen.cardGrid.GetComponentsInChildren<Collider>(true).Count(box => !box.enabled));
         Assert.AreSame(screen.gameObject, ItemOf(1).GetComponent<UIMessageTrigger>().messageTarget);
 
+        // A group chosen while the one before it still fills replaces it: the grid holds the later group alone.
+        var flame = new GameObject("FlameTab").AddComponent<CategoryTab>();
+        flame.value = "flame";
         var tab = new GameObject("WaveTab").AddComponent<CategoryTab>();
         tab.value = "wave";
+        screen.SendMessage(CategoryTab.SelectedMessage, flame.gameObject);
         screen.SendMessage(CategoryTab.SelectedMessage, tab.gameObject);
         foreach (object frame in UntilBuilt(1))
             yield return frame;
         Assert.AreEqual("wave", screen.sortKey);
         Assert.IsNotNull(ItemOf(4));
-        Object.DestroyImmediate(tab.gameObject);
     }
 
     [PlayTest]
