@@ -121,7 +121,7 @@ public class SongSelectScreenTests : ScreenTest
         holder.SetActive(true);
     }
 
-    [PlayTest(MaxFrames = NetworkFrames + 200)]
+    [PlayTest(MaxFrames = 2 * NetworkFrames + 200)]
     public IEnumerator TheCentreSongShowsItsBestOrItsPriceAndOnlyAnOwnedSongStarts()
     {
         foreach (int song in new[] { 4, 7, 9 })
@@ -169,6 +169,22 @@ public class SongSelectScreenTests : ScreenTest
         screen.ShowSelectedSong();
         screen.StartSong();
         Assert.AreEqual(7, SaveData.GetSelectedMusicId(), "the player's song is begun");
+
+        // The song's preview comes from the item server and is heard as the menu music.
+        WebServer.Serve("/bundles/" + AssetDownloader.ItemPath + "/" +
+                            GameAssetBundleLoader.HashedBundleName(AssetDownloader.ItemPath,
+                                                                   "player=P1&id=7&platform=2"),
+                        File.ReadAllBytes(Path.Combine(Path.Combine(Path.Combine(Application.dataPath, "Bundles"),
+                                                                    "Bundles"), "Preview.bundle")),
+                        "application/octet-stream", 1, 0);
+        var sound = new GameObject(GameSoundManager.ObjectName).AddComponent<GameSoundManager>();
+        sound.musicSource = sound.gameObject.AddComponent<AudioSource>();
+        screen.PlayPreview();
+        for (int frame = 0; frame < NetworkFrames && !sound.musicSource.isPlaying; ++frame)
+            yield return null;
+        Assert.IsTrue(sound.musicSource.isPlaying, "the preview is heard");
+        Assert.IsNotNull(sound.musicSource.clip);
+        Assert.IsFalse(BusyOverlay.IsShown(), "the busy sign goes as it starts");
     }
 
     // The busy sign stays up while the jackets come (one of them slowly) and the row appears with the last of them,
