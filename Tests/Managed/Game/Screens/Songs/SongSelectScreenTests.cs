@@ -175,7 +175,7 @@ public class SongSelectScreenTests : ScreenTest
                             GameAssetBundleLoader.HashedBundleName(AssetDownloader.ItemPath,
                                                                    "player=P1&id=7&platform=2"),
                         File.ReadAllBytes(Path.Combine(Path.Combine(Path.Combine(Application.dataPath, "Bundles"),
-                                                                    "Bundles"), "Preview.bundle")),
+                                                                    "Scripted"), "Preview.bundle")),
                         "application/octet-stream", 1, 0);
         var sound = new GameObject(GameSoundManager.ObjectName).AddComponent<GameSoundManager>();
         sound.musicSource = sound.gameObject.AddComponent<AudioSource>();
