@@ -193,7 +193,8 @@ class SongScreensTests(unittest.TestCase):
 
     def test_song_select_appears_whole_turns_by_its_dial_and_the_ranking_scrolls(self):
         """From the touch of home's play, frame by frame: no blank jacket, no song text without its jackets, no record
-        panel over the screen. Then a clockwise turn of the dial steps the row, and a drag up the ranking's top ten
+        panel over the screen, and the busy sign's shade over the screen until the last jacket has come, when the
+        jackets and the song's texts appear together. Then a clockwise turn of the dial steps the row, and a drag up the ranking's top ten
         leaves its lower entries in view."""
         s = Screen(960)
         shots = os.path.join(SHOTS or self.folder, "loading")
@@ -245,12 +246,18 @@ class SongScreensTests(unittest.TestCase):
             red, green, blue = rows[628][320]
             if not (red > 100 and green < 80 and blue > 90):
                 continue                                    # the sort button's edge: song select is drawn, dim or not
+            shaded = red < 200                              # under the busy sign's shade
             shown = share(rows, jacket, lambda p: max(p) > 60) > 0.3
             self.assertLess(share(rows, jacket, lambda p: min(p) > 200), 0.3, "a blank jacket in " + path)
             texts = [share(rows, box, lambda p: max(p) > 100) > 0.005 for box in (title, record)]
-            for name, drawn in zip(("title", "record or price"), texts):
-                self.assertTrue(shown or not drawn, "the %s without its jackets in %s" % (name, path))
-            if shown and whole is None:
+            if shaded:
+                # The sign's waiting text stands where the title will; no jacket and no record or price is drawn yet.
+                self.assertFalse(shown, "jackets under the busy sign in " + path)
+                self.assertFalse(texts[1], "the record or price under the busy sign in " + path)
+                self.assertIsNone(whole, "the busy sign back over the jackets in " + path)
+                continue
+            self.assertTrue(shown, "the busy sign gone before the jackets in " + path)
+            if whole is None:
                 whole = index
                 self.assertTrue(all(texts), "the jackets came without the song's texts in " + path)
         self.assertIsNotNone(whole, "the jackets came")

@@ -29,7 +29,7 @@ PlayerSettings: { targetResolution: 1, m_RenderingPath: 7, allowedAutorotateToLa
 QualitySettings:
   m_CurrentQuality: 9
   m_QualitySettings: [{}, { antiAliasing: 5, shadowCascades: 3, blendWeights: 9, shadowDistance: -1, lodBias: .nan,
-                            shadows: 7, vSyncCount: -1 }]
+                            shadows: 7, vSyncCount: -1, maximumLODLevel: 9 }]
 )");
     Build();
     StartPlayer();
@@ -48,7 +48,8 @@ QualitySettings:
     EXPECT_EQ(GetQualitySettings()->GetCurrentIndex(), 1);
     EXPECT_THAT((std::tuple{level.antiAliasing, level.shadowCascades, level.blendWeights}), FieldsAre(4, 2, 4));
     EXPECT_THAT((std::array{level.shadowDistance, level.lodBias}), Each(0.0f));
-    EXPECT_THAT((std::tuple{level.shadows, level.vSyncCount}), FieldsAre(2, 0));
+    EXPECT_THAT((std::tuple{level.shadows, level.vSyncCount, level.maximumLODLevel}), FieldsAre(2, 0, 7));
+    EXPECT_EQ(GetQualitySettings()->GetMaximumLODLevel(), 7);
     EXPECT_EQ(GetBuildSettings()->GetNumericVersion(), 0x04208004u);
 }
 
@@ -63,6 +64,20 @@ QualitySettings: { m_CurrentQuality: 3, m_QualitySettings: [] }
     StartPlayer();
     EXPECT_EQ(GetQualitySettings()->GetCurrentIndex(), 0);
     EXPECT_EQ(GetQualitySettings()->GetCurrent().name, "Good");
+}
+
+// The stripped build's lowest level of detail is a floor under the level's own limit (a ceiling would be the level's
+// own limit, below).
+TEST_F(GlobalManagersTest, TheStrippedLevelOfDetailRaisesTheLevelsLimit)
+{
+    m_Folder.Write("Content/Settings.yaml", R"(
+BuildSettings: { levels: [Scenes/Title] }
+QualitySettings: { m_StrippedMaximumLODLevel: 2, m_QualitySettings: [{ maximumLODLevel: 1 }] }
+)");
+    Build();
+    StartPlayer();
+    EXPECT_EQ(GetQualitySettings()->GetCurrent().maximumLODLevel, 1);
+    EXPECT_EQ(GetQualitySettings()->GetMaximumLODLevel(), 2);
 }
 
 // One sample a pixel is no multisampling at all.

@@ -103,7 +103,7 @@ public static class TestRunner
         try
         {
             fixture = Activator.CreateInstance(type);
-            RunMarked(typeof(SetUpAttribute));
+            RunSetUps();
             if (testCase != null)
             {
                 RunCase();
@@ -150,16 +150,7 @@ public static class TestRunner
     public static string Finish()
     {
         if (fixture != null)
-        {
-            try
-            {
-                RunMarked(typeof(TearDownAttribute));
-            }
-            catch (Exception exception)
-            {
-                Fail(exception);
-            }
-        }
+            RunTearDowns();
         fixture = null;
         frames = null;
         host = null;
@@ -266,13 +257,53 @@ public static class TestRunner
         return attributes.Length > 0 ? (PlayTestAttribute)attributes[0] : null;
     }
 
-    static void RunMarked(Type attribute)
+    // As NUnit orders them: the set-ups of a base class before those of the class derived from it; the first that
+    // throws ends the set-up (the tear-downs still run).
+    static void RunSetUps()
     {
-        foreach (MethodInfo method in fixture.GetType().GetMethods(BindingFlags.Public | BindingFlags.Instance))
+        foreach (MethodInfo method in Marked(typeof(SetUpAttribute), true))
+            method.Invoke(fixture, null);
+    }
+
+    // The tear-downs of a derived class before those of its base, each run even when one before it threw, so that
+    // a base's tear-down still puts back what its set-up changed; the first failure is the one reported.
+    static void RunTearDowns()
+    {
+        foreach (MethodInfo method in Marked(typeof(TearDownAttribute), false))
         {
-            if (method.IsDefined(attribute, true))
+            try
+            {
                 method.Invoke(fixture, null);
+            }
+            catch (Exception exception)
+            {
+                Fail(exception);
+            }
         }
+    }
+
+    // The fixture's methods with the attribute, class by class (the base's first or last), each class's in the order
+    // reflection gives them. A virtual method is taken once, where it is first declared.
+    static List<MethodInfo> Marked(Type attribute, bool baseFirst)
+    {
+        var levels = new List<List<MethodInfo>>();
+        for (Type level = fixture.GetType(); level != null; level = level.BaseType)
+        {
+            var marked = new List<MethodInfo>();
+            foreach (MethodInfo method in level.GetMethods(BindingFlags.Public | BindingFlags.Instance |
+                                                           BindingFlags.DeclaredOnly))
+            {
+                if (method.GetBaseDefinition().DeclaringType == level && method.IsDefined(attribute, true))
+                    marked.Add(method);
+            }
+            levels.Add(marked);
+        }
+        if (baseFirst)
+            levels.Reverse();
+        var methods = new List<MethodInfo>();
+        foreach (List<MethodInfo> level in levels)
+            methods.AddRange(level);
+        return methods;
     }
 
     static void Fail(Exception exception)

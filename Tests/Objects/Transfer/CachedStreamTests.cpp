@@ -151,6 +151,26 @@ TEST(CachedReader, EachLimitThatIsPassedIsNamed)
     EXPECT_TRUE(reader.HasFailed());
 }
 
+// Sizes read from a file may be as large as a size can be: a range of such a size ends where the source does, and a
+// skip of one fails past the end instead of wrapping back to bytes before it.
+TEST(CachedReader, AHugeSizeEndsAtTheSourceAndNeverWrapsBackIntoTheRange)
+{
+    const Bytes bytes = MakeNoise(100);
+    MemoryCacheReader source(bytes);
+    CachedReader reader;
+    LogCapture log;
+
+    reader.Init(source, 40, SIZE_MAX);
+    EXPECT_EQ(ReadBytes(reader, 60), Slice(bytes, 40, 60));
+    EXPECT_FALSE(reader.HasFailed());
+
+    reader.Init(source, 40, 20);
+    ReadBytes(reader, 10);
+    reader.Skip(SIZE_MAX - 4);
+    EXPECT_TRUE(reader.HasFailed());
+    EXPECT_THAT(ReadBytes(reader, 4), Each(0));
+}
+
 // Padding moves without reading, so only the end of the read finds that it left the range.
 TEST(CachedReader, PaddingPastTheRangeIsFoundAtTheEnd)
 {

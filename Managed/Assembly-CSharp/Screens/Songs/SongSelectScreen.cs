@@ -27,6 +27,8 @@ public class SongSelectScreen : ScreenController
     [System.NonSerialized] public int jacketsArrived;
     // The last jacket has come: the row is shown at the frame's late update.
     [System.NonSerialized] bool rowDue;
+    // The row has been switched on: the busy sign comes down at the next frame's late update, as the row is drawn.
+    [System.NonSerialized] bool signDue;
     // The load's requests are under way; once they have all been answered the screen is loaded.
     [System.NonSerialized] public bool loading;
     [System.NonSerialized] public bool loaded;
@@ -124,8 +126,10 @@ public class SongSelectScreen : ScreenController
             BusyOverlay.Hide(false);
             return;
         }
-        // Hidden until every jacket has come; an empty slot would draw a blank square.
+        // Hidden until every jacket has come; an empty slot would draw a blank square. The busy sign, which the
+        // server client took down with the reply before, stays up until the last of them.
         songScroll.SetVisible(false, false);
+        BusyOverlay.Show(false);
         for (int i = 0; i < SongCount; ++i)
         {
             MusicList.MusicInfo song = songList.items[i];
@@ -151,16 +155,23 @@ public class SongSelectScreen : ScreenController
         songScroll.Refresh();
         ScrollToSelectedSong();
         rowDue = true;
-        BusyOverlay.Hide(false);
     }
 
     // A text switched on in a frame's updates is drawn from the next frame on, a picture switched on in its late
-    // update at once: the row waits for that late update, so that it appears with the song's texts.
+    // update at once: the row waits for that late update, so that it appears with the song's texts. The row, once
+    // switched on, is drawn from the next frame on, and the busy sign, taken down at once, waits for that frame's
+    // late update, so that no frame shows the screen bare between the two.
     void LateUpdate()
     {
+        if (signDue)
+        {
+            signDue = false;
+            BusyOverlay.Hide(false);
+        }
         if (!rowDue)
             return;
         rowDue = false;
+        signDue = true;
         if (songScroll != null && songScroll.HasAllTextures())
             songScroll.SetVisible(true, false);
     }

@@ -284,6 +284,18 @@ public class AssetDownloaderTests
         Assert.AreEqual(0, results[1].errorCode);
         Assert.AreSame(results[0].asset, results[1].asset);
         Assert.AreEqual(1, WebServer.RequestTargets().Length);
+
+        // A card's picture of the same number is another picture: it is downloaded, as a card's, not taken from the
+        // jackets kept.
+        WebServer.Serve(RouteOf(AssetDownloader.KindPath, CardQuery(9)), ReadBundle("Jacket.bundle"),
+                        "application/octet-stream", 1, 0);
+        queue.LoadFirstKind(Collect("card"), 9, 1, queue.gameObject);
+        wait = Until(3);
+        while (wait.MoveNext())
+            yield return wait.Current;
+        Assert.AreEqual(0, results[2].errorCode, results[2].message);
+        Assert.AreEqual(2, WebServer.RequestTargets().Length, "the card's picture downloaded");
+        StringAssert.StartsWith(RouteOf(AssetDownloader.KindPath, CardQuery(9)), WebServer.RequestTargets()[1]);
         queue.Clear();
     }
 

@@ -6,7 +6,7 @@ using VeltoEngine.Testing;
 
 namespace Game.Tests.Screens
 {
-public class DebugConsoleTests
+public class DebugConsoleTests : ScreenTest
 {
     private static void Sample(DebugConsole console, int collections, long memory, float realTime)
     {

@@ -4,7 +4,7 @@ using VeltoEngine.Testing;
 
 namespace Game.Tests.Screens
 {
-public class DebugLogTests
+public class DebugLogTests : ScreenTest
 {
     // The tests' data is a debug build, so every form writes; a null message writes the engine's text for null.
     [Test]

@@ -8,22 +8,8 @@ using Game.Tests.Widgets;
 namespace Game.Tests.Screens
 {
 // The small behaviours and helpers of the menu screens.
-public class MenuUtilityTests
+public class MenuUtilityTests : ScreenTest
 {
-    MadeObjects made;
-
-    [SetUp]
-    public void NoteWhatIsThere()
-    {
-        made = new MadeObjects();
-    }
-
-    [TearDown]
-    public void DestroyWhatTheTestLeft()
-    {
-        made.DestroyTheRest();
-    }
-
     static LampSelector MakeLamps(int count, out GameObject[] lit)
     {
         var selector = new GameObject("Lamps").AddComponent<LampSelector>();

@@ -9,9 +9,8 @@ namespace Game.Tests.Screens
 // The panel registry loading panel scenes beside a screen, and a popup opened by the registry and closed by a tap on
 // its close button through the event camera. The screen underneath is an object holding the main camera; the stage's
 // own camera carries the event camera, so that hiding the screen leaves touches working.
-public class PanelTests
+public class PanelTests : ScreenTest
 {
-    MadeObjects made;
     const string kPanel = "ScreenPanel";
     const float kHiddenY = -600f;
 
@@ -22,7 +21,6 @@ public class PanelTests
     [SetUp]
     public void SetUp()
     {
-        made = new MadeObjects();
         scene = EventStage.Open();
         screen = new GameObject("Screen");
         var eye = new GameObject("ScreenCamera", typeof(Camera));
@@ -40,7 +38,6 @@ public class PanelTests
         Object.DestroyImmediate(registry.gameObject);
         Object.DestroyImmediate(screen);
         scene.Close();
-        made.DestroyTheRest();
     }
 
     IEnumerable Load(params string[] names)

@@ -23,7 +23,7 @@ public class SlideListener : MonoBehaviour
 }
 
 // A slide between a shown place of y 0 and a hidden one of y -600, frame by frame.
-public class SlideTweenTests
+public class SlideTweenTests : ScreenTest
 {
     GameObject holder;
     GameObject cover;

@@ -8,7 +8,7 @@ namespace Game.Tests.Screens
 {
 // The menu music through the real mixer (which advances without a sound card) and, for songs, the server client
 // against the test web server in a fresh installation.
-public class SoundManagerTests
+public class SoundManagerTests : ScreenTest
 {
     GameSoundManager manager;
     AudioClip menu;

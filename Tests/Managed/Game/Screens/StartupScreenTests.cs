@@ -9,13 +9,11 @@ using Game.Tests.Overlays;
 namespace Game.Tests.Screens
 {
 // The start-up screen in a fresh installation against the test web server.
-public class StartupScreenTests
+public class StartupScreenTests : ScreenTest
 {
-    MadeObjects made;
     [SetUp]
     public void SetUp()
     {
-        made = new MadeObjects();
         Server.GameData.Open();
     }
 
@@ -29,7 +27,6 @@ public class StartupScreenTests
         foreach (StartupScreen each in Object.FindObjectsOfType(typeof(StartupScreen)))
             Object.DestroyImmediate(each.gameObject);
         Server.GameData.Close();
-        made.DestroyTheRest();
     }
 
     // With every answer in (the picture's a failure, which is ignored), the busy overlay stays until the music plays.

@@ -9,7 +9,7 @@ using VeltoEngine.Tests;
 namespace Game.Tests.Screens
 {
 // The card album's sections and the shop panel's tabs, against the test web server.
-public class AlbumAndShopTests
+public class AlbumAndShopTests : ScreenTest
 {
     readonly List<Object> made = new List<Object>();
     PanelRegistry registry;

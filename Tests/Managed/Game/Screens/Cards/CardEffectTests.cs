@@ -7,7 +7,7 @@ using VeltoEngine.Testing;
 namespace Game.Tests.Screens
 {
 // The card reveal's pages and the enhancement result's level gauge.
-public class CardEffectTests
+public class CardEffectTests : ScreenTest
 {
     readonly List<Object> made = new List<Object>();
 

@@ -4,7 +4,7 @@ using VeltoEngine;
 namespace Game.Tests.Screens
 {
 // The grid of owned cards: empty cells, marks that outlive a rebuild, and new badges.
-public class CardGridTests
+public class CardGridTests : ScreenTest
 {
     GameObject prefab;
     CardGrid grid;

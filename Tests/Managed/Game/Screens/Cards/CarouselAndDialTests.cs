@@ -30,7 +30,7 @@ public class StepRecorder : MonoBehaviour
 }
 
 // The image carousel's wrapping row of slots and the rotary dial's steps.
-public class CarouselAndDialTests
+public class CarouselAndDialTests : ScreenTest
 {
     readonly List<Object> made = new List<Object>();
 

@@ -18,9 +18,8 @@ public class DropRecorder : MonoBehaviour
 }
 
 // A card held on the widget stage by a real touch, dragged as an icon and let go over a drop target.
-public class DragDropTests
+public class DragDropTests : ScreenTest
 {
-    MadeObjects made;
     EventStage scene;
     HoldToDragTrigger card;
     DragIconController controller;
@@ -30,7 +29,6 @@ public class DragDropTests
     [SetUp]
     public void SetUp()
     {
-        made = new MadeObjects();
         scene = EventStage.Open();
         scene.stage.camera.gameObject.tag = "MainCamera";
         TestQuad item = scene.AddButton("Card", new Vector2(-15f, 0f), new Vector2(10f, 10f), Color.gray, 1);
@@ -61,7 +59,6 @@ public class DragDropTests
         Object.DestroyImmediate(controller.gameObject);
         Object.DestroyImmediate(picture);
         scene.Close();
-        made.DestroyTheRest();
     }
 
     static IEnumerable Hold(float seconds)

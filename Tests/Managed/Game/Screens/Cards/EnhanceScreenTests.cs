@@ -9,9 +9,8 @@ namespace Game.Tests.Screens
 {
 // The enhancement screen, made in code as its scene makes it, against the test web server: the grid of owned cards,
 // choosing a base and materials, the enhance request and its result popup.
-public class EnhanceScreenTests
+public class EnhanceScreenTests : ScreenTest
 {
-    MadeObjects made;
     const string kEnhanceReply = "{\"uid\":1,\"cardId\":101,\"levelBefore\":3,\"level\":4,\"experience\":150," +
                                  "\"levelExperience\":100,\"nextLevelExperience\":300,\"rate\":1.12,\"progress\":0.25}";
 
@@ -22,7 +21,6 @@ public class EnhanceScreenTests
     [SetUp]
     public void SetUp()
     {
-        made = new MadeObjects();
         Server.GameData.Open();
         CardServerData.ServeAll();
         Server.GameData.Serve("api/enhance", kEnhanceReply);
@@ -73,7 +71,6 @@ public class EnhanceScreenTests
         Object.DestroyImmediate(prefab);
         Object.DestroyImmediate(effectPrefab);
         Server.GameData.Close();
-        made.DestroyTheRest();
     }
 
     IEnumerable UntilBuilt(int cells)
@@ -105,21 +102,26 @@ public class EnhanceScreenTests
     [PlayTest]
     public IEnumerator TheGridShowsTheOwnedCardsAndTheEmptyPlacesOfTheBox()
     {
+        Overlays.OverlayTests.Make<BusyOverlay>("Busy");
         foreach (object frame in UntilBuilt(8))
             yield return frame;
+        Assert.IsFalse(BusyOverlay.IsShown(), "the busy sign goes with the grid built");
         Assert.AreEqual("5", screen.ownedCountLabel.text);
         Assert.AreEqual("8", screen.capacityLabel.text);
         Assert.AreEqual(3, screen.cardGrid.GetComponentsInChildren<Collider>(true).Count(box => !box.enabled));
         Assert.AreSame(screen.gameObject, ItemOf(1).GetComponent<UIMessageTrigger>().messageTarget);
 
+        // A group chosen while the one before it still fills replaces it: the grid holds the later group alone.
+        var flame = new GameObject("FlameTab").AddComponent<CategoryTab>();
+        flame.value = "flame";
         var tab = new GameObject("WaveTab").AddComponent<CategoryTab>();
         tab.value = "wave";
+        screen.SendMessage(CategoryTab.SelectedMessage, flame.gameObject);
         screen.SendMessage(CategoryTab.SelectedMessage, tab.gameObject);
         foreach (object frame in UntilBuilt(1))
             yield return frame;
         Assert.AreEqual("wave", screen.sortKey);
         Assert.IsNotNull(ItemOf(4));
-        Object.DestroyImmediate(tab.gameObject);
     }
 
     [PlayTest]
@@ -253,6 +255,38 @@ public class EnhanceScreenTests
             yield return frame;
         foreach (object frame in UntilBuilt(8))
             yield return frame;
+    }
+
+    // The material area takes dropped cards only while its panel is out, and the grid's view rests half the panel's
+    // travel further down while it is: each slide moves the view's place of rest by that much, and back.
+    [PlayTest]
+    public IEnumerator TheMaterialPanelTakesDropsOnlyWhileOutAndTheGridsViewMovesWithIt()
+    {
+        var drops = CardFixtures.Child<DropTarget>(screen.gameObject, "MaterialArea");
+        Transform view = new GameObject("GridView").transform;
+        view.localPosition = new Vector3(0f, 50f, 0f);
+        screen.dragCamera = view;
+        SlideTween panel = screen.materialPanel;
+        panel.target = screen.gameObject;
+        panel.mode = SlideMode.Instant;
+        panel.hiddenPosition = new Vector2(0f, -400f);
+        panel.hiddenAt = panel.hiddenPosition;
+        foreach (object frame in UntilBuilt(8))
+            yield return frame;
+        panel.SnapTo(false);
+        Assert.IsFalse(drops.enabled, "no drops while the panel is in");
+
+        screen.ToggleMaterialPanel();
+        foreach (object frame in Wait.Until(() => !panel.IsHidden(), "the panel out"))
+            yield return frame;
+        Assert.IsTrue(drops.enabled, "drops while the panel is out");
+        Assert.AreEqual(new Vector3(0f, -150f, 0f), view.localPosition, "half the travel down");
+
+        screen.ToggleMaterialPanel();
+        foreach (object frame in Wait.Until(() => panel.IsHidden(), "the panel back"))
+            yield return frame;
+        Assert.IsFalse(drops.enabled, "no drops once the panel is back");
+        Assert.AreEqual(new Vector3(0f, 50f, 0f), view.localPosition, "back to its place");
     }
 
     // The card detail popup, opened on a card of the grid, shows its numbers and chooses it for the screen.

@@ -4,7 +4,7 @@ using VeltoEngine;
 namespace Game.Tests.Screens
 {
 // Typing into a checked text field, character by character.
-public class InputCharValidatorTests
+public class InputCharValidatorTests : ScreenTest
 {
     InputCharValidator validator;
 

@@ -6,7 +6,7 @@ using VeltoEngine;
 namespace Game.Tests.Screens
 {
 // The small behaviours that the menu scenes put on their panels.
-public class PanelBehaviourTests
+public class PanelBehaviourTests : ScreenTest
 {
     [TearDown]
     public void TearDown()
@@ -180,6 +180,28 @@ public class PanelBehaviourTests
         popup.Open(true);
         popup.SendMessage("OnWidgetClick", null);
         Assert.IsFalse(root.activeSelf, "a closable popup closes on a tap");
+    }
+
+    // A popup takes its parent's layer when it starts, so that the camera of the screen it opens over draws it; a
+    // mover goes to its target and back to where it started.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator APopupTakesItsParentsLayerAndAMoverComesBackToItsStart()
+    {
+        GameObject parent = Make("Screen");
+        parent.layer = 9;
+        GameObject root = Make("Popup");
+        root.transform.parent = parent.transform;
+        root.AddComponent<PopupPanel>();
+        GameObject moved = Make("Moved");
+        moved.transform.localPosition = new Vector3(1f, 2f, 3f);
+        var mover = moved.AddComponent<TwoPositionMover>();
+        mover.targetPosition = new Vector3(5f, 6f, 7f);
+        yield return null;
+        Assert.AreEqual(9, root.layer, "the parent's layer");
+        mover.MoveToTarget();
+        Assert.AreEqual(new Vector3(5f, 6f, 7f), moved.transform.localPosition);
+        mover.Restore();
+        Assert.AreEqual(new Vector3(1f, 2f, 3f), moved.transform.localPosition, "back where it started");
     }
 
     [Test]

@@ -7,7 +7,7 @@ namespace Game.Tests.Screens
 {
 // A strip of four category entries, 100 units apart, under a camera that the step slider moves; the entry under the
 // camera is found by a ray, as on the enhancement screen's sort strip.
-public class StepSliderTests
+public class StepSliderTests : ScreenTest
 {
     const float kStep = 100f;
 
@@ -98,6 +98,13 @@ public class StepSliderTests
             yield return frame;
         Assert.AreEqual(3 * kStep, slider.transform.localPosition.x);
         Assert.IsTrue(Selected(entries[3]));
+
+        // From the right end a text is found to the left.
+        slider.SelectByText("flame");
+        foreach (object frame in UntilStill())
+            yield return frame;
+        Assert.AreEqual(kStep, slider.transform.localPosition.x, "two steps to the left");
+        Assert.IsTrue(Selected(entries[1]));
     }
 
     // Drags of -60 and -60: the second passes the threshold and steps right at a speed set by the drag's pace.

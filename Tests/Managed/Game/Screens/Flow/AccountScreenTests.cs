@@ -9,7 +9,7 @@ using Game.Tests.Overlays;
 namespace Game.Tests.Screens
 {
 // Registration and take-over against the test web server, and the buttons that follow the fields.
-public class AccountScreenTests
+public class AccountScreenTests : ScreenTest
 {
     const int NetworkFrames = 20000;
     GameFlowManager dialog;

@@ -9,9 +9,8 @@ using Game.Tests.Overlays;
 namespace Game.Tests.Screens
 {
 // The home screen's load chain against the test web server, and its play and recovery buttons.
-public class HomeScreenTests
+public class HomeScreenTests : ScreenTest
 {
-    MadeObjects made;
     const int NetworkFrames = 20000;
     const string Profile =
         "{\"name\":\"Ann\",\"accountId\":\"0123456789\",\"password\":\"ABCD2345\",\"cards\":[{\"uid\":7,\"cardId\":10," +
@@ -25,7 +24,6 @@ public class HomeScreenTests
     [SetUp]
     public void SetUp()
     {
-        made = new MadeObjects();
         Server.GameData.Open();
         SaveData.SetPlayerId("0123456789abcdef0123456789abcdef");
         TextTableLoader.Instance.IsLoaded = true;
@@ -46,7 +44,6 @@ public class HomeScreenTests
         Object.DestroyImmediate(dialog.gameObject);
         Server.GameData.Forget(TextTableLoader.Instance);
         Server.GameData.Close();
-        made.DestroyTheRest();
     }
 
     static UITextWidget Label(string name, Transform parent)

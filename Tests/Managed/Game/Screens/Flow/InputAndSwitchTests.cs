@@ -4,22 +4,8 @@ using VeltoEngine;
 namespace Game.Tests.Screens
 {
 // The character validator of text fields and the two looks of a switchable button.
-public class InputAndSwitchTests
+public class InputAndSwitchTests : ScreenTest
 {
-    MadeObjects made;
-
-    [SetUp]
-    public void NoteWhatIsThere()
-    {
-        made = new MadeObjects();
-    }
-
-    [TearDown]
-    public void DestroyWhatTheTestLeft()
-    {
-        made.DestroyTheRest();
-    }
-
     static string Type(ValidationMode mode, string typed, string start = "")
     {
         var holder = new GameObject("Check");

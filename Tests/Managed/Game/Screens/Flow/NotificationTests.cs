@@ -49,16 +49,14 @@ public class TokenReceiver : MonoBehaviour
 }
 
 // The device token: asked for once, polled each frame, reported once, or reported failed.
-public class NotificationTests
+public class NotificationTests : ScreenTest
 {
-    MadeObjects made;
     NotificationManager manager;
     TokenReceiver receiver;
 
     [SetUp]
     public void SetUp()
     {
-        made = new MadeObjects();
         manager = new GameObject("Notifications").AddComponent<NotificationManager>();
         receiver = new GameObject("Startup").AddComponent<TokenReceiver>();
         manager.target = receiver.gameObject;
@@ -69,7 +67,6 @@ public class NotificationTests
     {
         Object.DestroyImmediate(manager.gameObject);
         Object.DestroyImmediate(receiver.gameObject);
-        made.DestroyTheRest();
     }
 
     [Test]

@@ -7,13 +7,11 @@ using VeltoEngine.Testing;
 namespace Game.Tests.Screens
 {
 // The back key's walk through the saved history, and the small behaviours that scenes put on their objects.
-public class SceneBehaviourTests
+public class SceneBehaviourTests : ScreenTest
 {
-    MadeObjects made;
     [SetUp]
     public void SetUp()
     {
-        made = new MadeObjects();
         Server.GameData.Open();
     }
 
@@ -21,7 +19,6 @@ public class SceneBehaviourTests
     public void TearDown()
     {
         Server.GameData.Close();
-        made.DestroyTheRest();
     }
 
     static string BackFrom(string loaded, params string[] history)

@@ -6,9 +6,8 @@ using VeltoEngine.Testing;
 namespace Game.Tests.Screens
 {
 // The mails of the support screen and the profile mail panel, and the volume slider of the options.
-public class SupportMailTests
+public class SupportMailTests : ScreenTest
 {
-    MadeObjects made;
     const string Profile =
         "{\"name\":\"Ann\",\"accountId\":\"0123456789\",\"password\":\"ABCD2345\",\"cards\":[],\"songs\":[]," +
         "\"items\":[],\"experience\":0,\"level\":1,\"stamina\":5,\"leaderUid\":0}";
@@ -17,7 +16,6 @@ public class SupportMailTests
     [SetUp]
     public void SetUp()
     {
-        made = new MadeObjects();
         Server.GameData.Open();
         table = new GameObject("Texts").AddComponent<LanguageTable>();
         table.languageAssets = new[] { (TextAsset)Resources.Load("Languages/English") };
@@ -29,7 +27,6 @@ public class SupportMailTests
     {
         Object.DestroyImmediate(table.gameObject);
         Server.GameData.Close();
-        made.DestroyTheRest();
     }
 
     [Test]

@@ -8,9 +8,8 @@ namespace Game.Tests.Screens
 {
 // A list camera over content far wider than its view, moved by the widget messages its items hand on, frame by frame
 // of the test clock. The paged camera's page is 540 wide and starts at x 0.
-public class DragCameraTests
+public class DragCameraTests : ScreenTest
 {
-    MadeObjects made;
     const int kRestFrames = 400;
 
     EventStage scene;
@@ -21,7 +20,6 @@ public class DragCameraTests
     [SetUp]
     public void SetUp()
     {
-        made = new MadeObjects();
         scene = EventStage.Open();
         content = new GameObject("Content");
         WidgetStage.AddQuad("Wide", scene.material, new Vector2(2000f, 0f), new Vector2(10000f, 4000f), Color.white, 0,
@@ -43,7 +41,6 @@ public class DragCameraTests
         Object.DestroyImmediate(content);
         Object.DestroyImmediate(lamps.gameObject);
         scene.Close();
-        made.DestroyTheRest();
     }
 
     T MakeCamera<T>() where T : DragCamera

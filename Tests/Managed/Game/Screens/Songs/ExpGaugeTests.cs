@@ -6,9 +6,8 @@ using VeltoEngine.Testing;
 namespace Game.Tests.Screens
 {
 // The experience gauge after a song, with a short level-up sound, frame by frame.
-public class ExpGaugeTests
+public class ExpGaugeTests : ScreenTest
 {
-    MadeObjects made;
     GameObject holder;
     ExpGauge gauge;
     UITextWidget level;
@@ -17,7 +16,6 @@ public class ExpGaugeTests
     [SetUp]
     public void SetUp()
     {
-        made = new MadeObjects();
         holder = new GameObject("Gauge");
         gauge = holder.AddComponent<ExpGauge>();
         level = new GameObject("Level").AddComponent<UITextWidget>();
@@ -31,7 +29,6 @@ public class ExpGaugeTests
     {
         Object.DestroyImmediate(holder);
         Object.DestroyImmediate(level.gameObject);
-        made.DestroyTheRest();
     }
 
     IEnumerable UntilDone()

@@ -9,9 +9,8 @@ using VeltoEngine.Tests;
 namespace Game.Tests.Screens
 {
 // The ranking panel of song 3 against the test web server, with the player's cached profile as the screen reads it.
-public class RankingScreenTests
+public class RankingScreenTests : ScreenTest
 {
-    MadeObjects made;
     const int NetworkFrames = 20000;
     const string Cards = "api/cards";
     const string Profile = "api/profile";
@@ -27,7 +26,6 @@ public class RankingScreenTests
     [SetUp]
     public void SetUp()
     {
-        made = new MadeObjects();
         Server.GameData.Open();
         SaveData.SetPlayerId("P1");
         Server.GameData.Serve(Cards, "[]");
@@ -46,7 +44,6 @@ public class RankingScreenTests
         foreach (BusyOverlay each in Object.FindObjectsOfType(typeof(BusyOverlay)))
             Object.DestroyImmediate(each.gameObject);
         Server.GameData.Close();
-        made.DestroyTheRest();
     }
 
     static string ProfileWith(string songs)
@@ -61,6 +58,8 @@ public class RankingScreenTests
         screen.topGrid = top;
         screen.aroundGrid = around;
         screen.aroundHint = hint;
+        screen.songMark = new GameObject("SongMark");
+        screen.titleLabel = new GameObject("Title").AddComponent<UITextWidget>();
         screen.SetSong(3, "Copper Sparrow");
     }
 
@@ -92,7 +91,8 @@ public class RankingScreenTests
         DatabaseAccessor.SaveUserInfo(ProfileWith("[{\"songId\":3,\"value0\":800,\"value1\":800}]"));
         foreach (object frame in UntilBuilt())
             yield return frame;
-        Assert.AreEqual("Copper Sparrow", screen.songTitle);
+        Assert.AreEqual("Copper Sparrow", screen.titleLabel.text, "the song's title shown");
+        Assert.IsFalse(screen.songMark.activeSelf, "the mark of no song hidden");
         Assert.AreEqual(new[] { "Kit", "Ann", "Bo" }, Lines(top).Select(line => line.nameLabel.text).ToArray());
         Assert.AreEqual("9000", Lines(top)[0].valueLabel.text);
         Assert.AreEqual(1, Requests("api/ranking?song=3&kind=easy&start=0&count=10").Length, "the top ten");

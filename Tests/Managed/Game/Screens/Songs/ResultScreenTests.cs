@@ -9,9 +9,8 @@ using VeltoEngine.Tests;
 namespace Game.Tests.Screens
 {
 // The result screen of a play of song 2 against the test web server.
-public class ResultScreenTests
+public class ResultScreenTests : ScreenTest
 {
-    MadeObjects made;
     const int NetworkFrames = 20000;
     const string CachedProfile = "{\"name\":\"Ann\",\"level\":4,\"experience\":50,\"levelExperience\":40," +
                                  "\"nextLevelExperience\":60,\"cardCapacity\":30,\"songs\":[{\"songId\":2,\"value0\":900}]}";
@@ -23,7 +22,6 @@ public class ResultScreenTests
     [SetUp]
     public void SetUp()
     {
-        made = new MadeObjects();
         Server.GameData.Open();
         SaveData.SetPlayerId("P1");
         SaveData.SetSelectedMusicId(2);
@@ -45,7 +43,6 @@ public class ResultScreenTests
         foreach (BusyOverlay each in Object.FindObjectsOfType(typeof(BusyOverlay)))
             Object.DestroyImmediate(each.gameObject);
         Server.GameData.Close();
-        made.DestroyTheRest();
     }
 
     // The flow manager's dialog, with the label its messages go to.

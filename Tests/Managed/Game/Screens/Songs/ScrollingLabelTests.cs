@@ -6,7 +6,7 @@ using VeltoEngine.Testing;
 namespace Game.Tests.Screens
 {
 // A label with no font prints one unit per unit of scale, so its scale is its printed width here.
-public class ScrollingLabelTests
+public class ScrollingLabelTests : ScreenTest
 {
     GameObject holder;
     UITextWidget label;

@@ -10,9 +10,8 @@ namespace Game.Tests.Screens
 {
 // The song select screen, the record list and the notice list against the test web server, read as the player sees
 // them: what each lists and what a tap or a sort button does.
-public class SongListScreensTests
+public class SongListScreensTests : ScreenTest
 {
-    MadeObjects made;
     const int NetworkFrames = 20000;
     const string Songs = "[{\"songId\":4,\"name\":\"Bravo\",\"sortName\":\"bravo\",\"sortNumber\":2}," +
                          "{\"songId\":7,\"name\":\"Alpha\",\"sortName\":\"alpha\",\"sortNumber\":1}]";
@@ -24,7 +23,6 @@ public class SongListScreensTests
     [SetUp]
     public void SetUp()
     {
-        made = new MadeObjects();
         Server.GameData.Open();
         SaveData.SetPlayerId("P1");
         busy = OverlayTests.Make<BusyOverlay>("Busy");
@@ -40,7 +38,6 @@ public class SongListScreensTests
             Object.DestroyImmediate(each.gameObject);
         Server.GameData.Forget(AssetDownloader.Instance);
         Server.GameData.Close();
-        made.DestroyTheRest();
     }
 
     static UITextWidget Label(GameObject owner, string name)

@@ -10,7 +10,7 @@ namespace Game.Tests.Screens
 {
 // The song-ready screen against the test web server: what it shows of the player and the song, what the player's
 // choices become in the play carrier, and a full card box that keeps the song from starting.
-public class SongReadyScreenTests
+public class SongReadyScreenTests : ScreenTest
 {
     const int NetworkFrames = 20000;
     // Item kinds: 1 the stamina drink, 2 the full charge, 3 the score boost.
@@ -86,9 +86,10 @@ public class SongReadyScreenTests
         return tabs;
     }
 
-    IEnumerable MakeScreen(string cards, bool tabsFirst = false)
+    IEnumerable MakeScreen(string cards, bool tabsFirst = false, int stamina = 3)
     {
-        Server.GameData.Serve("api/profile", Profile.Replace("CARDS", cards));
+        Server.GameData.Serve("api/profile", Profile.Replace("CARDS", cards)
+                                                 .Replace("\"stamina\":3", "\"stamina\":" + stamina));
         holder = new GameObject("SongReady");
         holder.SetActive(false);
         tabsHolder = tabsFirst ? new GameObject("SongReadyTabs") : holder;
@@ -155,9 +156,14 @@ public class SongReadyScreenTests
         Assert.AreEqual(PlaySettings.DefaultOffset, settings.timingOffset);
 
         PlayerPrefs.SetFloat(PlaySettings.OffsetKey, 0.05f);
+        screen.item3Toggle.currentState = false;
+        screen.item2Toggle.currentState = true;
         screen.StartPlay();
         yield return null;
-        Assert.AreEqual(0.05f, PlaySettings.Find().timingOffset, "the saved offset");
+        settings = PlaySettings.Find();
+        Assert.AreEqual(0.05f, settings.timingOffset, "the saved offset");
+        Assert.IsFalse(settings.useItemB, "the score boost let go");
+        Assert.IsTrue(settings.useItemA, "the full charge taken");
         PlayerPrefs.DeleteKey(PlaySettings.OffsetKey);
     }
 
@@ -189,6 +195,21 @@ public class SongReadyScreenTests
         Assert.AreEqual(3, screen.RemainingPlays());
         Assert.IsTrue(screen.playButton.IsOn, "plays left");
         Assert.IsFalse(screen.recoverButton.IsOn, "a drink is held, but plays are left");
+    }
+
+    // With no play left START is off, and RECOVER on while a drink is held.
+    [PlayTest(MaxFrames = NetworkFrames + 100)]
+    public IEnumerator WithNoPlaysLeftStartIsOffAndRecoverOn()
+    {
+        foreach (object frame in MakeScreen(OneCard, false, 0))
+            yield return frame;
+        screen.playButton = Switch("Start");
+        screen.recoverButton = Switch("Recover");
+        screen.playButton.Set(true);
+        yield return null;
+        Assert.AreEqual(0, screen.RemainingPlays());
+        Assert.IsFalse(screen.playButton.IsOn, "no play left");
+        Assert.IsTrue(screen.recoverButton.IsOn, "a drink is held and no play is left");
     }
 
     TwoStateSwitch Switch(string name)

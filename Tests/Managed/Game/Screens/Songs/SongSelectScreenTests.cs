@@ -12,7 +12,7 @@ namespace Game.Tests.Screens
 {
 // Song select with jackets from the test web server: the song in the centre shows its title and either the player's
 // best (a song of the player's) or its price, the start follows, and only a song of the player's is begun.
-public class SongSelectScreenTests
+public class SongSelectScreenTests : ScreenTest
 {
     const int NetworkFrames = 20000;
     // By number, the newest first: Charlie (free), Bravo (for sale), Alpha (the player's).
@@ -121,7 +121,7 @@ public class SongSelectScreenTests
         holder.SetActive(true);
     }
 
-    [PlayTest(MaxFrames = NetworkFrames + 200)]
+    [PlayTest(MaxFrames = 2 * NetworkFrames + 200)]
     public IEnumerator TheCentreSongShowsItsBestOrItsPriceAndOnlyAnOwnedSongStarts()
     {
         foreach (int song in new[] { 4, 7, 9 })
@@ -169,10 +169,27 @@ public class SongSelectScreenTests
         screen.ShowSelectedSong();
         screen.StartSong();
         Assert.AreEqual(7, SaveData.GetSelectedMusicId(), "the player's song is begun");
+
+        // The song's preview comes from the item server and is heard as the menu music.
+        WebServer.Serve("/bundles/" + AssetDownloader.ItemPath + "/" +
+                            GameAssetBundleLoader.HashedBundleName(AssetDownloader.ItemPath,
+                                                                   "player=P1&id=7&platform=2"),
+                        File.ReadAllBytes(Path.Combine(Path.Combine(Path.Combine(Application.dataPath, "Bundles"),
+                                                                    "Scripted"), "Preview.bundle")),
+                        "application/octet-stream", 1, 0);
+        var sound = new GameObject(GameSoundManager.ObjectName).AddComponent<GameSoundManager>();
+        sound.musicSource = sound.gameObject.AddComponent<AudioSource>();
+        screen.PlayPreview();
+        for (int frame = 0; frame < NetworkFrames && !sound.musicSource.isPlaying; ++frame)
+            yield return null;
+        Assert.IsTrue(sound.musicSource.isPlaying, "the preview is heard");
+        Assert.IsNotNull(sound.musicSource.clip);
+        Assert.IsFalse(BusyOverlay.IsShown(), "the busy sign goes as it starts");
     }
 
-    // The row appears with the last of its jackets (one of them slow), centred on the song last begun; a saved song
-    // the player cannot start gives way to the first by number that the player can.
+    // The busy sign stays up while the jackets come (one of them slowly) and the row appears with the last of them,
+    // the sign going with it, centred on the song last begun; a saved song the player cannot start gives way to the
+    // first by number that the player can.
     [PlayTest(MaxFrames = 4 * NetworkFrames + 200)]
     public IEnumerator TheRowAppearsWithItsLastJacketOnTheSongLastBegun()
     {
@@ -184,11 +201,16 @@ public class SongSelectScreenTests
         for (int frame = 0; frame < 3 * NetworkFrames && !screen.songScroll.HasAllTextures(); ++frame)
         {
             Assert.IsFalse(screen.songScroll.gameObject.activeSelf && screen.loaded, "no row before its jackets");
+            if (screen.loaded)
+                Assert.IsTrue(BusyOverlay.IsShown(), "the busy sign while the jackets come");
             yield return null;
         }
         Assert.IsTrue(screen.songScroll.HasAllTextures(), "every jacket");
         yield return null;
         Assert.IsTrue(screen.songScroll.gameObject.activeSelf, "the row is shown");
+        for (int frame = 0; frame < 3 && BusyOverlay.IsShown(); ++frame)
+            yield return null;
+        Assert.IsFalse(BusyOverlay.IsShown(), "the busy sign goes with the row");
         Assert.AreEqual(9, screen.GetSelectedSong().songId, "the song last begun");
         StringAssert.StartsWith("Charlie | best 120", Shown());
 

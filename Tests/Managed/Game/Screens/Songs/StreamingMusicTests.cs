@@ -9,9 +9,8 @@ using VeltoEngine.Tests;
 namespace Game.Tests.Screens
 {
 // Music streamed from the test web server into the player's audio source.
-public class StreamingMusicTests
+public class StreamingMusicTests : ScreenTest
 {
-    MadeObjects made;
     const int NetworkFrames = 200000;
     const int kRate = 22050;
     GameObject holder;
@@ -21,7 +20,6 @@ public class StreamingMusicTests
     [SetUp]
     public void SetUp()
     {
-        made = new MadeObjects();
         root = WebServer.Start();
     }
 
@@ -31,7 +29,6 @@ public class StreamingMusicTests
         if (holder != null)
             Object.DestroyImmediate(holder);
         WebServer.Stop();
-        made.DestroyTheRest();
     }
 
     // One level for each channel, held for every frame.

@@ -8,7 +8,7 @@ namespace Game.Tests.Screens
 {
 // The web page screen's margins from its placeholder's screen rectangle, the tall-screen stretch, and a derived
 // screen that hears the failure in place of the base's log line.
-public class WebPageScreenTests
+public class WebPageScreenTests : ScreenTest
 {
     readonly List<GameObject> made = new List<GameObject>();
 

@@ -12,7 +12,7 @@ namespace Game.Tests.Screens
 // The web view component over the real native view: a page from a file, its finish, a script that reaches the game
 // through its scheme and a load that fails, each arriving as a plug-in message in a later frame; what the component
 // does with no view, and with failure texts of fewer parts than three.
-public class WebViewObjectTests
+public class WebViewObjectTests : ScreenTest
 {
     string folder;
     GameObject holder;

@@ -1,21 +1,27 @@
 using System.Collections.Generic;
+using NUnit.Framework;
 using VeltoEngine;
 
 namespace Game.Tests.Screens
 {
-// The game objects a screen test makes, from its set-up on: its tear-down destroys whatever of them is left, whether
-// the test passed or stopped part-way, so that none lives on into the next test. The test's host is the runner's.
-public sealed class MadeObjects
+// The base of the screen tests: the game objects a test makes, from its set-up on, are destroyed after its own
+// tear-down, whether the test passed, stopped part-way or its tear-down failed, so that none lives on into the next
+// test. The runner runs this set-up before a derived class's and this tear-down after it. The test's host is the
+// runner's.
+public abstract class ScreenTest
 {
     readonly HashSet<int> before = new HashSet<int>();
 
-    public MadeObjects()
+    [SetUp]
+    public void NoteWhatIsThere()
     {
+        before.Clear();
         foreach (GameObject each in Object.FindObjectsOfType(typeof(GameObject)))
             before.Add(each.GetInstanceID());
     }
 
-    public void DestroyTheRest()
+    [TearDown]
+    public void DestroyWhatTheTestLeft()
     {
         foreach (GameObject each in Object.FindObjectsOfType(typeof(GameObject)))
         {
