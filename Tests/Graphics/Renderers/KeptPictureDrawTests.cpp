@@ -460,3 +460,165 @@ TEST_F(KeptPictureScene, TheCheckSwitchDrawsEveryFrameAndReportsAStaleCopy)
     EXPECT_NE(std::string::npos, m_Log.Errors()[0].find("differs from what it draws")) << m_Log.Errors()[0];
     m_Log.Clear();
 }
+
+// The device cannot always take a copy or put one back: a context made anew loses the copy's buffers, and the target
+// can change its formats behind the device's back. A copy that cannot be put back is never shown: the frame is drawn
+// whole, the copy is taken again once it can be and put back in the frame after. A copy that could not be taken
+// leaves no key behind to put an older copy back for.
+TEST_F(KeptPictureScene, ACopyThatCannotBeTakenOrPutBackIsNeverShown)
+{
+    constexpr GLenum kRGBA8 = 0x8058;
+    constexpr GLenum kDepth24Stencil8 = 0x88F0;
+    enum State
+    {
+        kRed,
+        kGreen,
+    };
+    enum Shows
+    {
+        kDrawn,
+        kPutBack,
+    };
+    // The back buffer's colour given a new buffer of this format (0: left as it is), and the copy's buffers deleted,
+    // before a frame of the quad in this colour.
+    struct Frame
+    {
+        GLenum colour;
+        bool losesCopy;
+        State state;
+        Shows shows;
+    };
+    struct Case
+    {
+        const char* failure;
+        std::vector<Frame> frames;
+    };
+    const std::vector<Case> cases = {
+        {"the copy's buffers lost with the back buffer's",
+         {{kRGBA8, true, kRed, kDrawn},
+          {0, false, kRed, kDrawn},
+          {0, false, kRed, kPutBack},
+          {0, false, kGreen, kDrawn},
+          {0, false, kGreen, kPutBack}}},
+        {"a back buffer of a format no copy takes",
+         {{GL_RGBA4, false, kRed, kDrawn},
+          {0, false, kGreen, kDrawn},
+          {0, false, kGreen, kDrawn},
+          {kRGBA8, false, kGreen, kDrawn},
+          {0, false, kGreen, kPutBack}}},
+        {"a back buffer of another format",
+         {{GL_RGB565, false, kRed, kDrawn},
+          {0, false, kRed, kPutBack},
+          {0, false, kGreen, kDrawn},
+          {0, false, kGreen, kPutBack},
+          {kRGBA8, false, kGreen, kDrawn},
+          {0, false, kGreen, kPutBack}}},
+    };
+
+    // Colours of 0 and 1 only, which every format holds, on a back buffer of the test's own.
+    Camera& camera = MakeCamera("Camera", {0, 0, 1, 1});
+    Material& material = MakeMaterial(MakeShader(kFlatShader));
+    MeshRenderer& quad = MakeMeshObject("Quad", MakeQuadMesh(), material, {0, 0, 5});
+    const auto show = [&](State state) {
+        material.SetColor(Fenwright::FastPropertyName::Init("_Color"),
+                          state == kRed ? ColorRGBAf{1, 0, 0, 1} : ColorRGBAf{0, 1, 0, 1});
+    };
+    GLint window = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &window);
+    GLuint framebuffer = 0;
+    GLuint colour = 0;
+    GLuint depth = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, kDepth24Stencil8, kWidth, kHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    // Behind the device: a new colour buffer, filled with magenta as by another user of the context.
+    const auto giveColour = [&](GLenum format) {
+        GLint bound = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        const bool scissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+        glDeleteRenderbuffers(1, &colour);
+        glGenRenderbuffers(1, &colour);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour);
+        glRenderbufferStorage(GL_RENDERBUFFER, format, kWidth, kHeight);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+        ASSERT_EQ(static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE), glCheckFramebufferStatus(GL_FRAMEBUFFER));
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(1, 0, 1, 1);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (scissor)
+            glEnable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    };
+    // Behind the device too: the copy's framebuffer and its buffers deleted.
+    const auto loseCopy = [&] {
+        const GLuint copy =
+            static_cast<GfxDeviceGLES20&>(Device()).GetGLPictureFramebuffer(camera.GetKeptPicture().GetCopy());
+        ASSERT_NE(0u, copy);
+        GLint bound = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        glBindFramebuffer(GL_FRAMEBUFFER, copy);
+        for (const GLenum attachment : {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT})
+        {
+            GLint name = 0;
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME,
+                                                  &name);
+            const auto renderbuffer = static_cast<GLuint>(name);
+            glDeleteRenderbuffers(1, &renderbuffer);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+        glDeleteFramebuffers(1, &copy);
+    };
+    giveColour(kRGBA8);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(window));
+    Device().SetBackBufferFramebuffer(framebuffer);
+
+    // What a fresh draw gives of each state.
+    std::vector<std::vector<std::uint8_t>> fresh;
+    setenv("VELTO_VERIFY_KEPT_PICTURES", "1", 1);
+    for (const State state : {kRed, kGreen})
+    {
+        show(state);
+        RenderFrame();
+        fresh.push_back(ReadPicture());
+    }
+    unsetenv("VELTO_VERIFY_KEPT_PICTURES");
+    ASSERT_NE(fresh[kRed], fresh[kGreen]);
+    ASSERT_EQ(std::vector<std::string>{}, m_Log.Errors());
+    m_Log.Clear();
+
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.failure);
+        show(kRed);
+        Settle();
+        ASSERT_EQ(fresh[kRed], ReadPicture());
+        for (std::size_t at = 0; at < c.frames.size(); ++at)
+        {
+            const Frame& frame = c.frames[at];
+            SCOPED_TRACE("frame " + std::to_string(at));
+            if (frame.colour != 0)
+                giveColour(frame.colour);
+            if (frame.losesCopy)
+                loseCopy();
+            show(frame.state);
+            const int draws = RenderFrame();
+            EXPECT_TRUE(ReadPicture() == fresh[frame.state]) << "the picture differs from a fresh draw";
+            EXPECT_EQ(frame.shows == kPutBack, draws == 0) << draws << " draws";
+        }
+        giveColour(kRGBA8);
+    }
+    EXPECT_EQ(std::vector<std::string>{}, m_Log.Errors());
+    m_Log.Clear();
+    Device().SetBackBufferFramebuffer(static_cast<unsigned>(window));
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &colour);
+    glDeleteRenderbuffers(1, &depth);
+    DestroyGameObjectHierarchy(*quad.GetGameObject());
+    DestroyGameObjectHierarchy(*camera.GetGameObject());
+}
