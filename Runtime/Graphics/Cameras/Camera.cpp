@@ -617,6 +617,7 @@ void Camera::Render()
     RenderManager& manager = GetRenderManager();
     RendererScene& scene = GetRendererScene();
     manager.SetCurrentCamera(this);
+    const int drawsAtStart = IsGfxDevice() ? GetGfxDevice().GetFrameStats().drawCalls : 0;
 
     SendMessageToGameObject(Messages::kOnPreCull);
     if (self.Get() == nullptr || !IsRegistered())
@@ -659,6 +660,10 @@ void Camera::Render()
 
     RenderTexture* depthTexture = nullptr;
     int drawsBefore = IsGfxDevice() ? GetGfxDevice().GetFrameStats().drawCalls : 0;
+    // What scripts drew at this camera's messages before its own draws (pre-cull, pre-render, will-render) is in
+    // no record either: this camera's picture cannot be keyed on what lay below it.
+    if (drawsBefore != drawsAtStart)
+        manager.SetScreenPicture(std::nullopt);
     if (self.Get() != nullptr && IsGfxDevice())
     {
         SortRenderEntries(entries);

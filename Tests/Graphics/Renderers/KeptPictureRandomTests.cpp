@@ -163,6 +163,9 @@ protected:
     int m_TurnOffDuringFrame = -1;
     bool m_DestroyDuringFrame = false;
     bool m_AtWillRender = false;
+    // A material that a script blits at each OnWillRenderObject of one camera, before that camera draws.
+    Material* m_WillRenderDraw = nullptr;
+    int m_WillRenderCamera = 0;
     // The material that the overlay draws over the whole screen after the main camera, as the GUI layer draws after a
     // camera; null for none.
     Material* m_Overlay = nullptr;
@@ -293,7 +296,7 @@ protected:
         Material& material = *m_Materials[static_cast<std::size_t>(Pick(kMaterials))];
         Texture2D& texture = *m_Textures[static_cast<std::size_t>(Pick(static_cast<int>(m_Textures.size())))];
         Camera& camera = AnyCamera();
-        const int kind = Pick(26);
+        const int kind = Pick(27);
         m_Steps.back() += ' ' + std::to_string(kind);
         switch (kind)
         {
@@ -397,6 +400,10 @@ protected:
             Device().SetGUIClipTextureMatrix(matrix);
             break;
         }
+        case 25:
+            m_WillRenderDraw = m_WillRenderDraw == nullptr ? &material : nullptr;
+            m_WillRenderCamera = Pick(3);
+            break;
         default:
             object.SetMaterialAt(material.GetInstanceID(), 0);
             break;
@@ -413,8 +420,13 @@ protected:
     // At the main camera's first OnWillRenderObject: after it culled, before it draws.
     static void AtWillRender()
     {
-        if (s_Current->m_AtWillRender && GetRenderManager().GetCurrentCamera() == s_Current->m_Cameras[0])
+        KeptPictureRandom& self = *s_Current;
+        const Camera* camera = GetRenderManager().GetCurrentCamera();
+        if (self.m_AtWillRender && camera == self.m_Cameras[0])
             TurnOffDuringFrame();
+        if (self.m_WillRenderDraw != nullptr &&
+            camera == self.m_Cameras[static_cast<std::size_t>(self.m_WillRenderCamera)])
+            BlitMaterial(nullptr, nullptr, *self.m_WillRenderDraw, 0, false);
     }
 
     static void TurnOffDuringFrame()
