@@ -1,6 +1,6 @@
-// The animator runtime on its own: value names, blend tree weights, clip sampling against the curves it was made
-// from, pose sums and layers, exit times and transition priority, and constants with bad indices refused where they
-// are made.
+// The animator runtime on its own: value names, value arrays matched by id, blend tree weights, clip sampling against
+// the curves it was made from, pose sums and layers, exit times and transition priority, and constants with bad indices
+// refused where they are made.
 #include "Animation/Animator/RuntimeBuilder.h"
 #include "Animation/Memory/ChainedAllocator.h"
 #include "Animation/Strovan/ClipSampling.h"
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -138,6 +139,91 @@ TEST(AnimatorRuntime, ValueNamesAreTheCommonCrcThatScriptsHashWith)
     EXPECT_EQ(GetValueId(kGravityWeightName), Crc32("GravityWeight"));
     EXPECT_EQ(GetValueId(kPositionXName), Crc32("PositionX"));
     EXPECT_STREQ(GetValueNameTable()[101].name, "ScaleZ");
+}
+
+// A constant kept beside its own entries, so that its offset reaches them.
+struct NamedValues
+{
+    ValueArrayConstant constant;
+    std::array<ValueConstant, 3> entries;
+
+    NamedValues(const NamedValues&) = delete;
+    explicit NamedValues(const std::array<ValueConstant, 3>& list) : entries(list)
+    {
+        constant.m_Count = static_cast<std::uint32_t>(entries.size());
+        constant.m_ValueArray.Set(entries.data());
+    }
+};
+
+// What a layer makes of its motions' values: each is found by its id, wherever its motion keeps it.
+TEST(AnimatorRuntime, ValueArraysCopyBlendAndMoveTowardsEachOtherByTheirIds)
+{
+    memory::ChainedAllocator allocator(1 << 12);
+    // The layer has floats A and B and an int C; the clip lists B, then C as a float, then A.
+    const NamedValues layer(
+        {{{Crc32("A"), 0, kFloatType, 0}, {Crc32("B"), 0, kFloatType, 1}, {Crc32("C"), 0, kIntType, 0}}});
+    const NamedValues clip(
+        {{{Crc32("B"), 0, kFloatType, 0}, {Crc32("C"), 0, kFloatType, 1}, {Crc32("A"), 0, kFloatType, 2}}});
+    ValueArray* clipValues = CreateValueArray(&clip.constant, allocator);
+    ValueArray* values = CreateValueArray(&layer.constant, allocator);
+    ValueArray* defaults = CreateValueArray(&layer.constant, allocator);
+    ASSERT_TRUE(clipValues != nullptr && values != nullptr && defaults != nullptr);
+    clipValues->m_FloatValues[0] = 3.0f;
+    clipValues->m_FloatValues[1] = 5.0f;
+    clipValues->m_FloatValues[2] = 7.0f;
+    values->m_IntValues[0] = 9;
+    defaults->m_FloatValues[0] = 8.0f;
+    defaults->m_FloatValues[1] = 6.0f;
+
+    // The mask marks the layer's entries that got a value: C, a float in the clip, is left alone.
+    float copied[3] = {-1.0f, -1.0f, -1.0f};
+    ValueArrayCopyById(clip.constant, *clipValues, nullptr, 3, layer.constant, *values, copied);
+    EXPECT_EQ(values->m_FloatValues[0], 7.0f);
+    EXPECT_EQ(values->m_FloatValues[1], 3.0f);
+    EXPECT_EQ(values->m_IntValues[0], 9);
+    EXPECT_EQ(copied[0], 1.0f);
+    EXPECT_EQ(copied[1], 1.0f);
+    EXPECT_EQ(copied[2], 0.0f);
+
+    // An input without values gives the defaults with its full weight, and every float entry sums all weights.
+    const ValueArrayConstant* constants[] = {&clip.constant, nullptr};
+    const ValueArray* inputs[] = {clipValues, nullptr};
+    const float weights[] = {0.25f, 0.75f};
+    float sums[3] = {-1.0f, -1.0f, -1.0f};
+    ValueArrayBlend(constants, inputs, weights, 2, layer.constant, *defaults, *values, sums);
+    EXPECT_FLOAT_EQ(values->m_FloatValues[0], 7.0f * 0.25f + 8.0f * 0.75f);
+    EXPECT_FLOAT_EQ(values->m_FloatValues[1], 3.0f * 0.25f + 6.0f * 0.75f);
+    EXPECT_EQ(sums[0], 1.0f);
+    EXPECT_EQ(sums[1], 1.0f);
+    EXPECT_EQ(sums[2], 0.0f);
+
+    // Moving towards the clip: by the weight times each entry's own, and not at all where the mask is clear.
+    struct Case
+    {
+        float weight;
+        const float* entryWeights;
+        const bool* mask;
+        float a, b;
+    };
+    const float entryWeights[] = {0.5f, 1.0f, 1.0f};
+    const bool onlyA[] = {true, false, true};
+    const Case cases[] = {
+        {0.5f, entryWeights, onlyA, 2.0f * 0.75f + 7.0f * 0.25f, 4.0f},
+        {1.0f, nullptr, nullptr, 7.0f, 3.0f},
+        {0.0f, nullptr, nullptr, 2.0f, 4.0f},
+    };
+    ValueArray* clipInLayer = CreateValueArray(&layer.constant, allocator);
+    ASSERT_NE(clipInLayer, nullptr);
+    clipInLayer->m_FloatValues[0] = 7.0f;
+    clipInLayer->m_FloatValues[1] = 3.0f;
+    for (const Case& c : cases)
+    {
+        values->m_FloatValues[0] = 2.0f;
+        values->m_FloatValues[1] = 4.0f;
+        ValueArrayLerp(layer.constant, *values, *clipInLayer, c.weight, c.entryWeights, c.mask);
+        EXPECT_FLOAT_EQ(values->m_FloatValues[0], c.a) << "weight " << c.weight;
+        EXPECT_FLOAT_EQ(values->m_FloatValues[1], c.b) << "weight " << c.weight;
+    }
 }
 
 TEST(AnimatorRuntime, OneDimensionalWeightsShareBetweenNeighboursAndStayFiniteOnEqualThresholds)

@@ -292,11 +292,16 @@ TEST_F(AnimatorTest, TheRecorderPlaysBackWhatItRecordedWhenTimeRunsBackwards)
                     testing::Contains(testing::HasSubstr("Could not record Animator. Frame allocation has failed.")));
     }
     animator.AllocateRecorderFrames(0);
+    // The rig is carried along while it records; played back, it goes back where it was.
+    Transform& root = *rig.QueryComponent<Transform>();
     std::vector<float> recorded;
+    std::vector<Vector3f> carried;
     for (int frame = 0; frame < 6; ++frame)
     {
+        root.SetPosition({0.0f, 0.0f, static_cast<float>(frame + 1)});
         Step(animator, 0.125f);
         recorded.push_back(Child(rig, 0).GetLocalPosition().x);
+        carried.push_back(root.GetPosition());
     }
     ASSERT_EQ(animator.GetRecorder().GetFrames().size(), 6u);
     EXPECT_EQ(animator.GetRecorder().GetFrames()[0].time, 0.0f);
@@ -308,6 +313,7 @@ TEST_F(AnimatorTest, TheRecorderPlaysBackWhatItRecordedWhenTimeRunsBackwards)
     {
         Step(animator, 0.125f);
         EXPECT_NEAR(Child(rig, 0).GetLocalPosition().x, recorded[static_cast<std::size_t>(frame)], 1e-5f) << frame;
+        EXPECT_NEAR(root.GetPosition().z, carried[static_cast<std::size_t>(frame)].z, 1e-5f) << frame;
     }
     // Between two frames the state of the earlier one is advanced by the rest of the time.
     animator.SetSpeed(-0.5f);

@@ -17,10 +17,7 @@ public class GUIPassTests
     }
 
     [TearDown]
-    public void Remove()
-    {
-        Play.DestroyGameObject(probe);
-    }
+    public void Remove() { Play.DestroyGameObject(probe); }
 
     [PlayTest(MaxFrames = 6)]
     public IEnumerator ATapOnTheButtonClicksItOnce()
@@ -61,19 +58,29 @@ public class GUIPassTests
         StringAssert.Contains("MouseDrag", probe.events);
     }
 
-    [PlayTest(MaxFrames = 4)]
+    // An exit request is known as one on its own or inside one other exception, and no deeper.
+    [PlayTest(MaxFrames = 8)]
     public IEnumerator LeavingThePassWithExitGUIIsNoErrorAndTheNextEventStillComes()
     {
         probe.exitInLayout = true;
-        Play.CaptureLog();
-        Device.Touch(1, TouchPhase.Began, 150, 150);
-        yield return null;
-        foreach (string message in Play.LoggedMessages())
-            StringAssert.DoesNotContain("Exception", message, "leaving with ExitGUI is no error");
-        StringAssert.Contains("Layout MouseDown", probe.events);
-        Device.Touch(1, TouchPhase.Ended, 150, 150);
-        yield return null;
-        Assert.AreEqual(1, probe.clicks);
+        int clicks = 0;
+        foreach (int wrapping in new[] { 0, 1, 2 })
+        {
+            probe.exitWrapping = wrapping;
+            probe.events = "";
+            Play.CaptureLog();
+            Device.Touch(1, TouchPhase.Began, 150, 150);
+            yield return null;
+            bool logged = false;
+            foreach (string message in Play.LoggedMessages())
+                logged |= message.Contains("Exception");
+            Assert.AreEqual(wrapping == 2, logged, "an error logged, with the exit wrapped " + wrapping + " deep");
+            StringAssert.Contains("Layout MouseDown", probe.events, "wrapped " + wrapping + " deep");
+            Device.Touch(1, TouchPhase.Ended, 150, 150);
+            yield return null;
+            if (wrapping < 2)
+                Assert.AreEqual(++clicks, probe.clicks, "wrapped " + wrapping + " deep");
+        }
     }
 }
 }

@@ -25,6 +25,8 @@ public class ButtonProbe : MonoBehaviour
     public int hotDuringPress;
     public string events = "";
     public bool exitInLayout;
+    // How many other exceptions the exit request leaves OnGUI wrapped in.
+    public int exitWrapping;
     public bool throwInRepaint;
     GUIStyle style;
 
@@ -39,7 +41,19 @@ public class ButtonProbe : MonoBehaviour
         if (current.type == EventType.Used && GUIUtility.hotControl != 0)
             hotDuringPress = GUIUtility.hotControl;
         if (exitInLayout && current.type == EventType.Layout)
-            GUIUtility.ExitGUI();
+        {
+            try
+            {
+                GUIUtility.ExitGUI();
+            }
+            catch (ExitGUIException exit)
+            {
+                Exception thrown = exit;
+                for (int i = 0; i < exitWrapping; ++i)
+                    thrown = new InvalidOperationException("wrapped", thrown);
+                throw thrown;
+            }
+        }
     }
 }
 }
