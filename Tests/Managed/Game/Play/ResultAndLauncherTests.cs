@@ -5,8 +5,8 @@ using VeltoEngine.Testing;
 
 namespace Game.Tests.Gameplay
 {
-// The simple result screen's counts and rank, the launcher's choices and its own timing default, and the sprite-sheet
-// animator's cells.
+// The simple result screen's counts and rank, the launcher's choices and its own timing default, the sprite-sheet
+// animator's cells and the rectangle mapper.
 public class ResultAndLauncherTests
 {
     [TearDown]
@@ -122,7 +122,7 @@ public class ResultAndLauncherTests
         Object.Destroy(launcher.gameObject);
     }
 
-    [PlayTest(MaxFrames = 10)]
+    [PlayTest(MaxFrames = 20)]
     public IEnumerator TheAnimatorShowsItsRunOfCells()
     {
         var quad = new GameObject("Sheet");
@@ -153,7 +153,55 @@ public class ResultAndLauncherTests
             firsts.Add(quad.GetComponent<MeshFilter>().mesh.uv[0].x);
         }
         Assert.AreEqual(new[] { 0.5f, 0.75f, 0.25f, 0.5f }, firsts.ToArray(), "one cell a frame, looping after three");
+
+        // What a long engine frame leaves over is caught up a cell a frame, however short the frames after it are.
+        sheet.frameTime = 0.1f;
+        sheet.timer = 0.35f;
+        firsts.Clear();
+        for (int i = 0; i < 3; ++i)
+        {
+            yield return null;
+            firsts.Add(quad.GetComponent<MeshFilter>().mesh.uv[0].x);
+        }
+        Assert.AreEqual(new[] { 0.75f, 0.25f, 0.5f }, firsts.ToArray(), "0.35 s is three cells of 0.1 s");
         Object.Destroy(quad);
+    }
+
+    // The mapper puts the quad's corners on a pixel rectangle, rows from the top, hands over its material and goes;
+    // beside no mesh it leaves the object as it was and stays.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator TheRectMapperMapsOncePassesItsMaterialAndGoes()
+    {
+        var material = new Material(Shader.Find("Widgets/Unlit Colored"));
+        material.mainTexture = new Texture2D(256, 128);
+        var quad = new GameObject("Rect");
+        var mesh = new Mesh();
+        mesh.vertices = new[] { Vector3.zero, Vector3.up, Vector3.right, Vector3.one };
+        quad.AddComponent<MeshFilter>().mesh = mesh;
+        MeshRenderer shown = quad.AddComponent<MeshRenderer>();
+        var mapper = quad.AddComponent<SpriteRectMapper>();
+        mapper.material = material;
+        mapper.cornerA = new Vector2(32f, 16f);
+        mapper.cornerB = new Vector2(96f, 80f);
+        var bare = new GameObject("Bare");
+        var idle = bare.AddComponent<SpriteRectMapper>();
+        idle.material = material;
+        try
+        {
+            yield return null;
+            yield return null;
+            Assert.AreEqual(new[] { new Vector2(0.125f, -0.125f), new Vector2(0.125f, -0.625f),
+                                    new Vector2(0.375f, -0.125f), new Vector2(0.375f, -0.625f) },
+                            quad.GetComponent<MeshFilter>().mesh.uv);
+            Assert.AreSame(material, shown.sharedMaterial);
+            Assert.IsNull(quad.GetComponent<SpriteRectMapper>(), "removed once it has mapped");
+            Assert.IsNotNull(bare.GetComponent<SpriteRectMapper>(), "no mesh: it stays");
+        }
+        finally
+        {
+            Object.Destroy(quad);
+            Object.Destroy(bare);
+        }
     }
 }
 }
