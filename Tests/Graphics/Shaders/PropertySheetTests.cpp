@@ -286,13 +286,13 @@ TEST_F(PropertySheetTest, ABindingScalesTheMatrixByTheTexturesCoordinateScale)
 {
     PropertySheet sheet;
     TestTexture texture(9, kTexDim2D, 4, 4);
-    texture.m_UVScale = {0.5f, 0.5f};
+    texture.m_UVScale = {0.5f, 0.25f};
     sheet.SetTexture(Prop("_MainTex"), &texture);
     TextureBinding binding;
     PrepareTexEnvBinding(*sheet.FindTexEnv(Prop("_MainTex")), Prop("_MainTex"), sheet, binding);
     EXPECT_EQ(binding.textureID, 9u);
     EXPECT_EQ(binding.matrix[0], 0.5f);
-    EXPECT_EQ(binding.matrix[5], 0.5f);
+    EXPECT_EQ(binding.matrix[5], 0.25f);
     EXPECT_EQ(binding.matrix[10], 1.0f);
     EXPECT_FALSE(binding.IsIdentityMatrix());
 

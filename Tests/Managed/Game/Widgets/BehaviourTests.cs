@@ -138,10 +138,12 @@ public class BehaviourTests
         relay.whenDragged += (receiver, delta) => heard.Add("second " + delta.x + " " + receiver.name);
         relay.whenSubmitted = receiver => heard.Add("submitted");
         relay.whenKey = (receiver, key) => heard.Add(key.ToString());
+        relay.whenDropped = (receiver, dropped) => heard.Add(receiver.name + " got " + dropped.name);
         target.SendMessage("OnWidgetDrag", new Vector2(3, 0), SendMessageOptions.DontRequireReceiver);
         target.SendMessage("OnWidgetSubmit", SendMessageOptions.DontRequireReceiver);
         target.SendMessage("OnWidgetKey", KeyCode.Return, SendMessageOptions.DontRequireReceiver);
-        CollectionAssert.AreEqual(new[] { "first 3", "second 3 Target", "submitted", "Return" }, heard);
+        target.SendMessage("OnWidgetDrop", new GameObject("Card"), SendMessageOptions.DontRequireReceiver);
+        CollectionAssert.AreEqual(new[] { "first 3", "second 3 Target", "submitted", "Return", "Target got Card" }, heard);
     }
 }
 }

@@ -90,7 +90,10 @@ public class FeedbackTests
         gated.enabled = true;
         Assert.AreEqual(Color.gray, widget.color, "at once");
         gated.SendMessage("OnWidgetPress", true);
-        Assert.AreEqual(Color.gray, widget.color, "presses ignored");
+        gated.SendMessage("OnWidgetHover", true);
+        yield return null;
+        yield return null;
+        Assert.AreEqual(Color.gray, widget.color, "presses and hovers ignored");
 
         gated.isEnabled = true;
         Assert.IsTrue(gated.GetComponent<Collider>().enabled);
