@@ -167,5 +167,42 @@ public class SpringTests
             stage.Close();
         }
     }
+
+    // The snap distance is a thousandth of the gap where the run starts, measured in the space the spring drives; a
+    // Begin while it moves changes where it goes but keeps that distance. In world space, a scaled and moved parent
+    // does not change where the object ends up.
+    [PlayTest(MaxFrames = 40)]
+    public IEnumerator TheSnapDistanceComesFromTheStartAndWorldSpringsEndOnTheWorldPoint()
+    {
+        var moving = new GameObject("Moving");
+        SpringPosition slow = SpringPosition.Begin(moving, new Vector3(0f, 100f, 0f), 1f);
+        slow.useRealTime = true;
+
+        var parent = new GameObject("Parent");
+        parent.transform.position = new Vector3(50f, 0f, 0f);
+        parent.transform.localScale = new Vector3(2f, 2f, 2f);
+        var child = new GameObject("Child");
+        child.transform.parent = parent.transform;
+        child.transform.localPosition = Vector3.zero;
+        SpringPosition world = SpringPosition.Begin(child, new Vector3(0f, 100f, 0f), 2000f);
+        world.useRealTime = true;
+        world.inWorldSpace = true;
+
+        yield return null;
+        Assert.AreEqual(0.1f, slow.arrivalDistance, 1e-5f, "a thousandth of the gap of 100");
+        Assert.AreEqual(Mathf.Sqrt(50f * 50f + 100f * 100f) * 0.001f, world.arrivalDistance, 1e-5f,
+                        "the world gap, not the local one");
+        Assert.IsTrue(slow.enabled, "stiffness 1 closes at most 63 % of the gap in a second");
+        SpringPosition.Begin(moving, new Vector3(0f, 1000f, 0f), 1f);
+        yield return null;
+        Assert.AreEqual(0.1f, slow.arrivalDistance, 1e-5f, "a Begin while moving keeps the snap distance");
+        Assert.AreEqual(new Vector3(0f, 1000f, 0f), slow.destination);
+
+        for (int frame = 0; frame < 30 && world.enabled; ++frame)
+            yield return null;
+        Assert.IsFalse(world.enabled, "the world spring arrived");
+        Assert.AreEqual(new Vector3(0f, 100f, 0f), child.transform.position);
+        Assert.AreEqual(new Vector3(-25f, 50f, 0f), child.transform.localPosition);
+    }
 }
 }
