@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 
 struct TextureCombinersHandle
 {
@@ -575,7 +576,8 @@ FixedFunctionKey GfxDeviceGLES20::MakeFixedFunctionKey() const
 void GfxDeviceGLES20::ApplyFixedFunctionValues(FixedFunctionProgramGLES2& program, ValueHash* record)
 {
     const auto& at = program.GetLocations();
-    auto vector = [record](int location, const std::array<float, 4>& value) {
+    // A value the program reads goes to GL, or into the record with its location.
+    const auto set = [record](int location, const auto& value) {
         if (location < 0)
             return;
         if (record != nullptr)
@@ -583,32 +585,23 @@ void GfxDeviceGLES20::ApplyFixedFunctionValues(FixedFunctionProgramGLES2& progra
             record->Add(location);
             record->Add(value);
         }
+        else if constexpr (std::is_same_v<std::decay_t<decltype(value)>, float>)
+            glUniform1f(location, value);
         else
             glUniform4fv(location, 1, value.data());
     };
-    auto scalar = [record](int location, float value) {
-        if (location < 0)
-            return;
-        if (record != nullptr)
-        {
-            record->Add(location);
-            record->Add(value);
-        }
-        else
-            glUniform1f(location, value);
-    };
-    vector(at.matAmbient, m_MaterialAmbient);
-    vector(at.matDiffuse, m_MaterialDiffuse);
-    vector(at.matSpecular, m_MaterialSpecular);
-    vector(at.matEmission, m_MaterialEmission);
-    scalar(at.shininess, m_Shininess);
-    scalar(at.alphaRef, m_AlphaRef);
-    vector(at.fogParams, FogParamsOf(m_Fog));
-    vector(at.fogColor, m_Fog.color);
+    set(at.matAmbient, m_MaterialAmbient);
+    set(at.matDiffuse, m_MaterialDiffuse);
+    set(at.matSpecular, m_MaterialSpecular);
+    set(at.matEmission, m_MaterialEmission);
+    set(at.shininess, m_Shininess);
+    set(at.alphaRef, m_AlphaRef);
+    set(at.fogParams, FogParamsOf(m_Fog));
+    set(at.fogColor, m_Fog.color);
     for (std::size_t unit = 0; unit < FixedFunctionKey::kMaxStages; ++unit)
     {
         const bool hasOwn = unit < m_StageConstants.size() && !std::isnan(m_StageConstants[unit][0]);
-        vector(at.stageConstant[unit], hasOwn ? m_StageConstants[unit] : m_ConstantColor);
+        set(at.stageConstant[unit], hasOwn ? m_StageConstants[unit] : m_ConstantColor);
         if (at.textureMatrix[unit] < 0)
             continue;
         if (record != nullptr)
@@ -676,6 +669,12 @@ bool GfxDeviceGLES20::RecordRenderState(ValueHash& record) const
         record.Add(m_StencilRef);
     }
     record.Add(m_Viewport);
+    RecordWhereItWrites(record);
+    return true;
+}
+
+void GfxDeviceGLES20::RecordWhereItWrites(ValueHash& record) const
+{
     record.Add(m_ScissorOn ? 1 : 0);
     if (m_ScissorOn)
         record.Add(m_ScissorRect);
@@ -683,7 +682,6 @@ bool GfxDeviceGLES20::RecordRenderState(ValueHash& record) const
     record.Add(m_ActiveDepth);
     record.Add(m_ActiveFace);
     record.Add(m_BackBufferFramebuffer);
-    return true;
 }
 
 void GfxDeviceGLES20::RecordTexture(ValueHash& record, int unit, TextureID texture, bool isCube) const

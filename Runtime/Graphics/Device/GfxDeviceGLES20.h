@@ -190,6 +190,8 @@ private:
     // Adds to the record the state a draw reads that its program does not: the pass's render states, the viewport,
     // the scissor and the target. False where the device does not know what the driver holds.
     bool RecordRenderState(ValueHash& record) const;
+    // Adds the scissor and the target, which a draw and a clear write.
+    void RecordWhereItWrites(ValueHash& record) const;
     // Adds a texture as a draw samples it.
     void RecordTexture(ValueHash& record, int unit, TextureID texture, bool isCube) const;
     FixedFunctionKey MakeFixedFunctionKey() const;

@@ -355,13 +355,7 @@ void GfxDeviceGLES20::Clear(std::uint32_t clearFlags, const std::array<float, 4>
             m_Record.Add(depth);
         if ((clearFlags & kClearStencil) != 0)
             m_Record.Add(stencil);
-        m_Record.Add(m_ScissorOn ? 1 : 0);
-        if (m_ScissorOn)
-            m_Record.Add(m_ScissorRect);
-        m_Record.Add(m_ActiveColor[0]);
-        m_Record.Add(m_ActiveDepth);
-        m_Record.Add(m_ActiveFace);
-        m_Record.Add(m_BackBufferFramebuffer);
+        RecordWhereItWrites(m_Record);
         m_CurrentBlend = nullptr;
         m_CurrentDepth = nullptr;
         m_CurrentStencil = nullptr;
