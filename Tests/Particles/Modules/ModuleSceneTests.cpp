@@ -45,7 +45,9 @@ TEST_F(ModuleScenes, PlacingAndMovingModulesActOnTheParticlesOfEveryStep)
     const auto motion = [](const char* name) { return ComponentOf<ParticleSystem>(name).GetParticles().motion[0]; };
     const Vector3f carriedBefore = place("Carried");
     const Vector3f pulledBefore = motion("Pulled");
-    const float angleBefore = ComponentOf<ParticleSystem>("Spinning").GetParticles().angle[0];
+    const auto angle = [](const char* name) { return ComponentOf<ParticleSystem>(name).GetParticles().angle[0]; };
+    const float angleBefore = angle("Spinning");
+    const float bySpeedBefore = angle("SpinningBySpeed");
     std::vector<float> shellBefore;
     for (std::size_t i = 0; i < shell.GetCount(); ++i)
         shellBefore.push_back(Magnitude(shell.place[i]));
@@ -59,7 +61,8 @@ TEST_F(ModuleScenes, PlacingAndMovingModulesActOnTheParticlesOfEveryStep)
     EXPECT_NEAR(place("Carried").y - carriedBefore.y, 0.3f, 1e-4f);
     EXPECT_NEAR(motion("Pulled").y - pulledBefore.y, -1.0f, 1e-4f);
     EXPECT_NEAR(Magnitude(motion("Limited")), 1.0f, 1e-5f);
-    EXPECT_NEAR(ComponentOf<ParticleSystem>("Spinning").GetParticles().angle[0] - angleBefore, 0.2f, 1e-4f);
+    EXPECT_NEAR(angle("Spinning") - angleBefore, 0.2f, 1e-4f);
+    EXPECT_NEAR(angle("SpinningBySpeed") - bySpeedBefore, 0.3f, 1e-4f);
     // Mesh vertices from the stored mesh reference: every particle on a corner of the square, gone along -z.
     const ParticleBuffer& corners = ComponentOf<ParticleSystem>("Corners").GetParticles();
     ASSERT_EQ(corners.GetCount(), 10u);

@@ -95,6 +95,75 @@ TEST(RotationModuleTest, SpinIsASpeedAndTheReplayIntegratesIt)
     EXPECT_FLOAT_EQ(particles.angle[0], 0.5f);
 }
 
+TEST(RotationModuleTest, EachModuleAddsItsShareToTheStepsSpin)
+{
+    // The spin already holds 1 from an earlier module of the step. The speed is that of both motions together, read
+    // from a range of 2 to 6 along a straight curve from 0 to 10.
+    struct Case
+    {
+        Vector3f motion;
+        Vector3f extraMotion;
+        float bySpeed;
+    };
+    const Case cases[] = {
+        {{0, 3, 0}, {0, 1, 0}, 5.0f},
+        {{0, 1, 0}, {0, 0, 0}, 0.0f},
+        {{0, 5, 0}, {0, 2, 0}, 10.0f},
+    };
+    for (const Case& c : cases)
+    {
+        ParticleBuffer particles;
+        particles.EnableSpin();
+        AddTestParticle(particles, {.motion = c.motion, .extraMotion = c.extraMotion});
+        particles.spin[0] = 1.0f;
+        RotationModule rotation;
+        rotation.curve.scalar = 2.0f;
+        rotation.AddSpin(particles, 0, 1);
+        EXPECT_EQ(particles.spin[0], 3.0f);
+        RotationBySpeedModule constant;
+        constant.curve.scalar = 0.5f;
+        constant.AddSpinBySpeed(particles, 0, 1);
+        EXPECT_EQ(particles.spin[0], 3.5f);
+        RotationBySpeedModule bySpeed;
+        bySpeed.curve = Straight(0.0f, 10.0f);
+        bySpeed.range = {2.0f, 6.0f};
+        bySpeed.AddSpinBySpeed(particles, 0, 1);
+        EXPECT_FLOAT_EQ(particles.spin[0], 3.5f + c.bySpeed) << c.motion.y;
+    }
+}
+
+TEST(RotationModuleTest, TheReplayTurnsEachParticleByItsOwnSpinOverTheTimeLived)
+{
+    // Random between 0 and 4: the replay gives each particle its own spin times the half second lived.
+    ParticleBuffer particles;
+    particles.EnableSpin();
+    AddTestParticle(particles, {.age = 0.25f, .life = 2.0f, .seed = 5});
+    AddTestParticle(particles, {.age = 0.25f, .life = 2.0f, .seed = 9});
+    RotationModule rotation;
+    rotation.curve = Constants(0.0f, 4.0f);
+    ASSERT_TRUE(rotation.curve.IsOptimized());
+    rotation.AddSpin(particles, 0, 2);
+    EXPECT_NE(particles.spin[0], particles.spin[1]);
+    rotation.AddIntegratedRotation(particles);
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_FLOAT_EQ(particles.angle[i], 0.5f * particles.spin[i]) << i;
+
+    // A curve with keys inside the range goes through the segmented form: 2 from 0.2 to 0.8 and flat on either side.
+    RotationModule keyed;
+    keyed.curve.minMaxState = kMinMaxCurve;
+    const Keyframe keys[] = {{0.2f, 2.0f}, {0.8f, 2.0f}};
+    keyed.curve.maxCurve.SetKeys(keys);
+    keyed.curve = ReadBack(keyed.curve);
+    ASSERT_FALSE(keyed.curve.IsOptimized());
+    for (const float age : {0.25f, 0.9f})
+    {
+        particles.remainingLife[0] = 2.0f - 2.0f * age;
+        particles.angle[0] = 0.0f;
+        keyed.AddIntegratedRotation(particles);
+        EXPECT_NEAR(particles.angle[0], 2.0f * 2.0f * age, 1e-5f) << age;
+    }
+}
+
 TEST(ForceModuleTest, ForcesAccelerateInTheirSpace)
 {
     ParticleMainSettings settings;
