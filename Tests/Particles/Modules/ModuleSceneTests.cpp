@@ -1,4 +1,10 @@
 // Modules read from scene files, seen in what is drawn.
+#include "Graphics/Shaders/WindZoneList.h"
+#include "Objects/Managers/TimeManager.h"
+#include "Objects/Transform.h"
+#include "Particles/Modules/ExternalForcesModule.h"
+#include "Particles/ParticleMainSettings.h"
+#include "Particles/ParticleRunState.h"
 #include "Particles/ParticleSystem.h"
 
 #include "Tests/Particles/Scenes/ParticleSceneTest.h"
@@ -74,5 +80,40 @@ TEST_F(ModuleScenes, PlacingAndMovingModulesActOnTheParticlesOfEveryStep)
         EXPECT_NEAR(corners.motion[i].z, -1.0f, 1e-5f);
     }
     EXPECT_THAT(m_Log.Errors(), IsEmpty());
+}
+} // namespace
+
+namespace
+{
+TEST_F(ModuleScenes, TheWorldsForceSourcesBlowOnTheSystemsThatFeelThemWithThePulseOfTheClock)
+{
+    LoadScene("ModuleMotion");
+    StepFrames(1, 0.02);
+    // A directional source along the blown system's forward axis, world +z.
+    WindZone zone;
+    zone.transform = &ComponentOf<Transform>("Blown");
+    zone.mode = WindZone::kDirectional;
+    zone.windMain = 1.5f;
+    GetWindZoneList().push_back(zone.node);
+    const auto motion = [](const char* name) { return ComponentOf<ParticleSystem>(name).GetParticles().motion[0]; };
+    const Vector3f blownBefore = motion("Blown");
+    const Vector3f restingBefore = motion("Spinning");
+    StepFrames(5, 0.02);
+    // 1.5 doubled for a tenth of a second.
+    EXPECT_NEAR(motion("Blown").z - blownBefore.z, 0.3f, 1e-4f);
+    EXPECT_EQ(motion("Spinning"), restingBefore);
+
+    // The pulse: three waves over the clock's time in half turns.
+    zone.windPulseMagnitude = 0.5f;
+    zone.windPulseFrequency = 1.0f;
+    const float time = static_cast<float>(GetTimeManager()->GetCurrentTime());
+    ASSERT_GT(time, 0.0f);
+    ParticleRunState state;
+    ExternalForcesModule().GatherSources(ParticleMainSettings(), state);
+    ASSERT_EQ(state.forceSources.size(), 1u);
+    const float a = time * 3.1415927f;
+    const float waves = std::cos(a) + std::cos(0.05f * a) + std::cos(0.375f * a);
+    EXPECT_NEAR(state.forceSources[0].strength, 1.5f * (1.0f + 0.5f * 0.333f * waves), 1e-5f);
+    ExternalForcesModule::ReleaseSources(state);
 }
 } // namespace

@@ -213,6 +213,7 @@ TEST(ForceModuleTest, RandomsAreTheParticlesOwnUnlessDrawnEveryStep)
     ParticleRandom own(1234u + ForceModule::kForceSalt);
     EXPECT_FLOAT_EQ(fixed.x, own.NextFloat());
     EXPECT_FLOAT_EQ(fixed.y, own.NextFloat());
+    EXPECT_FLOAT_EQ(fixed.z, own.NextFloat());
 
     force.randomizePerFrame = true;
     const Vector3f first = step();
@@ -247,6 +248,74 @@ TEST(ForceModuleTest, TheReplayAddsTheExactIntegrals)
     // Half a second lived: velocity 0.5 a, travel 0.125 a.
     ExpectNear(particles.motion[0], {1.0f, -2.0f, 0.0f});
     ExpectNear(particles.place[0], {0.25f, -0.5f, 0.0f});
+}
+
+TEST(ForceModuleTest, TheReplayGivesWhatTheStepsWouldInTheirSpace)
+{
+    // Half a second lived of a life of 2: the velocity gains 0.5 a and the travel 0.125 a, where a is the force the
+    // particle feels in a step, turned as a step turns it. Per axis random constants from 0 to 4 give each axis its own
+    // random. One axis with keys inside the range (flat 2) has no closed form: every axis then takes its own curve.
+    MinMaxCurve keyed;
+    keyed.minMaxState = kMinMaxCurve;
+    const Keyframe keys[] = {{0.2f, 2.0f}, {0.8f, 2.0f}};
+    keyed.maxCurve.SetKeys(keys);
+    keyed = ReadBack(keyed);
+    ASSERT_FALSE(keyed.IsOptimized());
+    struct Case
+    {
+        MinMaxCurve x;
+        MinMaxCurve y;
+        MinMaxCurve z;
+        bool moveWithTransform;
+        bool inWorldSpace;
+    };
+    const Case cases[] = {
+        {Constants(0, 4), Constants(0, 4), Constants(0, 4), true, false},
+        {Straight(2, 2), Straight(-1, -1), keyed, true, false},
+        {Straight(2, 2), Straight(-1, -1), keyed, false, false},
+        {Constants(0, 4), Constants(0, 4), Constants(0, 4), true, true},
+    };
+    for (const Case& c : cases)
+    {
+        ParticleMainSettings settings;
+        settings.moveWithTransform = c.moveWithTransform;
+        const ParticleRunState state = QuarterTurnState();
+        ForceModule force;
+        force.x = c.x;
+        force.y = c.y;
+        force.z = c.z;
+        force.inWorldSpace = c.inWorldSpace;
+        ParticleBuffer particles;
+        AddTestParticle(particles, {.age = 0.1f, .life = 2.0f, .seed = 77});
+        force.AddForces(settings, state, particles, 0, 1, 1.0f);
+        const Vector3f a = particles.motion[0];
+        particles.motion[0] = Vector3f::kZero;
+        particles.remainingLife[0] = 1.5f;
+        force.AddIntegratedForces(settings, state, particles);
+        ExpectNear(particles.motion[0], a * 0.5f);
+        ExpectNear(particles.place[0], a * 0.125f);
+    }
+}
+
+TEST(ForceModuleTest, TheBoundsReachWhatTheForceCanCarryInEitherDirection)
+{
+    // Over 3 s, an acceleration of -2 along x reaches -9. Given in world space, the reach is brought into the
+    // system's space: world x is local -y under a quarter turn.
+    ForceModule force;
+    force.x.scalar = -2.0f;
+    force.y.scalar = 0.0f;
+    force.z.scalar = 0.0f;
+    for (MinMaxCurve* curve : {&force.x, &force.y, &force.z})
+        *curve = ReadBack(*curve);
+    Vector3f low;
+    Vector3f high;
+    force.ExtendBounds(low, high, Matrix4x4f::kIdentity, 3.0f);
+    ExpectNear(low, {-9, 0, 0});
+    ExpectNear(high, {0, 0, 0});
+    force.inWorldSpace = true;
+    force.ExtendBounds(low, high, QuarterTurnState().localToWorld, 3.0f);
+    ExpectNear(low, {0, 0, 0});
+    ExpectNear(high, {0, 9, 0});
 }
 
 TEST(VelocityModuleTest, VelocityIsAddedForOneStepInItsSpace)
