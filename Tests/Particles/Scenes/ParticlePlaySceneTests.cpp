@@ -290,15 +290,19 @@ TEST_F(ParticlePlay, SubEmittersFireAtBirthCollisionAndDeath)
     LoadScene("SubEmitters");
     const ParticleSystem& parent = ComponentOf<ParticleSystem>("Parent");
     const ParticleSystem& trail = ComponentOf<ParticleSystem>("Trail");
+    const ParticleSystem& sparks = ComponentOf<ParticleSystem>("Sparks");
     const ParticleSystem& splash = ComponentOf<ParticleSystem>("Splash");
     const ParticleSystem& puff = ComponentOf<ParticleSystem>("Puff");
 
-    // Half a second in: falling, with a trail of about ten behind it.
+    // Half a second in: falling, with a trail of about ten behind it and twice as many sparks from the second birth
+    // sub-emitter.
     StepFrames(25, 0.02);
     ASSERT_EQ(parent.GetParticleCount(), 1u);
     EXPECT_NEAR(parent.GetParticles().place[0].y, 0.0f, 0.1f);
     EXPECT_GE(trail.GetParticleCount(), 8u);
     EXPECT_LE(trail.GetParticleCount(), 11u);
+    EXPECT_GE(sparks.GetParticleCount(), 18u);
+    EXPECT_LE(sparks.GetParticleCount(), 21u);
     EXPECT_TRUE(trail.GetRunState().isSubEmitter);
     EXPECT_EQ(splash.GetParticleCount(), 0u);
     EXPECT_EQ(puff.GetParticleCount(), 0u);
