@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <vector>
 
 namespace
 {
@@ -250,32 +251,38 @@ TEST(ForceModuleTest, TheReplayAddsTheExactIntegrals)
     ExpectNear(particles.place[0], {0.25f, -0.5f, 0.0f});
 }
 
-TEST(ForceModuleTest, TheReplayGivesWhatTheStepsWouldInTheirSpace)
+// Three axis curves that hold still over the age, and the spaces of the module and of the simulation: per axis random
+// constants from 0 to 4 give each axis its own random; one axis with keys inside the range (flat 2) has no closed form,
+// and every axis then takes its own curve.
+struct AxisCase
 {
-    // Half a second lived of a life of 2: the velocity gains 0.5 a and the travel 0.125 a, where a is the force the
-    // particle feels in a step, turned as a step turns it. Per axis random constants from 0 to 4 give each axis its own
-    // random. One axis with keys inside the range (flat 2) has no closed form: every axis then takes its own curve.
+    MinMaxCurve x;
+    MinMaxCurve y;
+    MinMaxCurve z;
+    bool moveWithTransform;
+    bool inWorldSpace;
+};
+
+std::vector<AxisCase> SteadyAxisCases()
+{
     MinMaxCurve keyed;
     keyed.minMaxState = kMinMaxCurve;
     const Keyframe keys[] = {{0.2f, 2.0f}, {0.8f, 2.0f}};
     keyed.maxCurve.SetKeys(keys);
     keyed = ReadBack(keyed);
-    ASSERT_FALSE(keyed.IsOptimized());
-    struct Case
-    {
-        MinMaxCurve x;
-        MinMaxCurve y;
-        MinMaxCurve z;
-        bool moveWithTransform;
-        bool inWorldSpace;
-    };
-    const Case cases[] = {
+    return {
         {Constants(0, 4), Constants(0, 4), Constants(0, 4), true, false},
         {Straight(2, 2), Straight(-1, -1), keyed, true, false},
         {Straight(2, 2), Straight(-1, -1), keyed, false, false},
         {Constants(0, 4), Constants(0, 4), Constants(0, 4), true, true},
     };
-    for (const Case& c : cases)
+}
+
+TEST(ForceModuleTest, TheReplayGivesWhatTheStepsWouldInTheirSpace)
+{
+    // Half a second lived of a life of 2: the velocity gains 0.5 a and the travel 0.125 a, where a is the force the
+    // particle feels in a step, turned as a step turns it.
+    for (const AxisCase& c : SteadyAxisCases())
     {
         ParticleMainSettings settings;
         settings.moveWithTransform = c.moveWithTransform;
@@ -382,6 +389,50 @@ TEST(VelocityModuleTest, TheReplayAddsTheTravelAndTheBoundsTheReach)
     force.ExtendBounds(low, high, Matrix4x4f::kIdentity, 3.0f);
     ExpectNear(low, {0, 0, 0});
     ExpectNear(high, {9, 0, 0});
+}
+
+TEST(VelocityModuleTest, TheReplayGivesWhatTheStepsWouldInTheirSpace)
+{
+    // Half a second lived: the particle has travelled half of the velocity a step adds, and has that velocity for the
+    // step, turned as a step turns it.
+    for (const AxisCase& c : SteadyAxisCases())
+    {
+        ParticleMainSettings settings;
+        settings.moveWithTransform = c.moveWithTransform;
+        const ParticleRunState state = QuarterTurnState();
+        VelocityModule velocity;
+        velocity.x = c.x;
+        velocity.y = c.y;
+        velocity.z = c.z;
+        velocity.inWorldSpace = c.inWorldSpace;
+        ParticleBuffer particles;
+        AddTestParticle(particles, {.age = 0.1f, .life = 2.0f, .seed = 77});
+        velocity.AddVelocity(settings, state, particles, 0, 1);
+        const Vector3f v = particles.extraMotion[0];
+        EXPECT_EQ(particles.motion[0], Vector3f::kZero);
+        particles.extraMotion[0] = Vector3f::kZero;
+        particles.remainingLife[0] = 1.5f;
+        velocity.AddIntegratedVelocity(settings, state, particles);
+        ExpectNear(particles.place[0], v * 0.5f);
+        ExpectNear(particles.extraMotion[0], v);
+    }
+
+    // Over 3 s a velocity of -2 along x reaches -6; given in world space, world x is local -y under a quarter turn.
+    VelocityModule velocity;
+    velocity.x.scalar = -2.0f;
+    velocity.y.scalar = 0.0f;
+    velocity.z.scalar = 0.0f;
+    for (MinMaxCurve* curve : {&velocity.x, &velocity.y, &velocity.z})
+        *curve = ReadBack(*curve);
+    Vector3f low;
+    Vector3f high;
+    velocity.ExtendBounds(low, high, Matrix4x4f::kIdentity, 3.0f);
+    ExpectNear(low, {-6, 0, 0});
+    ExpectNear(high, {0, 0, 0});
+    velocity.inWorldSpace = true;
+    velocity.ExtendBounds(low, high, QuarterTurnState().localToWorld, 3.0f);
+    ExpectNear(low, {0, 0, 0});
+    ExpectNear(high, {0, 6, 0});
 }
 
 TEST(ClampVelocityModuleTest, SpeedsAndAxesAreHeldUnderTheirLimits)
