@@ -23,7 +23,7 @@ TEST_F(ModuleScenes, ColourSizeAndSheetModulesChangeWhatIsDrawn)
 {
     LoadScene("ModuleLooks");
     StepFrames(3, 0.02);
-    for (const char* name : {"Tinted", "Sized", "SecondCell", "BottomRow"})
+    for (const char* name : {"Tinted", "Sized", "SecondCell", "BottomRow", "Swelled"})
         EXPECT_EQ(ComponentOf<ParticleSystem>(name).GetParticleCount(), 1u) << name;
     RenderFrame();
     Save("ModuleLooks");
@@ -33,6 +33,8 @@ TEST_F(ModuleScenes, ColourSizeAndSheetModulesChangeWhatIsDrawn)
     // Three times half a unit: 1.5 across around (2, 2).
     EXPECT_THAT(ColorAtPoint(2.6f, 2.0f), IsNear(ParticleSceneTest::Rgba{255, 255, 255}, 2));
     EXPECT_THAT(ColorAtPoint(2.9f, 2.0f), IsNear(kBlack, 0));
+    EXPECT_THAT(ColorAtPoint(0.6f, 0.0f), IsNear(ParticleSceneTest::Rgba{255, 255, 255}, 2));
+    EXPECT_THAT(ColorAtPoint(0.9f, 0.0f), IsNear(kBlack, 0));
     EXPECT_THAT(ColorAtPoint(-2.0f, -2.0f), IsNear(ParticleSceneTest::Rgba{255, 255, 255}, 2));
     EXPECT_THAT(ColorAtPoint(2.0f, -2.0f), IsNear(ParticleSceneTest::Rgba{255, 0, 0}, 2));
     EXPECT_THAT(m_Log.Errors(), IsEmpty());
