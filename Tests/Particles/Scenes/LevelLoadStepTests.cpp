@@ -1,6 +1,6 @@
 // What a level load does after the new level is in place, seen through the particle scenes on Mesa: its particles
-// take one step of the loading frame, render textures lose their contents, the device sets its state again and the
-// quality level is applied.
+// take one step of the loading frame, render textures lose their contents, the device sets its state again, the
+// quality level is applied and the older particle path's generators start again.
 #include "Tests/Particles/Scenes/ParticleSceneTest.h"
 
 #include "Assets/Loading/PreloadManager.h"
@@ -10,6 +10,7 @@
 #include "Objects/Managers/TimeManager.h"
 #include "Objects/Settings/BuildSettings.h"
 #include "Objects/Settings/QualitySettings.h"
+#include "Particles/Modules/Legacy/LegacyParticle.h"
 #include "Particles/ParticleSystem.h"
 #include "Particles/ParticleSystemRenderer.h"
 #include "Player/LevelLoading.h"
@@ -39,6 +40,8 @@ TEST_F(LevelLoadStep, ALevelLoadedWithinAFrameStepsItsParticlesOnceAndFindsRende
     glDisable(GL_DEPTH_TEST);
     SetMasterTextureLimit(3, false);
     SetAnisotropicFilteringMode(2);
+    GetLegacyRandom(LegacyRandom::kAnimator).Next();
+    GetLegacyRandom(LegacyRandom::kEmitter).Next();
 
     ASSERT_NE(LoadLevelAsync("SubEmitters", BuildSettings::kNoLevel, LevelLoadMode::Replace, true), nullptr);
     GetPreloadManager().UpdatePreloading();
@@ -54,6 +57,10 @@ TEST_F(LevelLoadStep, ALevelLoadedWithinAFrameStepsItsParticlesOnceAndFindsRende
     const QualitySetting& level = GetQualitySettings()->GetCurrent();
     EXPECT_EQ(GetMasterTextureLimit(), level.textureQuality);
     EXPECT_EQ(GetAnisotropicFilteringMode(), level.anisotropicTextures);
+    ParticleRandom animator(2);
+    ParticleRandom emitter(5);
+    EXPECT_EQ(GetLegacyRandom(LegacyRandom::kAnimator).Next(), animator.Next());
+    EXPECT_EQ(GetLegacyRandom(LegacyRandom::kEmitter).Next(), emitter.Next());
     EXPECT_THAT(m_Log.Errors(), IsEmpty());
     SetMasterTextureLimit(0, false);
     SetAnisotropicFilteringMode(1);
