@@ -152,6 +152,27 @@ TEST_F(SubModuleTest, AParentPlaysItsBirthSubSystemsTimelineFromTheStartDelay)
     EXPECT_NEAR(particles.birthTimers[0][0], 0.6f, 1e-5f);
 }
 
+TEST_F(SubModuleTest, AParticleBornWithinAStepFeedsItsBirthSubSystemForTheRestOfThatStep)
+{
+    // Ten parents in a step of 0.1 s, born evenly through it: by its end they have lived 0.45 s to 0.5 s together, and
+    // each has fed a sub system of 1000 particles a second for as long as it has lived.
+    ParticleSystem& parent = MakeSystem();
+    ParticleSystem& sub = MakeSystem();
+    parent.GetShapeModule().enabled = false;
+    parent.GetInitialModule().startLifetime.scalar = 5.0f;
+    parent.GetEmissionModule().rate.scalar = 100.0f;
+    parent.GetSubModule().enabled = true;
+    parent.GetSubModule().references[0] = PPtr<ParticleSystem>(&sub);
+    sub.GetShapeModule().enabled = false;
+    sub.GetInitialModule().startLifetime.scalar = 5.0f;
+    sub.GetEmissionModule().rate.scalar = 1000.0f;
+    parent.StepNow(0.1f, false, false);
+    ASSERT_EQ(parent.GetParticleCount(), 10u);
+    sub.StepNow(0.001f, false, false);
+    EXPECT_GE(sub.GetParticleCount(), 440u);
+    EXPECT_LE(sub.GetParticleCount(), 505u);
+}
+
 TEST_F(SubModuleTest, ParticlesWaitingForAnIdleSubSystemKeepItPlayingUntilItStepsThem)
 {
     ParticleSystem& parent = MakeSystem();
