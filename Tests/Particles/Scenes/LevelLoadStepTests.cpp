@@ -7,10 +7,13 @@
 #include "Graphics/Textures/RenderTexture.h"
 #include "Graphics/Textures/Texture.h"
 #include "Objects/Lifetime/Creation.h"
+#include "Objects/Lifetime/LevelSurvivors.h"
 #include "Objects/Managers/TimeManager.h"
+#include "Objects/ObjectClass.h"
 #include "Objects/Settings/BuildSettings.h"
 #include "Objects/Settings/QualitySettings.h"
 #include "Particles/Modules/Legacy/LegacyParticle.h"
+#include "Particles/Modules/Legacy/ParticleEmitter.h"
 #include "Particles/ParticleSystem.h"
 #include "Particles/ParticleSystemRenderer.h"
 #include "Player/LevelLoading.h"
@@ -21,7 +24,16 @@ using namespace testing;
 
 namespace
 {
-using LevelLoadStep = ParticleSceneTest;
+class LevelLoadStep : public ParticleSceneTest
+{
+protected:
+    void RegisterTestClasses() override
+    {
+        ParticleSceneTest::RegisterTestClasses();
+        // The older path's emitter is not registered in the engine; a level load still steps any on its list.
+        RegisterObjectClass<ParticleEmitter>();
+    }
+};
 
 TEST_F(LevelLoadStep, ALevelLoadedWithinAFrameStepsItsParticlesOnceAndFindsRenderTexturesDeviceAndQualitySetAgain)
 {
@@ -42,6 +54,13 @@ TEST_F(LevelLoadStep, ALevelLoadedWithinAFrameStepsItsParticlesOnceAndFindsRende
     SetAnisotropicFilteringMode(2);
     GetLegacyRandom(LegacyRandom::kAnimator).Next();
     GetLegacyRandom(LegacyRandom::kEmitter).Next();
+    // An emitter of the older path kept across levels, 100 particles a second.
+    GameObject& kept = CreateGameObjectWithTransform("Kept emitter");
+    DontDestroyOnLoad(&kept);
+    auto& legacy = *static_cast<ParticleEmitter*>(AddComponent(kept, ClassID::ParticleEmitter));
+    legacy.minEmission = 100.0f;
+    legacy.maxEmission = 100.0f;
+    legacy.maxEnergy = 10.0f;
 
     ASSERT_NE(LoadLevelAsync("SubEmitters", BuildSettings::kNoLevel, LevelLoadMode::Replace, true), nullptr);
     GetPreloadManager().UpdatePreloading();
@@ -50,6 +69,7 @@ TEST_F(LevelLoadStep, ALevelLoadedWithinAFrameStepsItsParticlesOnceAndFindsRende
     const ParticleSystem& parent = ComponentOf<ParticleSystem>("Parent");
     EXPECT_FLOAT_EQ(parent.GetRunState().cycleTime, 0.033f);
     EXPECT_GT(parent.GetParticleCount(), 0u);
+    EXPECT_EQ(legacy.GetParticles().size(), 3u);
     EXPECT_TRUE(ComponentOf<ParticleSystemRenderer>("Parent").IsInScene());
     EXPECT_FALSE(target.IsCreated());
     EXPECT_EQ(RenderTexture::GetActive(), nullptr);
