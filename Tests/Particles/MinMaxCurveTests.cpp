@@ -284,6 +284,10 @@ TEST(MinMaxCurveTest, AnIntegralRangeTakesInTheTurnsBetweenTheEnds)
     MinMaxCurve between = four;
     between.minMaxState = kMinMaxRandomBetweenCurves;
     between.minCurve = Curve({{0.0f, -1.0f}, {0.3f, -1.0f}, {0.6f, -1.0f}, {1.0f, -1.0f}});
+    // The same pair in closed form, from two keys each: the lower curve's integral reaches -1 at the end.
+    MinMaxCurve closedPair = line;
+    closedPair.minMaxState = kMinMaxRandomBetweenCurves;
+    closedPair.minCurve = Curve({{0.0f, -1.0f}, {1.0f, -1.0f}});
     struct Case
     {
         MinMaxCurve curve;
@@ -292,7 +296,7 @@ TEST(MinMaxCurveTest, AnIntegralRangeTakesInTheTurnsBetweenTheEnds)
         float highest;
     };
     for (const Case& test : {Case{Read(line), true, -0.25f, 0.0f}, Case{Read(four), false, -0.25f, 0.0101f},
-                             Case{Read(between), false, -1.01f, 0.0101f}})
+                             Case{Read(between), false, -1.01f, 0.0101f}, Case{Read(closedPair), true, -1.0f, 0.0f}})
     {
         EXPECT_EQ(test.curve.IsOptimized(), test.optimized);
         const ParticleRange integral = test.curve.GetIntegralRange();

@@ -260,6 +260,24 @@ TEST_F(LegacyParticleTest, TheAnimatorAgesColoursAndPushesParticles)
     EXPECT_EQ(particle.velocity, Vector3f(0, -5, 0));
     EXPECT_EQ(particle.position, Vector3f(0, -2.5f, 0));
     EXPECT_EQ(m_Emitter->GetState().boundsMin, Vector3f(0, -2.5f, 0));
+    // A sixteenth and an eighth of its life gone: from the first colour towards the second by 191 and 128 of 256.
+    dynamic_array<LegacyParticle> young;
+    LegacyParticle fresh;
+    fresh.energy = 1.0f;
+    fresh.startEnergy = 1.0f;
+    young.push_back(fresh);
+    LegacyParticleState youngState;
+    animator.Animate(young, youngState, 0.0625f);
+    EXPECT_EQ(young[0].color, (ColorRGBA{190, 65, 0, 255}));
+    animator.Animate(young, youngState, 0.0625f);
+    EXPECT_EQ(young[0].color, (ColorRGBA{127, 128, 0, 255}));
+    // A stopped animator leaves its particles as they are.
+    const Vector3f pushed = young[0].position;
+    animator.stopSimulation = true;
+    animator.Animate(young, youngState, 0.125f);
+    EXPECT_EQ(young[0].energy, 0.875f);
+    EXPECT_EQ(young[0].position, pushed);
+    animator.stopSimulation = false;
     // A one-shot emitter does not refill while it has particles; its particles run out of energy.
     m_Emitter->Update(0.6f);
     EXPECT_TRUE(m_Emitter->GetParticles().empty());
