@@ -17,6 +17,43 @@ MinMaxCurve Read(MinMaxCurve stored)
 {
     return Load(Store(stored), MinMaxCurve());
 }
+
+// The integral of k × curve from 0 to t, and its double integral (by Cauchy's formula, the integral of
+// (t - x) × k × curve(x)), by Simpson's rule.
+template <class Weight>
+float Simpson(const AnimationCurve& curve, float scale, float t, Weight weight)
+{
+    constexpr int kSteps = 2000;
+    const double h = static_cast<double>(t) / kSteps;
+    double sum = 0.0;
+    for (int i = 0; i <= kSteps; ++i)
+    {
+        const double x = h * i;
+        const double factor = i == 0 || i == kSteps ? 1.0 : (i % 2 == 1 ? 4.0 : 2.0);
+        sum += factor * weight(x) * curve.Evaluate(static_cast<float>(x));
+    }
+    return static_cast<float>(scale * sum * h / 3.0);
+}
+
+float NumericIntegral(const AnimationCurve& curve, float scale, float t)
+{
+    return Simpson(curve, scale, t, [](double) { return 1.0; });
+}
+
+float NumericDoubleIntegral(const AnimationCurve& curve, float scale, float t)
+{
+    return Simpson(curve, scale, t, [t](double x) { return static_cast<double>(t) - x; });
+}
+
+// Curves with slopes, so that every coefficient counts: a hump with its top past the middle, a slope with curved
+// ends, and (for the segmented form only) four keys and keys inside the range.
+const AnimationCurve kHump = Curve({{0.0f, 0.5f, 0.0f, 2.0f}, {0.6f, 2.0f, -1.0f, -1.0f}, {1.0f, -1.0f, -3.0f, 0.0f}});
+const AnimationCurve kSlope = Curve({{0.0f, -1.0f, 4.0f, 4.0f}, {1.0f, 2.0f, 1.0f, 1.0f}});
+const AnimationCurve kFourKeys =
+    Curve({{0.0f, 1.0f, 0.0f, 3.0f}, {0.3f, 2.0f}, {0.7f, -1.0f, 2.0f, 2.0f}, {1.0f, 0.5f, -1.0f, 0.0f}});
+const AnimationCurve kInside = Curve({{0.2f, 1.5f, 0.0f, 1.0f}, {0.7f, -0.5f, -2.0f, 0.0f}});
+constexpr float kScale = 1.5f;
+constexpr float kTimes[] = {0.1f, 0.35f, 0.6f, 0.8f, 1.0f};
 } // namespace
 
 TEST(TwoSegmentCubicTest, ThreeKeysSplitAtTheMiddleKey)
@@ -36,6 +73,28 @@ TEST(TwoSegmentCubicTest, CurvesThatDoNotSpanZeroToOneOrHaveFourKeysDoNotQualify
     EXPECT_FALSE(form.Build(Curve({{0.0f, 0.0f}, {0.3f, 1.0f}, {0.6f, 1.0f}, {1.0f, 0.0f}}), 1.0f));
     EXPECT_TRUE(form.Build(Curve({{0.0f, 3.0f}, {1.0f, 3.0f}}), 1.0f));
     EXPECT_EQ(form.split, 1.0f);
+    // The ends may miss 0 and 1 by 1e-4, no more; a curve that does not qualify leaves the form as it was.
+    EXPECT_TRUE(form.Build(Curve({{0.00005f, 1.0f}, {0.99995f, 1.0f}}), 1.0f));
+    EXPECT_FALSE(form.Build(Curve({{0.0f, 5.0f}, {0.99f, 5.0f}}), 1.0f));
+    EXPECT_FALSE(form.Build(Curve({{0.001f, 5.0f}, {1.0f, 5.0f}}), 1.0f));
+    EXPECT_NEAR(form.Evaluate(0.5f), 1.0f, 1e-6f);
+}
+
+TEST(TwoSegmentCubicTest, IntegratedFormsAreTheCurvesIntegralsOnBothSidesOfTheSplit)
+{
+    for (const AnimationCurve* curve : {&kHump, &kSlope})
+    {
+        TwoSegmentCubic once;
+        ASSERT_TRUE(once.Build(*curve, kScale));
+        TwoSegmentCubic twice = once;
+        once.Integrate();
+        twice.DoubleIntegrate();
+        for (const float t : kTimes)
+        {
+            EXPECT_NEAR(once.EvaluateIntegral(t), NumericIntegral(*curve, kScale, t), 1e-4f) << t;
+            EXPECT_NEAR(twice.EvaluateDoubleIntegral(t), NumericDoubleIntegral(*curve, kScale, t), 1e-4f) << t;
+        }
+    }
 }
 
 TEST(TwoSegmentCubicTest, IntegralsOfAConstantAreLinearAndQuadratic)
@@ -101,6 +160,43 @@ TEST(SegmentedCubicTest, KeysInsideTheRangeGetFlatSegmentsBeforeAndAfter)
     EXPECT_FALSE(SegmentedCubic::Qualifies(tooMany));
     EXPECT_FALSE(form.Build(tooMany, 1.0f));
     EXPECT_EQ(form.count, 3);
+}
+
+TEST(SegmentedCubicTest, NineSegmentsAreTooManyCountingTheFlatEnds)
+{
+    // Nine keys give eight segments from 0 to 1; ending before 1, or starting after 0, adds a ninth.
+    struct Case
+    {
+        float first;
+        float last;
+        bool qualifies;
+    };
+    for (const Case& test : {Case{0.0f, 1.0f, true}, Case{0.0f, 0.8f, false}, Case{0.2f, 1.0f, false}})
+    {
+        std::vector<Keyframe> keys;
+        for (int i = 0; i < 9; ++i)
+            keys.push_back({test.first + (test.last - test.first) * static_cast<float>(i) / 8.0f, 1.0f});
+        AnimationCurve curve;
+        curve.SetKeys(keys);
+        EXPECT_EQ(SegmentedCubic::Qualifies(curve), test.qualifies) << test.first << ".." << test.last;
+    }
+}
+
+TEST(SegmentedCubicTest, IntegratedFormsAreTheCurvesIntegralsInEverySegment)
+{
+    for (const AnimationCurve* curve : {&kHump, &kSlope, &kFourKeys, &kInside})
+    {
+        SegmentedCubic once;
+        ASSERT_TRUE(once.Build(*curve, kScale));
+        SegmentedCubic twice = once;
+        once.Integrate();
+        twice.DoubleIntegrate();
+        for (const float t : kTimes)
+        {
+            EXPECT_NEAR(once.EvaluateIntegral(t), NumericIntegral(*curve, kScale, t), 1e-4f) << t;
+            EXPECT_NEAR(twice.EvaluateDoubleIntegral(t), NumericDoubleIntegral(*curve, kScale, t), 1e-4f) << t;
+        }
+    }
 }
 
 TEST(SegmentedCubicTest, IntegralsOfAConstantCrossEverySegment)
@@ -171,4 +267,40 @@ TEST(MinMaxCurveTest, RangesCoverTheValueAndItsIntegralsOverTheAge)
     EXPECT_NEAR(between.GetRange().lowest, -2.0f, 1e-5f);
     EXPECT_NEAR(between.GetRange().highest, 2.0f, 1e-5f);
     EXPECT_TRUE(between.CanUseSegmentedForm());
+}
+
+TEST(MinMaxCurveTest, AnIntegralRangeTakesInTheTurnsBetweenTheEnds)
+{
+    // A line from -1 to 1: its integral t^2 - t is 0 at both ends and lowest, -0.25, at the middle, between keys. In
+    // two keys it uses the closed form; in four the segmented one, whose last segment runs on to 1.01 (t^2 - t = 0.0101
+    // there).
+    MinMaxCurve line;
+    line.minMaxState = kMinMaxCurve;
+    line.maxCurve = Curve({{0.0f, -1.0f, 2.0f, 2.0f}, {1.0f, 1.0f, 2.0f, 2.0f}});
+    MinMaxCurve four = line;
+    four.maxCurve = Curve(
+        {{0.0f, -1.0f, 2.0f, 2.0f}, {0.3f, -0.4f, 2.0f, 2.0f}, {0.6f, 0.2f, 2.0f, 2.0f}, {1.0f, 1.0f, 2.0f, 2.0f}});
+    // Random between two curves whose lower one is a flat -1: the pair's integral reaches -1.01 at the last end.
+    MinMaxCurve between = four;
+    between.minMaxState = kMinMaxRandomBetweenCurves;
+    between.minCurve = Curve({{0.0f, -1.0f}, {0.3f, -1.0f}, {0.6f, -1.0f}, {1.0f, -1.0f}});
+    // The same pair in closed form, from two keys each: the lower curve's integral reaches -1 at the end.
+    MinMaxCurve closedPair = line;
+    closedPair.minMaxState = kMinMaxRandomBetweenCurves;
+    closedPair.minCurve = Curve({{0.0f, -1.0f}, {1.0f, -1.0f}});
+    struct Case
+    {
+        MinMaxCurve curve;
+        bool optimized;
+        float lowest;
+        float highest;
+    };
+    for (const Case& test : {Case{Read(line), true, -0.25f, 0.0f}, Case{Read(four), false, -0.25f, 0.0101f},
+                             Case{Read(between), false, -1.01f, 0.0101f}, Case{Read(closedPair), true, -1.0f, 0.0f}})
+    {
+        EXPECT_EQ(test.curve.IsOptimized(), test.optimized);
+        const ParticleRange integral = test.curve.GetIntegralRange();
+        EXPECT_NEAR(integral.lowest, test.lowest, 1e-4f) << test.lowest;
+        EXPECT_NEAR(integral.highest, test.highest, 1e-4f) << test.lowest;
+    }
 }

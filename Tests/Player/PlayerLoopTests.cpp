@@ -4,6 +4,8 @@
 #include "Assets/Loading/PreloadManager.h"
 #include "Core/Files/PathName.h"
 #include "Graphics/Renderers/IntermediateRenderer.h"
+#include "Objects/ObjectClass.h"
+#include "Particles/Modules/Legacy/ParticleEmitter.h"
 #include "Tests/Graphics/Cameras/CameraTest.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -87,6 +89,13 @@ void RequestDrawAtEndOfFrame(Object*, void*)
 class PlayerLoopTest : public CameraTest
 {
 protected:
+    void RegisterTestClasses() override
+    {
+        CameraTest::RegisterTestClasses();
+        // The older particle path's emitter is not registered in the engine; the loop still steps any on its list.
+        RegisterObjectClass<ParticleEmitter>();
+    }
+
     void SetUp() override
     {
         CameraTest::SetUp();
@@ -200,4 +209,20 @@ TEST_F(PlayerLoopTest, AFrameAskedForWhileOneRunsIsRefusedAndTheRunningFrameGoes
     // The refusal leaves the loop free for the next frame.
     EXPECT_THAT(RunFrame(camera), ElementsAre("OnPreCull Camera", "OnPreRender Camera", "Draw Box",
                                               "OnPostRender Camera", "EndOfFrame", "Present"));
+}
+
+TEST_F(PlayerLoopTest, EachFrameStepsTheOlderPathsEmitters)
+{
+    Camera& camera = MakeCamera("Camera");
+    auto& emitter = *static_cast<ParticleEmitter*>(
+        AddComponent(CreateGameObjectWithTransform("Emitter"), ClassID::ParticleEmitter));
+    emitter.minEmission = 50.0f;
+    emitter.maxEmission = 50.0f;
+    emitter.maxEnergy = 10.0f;
+    RunFrame(camera);
+    const std::size_t first = emitter.GetParticles().size();
+    // Fifty a second over five frames of 0.02 s.
+    for (int frame = 0; frame < 5; ++frame)
+        RunFrame(camera);
+    EXPECT_EQ(emitter.GetParticles().size() - first, 5u);
 }

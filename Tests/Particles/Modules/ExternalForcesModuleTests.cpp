@@ -60,6 +60,12 @@ TEST_F(ExternalForcesModuleTest, DirectionalZonesPushAlongTheirAxisAndPulse)
     m_Module.AddForces(m_Settings, m_State, particles, 0, 1, 0.1f);
     EXPECT_NEAR(particles.motion[0].x, 0.1f, 1e-6f);
     EXPECT_NEAR(particles.motion[0].z, 0.0f, 1e-6f);
+    // In a system that moves with its transform, turned a quarter about z, world +x is local -y.
+    m_State.worldToLocal.SetTRInverse(Vector3f::kZero, AxisAngleToQuaternion(Vector3f::kZAxis, kPi / 2.0f));
+    particles.motion[0] = Vector3f::kZero;
+    m_Module.AddForces(m_Settings, m_State, particles, 0, 1, 0.1f);
+    EXPECT_NEAR(particles.motion[0].x, 0.0f, 1e-6f);
+    EXPECT_NEAR(particles.motion[0].y, -0.1f, 1e-6f);
 
     // At time 0 the three waves of the pulse are at their top: 1 + 0.5 * 0.333 * 3 of the main strength.
     zone.windMain = 1.0f;

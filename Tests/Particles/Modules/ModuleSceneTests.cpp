@@ -1,4 +1,10 @@
 // Modules read from scene files, seen in what is drawn.
+#include "Graphics/Shaders/WindZoneList.h"
+#include "Objects/Managers/TimeManager.h"
+#include "Objects/Transform.h"
+#include "Particles/Modules/ExternalForcesModule.h"
+#include "Particles/ParticleMainSettings.h"
+#include "Particles/ParticleRunState.h"
 #include "Particles/ParticleSystem.h"
 
 #include "Tests/Particles/Scenes/ParticleSceneTest.h"
@@ -17,7 +23,7 @@ TEST_F(ModuleScenes, ColourSizeAndSheetModulesChangeWhatIsDrawn)
 {
     LoadScene("ModuleLooks");
     StepFrames(3, 0.02);
-    for (const char* name : {"Tinted", "Sized", "SecondCell", "BottomRow"})
+    for (const char* name : {"Tinted", "Sized", "SecondCell", "BottomRow", "Swelled"})
         EXPECT_EQ(ComponentOf<ParticleSystem>(name).GetParticleCount(), 1u) << name;
     RenderFrame();
     Save("ModuleLooks");
@@ -27,6 +33,8 @@ TEST_F(ModuleScenes, ColourSizeAndSheetModulesChangeWhatIsDrawn)
     // Three times half a unit: 1.5 across around (2, 2).
     EXPECT_THAT(ColorAtPoint(2.6f, 2.0f), IsNear(ParticleSceneTest::Rgba{255, 255, 255}, 2));
     EXPECT_THAT(ColorAtPoint(2.9f, 2.0f), IsNear(kBlack, 0));
+    EXPECT_THAT(ColorAtPoint(0.6f, 0.0f), IsNear(ParticleSceneTest::Rgba{255, 255, 255}, 2));
+    EXPECT_THAT(ColorAtPoint(0.9f, 0.0f), IsNear(kBlack, 0));
     EXPECT_THAT(ColorAtPoint(-2.0f, -2.0f), IsNear(ParticleSceneTest::Rgba{255, 255, 255}, 2));
     EXPECT_THAT(ColorAtPoint(2.0f, -2.0f), IsNear(ParticleSceneTest::Rgba{255, 0, 0}, 2));
     EXPECT_THAT(m_Log.Errors(), IsEmpty());
@@ -45,7 +53,9 @@ TEST_F(ModuleScenes, PlacingAndMovingModulesActOnTheParticlesOfEveryStep)
     const auto motion = [](const char* name) { return ComponentOf<ParticleSystem>(name).GetParticles().motion[0]; };
     const Vector3f carriedBefore = place("Carried");
     const Vector3f pulledBefore = motion("Pulled");
-    const float angleBefore = ComponentOf<ParticleSystem>("Spinning").GetParticles().angle[0];
+    const auto angle = [](const char* name) { return ComponentOf<ParticleSystem>(name).GetParticles().angle[0]; };
+    const float angleBefore = angle("Spinning");
+    const float bySpeedBefore = angle("SpinningBySpeed");
     std::vector<float> shellBefore;
     for (std::size_t i = 0; i < shell.GetCount(); ++i)
         shellBefore.push_back(Magnitude(shell.place[i]));
@@ -59,7 +69,8 @@ TEST_F(ModuleScenes, PlacingAndMovingModulesActOnTheParticlesOfEveryStep)
     EXPECT_NEAR(place("Carried").y - carriedBefore.y, 0.3f, 1e-4f);
     EXPECT_NEAR(motion("Pulled").y - pulledBefore.y, -1.0f, 1e-4f);
     EXPECT_NEAR(Magnitude(motion("Limited")), 1.0f, 1e-5f);
-    EXPECT_NEAR(ComponentOf<ParticleSystem>("Spinning").GetParticles().angle[0] - angleBefore, 0.2f, 1e-4f);
+    EXPECT_NEAR(angle("Spinning") - angleBefore, 0.2f, 1e-4f);
+    EXPECT_NEAR(angle("SpinningBySpeed") - bySpeedBefore, 0.3f, 1e-4f);
     // Mesh vertices from the stored mesh reference: every particle on a corner of the square, gone along -z.
     const ParticleBuffer& corners = ComponentOf<ParticleSystem>("Corners").GetParticles();
     ASSERT_EQ(corners.GetCount(), 10u);
@@ -71,5 +82,40 @@ TEST_F(ModuleScenes, PlacingAndMovingModulesActOnTheParticlesOfEveryStep)
         EXPECT_NEAR(corners.motion[i].z, -1.0f, 1e-5f);
     }
     EXPECT_THAT(m_Log.Errors(), IsEmpty());
+}
+} // namespace
+
+namespace
+{
+TEST_F(ModuleScenes, TheWorldsForceSourcesBlowOnTheSystemsThatFeelThemWithThePulseOfTheClock)
+{
+    LoadScene("ModuleMotion");
+    StepFrames(1, 0.02);
+    // A directional source along the blown system's forward axis, world +z.
+    WindZone zone;
+    zone.transform = &ComponentOf<Transform>("Blown");
+    zone.mode = WindZone::kDirectional;
+    zone.windMain = 1.5f;
+    GetWindZoneList().push_back(zone.node);
+    const auto motion = [](const char* name) { return ComponentOf<ParticleSystem>(name).GetParticles().motion[0]; };
+    const Vector3f blownBefore = motion("Blown");
+    const Vector3f restingBefore = motion("Spinning");
+    StepFrames(5, 0.02);
+    // 1.5 doubled for a tenth of a second.
+    EXPECT_NEAR(motion("Blown").z - blownBefore.z, 0.3f, 1e-4f);
+    EXPECT_EQ(motion("Spinning"), restingBefore);
+
+    // The pulse: three waves over the clock's time in half turns.
+    zone.windPulseMagnitude = 0.5f;
+    zone.windPulseFrequency = 1.0f;
+    const float time = static_cast<float>(GetTimeManager()->GetCurrentTime());
+    ASSERT_GT(time, 0.0f);
+    ParticleRunState state;
+    ExternalForcesModule().GatherSources(ParticleMainSettings(), state);
+    ASSERT_EQ(state.forceSources.size(), 1u);
+    const float a = time * 3.1415927f;
+    const float waves = std::cos(a) + std::cos(0.05f * a) + std::cos(0.375f * a);
+    EXPECT_NEAR(state.forceSources[0].strength, 1.5f * (1.0f + 0.5f * 0.333f * waves), 1e-5f);
+    ExternalForcesModule::ReleaseSources(state);
 }
 } // namespace

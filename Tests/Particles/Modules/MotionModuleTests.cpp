@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <vector>
 
 namespace
 {
@@ -95,6 +96,75 @@ TEST(RotationModuleTest, SpinIsASpeedAndTheReplayIntegratesIt)
     EXPECT_FLOAT_EQ(particles.angle[0], 0.5f);
 }
 
+TEST(RotationModuleTest, EachModuleAddsItsShareToTheStepsSpin)
+{
+    // The spin already holds 1 from an earlier module of the step. The speed is that of both motions together, read
+    // from a range of 2 to 6 along a straight curve from 0 to 10.
+    struct Case
+    {
+        Vector3f motion;
+        Vector3f extraMotion;
+        float bySpeed;
+    };
+    const Case cases[] = {
+        {{0, 3, 0}, {0, 1, 0}, 5.0f},
+        {{0, 1, 0}, {0, 0, 0}, 0.0f},
+        {{0, 5, 0}, {0, 2, 0}, 10.0f},
+    };
+    for (const Case& c : cases)
+    {
+        ParticleBuffer particles;
+        particles.EnableSpin();
+        AddTestParticle(particles, {.motion = c.motion, .extraMotion = c.extraMotion});
+        particles.spin[0] = 1.0f;
+        RotationModule rotation;
+        rotation.curve.scalar = 2.0f;
+        rotation.AddSpin(particles, 0, 1);
+        EXPECT_EQ(particles.spin[0], 3.0f);
+        RotationBySpeedModule constant;
+        constant.curve.scalar = 0.5f;
+        constant.AddSpinBySpeed(particles, 0, 1);
+        EXPECT_EQ(particles.spin[0], 3.5f);
+        RotationBySpeedModule bySpeed;
+        bySpeed.curve = Straight(0.0f, 10.0f);
+        bySpeed.range = {2.0f, 6.0f};
+        bySpeed.AddSpinBySpeed(particles, 0, 1);
+        EXPECT_FLOAT_EQ(particles.spin[0], 3.5f + c.bySpeed) << c.motion.y;
+    }
+}
+
+TEST(RotationModuleTest, TheReplayTurnsEachParticleByItsOwnSpinOverTheTimeLived)
+{
+    // Random between 0 and 4: the replay gives each particle its own spin times the half second lived.
+    ParticleBuffer particles;
+    particles.EnableSpin();
+    AddTestParticle(particles, {.age = 0.25f, .life = 2.0f, .seed = 5});
+    AddTestParticle(particles, {.age = 0.25f, .life = 2.0f, .seed = 9});
+    RotationModule rotation;
+    rotation.curve = Constants(0.0f, 4.0f);
+    ASSERT_TRUE(rotation.curve.IsOptimized());
+    rotation.AddSpin(particles, 0, 2);
+    EXPECT_NE(particles.spin[0], particles.spin[1]);
+    rotation.AddIntegratedRotation(particles);
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_FLOAT_EQ(particles.angle[i], 0.5f * particles.spin[i]) << i;
+
+    // A curve with keys inside the range goes through the segmented form: 2 from 0.2 to 0.8 and flat on either side.
+    RotationModule keyed;
+    keyed.curve.minMaxState = kMinMaxCurve;
+    const Keyframe keys[] = {{0.2f, 2.0f}, {0.8f, 2.0f}};
+    keyed.curve.maxCurve.SetKeys(keys);
+    keyed.curve = ReadBack(keyed.curve);
+    ASSERT_FALSE(keyed.curve.IsOptimized());
+    for (const float age : {0.25f, 0.9f})
+    {
+        particles.remainingLife[0] = 2.0f - 2.0f * age;
+        particles.angle[0] = 0.0f;
+        keyed.AddIntegratedRotation(particles);
+        EXPECT_NEAR(particles.angle[0], 2.0f * 2.0f * age, 1e-5f) << age;
+    }
+}
+
 TEST(ForceModuleTest, ForcesAccelerateInTheirSpace)
 {
     ParticleMainSettings settings;
@@ -144,6 +214,7 @@ TEST(ForceModuleTest, RandomsAreTheParticlesOwnUnlessDrawnEveryStep)
     ParticleRandom own(1234u + ForceModule::kForceSalt);
     EXPECT_FLOAT_EQ(fixed.x, own.NextFloat());
     EXPECT_FLOAT_EQ(fixed.y, own.NextFloat());
+    EXPECT_FLOAT_EQ(fixed.z, own.NextFloat());
 
     force.randomizePerFrame = true;
     const Vector3f first = step();
@@ -178,6 +249,80 @@ TEST(ForceModuleTest, TheReplayAddsTheExactIntegrals)
     // Half a second lived: velocity 0.5 a, travel 0.125 a.
     ExpectNear(particles.motion[0], {1.0f, -2.0f, 0.0f});
     ExpectNear(particles.place[0], {0.25f, -0.5f, 0.0f});
+}
+
+// Three axis curves that hold still over the age, and the spaces of the module and of the simulation: per axis random
+// constants from 0 to 4 give each axis its own random; one axis with keys inside the range (flat 2) has no closed form,
+// and every axis then takes its own curve.
+struct AxisCase
+{
+    MinMaxCurve x;
+    MinMaxCurve y;
+    MinMaxCurve z;
+    bool moveWithTransform;
+    bool inWorldSpace;
+};
+
+std::vector<AxisCase> SteadyAxisCases()
+{
+    MinMaxCurve keyed;
+    keyed.minMaxState = kMinMaxCurve;
+    const Keyframe keys[] = {{0.2f, 2.0f}, {0.8f, 2.0f}};
+    keyed.maxCurve.SetKeys(keys);
+    keyed = ReadBack(keyed);
+    return {
+        {Constants(0, 4), Constants(0, 4), Constants(0, 4), true, false},
+        {Straight(2, 2), Straight(-1, -1), keyed, true, false},
+        {Straight(2, 2), Straight(-1, -1), keyed, false, false},
+        {Constants(0, 4), Constants(0, 4), Constants(0, 4), true, true},
+    };
+}
+
+TEST(ForceModuleTest, TheReplayGivesWhatTheStepsWouldInTheirSpace)
+{
+    // Half a second lived of a life of 2: the velocity gains 0.5 a and the travel 0.125 a, where a is the force the
+    // particle feels in a step, turned as a step turns it.
+    for (const AxisCase& c : SteadyAxisCases())
+    {
+        ParticleMainSettings settings;
+        settings.moveWithTransform = c.moveWithTransform;
+        const ParticleRunState state = QuarterTurnState();
+        ForceModule force;
+        force.x = c.x;
+        force.y = c.y;
+        force.z = c.z;
+        force.inWorldSpace = c.inWorldSpace;
+        ParticleBuffer particles;
+        AddTestParticle(particles, {.age = 0.1f, .life = 2.0f, .seed = 77});
+        force.AddForces(settings, state, particles, 0, 1, 1.0f);
+        const Vector3f a = particles.motion[0];
+        particles.motion[0] = Vector3f::kZero;
+        particles.remainingLife[0] = 1.5f;
+        force.AddIntegratedForces(settings, state, particles);
+        ExpectNear(particles.motion[0], a * 0.5f);
+        ExpectNear(particles.place[0], a * 0.125f);
+    }
+}
+
+TEST(ForceModuleTest, TheBoundsReachWhatTheForceCanCarryInEitherDirection)
+{
+    // Over 3 s, an acceleration of -2 along x reaches -9. Given in world space, the reach is brought into the
+    // system's space: world x is local -y under a quarter turn.
+    ForceModule force;
+    force.x.scalar = -2.0f;
+    force.y.scalar = 0.0f;
+    force.z.scalar = 0.0f;
+    for (MinMaxCurve* curve : {&force.x, &force.y, &force.z})
+        *curve = ReadBack(*curve);
+    Vector3f low;
+    Vector3f high;
+    force.ExtendBounds(low, high, Matrix4x4f::kIdentity, 3.0f);
+    ExpectNear(low, {-9, 0, 0});
+    ExpectNear(high, {0, 0, 0});
+    force.inWorldSpace = true;
+    force.ExtendBounds(low, high, QuarterTurnState().localToWorld, 3.0f);
+    ExpectNear(low, {0, 0, 0});
+    ExpectNear(high, {0, 9, 0});
 }
 
 TEST(VelocityModuleTest, VelocityIsAddedForOneStepInItsSpace)
@@ -244,6 +389,50 @@ TEST(VelocityModuleTest, TheReplayAddsTheTravelAndTheBoundsTheReach)
     force.ExtendBounds(low, high, Matrix4x4f::kIdentity, 3.0f);
     ExpectNear(low, {0, 0, 0});
     ExpectNear(high, {9, 0, 0});
+}
+
+TEST(VelocityModuleTest, TheReplayGivesWhatTheStepsWouldInTheirSpace)
+{
+    // Half a second lived: the particle has travelled half of the velocity a step adds, and has that velocity for the
+    // step, turned as a step turns it.
+    for (const AxisCase& c : SteadyAxisCases())
+    {
+        ParticleMainSettings settings;
+        settings.moveWithTransform = c.moveWithTransform;
+        const ParticleRunState state = QuarterTurnState();
+        VelocityModule velocity;
+        velocity.x = c.x;
+        velocity.y = c.y;
+        velocity.z = c.z;
+        velocity.inWorldSpace = c.inWorldSpace;
+        ParticleBuffer particles;
+        AddTestParticle(particles, {.age = 0.1f, .life = 2.0f, .seed = 77});
+        velocity.AddVelocity(settings, state, particles, 0, 1);
+        const Vector3f v = particles.extraMotion[0];
+        EXPECT_EQ(particles.motion[0], Vector3f::kZero);
+        particles.extraMotion[0] = Vector3f::kZero;
+        particles.remainingLife[0] = 1.5f;
+        velocity.AddIntegratedVelocity(settings, state, particles);
+        ExpectNear(particles.place[0], v * 0.5f);
+        ExpectNear(particles.extraMotion[0], v);
+    }
+
+    // Over 3 s a velocity of -2 along x reaches -6; given in world space, world x is local -y under a quarter turn.
+    VelocityModule velocity;
+    velocity.x.scalar = -2.0f;
+    velocity.y.scalar = 0.0f;
+    velocity.z.scalar = 0.0f;
+    for (MinMaxCurve* curve : {&velocity.x, &velocity.y, &velocity.z})
+        *curve = ReadBack(*curve);
+    Vector3f low;
+    Vector3f high;
+    velocity.ExtendBounds(low, high, Matrix4x4f::kIdentity, 3.0f);
+    ExpectNear(low, {-6, 0, 0});
+    ExpectNear(high, {0, 0, 0});
+    velocity.inWorldSpace = true;
+    velocity.ExtendBounds(low, high, QuarterTurnState().localToWorld, 3.0f);
+    ExpectNear(low, {0, 0, 0});
+    ExpectNear(high, {0, 6, 0});
 }
 
 TEST(ClampVelocityModuleTest, SpeedsAndAxesAreHeldUnderTheirLimits)

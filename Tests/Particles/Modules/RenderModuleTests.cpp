@@ -4,6 +4,7 @@
 #include "Particles/Modules/SizeBySpeedModule.h"
 #include "Particles/Modules/SizeModule.h"
 #include "Particles/Modules/UVModule.h"
+#include "Particles/ParticleRandom.h"
 #include "Tests/Particles/Modules/ModuleTestParticles.h"
 
 #include <gtest/gtest.h>
@@ -140,10 +141,62 @@ TEST(SizeModuleTest, SizesFollowTheCurveAndNeverGoNegative)
     EXPECT_FLOAT_EQ(sizes[1], 3.0f);
 }
 
+TEST(SizeModuleTest, ARandomSizeIsTheParticlesOwnAndSpeedIsReadFromItsRange)
+{
+    // Random between 1 and 3, by each particle's random of the size salt.
+    ParticleBuffer particles;
+    AddTestParticle(particles, {.seed = 11});
+    AddTestParticle(particles, {.seed = 12});
+    SizeModule size;
+    size.curve.minMaxState = kMinMaxRandomBetweenConstants;
+    const Keyframe low[] = {{0.0f, 1.0f}};
+    const Keyframe high[] = {{0.0f, 3.0f}};
+    size.curve.minCurve.SetKeys(low);
+    size.curve.maxCurve.SetKeys(high);
+    size.curve = ReadBack(size.curve);
+    std::vector<float> sizes = {2.0f, 2.0f};
+    size.ScaleSizes(particles, sizes, 0, 2);
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        const float r = ParticleRandom::ParticleValue(particles.seed[i], SizeModule::kCurveSalt);
+        EXPECT_FLOAT_EQ(sizes[i], 2.0f * (1.0f + 2.0f * r)) << i;
+    }
+
+    // The speed of both motions, from a range of 2 to 6, along a curve from -1 to 3 whose negative start draws nothing.
+    struct Case
+    {
+        Vector3f motion;
+        Vector3f extraMotion;
+        float size;
+    };
+    const Case cases[] = {
+        {{0, 3, 0}, {0, 1, 0}, 1.0f},
+        {{0, 1, 0}, {0, 0, 0}, 0.0f},
+        {{0, 9, 0}, {0, 0, 0}, 3.0f},
+        {{0, 4, 0}, {0, 1, 0}, 2.0f},
+    };
+    SizeBySpeedModule bySpeed;
+    bySpeed.curve.minMaxState = kMinMaxCurve;
+    bySpeed.curve.maxCurve = StraightCurve(-1.0f, 3.0f);
+    bySpeed.curve = ReadBack(bySpeed.curve);
+    bySpeed.range = {2.0f, 6.0f};
+    for (const Case& c : cases)
+    {
+        ParticleBuffer moving;
+        AddTestParticle(moving, {.motion = c.motion, .extraMotion = c.extraMotion});
+        std::vector<float> scaled = {1.0f};
+        bySpeed.ScaleSizesBySpeed(moving, scaled, 0, 1);
+        EXPECT_FLOAT_EQ(scaled[0], c.size) << c.motion.y;
+    }
+}
+
 TEST(UVModuleTest, StoredSettingsAreBroughtOntoTheSheet)
 {
     UVModule module;
     module.tilesX = 0;
+    module.tilesY = -2;
+    module.Validate();
+    EXPECT_EQ(module.tilesY, 1);
     module.tilesY = 3;
     module.rowIndex = 7;
     module.cycles = 0.5f;
@@ -155,6 +208,18 @@ TEST(UVModuleTest, StoredSettingsAreBroughtOntoTheSheet)
     EXPECT_EQ(module.cycles, 1.0f);
     EXPECT_EQ(module.animationType, UVModule::kSingleRow);
     EXPECT_EQ(module.frameOverTime.scalar, 1.0f);
+    // The curve's closed forms follow the scalar brought onto the sheet: a straight curve read with a scalar of 2 runs
+    // from 0 to 1.
+    ParticleBuffer particles;
+    AddTestParticle(particles, {.age = 0.25f});
+    UVModule stored;
+    stored.frameOverTime.minMaxState = kMinMaxCurve;
+    stored.frameOverTime.maxCurve = StraightCurve(0.0f, 1.0f);
+    stored.frameOverTime.scalar = 2.0f;
+    stored.frameOverTime = ReadBack(stored.frameOverTime);
+    ASSERT_TRUE(stored.frameOverTime.IsOptimized());
+    stored.Validate();
+    EXPECT_FLOAT_EQ(Frames(stored, particles)[0], 0.25f);
     for (const auto& [stored, read] : {std::pair{2.7f, 2.0f}, {std::nanf(""), 1.0f}, {-4.0f, 1.0f}})
     {
         module.cycles = stored;
@@ -181,6 +246,16 @@ TEST(UVModuleTest, FramesRunOverTheSheetOrAlongOneRow)
     std::vector<float> frames = Frames(module, particles);
     EXPECT_FLOAT_EQ(frames[1], 0.5f);
     EXPECT_EQ(frames[2], 0.0f);
+    // Two cycles in a life: the second half runs over the sheet again.
+    module.cycles = 2.0f;
+    particles.remainingLife[1] = 0.25f;
+    EXPECT_FLOAT_EQ(Frames(module, particles)[1], 0.5f);
+    particles.remainingLife[1] = 0.5f;
+    module.cycles = 1.0f;
+    // A kind of animation the sheet does not know writes nothing.
+    module.animationType = 2;
+    EXPECT_EQ(Frames(module, particles), std::vector<float>(3, -1.0f));
+    module.animationType = UVModule::kWholeSheet;
 
     module.tilesY = 4;
     module.animationType = UVModule::kSingleRow;
@@ -211,6 +286,24 @@ TEST(UVModuleTest, EveryRowOfASheetShowsItsOwnCells)
         }
         module.randomRow = true;
         EXPECT_EQ(CellOf(Frames(module, particles)[0], module), (size - 1) * size);
+    }
+}
+
+TEST(UVModuleTest, ARandomRowIsTheParticlesOwn)
+{
+    // Each particle's row on a 4 x 4 sheet comes from its random of the row salt, not of the frame's.
+    ParticleBuffer particles;
+    for (const std::uint32_t seed : {1u, 2u, 3u, 40u, 500u, 6000u})
+        AddTestParticle(particles, {.seed = seed});
+    UVModule module;
+    module.tilesX = 4;
+    module.tilesY = 4;
+    module.animationType = UVModule::kSingleRow;
+    const std::vector<float> frames = Frames(module, particles);
+    for (std::size_t i = 0; i < frames.size(); ++i)
+    {
+        const float r = ParticleRandom::ParticleValue(particles.seed[i], UVModule::kRowSalt);
+        EXPECT_EQ(CellOf(frames[i], module), 4 * static_cast<int>(std::floor(4.0f * r))) << particles.seed[i];
     }
 }
 } // namespace

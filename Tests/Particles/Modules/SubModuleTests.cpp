@@ -43,10 +43,16 @@ TEST_F(SubModuleTest, ReferencesResolveInFieldOrderSkippingTheUnset)
     EXPECT_EQ(module.GetCollisionSubEmitters(list), 0);
     EXPECT_EQ(module.GetDeathSubEmitters(list), 1);
     EXPECT_EQ(list[0], &death);
+    // The list of all is cleared first: nothing of what it held stays behind the two found.
     SubEmitterList6 all;
+    all.fill(&parent);
     EXPECT_EQ(module.GetAllSubEmitters(all), 2);
     EXPECT_EQ(all[1], &death);
+    EXPECT_EQ(all[2], nullptr);
+    EXPECT_EQ(all[5], nullptr);
     EXPECT_EQ(module.CountSubEmitters(kSubEmitterBirth), 1);
+    EXPECT_EQ(module.CountSubEmitters(kSubEmitterCollision), 0);
+    EXPECT_EQ(module.CountSubEmitters(kSubEmitterDeath), 1);
     EXPECT_EQ(module.CountSubEmitters(3), 0);
     EXPECT_EQ(module.CountSubEmitters(-1), 0);
 }
@@ -106,6 +112,67 @@ TEST_F(SubModuleTest, BirthSubEmittersAreFedFromTheirStartDelayForTheirDuration)
     EXPECT_EQ(state.pendingSubEmissions[0].count, 1u);
     EXPECT_EQ(state.pendingSubEmissions[0].kind, kSubEmitterBirth);
 }
+TEST_F(SubModuleTest, AParentPlaysItsBirthSubSystemsTimelineFromTheStartDelay)
+{
+    // The sub system bursts 2 particles at 0.4 s of its own time and gives 4 a second from a rate, for 1 s; it
+    // starts 0.4 s into the parent particle's life. Steps of a quarter second take a parent of life 4 from birth.
+    ParticleSystem& parent = MakeSystem();
+    ParticleSystem& child = MakeSystem();
+    ParticleRunState& state = parent.GetRunState();
+    SubEmitterSlot slot;
+    slot.emission.rate.scalar = 4.0f;
+    slot.emission.burstCount = 1;
+    slot.emission.burstTimes[0] = 0.4f;
+    slot.emission.burstCounts[0] = 2;
+    slot.startDelay = 0.4f;
+    slot.duration = 1.0f;
+    slot.system = &child;
+    state.birthSlots.push_back(slot);
+    state.deferSubEmissions = true;
+    state.pendingCapacity = 8;
+
+    ParticleBuffer particles;
+    particles.SetBirthTimerCount(1);
+    AddTestParticle(particles, {.life = 4.0f});
+    constexpr float kStep = 0.25f;
+    std::vector<std::uint32_t> counts;
+    for (int step = 0; step < 10; ++step)
+    {
+        particles.remainingLife[0] -= kStep;
+        state.pendingSubEmissions.clear();
+        SubModule().EmitFromLivingParticles(parent, parent.GetMainSettings(), state, particles, 0, 1, kStep);
+        std::uint32_t count = 0;
+        for (const PendingSubEmission& record : state.pendingSubEmissions)
+            count += record.count;
+        counts.push_back(count);
+    }
+    // The sub system's time at each step's start: -0.4, -0.15, 0.1, 0.35 (with the burst), 0.6, 0.85 (whose step ends
+    // at the sub system's 1 s: 0.6 of a particle, kept), 1.1 and on: nothing.
+    EXPECT_EQ(counts, (std::vector<std::uint32_t>{0, 0, 1, 3, 1, 0, 0, 0, 0, 0}));
+    EXPECT_NEAR(particles.birthTimers[0][0], 0.6f, 1e-5f);
+}
+
+TEST_F(SubModuleTest, AParticleBornWithinAStepFeedsItsBirthSubSystemForTheRestOfThatStep)
+{
+    // Ten parents in a step of 0.1 s, born evenly through it: by its end they have lived 0.45 s to 0.5 s together, and
+    // each has fed a sub system of 1000 particles a second for as long as it has lived.
+    ParticleSystem& parent = MakeSystem();
+    ParticleSystem& sub = MakeSystem();
+    parent.GetShapeModule().enabled = false;
+    parent.GetInitialModule().startLifetime.scalar = 5.0f;
+    parent.GetEmissionModule().rate.scalar = 100.0f;
+    parent.GetSubModule().enabled = true;
+    parent.GetSubModule().references[0] = PPtr<ParticleSystem>(&sub);
+    sub.GetShapeModule().enabled = false;
+    sub.GetInitialModule().startLifetime.scalar = 5.0f;
+    sub.GetEmissionModule().rate.scalar = 1000.0f;
+    parent.StepNow(0.1f, false, false);
+    ASSERT_EQ(parent.GetParticleCount(), 10u);
+    sub.StepNow(0.001f, false, false);
+    EXPECT_GE(sub.GetParticleCount(), 440u);
+    EXPECT_LE(sub.GetParticleCount(), 505u);
+}
+
 TEST_F(SubModuleTest, ParticlesWaitingForAnIdleSubSystemKeepItPlayingUntilItStepsThem)
 {
     ParticleSystem& parent = MakeSystem();

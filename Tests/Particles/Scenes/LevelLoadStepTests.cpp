@@ -1,15 +1,19 @@
 // What a level load does after the new level is in place, seen through the particle scenes on Mesa: its particles
-// take one step of the loading frame, render textures lose their contents, the device sets its state again and the
-// quality level is applied.
+// take one step of the loading frame, render textures lose their contents, the device sets its state again, the
+// quality level is applied and the older particle path's generators start again.
 #include "Tests/Particles/Scenes/ParticleSceneTest.h"
 
 #include "Assets/Loading/PreloadManager.h"
 #include "Graphics/Textures/RenderTexture.h"
 #include "Graphics/Textures/Texture.h"
 #include "Objects/Lifetime/Creation.h"
+#include "Objects/Lifetime/LevelSurvivors.h"
 #include "Objects/Managers/TimeManager.h"
+#include "Objects/ObjectClass.h"
 #include "Objects/Settings/BuildSettings.h"
 #include "Objects/Settings/QualitySettings.h"
+#include "Particles/Modules/Legacy/LegacyParticle.h"
+#include "Particles/Modules/Legacy/ParticleEmitter.h"
 #include "Particles/ParticleSystem.h"
 #include "Particles/ParticleSystemRenderer.h"
 #include "Player/LevelLoading.h"
@@ -20,7 +24,16 @@ using namespace testing;
 
 namespace
 {
-using LevelLoadStep = ParticleSceneTest;
+class LevelLoadStep : public ParticleSceneTest
+{
+protected:
+    void RegisterTestClasses() override
+    {
+        ParticleSceneTest::RegisterTestClasses();
+        // The older path's emitter is not registered in the engine; a level load still steps any on its list.
+        RegisterObjectClass<ParticleEmitter>();
+    }
+};
 
 TEST_F(LevelLoadStep, ALevelLoadedWithinAFrameStepsItsParticlesOnceAndFindsRenderTexturesDeviceAndQualitySetAgain)
 {
@@ -39,6 +52,15 @@ TEST_F(LevelLoadStep, ALevelLoadedWithinAFrameStepsItsParticlesOnceAndFindsRende
     glDisable(GL_DEPTH_TEST);
     SetMasterTextureLimit(3, false);
     SetAnisotropicFilteringMode(2);
+    GetLegacyRandom(LegacyRandom::kAnimator).Next();
+    GetLegacyRandom(LegacyRandom::kEmitter).Next();
+    // An emitter of the older path kept across levels, 100 particles a second.
+    GameObject& kept = CreateGameObjectWithTransform("Kept emitter");
+    DontDestroyOnLoad(&kept);
+    auto& legacy = *static_cast<ParticleEmitter*>(AddComponent(kept, ClassID::ParticleEmitter));
+    legacy.minEmission = 100.0f;
+    legacy.maxEmission = 100.0f;
+    legacy.maxEnergy = 10.0f;
 
     ASSERT_NE(LoadLevelAsync("SubEmitters", BuildSettings::kNoLevel, LevelLoadMode::Replace, true), nullptr);
     GetPreloadManager().UpdatePreloading();
@@ -47,6 +69,7 @@ TEST_F(LevelLoadStep, ALevelLoadedWithinAFrameStepsItsParticlesOnceAndFindsRende
     const ParticleSystem& parent = ComponentOf<ParticleSystem>("Parent");
     EXPECT_FLOAT_EQ(parent.GetRunState().cycleTime, 0.033f);
     EXPECT_GT(parent.GetParticleCount(), 0u);
+    EXPECT_EQ(legacy.GetParticles().size(), 3u);
     EXPECT_TRUE(ComponentOf<ParticleSystemRenderer>("Parent").IsInScene());
     EXPECT_FALSE(target.IsCreated());
     EXPECT_EQ(RenderTexture::GetActive(), nullptr);
@@ -54,6 +77,10 @@ TEST_F(LevelLoadStep, ALevelLoadedWithinAFrameStepsItsParticlesOnceAndFindsRende
     const QualitySetting& level = GetQualitySettings()->GetCurrent();
     EXPECT_EQ(GetMasterTextureLimit(), level.textureQuality);
     EXPECT_EQ(GetAnisotropicFilteringMode(), level.anisotropicTextures);
+    ParticleRandom animator(2);
+    ParticleRandom emitter(5);
+    EXPECT_EQ(GetLegacyRandom(LegacyRandom::kAnimator).Next(), animator.Next());
+    EXPECT_EQ(GetLegacyRandom(LegacyRandom::kEmitter).Next(), emitter.Next());
     EXPECT_THAT(m_Log.Errors(), IsEmpty());
     SetMasterTextureLimit(0, false);
     SetAnisotropicFilteringMode(1);

@@ -131,6 +131,29 @@ TEST_F(ParticlePlay, ACulledSystemIsRebuiltByReplayWhenItIsSeenAgain)
     const Spread spread = SpreadOf(system);
     EXPECT_GT(spread.oldest, 1.8f);
     EXPECT_NEAR(spread.farthest, spread.oldest, 0.05f);
+    // The modules' share of the rebuild: after an age a, the carried particles have gone a, the pushed ones a^2 at a
+    // speed of 2a, turned by 2a.
+    const ParticleBuffer& drifting = ComponentOf<ParticleSystem>("Drifting").GetParticles();
+    const ParticleBuffer& pushed = ComponentOf<ParticleSystem>("Pushed").GetParticles();
+    ASSERT_GE(drifting.GetCount(), 19u);
+    ASSERT_GE(pushed.GetCount(), 19u);
+    // Their boxes reach as far as a particle can go in its life of 2 s: 2 units carried, 4 pushed.
+    EXPECT_GE(ComponentOf<ParticleSystem>("Drifting").GetRunState().boundsMax.x, 2.0f);
+    EXPECT_LT(ComponentOf<ParticleSystem>("Drifting").GetRunState().boundsMax.x, 2.5f);
+    EXPECT_GE(ComponentOf<ParticleSystem>("Pushed").GetRunState().boundsMax.x, 4.0f);
+    EXPECT_LT(ComponentOf<ParticleSystem>("Pushed").GetRunState().boundsMax.x, 4.5f);
+    for (std::size_t i = 0; i < drifting.GetCount(); ++i)
+    {
+        const float age = drifting.totalLife[i] - drifting.remainingLife[i];
+        EXPECT_NEAR(drifting.place[i].x, age, 1e-3f) << i;
+    }
+    for (std::size_t i = 0; i < pushed.GetCount(); ++i)
+    {
+        const float age = pushed.totalLife[i] - pushed.remainingLife[i];
+        EXPECT_NEAR(pushed.place[i].x, age * age, 1e-3f) << i;
+        EXPECT_NEAR(pushed.motion[i].x, 2.0f * age, 1e-3f) << i;
+        EXPECT_NEAR(pushed.angle[i], 2.0f * age, 1e-3f) << i;
+    }
 
     Step(0.02);
     RenderFrame();
@@ -290,15 +313,19 @@ TEST_F(ParticlePlay, SubEmittersFireAtBirthCollisionAndDeath)
     LoadScene("SubEmitters");
     const ParticleSystem& parent = ComponentOf<ParticleSystem>("Parent");
     const ParticleSystem& trail = ComponentOf<ParticleSystem>("Trail");
+    const ParticleSystem& sparks = ComponentOf<ParticleSystem>("Sparks");
     const ParticleSystem& splash = ComponentOf<ParticleSystem>("Splash");
     const ParticleSystem& puff = ComponentOf<ParticleSystem>("Puff");
 
-    // Half a second in: falling, with a trail of about ten behind it.
+    // Half a second in: falling, with a trail of about ten behind it and twice as many sparks from the second birth
+    // sub-emitter.
     StepFrames(25, 0.02);
     ASSERT_EQ(parent.GetParticleCount(), 1u);
     EXPECT_NEAR(parent.GetParticles().place[0].y, 0.0f, 0.1f);
     EXPECT_GE(trail.GetParticleCount(), 8u);
     EXPECT_LE(trail.GetParticleCount(), 11u);
+    EXPECT_GE(sparks.GetParticleCount(), 18u);
+    EXPECT_LE(sparks.GetParticleCount(), 21u);
     EXPECT_TRUE(trail.GetRunState().isSubEmitter);
     EXPECT_EQ(splash.GetParticleCount(), 0u);
     EXPECT_EQ(puff.GetParticleCount(), 0u);
