@@ -27,6 +27,27 @@ TEST(ScreenManagerTests, TurningTheScreenSwapsItsSize)
     EXPECT_EQ(screen.GetWidth(), 960);
 }
 
+TEST(ScreenManagerTests, ARequestWaitsWholeForTheUpdate)
+{
+    ScreenManager screen;
+    screen.SetNativeSize(320, 480);
+    screen.RequestResolution(640, 960, true, -1);
+    // Turning to the orientation the screen already has lays nothing out.
+    screen.SetScreenOrientation(ScreenOrientation::Portrait);
+    EXPECT_EQ(screen.GetWidth(), 320);
+    screen.Update();
+    EXPECT_EQ(screen.GetWidth(), 640);
+    EXPECT_EQ(screen.GetHeight(), 960);
+    EXPECT_EQ(screen.GetRequestedWidth(), ScreenManager::kNoRequest);
+    EXPECT_EQ(screen.GetRequestedHeight(), ScreenManager::kNoRequest);
+
+    // Half a request is neither applied nor dropped.
+    screen.RequestResolution(800, ScreenManager::kNoRequest, true, -1);
+    screen.Update();
+    EXPECT_EQ(screen.GetRequestedWidth(), 800);
+    EXPECT_EQ(screen.GetWidth(), 640);
+}
+
 TEST(ScreenManagerTests, ANonPositiveResolutionIsRefused)
 {
     ScreenManager screen;
@@ -94,6 +115,10 @@ TEST(ScreenManagerTests, AllowedRotationsAreKeptOneByOneAndEachChangeIsToldOnce)
     screen.SetAllowedAutorotation(portrait, false);
     EXPECT_FALSE(screen.IsOrientationAllowed(portrait));
     EXPECT_TRUE(screen.IsOrientationAllowed(left));
+    // Clearing a bit that was never set leaves it clear.
+    const std::int32_t upsideDown = RotationBit(ScreenOrientation::PortraitUpsideDown);
+    screen.SetAllowedAutorotation(upsideDown, false);
+    EXPECT_FALSE(screen.IsOrientationAllowed(upsideDown));
     EXPECT_TRUE(screen.TakeOrientationSettingsChanged());
 }
 } // namespace
