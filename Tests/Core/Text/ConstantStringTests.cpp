@@ -26,4 +26,17 @@ TEST_F(CommonStringTest, OnlyUncommonTextsCostMemory)
     }
 }
 
+TEST_F(CommonStringTest, CleanupReturnsWhatTheTableTook)
+{
+    CleanupCommonStrings();
+    const std::size_t textsBefore = UsedBytes(MemoryLabel::StaticString);
+    const std::size_t tableBefore = UsedBytes(MemoryLabel::String);
+    InitializeCommonStrings();
+    EXPECT_GT(UsedBytes(MemoryLabel::StaticString), textsBefore);
+    EXPECT_GT(UsedBytes(MemoryLabel::String), tableBefore);
+    CleanupCommonStrings();
+    EXPECT_EQ(UsedBytes(MemoryLabel::StaticString), textsBefore);
+    EXPECT_EQ(UsedBytes(MemoryLabel::String), tableBefore);
+    InitializeCommonStrings();
+}
 } // namespace
