@@ -68,7 +68,9 @@ protected:
 TEST_F(ShaderAssetTest, ABrokenTextLogsWhereItBrokeAndDrawsWithTheDefault)
 {
     LogCapture log;
+    testing::internal::CaptureStdout();
     Shader& broken = MakeShader("Shader \"Test/Broken\" {\n  SubShader {\n    Pass { Cull Sideways }\n  }\n}");
+    EXPECT_THAT(testing::internal::GetCapturedStdout(), HasSubstr("Unsupported: Test/Broken\n"));
     EXPECT_FALSE(broken.IsSupported());
     EXPECT_EQ(broken.GetIntShader(), GetSharedDefaultIntShader());
     EXPECT_STREQ(broken.GetName(), "Test/Broken");
@@ -120,6 +122,9 @@ TEST_F(ShaderAssetTest, CyclicFallbacksEndAndBakedShadersLookOnlyAtTheirDependen
     // A parsed again finds B, which holds its own subshader and what A had when B was parsed.
     EXPECT_EQ(second.GetIntShader()->GetSubShaders().size(), 2u);
     EXPECT_EQ(first.GetIntShader()->GetSubShaders().size(), 3u);
+    // Parsed again, a shader lists what it refers to once.
+    second.SetScriptText(second.GetScript(), false);
+    EXPECT_EQ(second.GetDependencies().size(), 1u);
 
     MakeShader(kDiffuseText);
     Shader* baked = CreateObject<Shader>();
@@ -150,6 +155,18 @@ TEST_F(ShaderAssetTest, TheScriptMapperFindsOldNamesAndPrefersShadersOfTheConten
     EXPECT_EQ(m_Mapper->FindShader(" Glossy"), &specular);
     EXPECT_EQ(m_Mapper->FindShader("Glossy"), nullptr);
     EXPECT_EQ(m_Mapper->FindShader("Specular"), &specular);
+    // Old names, leading spaces and all, lead to their current names.
+    const std::pair<std::string_view, std::string_view> kRenamed[] = {
+        {"Alpha/Diffuse", "Transparent/Diffuse"},
+        {" Diffuse (fast)", "Legacy Shaders/Diffuse Fast"},
+        {"Diffuse Fast", "Legacy Shaders/Diffuse Fast"},
+        {" Decal", "Decal"}};
+    for (const auto& [old, current] : kRenamed)
+    {
+        Shader& renamed = MakeShader("Shader \"" + std::string(current) + "\" { SubShader { Pass { } } }");
+        EXPECT_EQ(m_Mapper->FindShader(old), &renamed) << old;
+    }
+    EXPECT_EQ(m_Mapper->FindShader("Decal "), nullptr);
 
     // A later hidden engine shader of the same name does not replace it; a later ordinary one does.
     Shader& hidden = MakeShader(R"(Shader "Specular" { SubShader { Pass { } } })");
