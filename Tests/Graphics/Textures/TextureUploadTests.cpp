@@ -11,6 +11,7 @@
 #include "Graphics/Textures/Cubemap.h"
 #include "Graphics/Textures/ImageLoading.h"
 #include "Graphics/Textures/Texture2D.h"
+#include "Graphics/Textures/Texture3D.h"
 #include "Graphics/Textures/TextureClasses.h"
 #include "Graphics/Textures/TextureDecompression.h"
 #include "Objects/Settings/LightmapSettings.h"
@@ -456,6 +457,20 @@ TEST_F(TextureUploadTest, CubemapsUploadSixSquareFacesAndStopOtherwise)
     ASSERT_TRUE(skipped.InitCubemap(4, 4, kTexFormatRGBA32, 0));
     skipped.UploadTexture(true);
     EXPECT_FALSE(skipped.IsUploaded());
+}
+
+// This device has no volume textures: a volume keeps its data and never counts as uploaded.
+TEST_F(TextureUploadTest, AVolumeIsNotUploadedToADeviceWithoutVolumeTextures)
+{
+    ASSERT_FALSE(GetGraphicsCaps().has3DTexture);
+    Texture3D* volume = Texture3D::Create();
+    ASSERT_NE(volume, nullptr);
+    ASSERT_TRUE(volume->InitTexture(4, 4, 4, kTexFormatRGBA32, false));
+    volume->UploadTexture(true);
+    volume->UpdateImageData(false);
+    EXPECT_FALSE(volume->IsUploaded());
+    EXPECT_NE(volume->GetImageData(), nullptr);
+    DestroySingleObject(volume);
 }
 
 TEST_F(TextureUploadTest, BuiltinTexturesAreRegisteredWithTheDevice)
