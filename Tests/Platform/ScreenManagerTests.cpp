@@ -11,6 +11,8 @@ TEST(ScreenManagerTests, TurningTheScreenSwapsItsSize)
     screen.SetScreenOrientation(ScreenOrientation::LandscapeLeft);
     EXPECT_EQ(screen.GetWidth(), 480);
     EXPECT_EQ(screen.GetHeight(), 320);
+    const Resolution current = screen.GetCurrentResolution();
+    EXPECT_EQ((std::tuple{current.width, current.height, current.refreshRate}), (std::tuple{480, 320, 60}));
 
     // A pending request is laid out for the new orientation and stays pending until the update.
     screen.RequestResolution(640, 960, true, -1);
@@ -77,9 +79,14 @@ TEST(ScreenManagerTests, OrientationsAboveAutomaticRotationAreIgnored)
 
 namespace
 {
-TEST(ScreenManagerTests, TheSleepTimeOutIsOnlyOnOrOff)
+TEST(ScreenManagerTests, TheCursorFlagIsKeptAndTheSleepTimeOutIsOnlyOnOrOff)
 {
     ScreenManager screen;
+    // The cursor is outside until the player says otherwise.
+    EXPECT_FALSE(screen.GetCursorInside());
+    screen.SetCursorInside(true);
+    EXPECT_TRUE(screen.GetCursorInside());
+
     EXPECT_EQ(screen.GetSleepTimeout(), 15);
     screen.SetSleepTimeout(-1);
     EXPECT_EQ(screen.GetSleepTimeout(), -1);
