@@ -4,6 +4,7 @@
 #include "Graphics/Shaders/Shader.h"
 #include "Graphics/Shaders/ShaderGlobals.h"
 #include "Graphics/Shaders/ShaderParser.h"
+#include "Graphics/Shaders/ShaderTags.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Transfer/MemoryCacheReader.h"
 #include "Objects/Transfer/Transfers.h"
@@ -278,5 +279,10 @@ TEST_F(ShaderAssetTest, ASubshaderTaggedToCastNoShadowHasNoCasterPass)
     for (const Case& test : {Case{0, false}, Case{1, true}, Case{2, true}, Case{5, true}})
         EXPECT_EQ(shader.HasShadowCasterPass(test.subShader), test.hasCaster) << test.subShader;
     EXPECT_EQ(shader.FindShadowCasterPass(2), shader.GetPass(0, 1));
+
+    // A subshader is found by a tag with its value, the first one in order; another value finds none.
+    const int noCasting = GetShaderTagID("ForceNoShadowCasting");
+    EXPECT_EQ(shader.GetSubShaderIndexWithTag(noCasting, GetShaderTagID("True")), 0);
+    EXPECT_EQ(shader.GetSubShaderIndexWithTag(noCasting, GetShaderTagID("False")), -1);
 }
 } // namespace
