@@ -63,6 +63,14 @@ TEST_F(CollisionMeshDataTest, ACubeOfTwentyFourVerticesWeldsToEight)
     for (const std::uint16_t index : indices)
         EXPECT_LT(index, 8u);
 
+    // A repeated position takes the first one's place and the rest move down.
+    std::vector<Vector3f> repeated = {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {0, 1, 0}};
+    std::vector<std::uint16_t> fan = {0, 2, 4, 1, 2, 3};
+    EXPECT_TRUE(WeldVertices(repeated, fan, remap));
+    EXPECT_THAT(repeated, ElementsAre(Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0)));
+    EXPECT_THAT(fan, ElementsAre(0, 1, 2, 0, 1, 0));
+    EXPECT_THAT(remap, ElementsAre(0, 0, 1, 0, 2));
+
     // Without duplicates nothing changes.
     std::vector<Vector3f> distinct = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     std::vector<std::uint16_t> triangle = {2, 1, 0};
@@ -119,8 +127,14 @@ TEST_F(CollisionMeshDataTest, StreamsBecomeMeshesAndEachSlotIsFreedAsWhatItHolds
     EXPECT_NE(std::get_if<std::unique_ptr<MemoryStream>>(&data.GetConvexSlot()), nullptr);
 
     // Released while still holding streams: they go as streams.
+    // Each usage bit cooks its own kind only.
+    CollisionMeshData hullOnly;
+    hullOnly.Cook(triangle, CollisionMeshData::kConvexUsage);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(hullOnly.GetTriangleSlot()));
+    EXPECT_NE(std::get_if<std::unique_ptr<MemoryStream>>(&hullOnly.GetConvexSlot()), nullptr);
     CollisionMeshData unused;
     unused.Cook(triangle, CollisionMeshData::kTriangleUsage);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(unused.GetConvexSlot()));
     unused.MarkDirty();
     EXPECT_TRUE(unused.IsDirty());
     unused.ReleasePhysicsMeshes();
