@@ -33,6 +33,7 @@ TEST(CompressedAnimationCurveTest, TimesAreHundredthsAndValuesStayWithinTheirSte
     UnpackIntegers(compressed.m_Times, deltas.data());
     EXPECT_THAT(deltas, testing::ElementsAre(0, 50, 75, 8, 0));
     EXPECT_EQ(compressed.m_Slopes.m_NumItems, 20u); // every out-slope is its in-slope
+    EXPECT_EQ(compressed.m_Slopes.m_BitSize, 6);
 
     // The modes carry the numbers of a plain curve's stored form (2 clamp, 0 ping-pong), not the scripts' (8, 4).
     EXPECT_EQ(compressed.m_PreInfinity, 2);
@@ -90,6 +91,13 @@ TEST(CompressedAnimationCurveTest, EarlyKeysShiftToZeroAndStepsKeepTheirOutSlope
     ASSERT_TRUE(empty.DecompressInto(back));
     EXPECT_EQ(back.curve.GetKeyCount(), 0);
 
+    // Values that do not match the times in number are refused, as is a value cut short.
+    CompressedAnimationCurve longer;
+    longer.CompressFrom(MakeCurve({0.0f, 0.5f, 1.0f}));
+    const PackedBitVector twoValues = compressed.m_Values;
+    compressed.m_Values = longer.m_Values;
+    EXPECT_FALSE(compressed.DecompressInto(back));
+    compressed.m_Values = twoValues;
     compressed.m_Values.m_Data.pop_back();
     EXPECT_FALSE(compressed.DecompressInto(back));
 }
