@@ -68,7 +68,7 @@ TEST(ObjectBindingsTests, TheSceneSearchFindsScriptableObjectsButNoBehaviourWith
         DestroySingleObject(object);
 }
 
-TEST(ObjectBindingsTests, ABehaviourWithoutItsScriptHasNoTypeNameAndIsNoScriptsComponent)
+TEST(ObjectBindingsTests, ABehaviourIsNamedByItsScriptClassAndOnceItsScriptIsGoneByNothing)
 {
     MonoScript* script = CreateMonoScriptForClass(ScriptingTestEngine::FindClass("VeltoEngine.Tests", "Listener"));
     GameObject& host = CreateGameObjectWithTransform("Host");
@@ -82,7 +82,11 @@ TEST(ObjectBindingsTests, ABehaviourWithoutItsScriptHasNoTypeNameAndIsNoScriptsC
     Component* listener = AddComponent(host, ClassID::MonoBehaviour, script);
     EXPECT_EQ(DescribeObject(listener), "Host (VeltoEngine.Tests.Listener)");
     EXPECT_EQ(GetComponentByClassOrScript(host, ClassID::MonoBehaviour, script), listener);
+    // A script class outside any namespace is named alone.
+    MonoScript* bare = CreateMonoScriptForClass(ScriptingTestEngine::FindClass("", "NewCardRegistry"));
+    EXPECT_EQ(DescribeObject(AddComponent(host, ClassID::MonoBehaviour, bare)), "Host (NewCardRegistry)");
     DestroyObjectImmediate(&host);
     DestroySingleObject(script);
+    DestroySingleObject(bare);
 }
 } // namespace
