@@ -63,12 +63,35 @@ TEST_F(CollisionMeshDataTest, ACubeOfTwentyFourVerticesWeldsToEight)
     for (const std::uint16_t index : indices)
         EXPECT_LT(index, 8u);
 
+    // A repeated position takes the first one's place and the rest move down.
+    std::vector<Vector3f> repeated = {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {0, 1, 0}};
+    std::vector<std::uint16_t> fan = {0, 2, 4, 1, 2, 3};
+    EXPECT_TRUE(WeldVertices(repeated, fan, remap));
+    EXPECT_THAT(repeated, ElementsAre(Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0)));
+    EXPECT_THAT(fan, ElementsAre(0, 1, 2, 0, 1, 0));
+    EXPECT_THAT(remap, ElementsAre(0, 0, 1, 0, 2));
+
     // Without duplicates nothing changes.
     std::vector<Vector3f> distinct = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     std::vector<std::uint16_t> triangle = {2, 1, 0};
     EXPECT_FALSE(WeldVertices(distinct, triangle, remap));
     EXPECT_THAT(triangle, ElementsAre(2, 1, 0));
     EXPECT_THAT(remap, ElementsAre(0, 1, 2));
+}
+
+// A strip gives its triangles in strip order with the strip's winding; degenerate ones give nothing.
+TEST_F(CollisionMeshDataTest, AStripGivesItsTrianglesLessTheDegenerateOnes)
+{
+    const std::vector<Vector3f> corners = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    std::vector<Vector3f> vertices;
+    std::vector<std::uint16_t> indices;
+    std::vector<std::uint16_t> remap;
+    ASSERT_TRUE(ExtractCollisionData(MakeMesh(corners, {0, 1, 1, 2, 3}, kPrimitiveTriangleStripDeprecated), vertices,
+                                     indices, remap));
+    EXPECT_THAT(indices, ElementsAre(1, 2, 3));
+    ASSERT_TRUE(ExtractCollisionData(MakeMesh(corners, {0, 1, 2, 3}, kPrimitiveTriangleStripDeprecated), vertices,
+                                     indices, remap));
+    EXPECT_THAT(indices, ElementsAre(0, 1, 2, 2, 1, 3));
 }
 
 TEST_F(CollisionMeshDataTest, NonTriangleAndUnreadableMeshesGiveNoData)
@@ -93,6 +116,9 @@ TEST_F(CollisionMeshDataTest, StreamsBecomeMeshesAndEachSlotIsFreedAsWhatItHolds
 {
     Mesh& triangle = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
     CollisionMeshData data;
+    // A change of the mesh matters only once there is something cooked from it.
+    data.MarkDirty();
+    EXPECT_FALSE(data.IsDirty());
     data.Cook(triangle, CollisionMeshData::kConvexUsage | CollisionMeshData::kTriangleUsage);
     const auto* stream = std::get_if<std::unique_ptr<MemoryStream>>(&data.GetTriangleSlot());
     ASSERT_NE(stream, nullptr);
@@ -101,8 +127,16 @@ TEST_F(CollisionMeshDataTest, StreamsBecomeMeshesAndEachSlotIsFreedAsWhatItHolds
     EXPECT_NE(std::get_if<std::unique_ptr<MemoryStream>>(&data.GetConvexSlot()), nullptr);
 
     // Released while still holding streams: they go as streams.
+    // Each usage bit cooks its own kind only.
+    CollisionMeshData hullOnly;
+    hullOnly.Cook(triangle, CollisionMeshData::kConvexUsage);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(hullOnly.GetTriangleSlot()));
+    EXPECT_NE(std::get_if<std::unique_ptr<MemoryStream>>(&hullOnly.GetConvexSlot()), nullptr);
     CollisionMeshData unused;
     unused.Cook(triangle, CollisionMeshData::kTriangleUsage);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(unused.GetConvexSlot()));
+    unused.MarkDirty();
+    EXPECT_TRUE(unused.IsDirty());
     unused.ReleasePhysicsMeshes();
     EXPECT_TRUE(std::holds_alternative<std::monostate>(unused.GetTriangleSlot()));
 
@@ -114,7 +148,10 @@ TEST_F(CollisionMeshDataTest, StreamsBecomeMeshesAndEachSlotIsFreedAsWhatItHolds
     ASSERT_NE(mesh, nullptr);
     EXPECT_THAT((*mesh)->indices, ElementsAre(0, 1, 2, 0, 1, 2));
     EXPECT_NE((*mesh)->shape, nullptr);
-    EXPECT_NE(std::get_if<std::unique_ptr<PhysicsMesh>>(&data.GetConvexSlot()), nullptr);
+    const auto* hull = std::get_if<std::unique_ptr<PhysicsMesh>>(&data.GetConvexSlot());
+    ASSERT_NE(hull, nullptr);
+    EXPECT_EQ((*hull)->vertices.size(), 3u);
+    EXPECT_TRUE((*hull)->indices.empty());
     data.ReleasePhysicsMeshes();
     EXPECT_TRUE(std::holds_alternative<std::monostate>(data.GetConvexSlot()));
 }

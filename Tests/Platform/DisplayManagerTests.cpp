@@ -137,11 +137,18 @@ TEST_F(DisplayManagerTests, TheMainScreensRenderingSizeGoesThroughTheScreenManag
 {
     CreateScreenManager();
     GetScreenManager()->SetNativeSize(48, 64);
+    testing::internal::CaptureStdout();
     SetDisplayRenderingResolution(1, 24, 32);
+    EXPECT_THAT(testing::internal::GetCapturedStdout(), testing::HasSubstr("Requesting Resolution: 24x32\n"));
     EXPECT_EQ(GetScreenManager()->GetRequestedWidth(), 24);
     GetScreenManager()->Update();
     EXPECT_EQ(GetScreenManager()->GetWidth(), 24);
     DestroyScreenManager();
+    // Without a screen manager the screen has no size.
+    int width = -1;
+    int height = -1;
+    GetRenderingSize(width, height);
+    EXPECT_EQ((std::pair{width, height}), (std::pair{0, 0}));
 }
 
 TEST(DisplayLinkTests, TheIntervalIsSixtyDividedByTheFrameRateAtLeastOne)

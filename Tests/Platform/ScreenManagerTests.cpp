@@ -11,6 +11,8 @@ TEST(ScreenManagerTests, TurningTheScreenSwapsItsSize)
     screen.SetScreenOrientation(ScreenOrientation::LandscapeLeft);
     EXPECT_EQ(screen.GetWidth(), 480);
     EXPECT_EQ(screen.GetHeight(), 320);
+    const Resolution current = screen.GetCurrentResolution();
+    EXPECT_EQ((std::tuple{current.width, current.height, current.refreshRate}), (std::tuple{480, 320, 60}));
 
     // A pending request is laid out for the new orientation and stays pending until the update.
     screen.RequestResolution(640, 960, true, -1);
@@ -25,6 +27,27 @@ TEST(ScreenManagerTests, TurningTheScreenSwapsItsSize)
     screen.SetScreenOrientation(ScreenOrientation::AutoRotation);
     EXPECT_EQ(screen.GetScreenOrientation(), ScreenOrientation::AutoRotation);
     EXPECT_EQ(screen.GetWidth(), 960);
+}
+
+TEST(ScreenManagerTests, ARequestWaitsWholeForTheUpdate)
+{
+    ScreenManager screen;
+    screen.SetNativeSize(320, 480);
+    screen.RequestResolution(640, 960, true, -1);
+    // Turning to the orientation the screen already has lays nothing out.
+    screen.SetScreenOrientation(ScreenOrientation::Portrait);
+    EXPECT_EQ(screen.GetWidth(), 320);
+    screen.Update();
+    EXPECT_EQ(screen.GetWidth(), 640);
+    EXPECT_EQ(screen.GetHeight(), 960);
+    EXPECT_EQ(screen.GetRequestedWidth(), ScreenManager::kNoRequest);
+    EXPECT_EQ(screen.GetRequestedHeight(), ScreenManager::kNoRequest);
+
+    // Half a request is neither applied nor dropped.
+    screen.RequestResolution(800, ScreenManager::kNoRequest, true, -1);
+    screen.Update();
+    EXPECT_EQ(screen.GetRequestedWidth(), 800);
+    EXPECT_EQ(screen.GetWidth(), 640);
 }
 
 TEST(ScreenManagerTests, ANonPositiveResolutionIsRefused)
@@ -56,9 +79,14 @@ TEST(ScreenManagerTests, OrientationsAboveAutomaticRotationAreIgnored)
 
 namespace
 {
-TEST(ScreenManagerTests, TheSleepTimeOutIsOnlyOnOrOff)
+TEST(ScreenManagerTests, TheCursorFlagIsKeptAndTheSleepTimeOutIsOnlyOnOrOff)
 {
     ScreenManager screen;
+    // The cursor is outside until the player says otherwise.
+    EXPECT_FALSE(screen.GetCursorInside());
+    screen.SetCursorInside(true);
+    EXPECT_TRUE(screen.GetCursorInside());
+
     EXPECT_EQ(screen.GetSleepTimeout(), 15);
     screen.SetSleepTimeout(-1);
     EXPECT_EQ(screen.GetSleepTimeout(), -1);
@@ -94,6 +122,10 @@ TEST(ScreenManagerTests, AllowedRotationsAreKeptOneByOneAndEachChangeIsToldOnce)
     screen.SetAllowedAutorotation(portrait, false);
     EXPECT_FALSE(screen.IsOrientationAllowed(portrait));
     EXPECT_TRUE(screen.IsOrientationAllowed(left));
+    // Clearing a bit that was never set leaves it clear.
+    const std::int32_t upsideDown = RotationBit(ScreenOrientation::PortraitUpsideDown);
+    screen.SetAllowedAutorotation(upsideDown, false);
+    EXPECT_FALSE(screen.IsOrientationAllowed(upsideDown));
     EXPECT_TRUE(screen.TakeOrientationSettingsChanged());
 }
 } // namespace

@@ -53,6 +53,37 @@ QualitySettings:
     EXPECT_EQ(GetBuildSettings()->GetNumericVersion(), 0x04208004u);
 }
 
+// What a file leaves out keeps its default; the other old resolution number and a path below the first are mended.
+TEST_F(GlobalManagersTest, PlayerSettingsLeftOutKeepTheirDefaults)
+{
+    m_Folder.Write("Content/Settings.yaml", R"(
+BuildSettings: { levels: [Scenes/Title] }
+PlayerSettings: { targetResolution: 2, m_RenderingPath: -3, m_SupportedAspectRatios: { Others: false } }
+)");
+    Build();
+    StartPlayer();
+
+    const PlayerSettings& player = *GetPlayerSettings();
+    const PlayerOptions& options = player.GetOptions();
+    EXPECT_EQ(options.targetResolution, 0);
+    EXPECT_EQ(options.renderingPath, 0);
+    EXPECT_THAT(
+        (std::tuple{options.defaultScreenOrientation, options.accelerometerFrequency, options.targetGlesGraphics}),
+        FieldsAre(0, 60, 1));
+    const AspectRatios& ratios = options.supportedAspectRatios;
+    EXPECT_THAT((std::array{ratios.fourToThree, ratios.fiveToFour, ratios.sixteenToTen, ratios.sixteenToNine,
+                            options.use32BitDisplayBuffer, options.useOSAutorotation}),
+                Each(true));
+    EXPECT_THAT((std::array{ratios.others, options.use24BitDepthBuffer, options.runInBackground}), Each(false));
+
+    const LogCapture log;
+    for (const AutoRotation rotation : {AutoRotation::Portrait, AutoRotation::PortraitUpsideDown,
+                                        AutoRotation::LandscapeRight, AutoRotation::LandscapeLeft})
+        EXPECT_TRUE(player.GetAutoRotationAllowed(rotation));
+    EXPECT_FALSE(player.GetAutoRotationAllowed(static_cast<AutoRotation>(4)));
+    EXPECT_THAT(log.Errors(), ElementsAre("orientation out of range"));
+}
+
 // A stored list without levels gets the default one.
 TEST_F(GlobalManagersTest, AStoredEmptyListOfQualityLevelsGetsTheDefaultLevel)
 {

@@ -1,4 +1,5 @@
 #include "Objects/GameObject.h"
+#include "Objects/GameObjectQueries.h"
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Lifetime/Destruction.h"
 #include "Objects/Transform.h"
@@ -65,5 +66,27 @@ TEST(ObjectBindingsTests, TheSceneSearchFindsScriptableObjectsButNoBehaviourWith
     EXPECT_EQ(mono_array_length(pointers), 0u);
     for (Object* object : std::initializer_list<Object*>{playlist, pointer, playlistScript, pointerScript})
         DestroySingleObject(object);
+}
+
+TEST(ObjectBindingsTests, ABehaviourIsNamedByItsScriptClassAndOnceItsScriptIsGoneByNothing)
+{
+    MonoScript* script = CreateMonoScriptForClass(ScriptingTestEngine::FindClass("VeltoEngine.Tests", "Listener"));
+    GameObject& host = CreateGameObjectWithTransform("Host");
+    // A behaviour whose script has gone has no managed object either.
+    auto* orphan = static_cast<MonoBehaviour*>(AddComponent(host, ClassID::MonoBehaviour, script));
+    ASSERT_NE(orphan, nullptr);
+    orphan->SetScript(nullptr);
+    EXPECT_EQ(DescribeObject(orphan), "Host ()");
+    EXPECT_EQ(GetComponentByClassOrScript(host, ClassID::MonoBehaviour, script), nullptr);
+
+    Component* listener = AddComponent(host, ClassID::MonoBehaviour, script);
+    EXPECT_EQ(DescribeObject(listener), "Host (VeltoEngine.Tests.Listener)");
+    EXPECT_EQ(GetComponentByClassOrScript(host, ClassID::MonoBehaviour, script), listener);
+    // A script class outside any namespace is named alone.
+    MonoScript* bare = CreateMonoScriptForClass(ScriptingTestEngine::FindClass("", "NewCardRegistry"));
+    EXPECT_EQ(DescribeObject(AddComponent(host, ClassID::MonoBehaviour, bare)), "Host (NewCardRegistry)");
+    DestroyObjectImmediate(&host);
+    DestroySingleObject(script);
+    DestroySingleObject(bare);
 }
 } // namespace

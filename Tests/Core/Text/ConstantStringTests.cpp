@@ -26,4 +26,29 @@ TEST_F(CommonStringTest, OnlyUncommonTextsCostMemory)
     }
 }
 
+TEST_F(CommonStringTest, CleanupReturnsWhatTheTableTook)
+{
+    CleanupCommonStrings();
+    const std::size_t textsBefore = UsedBytes(MemoryLabel::StaticString);
+    const std::size_t tableBefore = UsedBytes(MemoryLabel::String);
+    InitializeCommonStrings();
+    EXPECT_GT(UsedBytes(MemoryLabel::StaticString), textsBefore);
+    EXPECT_GT(UsedBytes(MemoryLabel::String), tableBefore);
+    // Releasing a text of the table, or no text at all, changes nothing but the value.
+    for (const std::string_view text : {"TextMesh", "", "Cube"})
+    {
+        ConstantString name;
+        name.Release();
+        name.Assign(text, kLabel);
+        name.Release();
+        EXPECT_FALSE(name.OwnsText()) << text;
+        EXPECT_EQ(name.view(), "") << text;
+        name.Release();
+    }
+    EXPECT_EQ(ConstantString().view(), "");
+    CleanupCommonStrings();
+    EXPECT_EQ(UsedBytes(MemoryLabel::StaticString), textsBefore);
+    EXPECT_EQ(UsedBytes(MemoryLabel::String), tableBefore);
+    InitializeCommonStrings();
+}
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <csignal>
 #include <thread>
 #include <vector>
@@ -69,6 +70,19 @@ TEST(ThreadTest, DestroyedUnjoinedItComplainsAndLeavesTheThreadRunning)
     EXPECT_THAT(log.Errors(), ElementsAre("***Thread 'Loader' was not cleaned up!***"));
     s_Proceed.Signal();
     s_Finished.WaitForSignal();
+}
+
+TEST(ThreadTest, SleepsAtLeastTheTimeAskedToTheMicrosecond)
+{
+    using namespace std::chrono;
+    // A stalled machine only makes a sleep longer, so the lower bound holds under any load.
+    for (const double seconds : {0.05, 0.0015, 0.0000015})
+    {
+        const auto start = steady_clock::now();
+        Thread::Sleep(seconds);
+        const auto slept = duration_cast<microseconds>(steady_clock::now() - start);
+        EXPECT_GE(slept.count(), static_cast<long>(seconds * 1e6)) << seconds;
+    }
 }
 
 TEST(MutexTest, IsLockedOnlyToOtherThreadsAndUntilTheLastUnlock)

@@ -25,13 +25,15 @@ QuaternionCurve MakeCurve(const std::vector<float>& times)
 
 TEST(CompressedAnimationCurveTest, TimesAreHundredthsAndValuesStayWithinTheirSteps)
 {
-    const QuaternionCurve source = MakeCurve({0, 0.5f, 1.25f, 1.333f});
+    // Parts of a hundredth are cut off, not rounded: 1.337 is stored as 133, as 1.333 is.
+    const QuaternionCurve source = MakeCurve({0, 0.5f, 1.25f, 1.333f, 1.337f});
     CompressedAnimationCurve compressed;
     compressed.CompressFrom(source);
     std::vector<std::uint32_t> deltas(compressed.m_Times.m_NumItems);
     UnpackIntegers(compressed.m_Times, deltas.data());
-    EXPECT_THAT(deltas, testing::ElementsAre(0, 50, 75, 8));
-    EXPECT_EQ(compressed.m_Slopes.m_NumItems, 16u); // every out-slope is its in-slope
+    EXPECT_THAT(deltas, testing::ElementsAre(0, 50, 75, 8, 0));
+    EXPECT_EQ(compressed.m_Slopes.m_NumItems, 20u); // every out-slope is its in-slope
+    EXPECT_EQ(compressed.m_Slopes.m_BitSize, 6);
 
     // The modes carry the numbers of a plain curve's stored form (2 clamp, 0 ping-pong), not the scripts' (8, 4).
     EXPECT_EQ(compressed.m_PreInfinity, 2);
@@ -43,10 +45,11 @@ TEST(CompressedAnimationCurveTest, TimesAreHundredthsAndValuesStayWithinTheirSte
     EXPECT_EQ(back.curve.GetPreInfinity(), ScriptWrapMode::Clamp);
     EXPECT_EQ(back.curve.GetPostInfinity(), ScriptWrapMode::PingPong);
     const auto keys = back.curve.GetKeys();
-    ASSERT_EQ(keys.size(), 4u);
+    ASSERT_EQ(keys.size(), 5u);
     EXPECT_EQ(keys[1].time, 0.5f);
     EXPECT_EQ(keys[2].time, 1.25f);
     EXPECT_FLOAT_EQ(keys[3].time, 1.33f);
+    EXPECT_FLOAT_EQ(keys[4].time, 1.33f);
     const auto sourceKeys = source.curve.GetKeys();
     for (std::size_t i = 0; i < keys.size(); ++i)
     {
@@ -88,6 +91,13 @@ TEST(CompressedAnimationCurveTest, EarlyKeysShiftToZeroAndStepsKeepTheirOutSlope
     ASSERT_TRUE(empty.DecompressInto(back));
     EXPECT_EQ(back.curve.GetKeyCount(), 0);
 
+    // Values that do not match the times in number are refused, as is a value cut short.
+    CompressedAnimationCurve longer;
+    longer.CompressFrom(MakeCurve({0.0f, 0.5f, 1.0f}));
+    const PackedBitVector twoValues = compressed.m_Values;
+    compressed.m_Values = longer.m_Values;
+    EXPECT_FALSE(compressed.DecompressInto(back));
+    compressed.m_Values = twoValues;
     compressed.m_Values.m_Data.pop_back();
     EXPECT_FALSE(compressed.DecompressInto(back));
 }

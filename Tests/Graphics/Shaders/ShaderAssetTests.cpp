@@ -4,6 +4,7 @@
 #include "Graphics/Shaders/Shader.h"
 #include "Graphics/Shaders/ShaderGlobals.h"
 #include "Graphics/Shaders/ShaderParser.h"
+#include "Graphics/Shaders/ShaderTags.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Transfer/MemoryCacheReader.h"
 #include "Objects/Transfer/Transfers.h"
@@ -68,7 +69,9 @@ protected:
 TEST_F(ShaderAssetTest, ABrokenTextLogsWhereItBrokeAndDrawsWithTheDefault)
 {
     LogCapture log;
+    testing::internal::CaptureStdout();
     Shader& broken = MakeShader("Shader \"Test/Broken\" {\n  SubShader {\n    Pass { Cull Sideways }\n  }\n}");
+    EXPECT_THAT(testing::internal::GetCapturedStdout(), HasSubstr("Unsupported: Test/Broken\n"));
     EXPECT_FALSE(broken.IsSupported());
     EXPECT_EQ(broken.GetIntShader(), GetSharedDefaultIntShader());
     EXPECT_STREQ(broken.GetName(), "Test/Broken");
@@ -120,6 +123,9 @@ TEST_F(ShaderAssetTest, CyclicFallbacksEndAndBakedShadersLookOnlyAtTheirDependen
     // A parsed again finds B, which holds its own subshader and what A had when B was parsed.
     EXPECT_EQ(second.GetIntShader()->GetSubShaders().size(), 2u);
     EXPECT_EQ(first.GetIntShader()->GetSubShaders().size(), 3u);
+    // Parsed again, a shader lists what it refers to once.
+    second.SetScriptText(second.GetScript(), false);
+    EXPECT_EQ(second.GetDependencies().size(), 1u);
 
     MakeShader(kDiffuseText);
     Shader* baked = CreateObject<Shader>();
@@ -150,6 +156,18 @@ TEST_F(ShaderAssetTest, TheScriptMapperFindsOldNamesAndPrefersShadersOfTheConten
     EXPECT_EQ(m_Mapper->FindShader(" Glossy"), &specular);
     EXPECT_EQ(m_Mapper->FindShader("Glossy"), nullptr);
     EXPECT_EQ(m_Mapper->FindShader("Specular"), &specular);
+    // Old names, leading spaces and all, lead to their current names.
+    const std::pair<std::string_view, std::string_view> kRenamed[] = {
+        {"Alpha/Diffuse", "Transparent/Diffuse"},
+        {" Diffuse (fast)", "Legacy Shaders/Diffuse Fast"},
+        {"Diffuse Fast", "Legacy Shaders/Diffuse Fast"},
+        {" Decal", "Decal"}};
+    for (const auto& [old, current] : kRenamed)
+    {
+        Shader& renamed = MakeShader("Shader \"" + std::string(current) + "\" { SubShader { Pass { } } }");
+        EXPECT_EQ(m_Mapper->FindShader(old), &renamed) << old;
+    }
+    EXPECT_EQ(m_Mapper->FindShader("Decal "), nullptr);
 
     // A later hidden engine shader of the same name does not replace it; a later ordinary one does.
     Shader& hidden = MakeShader(R"(Shader "Specular" { SubShader { Pass { } } })");
@@ -261,5 +279,10 @@ TEST_F(ShaderAssetTest, ASubshaderTaggedToCastNoShadowHasNoCasterPass)
     for (const Case& test : {Case{0, false}, Case{1, true}, Case{2, true}, Case{5, true}})
         EXPECT_EQ(shader.HasShadowCasterPass(test.subShader), test.hasCaster) << test.subShader;
     EXPECT_EQ(shader.FindShadowCasterPass(2), shader.GetPass(0, 1));
+
+    // A subshader is found by a tag with its value, the first one in order; another value finds none.
+    const int noCasting = GetShaderTagID("ForceNoShadowCasting");
+    EXPECT_EQ(shader.GetSubShaderIndexWithTag(noCasting, GetShaderTagID("True")), 0);
+    EXPECT_EQ(shader.GetSubShaderIndexWithTag(noCasting, GetShaderTagID("False")), -1);
 }
 } // namespace

@@ -13,10 +13,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 
 namespace
 {
+using testing::Each;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using Bytes = std::vector<std::uint8_t>;
@@ -365,6 +367,16 @@ TEST_F(Texture2DTest, CubemapRebuildsEveryFaceChain)
     cube.RebuildMipMap();
     for (int face = 0; face < 6; ++face)
         EXPECT_EQ(cube.GetRawImageData(face)[4], face * 10) << face;
+
+    // A cube of another number of faces is refused and left as it was.
+    Cubemap& five = Make<Cubemap>();
+    ASSERT_TRUE(five.InitTexture(2, 2, kTexFormatAlpha8, 1, 5));
+    std::memset(five.GetRawImageData(0), 10, 4);
+    five.GetRawImageData(0)[4] = 99;
+    LogCapture log;
+    five.RebuildMipMap();
+    EXPECT_THAT(log.Errors(), ElementsAre("Cubemap must have 6 faces"));
+    EXPECT_EQ(five.GetRawImageData(0)[4], 99);
 }
 
 TEST_F(Texture2DTest, StoredCubemapsNeedSixFaces)
@@ -397,5 +409,20 @@ TEST_F(Texture2DTest, VolumesCheckSidesFormatAndRange)
     ASSERT_TRUE(volume->InitTexture(16, 16, 16, kTexFormatRGBA32, true));
     EXPECT_EQ(volume->GetDataSize(), 18724u);
     EXPECT_EQ(volume->CountMipmaps(), 5);
+
+    // Its chain averages through the depth too: the one voxel of 2 x 2 x 2 is the mean of both slices.
+    ASSERT_TRUE(volume->InitTexture(2, 2, 2, kTexFormatAlpha8, true));
+    std::memset(volume->GetImageData(), 0, 4);
+    std::memset(volume->GetImageData() + 4, 200, 4);
+    volume->RebuildMipMap();
+    EXPECT_EQ(volume->GetImageData()[8], 100);
+    std::array<std::uint8_t, 4> pixels = {7, 7, 7, 7};
+    ImageReference image(2, 2, 2, kTexFormatAlpha8, pixels.data());
+    EXPECT_TRUE(volume->ExtractImage(image));
+    EXPECT_THAT(pixels, Each(0));
+    // A volume without data has no picture to give.
+    Texture3D* empty = Texture3D::Create();
+    EXPECT_FALSE(empty->ExtractImage(image));
+    DestroySingleObject(empty);
 }
 } // namespace

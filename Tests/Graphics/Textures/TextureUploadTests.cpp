@@ -3,6 +3,9 @@
 // checked against the engine's own decoder, and elsewhere the engine's decoder feeds the upload. The paths that Mesa
 // never takes run with a changed capability record. Every test leaves a PNG beside the test program.
 #include "Graphics/Device/GfxDeviceGLES20.h"
+#include "Graphics/GraphicsClasses.h"
+#include "Graphics/Meshes/DrawMeshSubMesh.h"
+#include "Graphics/Meshes/Mesh.h"
 #include "Graphics/Shaders/BuiltinShaderParamNames.h"
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/PropertySheet.h"
@@ -11,7 +14,7 @@
 #include "Graphics/Textures/Cubemap.h"
 #include "Graphics/Textures/ImageLoading.h"
 #include "Graphics/Textures/Texture2D.h"
-#include "Graphics/Textures/TextureClasses.h"
+#include "Graphics/Textures/Texture3D.h"
 #include "Graphics/Textures/TextureDecompression.h"
 #include "Objects/Settings/LightmapSettings.h"
 #include "Platform/Displays/VideoTextures.h"
@@ -39,7 +42,8 @@ constexpr std::array<std::uint8_t, 4> kWhite = {255, 255, 255, 255};
 class TextureUploadTest : public GraphicsTest
 {
 protected:
-    void RegisterTestClasses() override { RegisterTextureClasses(); }
+    // Meshes too, for the sub-mesh draw.
+    void RegisterTestClasses() override { RegisterGraphicsClasses(); }
 
     void TearDown() override
     {
@@ -72,6 +76,21 @@ protected:
     // Draws a device texture over a rectangle of the back buffer given in pixels.
     void DrawTextureID(TextureID texture, int x0, int y0, int x1, int y1)
     {
+        UseTextureID(texture);
+        const auto clip = [](int pixel, int size) { return 2.0f * static_cast<float>(pixel) / size - 1.0f; };
+        QuadGeometry quad;
+        quad.AddQuad(clip(x0, kWidth), clip(y0, kHeight), clip(x1, kWidth), clip(y1, kHeight), 0, kWhite);
+        VBO* vbo = Device().CreateVBO();
+        vbo->UpdateVertexData(quad.GetVertexData());
+        vbo->UpdateIndexData(quad.GetIndexData());
+        vbo->DrawVBO(VertexChannelBindings::MakeDefault(), 0, static_cast<std::uint32_t>(quad.indices.size()),
+                     kPrimitiveTriangles, 0, static_cast<std::uint32_t>(quad.vertices.size()));
+        Device().DeleteVBO(vbo);
+    }
+
+    // Sets the device up to draw with a device texture.
+    void UseTextureID(TextureID texture)
+    {
         const std::int32_t name = FastPropertyName::Init("_ShownTex");
         Fenwright::TexEnv texEnv;
         texEnv.assignedTextureID = texture;
@@ -86,15 +105,6 @@ protected:
         m_Combiners.push_back(combiners);
         Device().SetShaders({}, &m_Sheet);
         Device().SetTextureCombiners(combiners, &m_Sheet);
-        const auto clip = [](int pixel, int size) { return 2.0f * static_cast<float>(pixel) / size - 1.0f; };
-        QuadGeometry quad;
-        quad.AddQuad(clip(x0, kWidth), clip(y0, kHeight), clip(x1, kWidth), clip(y1, kHeight), 0, kWhite);
-        VBO* vbo = Device().CreateVBO();
-        vbo->UpdateVertexData(quad.GetVertexData());
-        vbo->UpdateIndexData(quad.GetIndexData());
-        vbo->DrawVBO(VertexChannelBindings::MakeDefault(), 0, static_cast<std::uint32_t>(quad.indices.size()),
-                     kPrimitiveTriangles, 0, static_cast<std::uint32_t>(quad.vertices.size()));
-        Device().DeleteVBO(vbo);
     }
 
     void DrawTexture(const Texture& texture, int x0 = 0, int y0 = 0, int x1 = kWidth, int y1 = kHeight)
@@ -456,6 +466,61 @@ TEST_F(TextureUploadTest, CubemapsUploadSixSquareFacesAndStopOtherwise)
     ASSERT_TRUE(skipped.InitCubemap(4, 4, kTexFormatRGBA32, 0));
     skipped.UploadTexture(true);
     EXPECT_FALSE(skipped.IsUploaded());
+}
+
+// This device has no volume textures: a volume keeps its data and never counts as uploaded.
+TEST_F(TextureUploadTest, AVolumeIsNotUploadedToADeviceWithoutVolumeTextures)
+{
+    ASSERT_FALSE(GetGraphicsCaps().has3DTexture);
+    Texture3D* volume = Texture3D::Create();
+    ASSERT_NE(volume, nullptr);
+    ASSERT_TRUE(volume->InitTexture(4, 4, 4, kTexFormatRGBA32, false));
+    volume->UploadTexture(true);
+    volume->UpdateImageData(false);
+    EXPECT_FALSE(volume->IsUploaded());
+    EXPECT_NE(volume->GetImageData(), nullptr);
+    DestroySingleObject(volume);
+}
+
+// A sub-mesh index past the last, or below the first, draws the last sub-mesh.
+TEST_F(TextureUploadTest, ASubMeshDrawTakesTheLastSubMeshForAnIndexOutOfRange)
+{
+    // Sub-mesh 0 covers the left half of the screen, sub-mesh 1 the right half.
+    const std::vector<Vector3f> corners = {{-1, -1, 0}, {0, -1, 0}, {-1, 1, 0}, {0, 1, 0},
+                                           {0, -1, 0},  {1, -1, 0}, {0, 1, 0},  {1, 1, 0}};
+    const std::vector<Vector2f> uv(corners.size(), Vector2f(0.5f, 0.5f));
+    Mesh& mesh = *CreateObject<Mesh>();
+    mesh.OnLoaded(LoadMode::CreatedFromCode);
+    mesh.SetVertices(corners.data(), corners.size());
+    mesh.SetUV(0, uv.data(), uv.size());
+    mesh.SetSubMeshCount(2);
+    for (const std::int32_t half : {0, 1})
+    {
+        const std::int32_t first = half * 4;
+        const std::vector<std::int32_t> triangles = {first, first + 1, first + 2, first + 1, first + 3, first + 2};
+        ASSERT_TRUE(mesh.SetIndices(triangles.data(), triangles.size(), half, kPrimitiveTriangles));
+    }
+    Texture2D& white = Make(1, 1, kTexFormatRGBA32);
+    Fill(white, {255, 255, 255, 255});
+    white.UploadTexture(false);
+
+    struct Case
+    {
+        int index;
+        bool isLeftDrawn;
+    };
+    for (const Case& test : {Case{0, true}, Case{1, false}, Case{5, false}, Case{-1, false}})
+    {
+        Device().Clear(kClearAll, {0, 0, 0, 1}, 1.0f, 0);
+        UseTextureID(white.GetDeviceTextureID());
+        DrawMeshSubMesh(VertexChannelBindings::MakeDefault(), mesh, test.index);
+        const std::array<int, 4> black = {0, 0, 0, 255};
+        const std::array<int, 4> full = {255, 255, 255, 255};
+        EXPECT_TRUE(IsNearColor(ReadPixel(16, 32), test.isLeftDrawn ? full : black)) << test.index;
+        EXPECT_TRUE(IsNearColor(ReadPixel(48, 32), test.isLeftDrawn ? black : full)) << test.index;
+    }
+    SavePng("TextureUploadSubMesh");
+    DestroySingleObject(&mesh);
 }
 
 TEST_F(TextureUploadTest, BuiltinTexturesAreRegisteredWithTheDevice)
