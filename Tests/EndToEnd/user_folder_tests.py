@@ -11,6 +11,7 @@ over on a full disk is a failure the player sees, and its retry saves the player
 counts as missing and the game goes on; a damaged preferences line costs that line alone. A file grown past its bound
 is refused unread, said in one line and kept aside, and the game goes on.
 """
+import json
 import os
 import re
 import shutil
@@ -327,6 +328,39 @@ class UserFolderTests(unittest.TestCase):
         self.assertTrue("Music started" in log, tail)
         # The entry holds the chart as served again.
         self.assertEqual(read_cache_entries(home, self.served)[folder], names)
+
+    def test_a_chart_whose_version_the_server_raised_is_downloaded_again_and_the_rest_comes_from_the_cache(self):
+        # A server of its own, on a copy of the catalogue whose chart versions it raises between two runs.
+        folder = local_server.temporary_folder(self.addCleanup, "chart-version-")
+        catalogue = os.path.join(folder, "catalogue")
+        shutil.copytree(os.path.join(CONTENT, "Server"), catalogue)
+        server = local_server.started_server(self.addCleanup, SERVER, GAME, CONTENT, folder, catalogue=catalogue)
+        home = os.path.join(folder, "home")
+        install(home, server.url, "Cv")
+
+        def run_to_song():
+            code, log = local_server.run_game(GAME, home, os.path.join(folder, "song.replay"), TO_SONG, server.url,
+                                              timeout=300)
+            local_server.check_exit(code, log)
+            self.assertIn("Music started", log, log[-3000:])
+            return log
+
+        def downloads(log, kind):
+            return log.count("starting www download: " + server.url + "bundles/" + kind + "/")
+
+        first = run_to_song()
+        self.assertEqual((1, 1), (downloads(first, "charts"), downloads(first, "music")), "both downloaded")
+        server.stop()
+        with open(os.path.join(catalogue, "songs.json")) as file:
+            songs = json.load(file)
+        for song in songs["entries"]:
+            song["chartVersion"] = song.get("chartVersion", 1) + 1
+        with open(os.path.join(catalogue, "songs.json"), "w") as file:
+            json.dump(songs, file)
+        server.start()
+        second = run_to_song()
+        self.assertEqual(1, downloads(second, "charts"), "the chart of the raised version")
+        self.assertEqual(0, downloads(second, "music"), "the sound, of the same version, from the cache")
 
     def assert_private(self, root, name):
         """Every folder below `root` is its owner's alone (0700), and every file (0600)."""
