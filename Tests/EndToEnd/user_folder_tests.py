@@ -345,11 +345,19 @@ class UserFolderTests(unittest.TestCase):
             self.assertIn("Music started", log, log[-3000:])
             return log
 
-        def downloads(log, kind):
-            return log.count("starting www download: " + server.url + "bundles/" + kind + "/")
+        # The song's parts as song-ready asks for them: (bundle folder, what the address says of the kind).
+        parts = {"chart": ("charts", ""), "sound": ("music", ""), "backgrounds": ("songs", "kind=background"),
+                 "jacket": ("songs", "kind=jacket")}
 
-        first = run_to_song()
-        self.assertEqual((1, 1), (downloads(first, "charts"), downloads(first, "music")), "both downloaded")
+        def downloads(log):
+            start = "starting www download: " + server.url + "bundles/"
+            return {part: sum(1 for line in log.splitlines() if line.startswith(start + path + "/") and kind in line)
+                    for part, (path, kind) in parts.items()}
+
+        first = downloads(run_to_song())
+        # Song select shows the jackets of every song.
+        self.assertGreaterEqual(first.pop("jacket"), 1)
+        self.assertEqual(dict.fromkeys(first, 1), first, "each part downloaded once")
         server.stop()
         with open(os.path.join(catalogue, "songs.json")) as file:
             songs = json.load(file)
@@ -359,8 +367,8 @@ class UserFolderTests(unittest.TestCase):
             json.dump(songs, file)
         server.start()
         second = run_to_song()
-        self.assertEqual(1, downloads(second, "charts"), "the chart of the raised version")
-        self.assertEqual(0, downloads(second, "music"), "the sound, of the same version, from the cache")
+        self.assertEqual({"chart": 1, "sound": 0, "backgrounds": 0, "jacket": 0}, downloads(second),
+                         "the chart of the raised version downloaded, the rest of the same versions from the cache")
 
     def assert_private(self, root, name):
         """Every folder below `root` is its owner's alone (0700), and every file (0600)."""
