@@ -11,6 +11,7 @@ over on a full disk is a failure the player sees, and its retry saves the player
 counts as missing and the game goes on; a damaged preferences line costs that line alone. A file grown past its bound
 is refused unread, said in one line and kept aside, and the game goes on.
 """
+import json
 import os
 import re
 import shutil
@@ -327,6 +328,47 @@ class UserFolderTests(unittest.TestCase):
         self.assertTrue("Music started" in log, tail)
         # The entry holds the chart as served again.
         self.assertEqual(read_cache_entries(home, self.served)[folder], names)
+
+    def test_a_chart_whose_version_the_server_raised_is_downloaded_again_and_the_rest_comes_from_the_cache(self):
+        # A server of its own, on a copy of the catalogue whose chart versions it raises between two runs.
+        folder = local_server.temporary_folder(self.addCleanup, "chart-version-")
+        catalogue = os.path.join(folder, "catalogue")
+        shutil.copytree(os.path.join(CONTENT, "Server"), catalogue)
+        server = local_server.started_server(self.addCleanup, SERVER, GAME, CONTENT, folder, catalogue=catalogue)
+        home = os.path.join(folder, "home")
+        install(home, server.url, "Cv")
+
+        def run_to_song():
+            code, log = local_server.run_game(GAME, home, os.path.join(folder, "song.replay"), TO_SONG, server.url,
+                                              timeout=300)
+            local_server.check_exit(code, log)
+            self.assertIn("Music started", log, log[-3000:])
+            return log
+
+        # The song's parts as song-ready asks for them: (bundle folder, what the address says of the kind).
+        parts = {"chart": ("charts", ""), "sound": ("music", ""), "backgrounds": ("songs", "kind=background"),
+                 "jacket": ("songs", "kind=jacket")}
+
+        def downloads(log):
+            start = "starting www download: " + server.url + "bundles/"
+            return {part: sum(1 for line in log.splitlines() if line.startswith(start + path + "/") and kind in line)
+                    for part, (path, kind) in parts.items()}
+
+        first = downloads(run_to_song())
+        # Song select shows the jackets of every song.
+        self.assertGreaterEqual(first.pop("jacket"), 1)
+        self.assertEqual(dict.fromkeys(first, 1), first, "each part downloaded once")
+        server.stop()
+        with open(os.path.join(catalogue, "songs.json")) as file:
+            songs = json.load(file)
+        for song in songs["entries"]:
+            song["chartVersion"] = song.get("chartVersion", 1) + 1
+        with open(os.path.join(catalogue, "songs.json"), "w") as file:
+            json.dump(songs, file)
+        server.start()
+        second = run_to_song()
+        self.assertEqual({"chart": 1, "sound": 0, "backgrounds": 0, "jacket": 0}, downloads(second),
+                         "the chart of the raised version downloaded, the rest of the same versions from the cache")
 
     def assert_private(self, root, name):
         """Every folder below `root` is its owner's alone (0700), and every file (0600)."""

@@ -1,5 +1,7 @@
 // GUI texts drawn by a camera's GUI layer on the real device, their pixels read back: placement, colour and order,
 // the hit test, a font texture that overflows while text is on screen, and Japanese through the fallback families.
+#include "Graphics/Shaders/FastPropertyName.h"
+#include "Graphics/Shaders/Material.h"
 #include "Gui/GUIElement.h"
 #include "Objects/GameObject.h"
 #include "Objects/Transform.h"
@@ -52,6 +54,27 @@ TEST_F(GUILayerDraw, EveryAlignmentStartsAtTheAnchorAndThePixelOffsetMovesIt)
         EXPECT_GT(CountLit(128, 30, 100, 34, 1), 40) << "alignment " << alignment;
         EXPECT_EQ(CountLit(0, 0, 128, 128, 1), 0) << "alignment " << alignment;
     }
+    // Twenty pixels down: nothing is left of the line where it stood.
+    text.SetAlignment(0);
+    text.SetPixelOffset({0.0f, -20.0f});
+    RenderCamera(camera);
+    EXPECT_GT(CountLit(64, 10, 100, 34, 1), 40);
+    EXPECT_EQ(CountLit(0, 48, 256, 80, 1), 0);
+}
+
+// A material of the text's own, as a script's read of the text's material makes it, tints the text with its colour.
+TEST_F(GUILayerDraw, TheColourOfTheTextsOwnMaterialTintsIt)
+{
+    Font& font = MakeFont(24);
+    Camera& camera = MakeCamera();
+    GUIText& text = MakeText("MMM", font, {0.25f, 0.5f, 0.0f});
+    Material* own = Material::CreateMaterialCopy(*font.GetDefaultMaterial(), HideFlags::None);
+    own->SetColor(Fenwright::FastPropertyName::Init("_Color"), ColorRGBAf{0.0f, 1.0f, 0.0f, 1.0f});
+    text.SetMaterial(own);
+    RenderCamera(camera);
+    SavePicture("TextTintedByItsMaterial");
+    EXPECT_GT(CountLit(64, 30, 100, 34, 1), 40) << "green ink";
+    EXPECT_EQ(CountLit(64, 30, 100, 34, 0), 0) << "no red ink";
 }
 
 TEST_F(GUILayerDraw, TheScreenRectangleFollowsAnchorOffsetAndScale)

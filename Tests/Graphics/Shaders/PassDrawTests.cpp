@@ -4,7 +4,9 @@
 #include "Graphics/GraphicsClasses.h"
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/Material.h"
+#include "Graphics/Shaders/PassState.h"
 #include "Graphics/Shaders/ScriptMapper.h"
+#include "Graphics/Textures/RenderTexture.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Scripting/ScriptingClasses.h"
 #include "Tests/Graphics/Device/QuadGeometry.h"
@@ -102,12 +104,12 @@ protected:
         return *shader;
     }
 
-    // Applies the material's first pass and covers the target with a quad.
-    void DrawWith(Material& material)
+    // Applies the material's first pass and covers the target, or the rectangle given, with a quad.
+    void DrawWith(Material& material, float x0 = -1, float y0 = -1, float x1 = 1, float y1 = 1)
     {
         ASSERT_NE(material.SetPass(0), nullptr);
         QuadGeometry quad;
-        quad.AddQuad(-1, -1, 1, 1, 0, {255, 255, 255, 255});
+        quad.AddQuad(x0, y0, x1, y1, 0, {255, 255, 255, 255});
         std::unique_ptr<VBO, VBODeleter> vbo(GetGfxDevice().CreateVBO());
         vbo->UpdateVertexData(quad.GetVertexData());
         vbo->UpdateIndexData(quad.GetIndexData());
@@ -215,6 +217,52 @@ TEST_F(PassDrawTest, EachBlendFactorAndOperationMixesTheColourAsWritten)
         EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), c.expected)) << testing::PrintToString(ReadPixel(32, 32));
     }
     SavePng("BlendModes");
+}
+
+// Into a target with a stencil buffer: a pass marks the left half, and a pass that draws only where nothing is marked
+// covers the rest (both faces, as the target's flip turns the quads round). While the render loops have suspended the
+// passes' stencil state, neither pass touches the stencil state the loop set (here: none), so the second pass covers
+// all.
+TEST_F(PassDrawTest, APassTestsTheStencilAnEarlierPassMarkedUnlessTheRenderLoopsSuspendedIt)
+{
+    ASSERT_TRUE(GetGraphicsCaps().hasStencil) << "render targets of this device carry no stencil";
+    Shader& marking = MakeShader(R"(Shader "Test/Mark" { SubShader { Pass { Cull Off
+        Stencil { Ref 1 CompFront Always PassFront Replace CompBack Always PassBack Replace }
+        SetTexture [_Dummy] { constantColor (1,0,0,1) combine constant } } } })");
+    Shader& unmarkedOnly = MakeShader(R"(Shader "Test/Unmarked" { SubShader { Pass { Cull Off
+        Stencil { Ref 1 CompFront NotEqual CompBack NotEqual }
+        SetTexture [_Dummy] { constantColor (0,1,0,1) combine constant } } } })");
+    Material* mark = Material::CreateMaterial(marking, HideFlags::None);
+    Material* unmarked = Material::CreateMaterial(unmarkedOnly, HideFlags::None);
+    // A depth that can be sampled is a texture without stencil; a depth buffer of its own carries one.
+    GetGraphicsCaps().hasDepthSurfaceSampling = false;
+    RenderTexture* target = CreateObject<RenderTexture>();
+    target->ResetDefaults();
+    target->SetWidth(64);
+    target->SetHeight(64);
+    target->SetDepthFormat(kDepthFormat24);
+    target->OnLoaded(LoadMode::CreatedFromCode);
+    ASSERT_TRUE(RenderTexture::SetActive(target));
+    DeviceStencilState* loopsOwn = GetGfxDevice().CreateStencilState(GfxStencilState{});
+
+    struct Case
+    {
+        bool suspended;
+        std::array<int, 4> left;
+    };
+    for (const Case c : {Case{false, {255, 0, 0, 255}}, Case{true, {0, 255, 0, 255}}})
+    {
+        SCOPED_TRACE(c.suspended ? "suspended" : "applied");
+        GetGfxDevice().Clear(kClearAll, {0, 0, 0, 1}, 1.0f, 0);
+        GetGfxDevice().SetStencilState(loopsOwn, 0);
+        Fenwright::SetPassStencilEnabled(!c.suspended);
+        DrawWith(*mark, -1, -1, 0, 1);
+        DrawWith(*unmarked);
+        Fenwright::SetPassStencilEnabled(true);
+        EXPECT_TRUE(IsNearColor(ReadPixel(16, 32), c.left)) << testing::PrintToString(ReadPixel(16, 32));
+        EXPECT_TRUE(IsNearColor(ReadPixel(48, 32), {0, 255, 0, 255})) << testing::PrintToString(ReadPixel(48, 32));
+    }
+    RenderTexture::SetActive(nullptr);
 }
 
 // A device made as OpenGL ES 1.x runs no GPU programs.

@@ -103,4 +103,22 @@ TEST_F(ParticleHierarchy, EachMeshParticleShowsTheMeshItsSeedPicksUntilThatMeshG
         EXPECT_THAT(ColorAtPoint(particle.place.x - 0.15f, particle.place.y + 0.15f), IsNear(kWhite, 2));
     EXPECT_THAT(m_Log.Errors(), IsEmpty());
 }
+
+// A pass that reads tangents gets each vertex's tangent turned with its particle, not scaled, its w as the mesh has it:
+// the quad as it lies shows (1, 0, 0, -1), the one at half the size turned a sixth of a turn about its spin axis (z)
+// shows (0.5, 0.87, 0, -1).
+TEST_F(ParticleHierarchy, AMeshParticlesTangentsTurnWithItAndKeepTheirSign)
+{
+    LoadScene("MeshTangents");
+    StepFrames(2, 0.02);
+    auto& quad = const_cast<Mesh&>(*ComponentOf<ParticleSystemRenderer>("Flat").GetCachedMesh(0));
+    const std::vector<Vector4f> tangents(quad.GetVertexCount(), Vector4f(1.0f, 0.0f, 0.0f, -1.0f));
+    quad.SetTangents(tangents.data(), tangents.size());
+
+    RenderFrame();
+    Save("MeshTangents");
+    EXPECT_THAT(ColorAtPoint(-2.0f, 0.0f), IsNear(Rgba{255, 128, 0}, 2));
+    EXPECT_THAT(ColorAtPoint(2.0f, 0.0f), IsNear(Rgba{191, 238, 0}, 2));
+    EXPECT_THAT(m_Log.Errors(), IsEmpty());
+}
 } // namespace

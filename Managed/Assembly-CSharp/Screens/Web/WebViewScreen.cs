@@ -2,13 +2,14 @@ using System;
 using VeltoEngine;
 
 // The base of the screens that show a web page in the native web view: it makes the view on an object of its own,
-// loads the page, shows or hides it, hands two scripts of the game to the page right after the load request, and
-// hears the page's messages, its finish and its failure. A screen that derives from it overrides the two page
+// loads the page, shows or hides it, hands two scripts of the game to the view right after the load request, and
+// hears the page's messages, its finish and its failure. The view runs those scripts at once on the page it shows
+// then, so the page that loads starts without them. A screen that derives from it overrides the two page
 // notifications. An address without a scheme is a page of the game's server.
 public class WebViewScreen : MonoBehaviour
 {
     public const string ViewObjectName = "WebViewObject";
-    // Run on the device platforms only: tells the page it is inside the game.
+    // Run on the device platforms only.
     public const string DeviceScript = "window.insideGame = true;";
     public const string CommonScript = "window.gameVersion = '1';";
     public const string MessageLine = "The page sent: {0}";

@@ -14,6 +14,8 @@ public class EnhanceScreenTests : ScreenTest
     const string kEnhanceReply = "{\"uid\":1,\"cardId\":101,\"levelBefore\":3,\"level\":4,\"experience\":150," +
                                  "\"levelExperience\":100,\"nextLevelExperience\":300,\"rate\":1.12,\"progress\":0.25}";
 
+    const float kShowSeconds = 0.25f;
+
     GameObject prefab;
     GameObject effectPrefab;
     CardEnhanceScreen screen;
@@ -27,9 +29,17 @@ public class EnhanceScreenTests : ScreenTest
         prefab = CardFixtures.ItemPrefab();
         effectPrefab = new GameObject("ResultEffect");
         EnhanceResultEffect result = effectPrefab.AddComponent<EnhanceResultEffect>();
-        result.effectRoot = effectPrefab;
+        result.effectRoot = new GameObject("Stage");
+        result.effectRoot.transform.parent = effectPrefab.transform;
         result.bonusLabel = CardFixtures.Child<UITextWidget>(effectPrefab, "Bonus");
-        effectPrefab.AddComponent<Animation>();
+        // The result's show plays by itself when the effect comes on; the popup is not closable by a tap until it
+        // stops. Named as it is added, so the clip added is the default clip itself.
+        var show = new AnimationClip();
+        show.name = "show";
+        show.SetCurve("", typeof(Transform), "localPosition.y", AnimationCurve.Linear(0f, 0f, kShowSeconds, 2f));
+        var showing = (Animation)result.effectRoot.AddComponent(typeof(Animation));
+        showing.AddClip(show, show.name);
+        showing.clip = show;
         effectPrefab.SetActive(false);
 
         var root = new GameObject("Enhance");
@@ -59,6 +69,7 @@ public class EnhanceScreenTests : ScreenTest
         screen.enhanceButton.offObject = CardFixtures.Child<UITextWidget>(screen.enhanceButton.gameObject, "Off");
         screen.resultEffectPrefab = effectPrefab;
         screen.resultPopup = CardFixtures.Child<PopupPanel>(root, "ResultPopup");
+        screen.resultPopup.closeOnTap = true;
         screen.resultPopup.gameObject.SetActive(false);
         screen.downloadQueue = CardFixtures.Child<ImageDownloadQueue>(root, "Downloads");
         root.SetActive(true);
@@ -237,8 +248,8 @@ public class EnhanceScreenTests : ScreenTest
         Assert.AreEqual("12", result.bonusLabel.text, "a rate of 1.12 is a bonus of 12 percent");
         Assert.IsTrue(screen.baseSlot.IsEmpty(), "the selection starts again");
         Assert.IsFalse(CardFixtures.Marked(ItemOf(1)));
-        yield return null;
-        Assert.IsTrue(screen.resultPopup.closable, "the effect's animation is not playing");
+        foreach (object frame in ClosableOnlyOnceShown())
+            yield return frame;
 
         int profiles = CardServerData.Requests("api/profile");
         GameObject oldCell = screen.cardGrid.transform.GetChild(0).gameObject;
@@ -255,6 +266,34 @@ public class EnhanceScreenTests : ScreenTest
             yield return frame;
         foreach (object frame in UntilBuilt(8))
             yield return frame;
+
+        // A second result is shut against taps again, though the first one's popup was left closable.
+        Choose(1);
+        Choose(3);
+        screen.Enhance();
+        foreach (object frame in Wait.Until(() => screen.resultPopup.gameObject.activeSelf, "the second result"))
+            yield return frame;
+        foreach (object frame in ClosableOnlyOnceShown())
+            yield return frame;
+        screen.CloseResult();
+    }
+
+    // While the result's show plays, a tap leaves the popup open; when it stops, the popup may be closed.
+    IEnumerable ClosableOnlyOnceShown()
+    {
+        Assert.IsTrue(screen.resultAnimation.isPlaying, "the show plays by itself as the effect comes on");
+        float showEnd = Time.time + kShowSeconds;
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            screen.resultPopup.SendMessage("OnWidgetClick", null);
+            Assert.IsTrue(screen.resultPopup.gameObject.activeSelf, "a tap during the show leaves it open");
+            yield return null;
+        }
+        foreach (object frame in Wait.Until(() => !screen.resultAnimation.isPlaying, "the show's end"))
+            yield return frame;
+        Assert.GreaterOrEqual(Time.time, showEnd - 3 * VeltoEngine.Testing.Play.frameSeconds, "it played its length");
+        yield return null;
+        Assert.IsTrue(screen.resultPopup.closable, "closable once the show has stopped");
     }
 
     // The material area takes dropped cards only while its panel is out, and the grid's view rests half the panel's
