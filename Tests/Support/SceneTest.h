@@ -46,8 +46,9 @@ public:
     }
     void OnLoaded(LoadMode mode) override
     {
-        Super::OnLoaded(mode);
+        // Before the base, which may destroy it.
         loadModes.push_back(mode);
+        Super::OnLoaded(mode);
     }
     void WillDestroy() override { Record("WillDestroy"); }
     std::uint32_t GetWantedMessageMask() const override { return wantedMask; }
