@@ -750,6 +750,66 @@ TEST_F(AnimationTest, TheManagerStepsTheOthersWhenOneLeavesAndAnimatesPhysicsOnl
     EXPECT_NE(second.GetTransform()->GetLocalPosition().x, secondX);
 }
 
+TEST_F(AnimationTest, TheManagerStepsInTheOrderOfJoiningAndSkipsOneDisabledBeforeItsTurn)
+{
+    SetManagerInContext(ManagerSlot::AnimationManager, CreateObject<AnimationManager>());
+    AnimationManager& manager = *GetAnimationManager();
+    RunOpeningFrames();
+    std::vector<Animation*> animations{animation};
+    for (const char* name : {"Second", "Third"})
+        animations.push_back(
+            static_cast<Animation*>(AddComponent(CreateGameObjectWithTransform(name), ClassID::Animation)));
+    for (Animation* each : animations)
+    {
+        AnimationClip& walk = MakeClip("walk", 1.0f, static_cast<int>(AnimationWrapMode::Loop));
+        walk.AddEvent(Event(0.1f, "Tick"));
+        each->AddClip(walk);
+        each->Play("walk", Animation::kStopSameLayer);
+    }
+    std::vector<std::string> stepped;
+    s_OnEvent = [&](GameObject& target, const AnimationEvent&, AnimationState&) {
+        stepped.emplace_back(target.GetName());
+        if (&target == gameObject)
+            animations[2]->SetEnabled(false);
+    };
+
+    BeginFrameAfter(0.25);
+    manager.Update();
+    EXPECT_THAT(stepped, ElementsAre("Mover", "Second")) << "the third was disabled by the first, before its turn";
+}
+
+TEST_F(AnimationTest, AnEventReachesOnlyAnActiveObjectAndCannotDestroyItAtOnce)
+{
+    AnimationClip& clip = MakeClip("walk", 1.0f, static_cast<int>(AnimationWrapMode::Loop));
+    clip.AddEvent(Event(0.2f, "Hide"));
+    clip.AddEvent(Event(0.3f, "Hidden"));
+    animation->AddClip(clip);
+    std::vector<std::string> fired;
+    s_OnEvent = [&](GameObject& owner, const AnimationEvent& event, AnimationState&) {
+        fired.push_back(event.functionName);
+        if (event.functionName == "Hide")
+            owner.Deactivate();
+    };
+    animation->Play("walk", Animation::kStopSameLayer);
+    animation->UpdateAnimation(0.5);
+    EXPECT_THAT(fired, ElementsAre("Hide")) << "the object was deactivated by the first event";
+    animation->Play("walk", Animation::kStopSameLayer);
+    animation->UpdateAnimation(1.5);
+    EXPECT_THAT(fired, ElementsAre("Hide")) << "an inactive object's clip passes its events without a call";
+
+    gameObject->Activate();
+    animation->Play("walk", Animation::kStopSameLayer);
+    const InstanceID id = gameObject->GetInstanceID();
+    s_OnEvent = [&](GameObject& owner, const AnimationEvent&, AnimationState&) { DestroyObjectImmediate(&owner); };
+    LogCapture log;
+    animation->UpdateAnimation(2.5);
+    ASSERT_NE(FindObjectInMemory(id), nullptr) << "an event may not destroy its object at once";
+    EXPECT_TRUE(log.Contains("not permitted during physics trigger/contact, animation event"));
+    DestroyObjectImmediate(gameObject);
+    EXPECT_EQ(FindObjectInMemory(id), nullptr) << "after the event it may again";
+    gameObject = nullptr;
+}
+
 TEST_F(AnimationTest, BoxCullingAnimatesWhileACameraSeesTheBoxOnItsLayer)
 {
     SetManagerInContext(ManagerSlot::AnimationManager, CreateObject<AnimationManager>());

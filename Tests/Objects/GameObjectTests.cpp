@@ -62,6 +62,19 @@ TEST_F(GameObjectTest, SharesItsNameAndHideFlagsWithItsComponents)
     EXPECT_STREQ(CreateObject<Transform>()->GetName(), "Transform");
 }
 
+TEST_F(GameObjectTest, AComponentAddedToAnActiveObjectWakesAsActivatedAndToAnInactiveOneLater)
+{
+    // Adding wakes it as attached, then as made from code.
+    EXPECT_THAT(AddProbe(Make("On")).loadModes, ElementsAre(LoadMode::Activated, LoadMode::CreatedFromCode));
+
+    GameObject& off = Make("Off");
+    off.Deactivate();
+    Probe& added = AddProbe(off);
+    EXPECT_THAT(added.loadModes, ElementsAre(LoadMode::Default, LoadMode::CreatedFromCode));
+    off.Activate();
+    EXPECT_EQ(added.loadModes.back(), LoadMode::Activated) << "woken when its object becomes active";
+}
+
 TEST_F(GameObjectTest, AnnouncesLayerAndTagChangesAndRefusesLayersPast31)
 {
     GameObject& host = Make("Host");

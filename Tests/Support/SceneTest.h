@@ -44,6 +44,12 @@ public:
         lastDeactivateMode = mode;
         Record("Deactivate");
     }
+    void OnLoaded(LoadMode mode) override
+    {
+        // Before the base, which may destroy it.
+        loadModes.push_back(mode);
+        Super::OnLoaded(mode);
+    }
     void WillDestroy() override { Record("WillDestroy"); }
     std::uint32_t GetWantedMessageMask() const override { return wantedMask; }
     void SetGameObjectMessageMask(std::uint32_t mask) override { receivedMask = mask; }
@@ -54,6 +60,7 @@ public:
     std::uint32_t wantedMask = 0;
     std::uint32_t receivedMask = 0;
     DeactivateMode lastDeactivateMode = DeactivateMode::Normal;
+    std::vector<LoadMode> loadModes;
     MessageArgument lastArgument;
 
 private:

@@ -309,9 +309,20 @@ TEST_F(WebStreamThreadTest, ABadBundleGivesOneErrorAndLeavesTheCacheAlone)
     const auto withLZMASize = [](std::string bytes, std::uint64_t size) {
         return bytes.replace(kDataOffset + 5, sizeof(size), reinterpret_cast<const char*>(&size), sizeof(size));
     };
+    // A whole, valid header that does not fit in the first chunk of 128 KB.
+    const auto withLongHeader = [](const std::string& payload) {
+        constexpr std::size_t kHeaderSize = 140'000;
+        const std::size_t completeSize = kHeaderSize + payload.size();
+        std::string header = std::string("VeltoRaw") + '\0' + Word(3) + "a" + '\0' + "b" + '\0' + Word(completeSize) +
+                             Word(kHeaderSize) + Word(1) + Word(1) + Word(payload.size()) + Word(payload.size()) +
+                             Word(completeSize);
+        header.resize(kHeaderSize);
+        return header + payload;
+    };
     const std::pair<std::string, const char*> cases[] = {
         {"", "Can't parse header"},
         {garbled(raw, 0), "Can't parse header"},
+        {withLongHeader(m_Payload), "Can't parse header"},
         {raw.substr(0, raw.size() - 1), "Bad file length."},
         {raw + raw, "Bad file length."},
         {Container("VeltoRaw", m_Payload, m_Payload.size() + 1), "Bad file length."},

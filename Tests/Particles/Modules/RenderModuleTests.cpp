@@ -72,6 +72,21 @@ TEST(ColorModuleTest, ConstantsGradientsAndRandomBlendsTintTheDrawnColour)
     EXPECT_EQ(Tinted(module, particles)[0], (ColorRGBA{178, 10, 50, 255}));
 }
 
+TEST(ColorModuleTest, AGradientOfThreeKeysBlendsWithinTheSegmentOfEachAge)
+{
+    ColorModule module;
+    module.gradient.minMaxState = kGradientGradient;
+    const GradientAlphaKey keys[] = {{1.0f, 0.0f}, {0.0f, 0.5f}, {1.0f, 1.0f}};
+    module.gradient.maxGradient.SetAlphaKeys(keys);
+    ParticleBuffer particles;
+    for (const float age : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f})
+        AddTestParticle(particles, {.age = age});
+    const std::vector<ColorRGBA> colors = Tinted(module, particles);
+    const int expected[] = {255, 127, 0, 127, 255};
+    for (std::size_t i = 0; i < colors.size(); ++i)
+        EXPECT_NEAR(colors[i].a, expected[i], 1) << "age " << i * 0.25f;
+}
+
 TEST(ColorModuleTest, ColourBySpeedMapsTheSpeedRange)
 {
     ColorBySpeedModule module;

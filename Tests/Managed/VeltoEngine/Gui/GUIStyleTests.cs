@@ -72,6 +72,42 @@ public class GUIStyleTests
     }
 
     [Test]
+    public void AStyleSetIntoASlotTakesItsKeyAndMissingCustomStylesAreSaidAtEachRebuild()
+    {
+        GUISkin skin = new GUISkin();
+        GUIStyle fancy = new GUIStyle();
+        fancy.name = "Fancy";
+        skin.button = fancy;
+        Assert.AreEqual("button", fancy.name, "a built-in slot names its style, whatever it was called");
+        Assert.AreSame(fancy, skin.FindStyle("Button"));
+        Assert.IsNull(skin.FindStyle("Fancy"));
+
+        Play.CaptureLog();
+        skin.customStyles = null;
+        Assert.AreEqual(1, Play.LoggedMessages().Length, "a skin without custom styles says so");
+        Assert.IsNotNull(skin.FindStyle("label"), "and draws with its built-in styles");
+        skin.customStyles = new GUIStyle[0];
+        Assert.AreEqual(1, Play.LoggedMessages().Length, "custom styles, even none, say nothing");
+        Object.DestroyImmediate(skin);
+    }
+
+    [Test]
+    public void TheCursorFlashesAtTheStoredPeriodAndAtThePlatformsWhenThatIsNegative()
+    {
+        var period = typeof(GUISettings)
+                         .GetField("m_CursorFlashSpeed",
+                                   System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Instance);
+        var cases =
+            new[] { new[] { 0.0f, 0.0f }, new[] { 0.5f, 0.5f }, new[] { -1.0f, 2.0f }, new[] { float.NaN, 2.0f } };
+        foreach (float[] stored in cases)
+        {
+            var settings = new GUISettings();
+            period.SetValue(settings, stored[0]);
+            Assert.AreEqual(stored[1], settings.cursorFlashSpeed, "stored " + stored[0]);
+        }
+    }
+
+    [Test]
     public void AMissingStyleWarnsAndGivesTheRedErrorStyle()
     {
         GUISkin skin = new GUISkin();
