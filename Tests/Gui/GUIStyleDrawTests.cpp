@@ -3,6 +3,7 @@
 #include "Assets/Files/PathNamePersistentManager.h"
 #include "Assets/Resources/BuiltinResourceTable.h"
 #include "Core/Math/Quaternionf.h"
+#include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/Shader.h"
 #include "Graphics/Textures/BuiltinTextures.h"
 #include "Gui/GUIClipTexture.h"
@@ -105,6 +106,30 @@ TEST_F(GUIStyleDrawTest, AGroupCutsItsTextAtItsEdge)
     SavePicture("gui-clipped");
     EXPECT_GT(LitInGUIRect(20, 10, 60, 24), 50) << "inside the group";
     EXPECT_EQ(LitInGUIRect(82, 0, 150, 60), 0) << "cut at the group's right edge";
+}
+
+// The GUI keeps the names of its clip texture and of its text material's values for good. When the engine starts
+// again with other names interned first, each of those names has another id, and the text is still drawn and cut.
+TEST_F(GUIStyleDrawTest, AfterTheEngineStartsAgainTheGroupStillCutsItsText)
+{
+    for (const bool again : {false, true})
+    {
+        SCOPED_TRACE(again ? "started again" : "first start");
+        if (again)
+        {
+            TearDown();
+            for (const char* name : {"_Earlier0", "_Earlier1", "_Earlier2"})
+                Fenwright::FastPropertyName::Init(name);
+            SetUp();
+        }
+        InputEvent& event = BeginRepaint();
+        GUIClipState& clip = GetGUIState().clipState;
+        clip.Push(event, {20.0f, 10.0f, 60.0f, 60.0f}, {}, {}, false);
+        DrawLabel({0.0f, 0.0f, 200.0f, 30.0f}, u"WWWW MMMM WWWW");
+        clip.Pop(event);
+        EXPECT_GT(LitInGUIRect(20, 10, 60, 24), 50) << "inside the group";
+        EXPECT_EQ(LitInGUIRect(82, 0, 150, 60), 0) << "cut at the group's right edge";
+    }
 }
 } // namespace
 
