@@ -3,7 +3,6 @@
 #include "Assets/Files/PathNamePersistentManager.h"
 #include "Assets/Resources/BuiltinResourceTable.h"
 #include "Core/Math/Quaternionf.h"
-#include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/Shader.h"
 #include "Graphics/Textures/BuiltinTextures.h"
 #include "Gui/GUIClipTexture.h"
@@ -116,12 +115,7 @@ TEST_F(GUIStyleDrawTest, AfterTheEngineStartsAgainTheGroupStillCutsItsText)
     {
         SCOPED_TRACE(again ? "started again" : "first start");
         if (again)
-        {
-            TearDown();
-            for (const char* name : {"_Earlier0", "_Earlier1", "_Earlier2"})
-                Fenwright::FastPropertyName::Init(name);
-            SetUp();
-        }
+            StartAgainWithOtherIDs();
         InputEvent& event = BeginRepaint();
         GUIClipState& clip = GetGUIState().clipState;
         clip.Push(event, {20.0f, 10.0f, 60.0f, 60.0f}, {}, {}, false);

@@ -15,7 +15,6 @@
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/Material.h"
 #include "Graphics/Shaders/Shader.h"
-#include "Graphics/Shaders/ShaderTags.h"
 #include "Graphics/Textures/RenderTexture.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
@@ -161,20 +160,6 @@ Shader "Test/Lit" {
         const int drawCalls = Device().GetFrameStats().drawCalls;
         Device().EndFrame();
         return drawCalls;
-    }
-
-    // Shuts the objects, the shader system and the device down as the end of a test does and starts them again
-    // with other property names and tags interned first, so that every name interned from now on takes another id
-    // than it had before.
-    void StartAgainWithOtherIDs()
-    {
-        TearDown();
-        SetUp();
-        for (const char* name : {"_Earlier0", "_Earlier1", "_Earlier2"})
-        {
-            Fenwright::FastPropertyName::Init(name);
-            Fenwright::GetShaderTagID(name);
-        }
     }
 
     LogCapture m_Log;
