@@ -1,7 +1,7 @@
 // A name kept for the life of the process, most often in a function static, with the id it was interned to. An
 // interning table hands out ids afresh after its cleanup, so an id taken before one names another text after it:
 // the table counts its cleanups in a generation, and a kept name interns its text again when the generation has
-// moved since it took its id. A read costs one atomic load and a compare while the table stands. The text must
+// moved since it took its id. A read costs two atomic loads and a compare while the table stands. The text must
 // outlive the kept name (a literal). Reads are safe on any thread on which the table itself may be used; a
 // cleanup must not run while another thread reads.
 #pragma once
