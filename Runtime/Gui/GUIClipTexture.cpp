@@ -35,8 +35,8 @@ Rectf s_ClipRect{0.0f, 0.0f, 1.0f, 1.0f};
 
 std::int32_t ClipTextureName()
 {
-    static const std::int32_t s_Name = Fenwright::FastPropertyName::Init("_GUIClipTexture");
-    return s_Name;
+    static const Fenwright::KeptPropertyName s_Name("_GUIClipTexture");
+    return s_Name.Get();
 }
 
 // Made from the built-in shader on first use; the clip texture goes in with it.
@@ -138,11 +138,11 @@ void DrawGUIStyleText(const GUIStyle& style, const Rectf& rect, TextMeshGenerato
     Material* material = GetGUITextMaterial();
     if (font == nullptr || material == nullptr)
         return;
-    static const std::int32_t s_Color = Fenwright::FastPropertyName::Init("_Color");
-    static const std::int32_t s_MainTex = Fenwright::FastPropertyName::Init("_MainTex");
-    material->SetColor(s_Color, {1.0f, 1.0f, 1.0f, 1.0f});
+    static const Fenwright::KeptPropertyName s_Color("_Color");
+    static const Fenwright::KeptPropertyName s_MainTex("_MainTex");
+    material->SetColor(s_Color.Get(), {1.0f, 1.0f, 1.0f, 1.0f});
     Texture* glyphs = GetFontTexture(*font);
-    material->SetTexture(s_MainTex, glyphs != nullptr ? glyphs->GetInstanceID() : kNoInstanceID);
+    material->SetTexture(s_MainTex.Get(), glyphs != nullptr ? glyphs->GetInstanceID() : kNoInstanceID);
 
     GfxDevice& device = GetGfxDevice();
     const Matrix4x4f savedView = device.GetViewMatrix();

@@ -15,7 +15,8 @@ Texture* GetFontTexture(Font& font)
 {
     if (Texture* own = font.GetTexture())
         return own;
-    static const std::int32_t s_MainTex = Fenwright::FastPropertyName::Init("_MainTex");
+    static const Fenwright::KeptPropertyName s_MainTex("_MainTex");
     Material* material = font.GetDefaultMaterial();
-    return material != nullptr ? ObjectCast<Texture>(InstanceIDToObject(material->GetTexture(s_MainTex))) : nullptr;
+    return material != nullptr ? ObjectCast<Texture>(InstanceIDToObject(material->GetTexture(s_MainTex.Get())))
+                               : nullptr;
 }

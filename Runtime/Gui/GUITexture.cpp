@@ -39,8 +39,8 @@ float RoundPixel(float value)
 
 std::int32_t MainTexName()
 {
-    static const std::int32_t name = Fenwright::FastPropertyName::Init("_MainTex");
-    return name;
+    static const Fenwright::KeptPropertyName s_Name("_MainTex");
+    return s_Name.Get();
 }
 
 PPtr<Material> s_GUITextureMaterial;

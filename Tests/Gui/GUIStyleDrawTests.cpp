@@ -106,6 +106,25 @@ TEST_F(GUIStyleDrawTest, AGroupCutsItsTextAtItsEdge)
     EXPECT_GT(LitInGUIRect(20, 10, 60, 24), 50) << "inside the group";
     EXPECT_EQ(LitInGUIRect(82, 0, 150, 60), 0) << "cut at the group's right edge";
 }
+
+// The GUI keeps the names of its clip texture and of its text material's values for good. When the engine starts
+// again with other names interned first, each of those names has another id, and the text is still drawn and cut.
+TEST_F(GUIStyleDrawTest, AfterTheEngineStartsAgainTheGroupStillCutsItsText)
+{
+    for (const bool again : {false, true})
+    {
+        SCOPED_TRACE(again ? "started again" : "first start");
+        if (again)
+            StartAgainWithOtherIDs();
+        InputEvent& event = BeginRepaint();
+        GUIClipState& clip = GetGUIState().clipState;
+        clip.Push(event, {20.0f, 10.0f, 60.0f, 60.0f}, {}, {}, false);
+        DrawLabel({0.0f, 0.0f, 200.0f, 30.0f}, u"WWWW MMMM WWWW");
+        clip.Pop(event);
+        EXPECT_GT(LitInGUIRect(20, 10, 60, 24), 50) << "inside the group";
+        EXPECT_EQ(LitInGUIRect(82, 0, 150, 60), 0) << "cut at the group's right edge";
+    }
+}
 } // namespace
 
 namespace

@@ -104,23 +104,30 @@ TEST_F(GUITextureDraw, BordersKeepTheirPixelsWhileTheCentreStretches)
 }
 
 // The texture's top row is drawn at the rectangle's top, by a plain quad and by nine cells with borders below and
-// above the centre.
+// above the centre. The second time round the engine was started again, and the texture's name has another id.
 TEST_F(GUITextureDraw, TheTexturesTopIsAtTheTop)
 {
     using Rgba = std::array<std::uint8_t, 4>;
     constexpr Rgba kRed{255, 0, 0, 255};
     constexpr Rgba kGreen{0, 255, 0, 255};
     constexpr Rgba kBlue{0, 0, 255, 255};
-    // Two red rows at the bottom, two blue ones at the top, green between.
-    Texture2D& bands = MakeTexture(8, 8, [&](int, int y) { return y < 2 ? kRed : y >= 6 ? kBlue : kGreen; });
-    DrawGUITexture({20.0f, 20.0f, 40.0f, 80.0f}, &bands, kUntinted, m_Material);
-    DrawGUITexture({100.0f, 20.0f, 40.0f, 40.0f}, &bands, 0, 0, 2, 2, kUntinted, m_Material);
-    SavePicture("Bands");
-    EXPECT_TRUE(IsNearColor(GuiPixel(22, 21), {0, 0, 255, 255})) << "the plain quad's top left";
-    EXPECT_TRUE(IsNearColor(GuiPixel(58, 98), {255, 0, 0, 255})) << "its bottom right";
-    EXPECT_TRUE(IsNearColor(GuiPixel(102, 21), {0, 0, 255, 255})) << "the top border";
-    EXPECT_TRUE(IsNearColor(GuiPixel(102, 40), {0, 255, 0, 255})) << "the stretched centre";
-    EXPECT_TRUE(IsNearColor(GuiPixel(102, 58), {255, 0, 0, 255})) << "the bottom border";
+    for (const bool again : {false, true})
+    {
+        SCOPED_TRACE(again ? "started again" : "first start");
+        if (again)
+            StartAgainWithOtherIDs();
+        // Two red rows at the bottom, two blue ones at the top, green between.
+        Texture2D& bands = MakeTexture(8, 8, [&](int, int y) { return y < 2 ? kRed : y >= 6 ? kBlue : kGreen; });
+        DrawGUITexture({20.0f, 20.0f, 40.0f, 80.0f}, &bands, kUntinted, m_Material);
+        DrawGUITexture({100.0f, 20.0f, 40.0f, 40.0f}, &bands, 0, 0, 2, 2, kUntinted, m_Material);
+        if (!again)
+            SavePicture("Bands");
+        EXPECT_TRUE(IsNearColor(GuiPixel(22, 21), {0, 0, 255, 255})) << "the plain quad's top left";
+        EXPECT_TRUE(IsNearColor(GuiPixel(58, 98), {255, 0, 0, 255})) << "its bottom right";
+        EXPECT_TRUE(IsNearColor(GuiPixel(102, 21), {0, 0, 255, 255})) << "the top border";
+        EXPECT_TRUE(IsNearColor(GuiPixel(102, 40), {0, 255, 0, 255})) << "the stretched centre";
+        EXPECT_TRUE(IsNearColor(GuiPixel(102, 58), {255, 0, 0, 255})) << "the bottom border";
+    }
 }
 
 TEST_F(GUITextureDraw, TheDefaultSkinsArtworkDrawsInEveryState)

@@ -1,5 +1,7 @@
 #include "Tests/Support/GraphicsTest.h"
 
+#include "Graphics/Shaders/FastPropertyName.h"
+#include "Graphics/Shaders/ShaderTags.h"
 #include "Objects/Lifetime/Destruction.h"
 
 void GraphicsTest::SetUp()
@@ -17,4 +19,15 @@ void GraphicsTest::TearDown()
     DestroyAllObjects();
     m_Graphics.Close();
     ObjectTest::TearDown();
+}
+
+void GraphicsTest::StartAgainWithOtherIDs()
+{
+    TearDown();
+    for (const char* name : {"_Earlier0", "_Earlier1", "_Earlier2"})
+    {
+        Fenwright::FastPropertyName::Init(name);
+        Fenwright::GetShaderTagID(name);
+    }
+    SetUp();
 }

@@ -40,6 +40,10 @@ protected:
     // Writes the back buffer to "<name>.png" in the temporary folder's "velto-pictures", to look at.
     void SavePng(const std::string& name) { m_Graphics.SavePng(name); }
 
+    // Ends the test's engine as the end of a test does and starts it again as a test begins, with other property
+    // names and tags interned first, so that every name interned from then on takes another id than it had before.
+    void StartAgainWithOtherIDs();
+
 private:
     GraphicsTestDevice m_Graphics;
 };

@@ -73,8 +73,8 @@ RenderTexture* RenderCameraDepthTexture(const Camera& camera, int width, int hei
             batch.Flush(channels);
         }
     }
-    static const std::int32_t s_Name = Fenwright::FastPropertyName::Init(kDepthTextureName);
-    RenderTexture::SetGlobalProperty(*texture, s_Name);
+    static const Fenwright::KeptPropertyName s_Name(kDepthTextureName);
+    RenderTexture::SetGlobalProperty(*texture, s_Name.Get());
     return texture;
 }
 

@@ -97,8 +97,8 @@ void CameraGrabPasses::Grab(const Fenwright::Pass& pass)
     }
 
     texture->SetFilterMode(kBilinearFilter);
-    static const std::int32_t s_DefaultName = Fenwright::FastPropertyName::Init("_GrabTexture");
-    Fenwright::TexEnv& texEnv = RenderTexture::SetGlobalProperty(*texture, name != -1 ? name : s_DefaultName);
+    static const Fenwright::KeptPropertyName s_DefaultName("_GrabTexture");
+    Fenwright::TexEnv& texEnv = RenderTexture::SetGlobalProperty(*texture, name != -1 ? name : s_DefaultName.Get());
     const Matrix4x4f toTexture = ScaleBias() * camera->GetProjectionMatrix();
     std::array<float, 16> values{};
     for (int index = 0; index < Matrix4x4f::kElementCount; ++index)

@@ -84,17 +84,18 @@ std::uint32_t MagnifiedTextureOf(const RenderEntry& entry, const Matrix4x4f& wor
         renderer.IsStaticBatched())
         return 0;
     const Fenwright::Pass* pass = shader->GetPass(shader->GetActiveSubShaderIndex(), 0);
-    static const int s_Placement = Fenwright::GetShaderTagID("Placement");
-    static const int s_ModelViewProjection = Fenwright::GetShaderTagID("ModelViewProjection");
-    static const int s_MainTexCoords = Fenwright::GetShaderTagID("MainTexCoords");
-    static const int s_TexCoord0 = Fenwright::GetShaderTagID("TexCoord0");
-    if (pass == nullptr || pass->GetGrabTextureName() != -1 || !HasTag(*pass, s_Placement, s_ModelViewProjection) ||
-        !HasTag(*pass, s_MainTexCoords, s_TexCoord0))
+    static const Fenwright::KeptShaderTag s_Placement("Placement");
+    static const Fenwright::KeptShaderTag s_ModelViewProjection("ModelViewProjection");
+    static const Fenwright::KeptShaderTag s_MainTexCoords("MainTexCoords");
+    static const Fenwright::KeptShaderTag s_TexCoord0("TexCoord0");
+    if (pass == nullptr || pass->GetGrabTextureName() != -1 ||
+        !HasTag(*pass, s_Placement.Get(), s_ModelViewProjection.Get()) ||
+        !HasTag(*pass, s_MainTexCoords.Get(), s_TexCoord0.Get()))
         return 0;
-    static const std::int32_t s_MainTex = Fenwright::FastPropertyName::Init("_MainTex");
+    static const Fenwright::KeptPropertyName s_MainTex("_MainTex");
     const Fenwright::PropertySheet* sheet = material->GetProperties();
-    const Fenwright::TexEnv* record = sheet != nullptr ? sheet->FindTexEnv(s_MainTex) : nullptr;
-    const Texture2D* texture = PPtr<Texture2D>(material->GetTexture(s_MainTex)).Get();
+    const Fenwright::TexEnv* record = sheet != nullptr ? sheet->FindTexEnv(s_MainTex.Get()) : nullptr;
+    const Texture2D* texture = PPtr<Texture2D>(material->GetTexture(s_MainTex.Get())).Get();
     if (record == nullptr || texture == nullptr || !texture->HasMipMap() ||
         record->assignedTextureID != texture->GetDeviceTextureID() ||
         record->effectiveTextureID != record->assignedTextureID)

@@ -51,9 +51,9 @@ bool HasOnlyOpaqueVertexColors(const Mesh& mesh)
 // Whether the pass draws its main texture as the material shows it, that texture opaque.
 bool ShowsOpaqueTexture(const Material& material, const Fenwright::PropertySheet& sheet)
 {
-    static const std::int32_t s_MainTex = Fenwright::FastPropertyName::Init("_MainTex");
-    const Fenwright::TexEnv* record = sheet.FindTexEnv(s_MainTex);
-    const Texture2D* texture = PPtr<Texture2D>(material.GetTexture(s_MainTex)).Get();
+    static const Fenwright::KeptPropertyName s_MainTex("_MainTex");
+    const Fenwright::TexEnv* record = sheet.FindTexEnv(s_MainTex.Get());
+    const Texture2D* texture = PPtr<Texture2D>(material.GetTexture(s_MainTex.Get())).Get();
     return record != nullptr && texture != nullptr && record->assignedTextureID == texture->GetDeviceTextureID() &&
            record->effectiveTextureID == record->assignedTextureID && texture->IsOpaqueOnDevice();
 }
@@ -72,12 +72,12 @@ bool DrawsOpaque(const RenderEntry& entry)
     if (pass == nullptr || pass->GetGrabTextureName() != -1)
         return false;
     const ParserState& state = pass->GetState();
-    static const int s_Tag = Fenwright::GetShaderTagID("SourceAlpha");
-    static const int s_TextureTimesVertex = Fenwright::GetShaderTagID("TextureTimesVertex");
-    const auto tag = pass->GetTags().find(s_Tag);
+    static const Fenwright::KeptShaderTag s_Tag("SourceAlpha");
+    static const Fenwright::KeptShaderTag s_TextureTimesVertex("TextureTimesVertex");
+    const auto tag = pass->GetTags().find(s_Tag.Get());
     Mesh* mesh = renderer.GetMeshForRendering();
     const Fenwright::PropertySheet* sheet = material->GetProperties();
-    return tag != pass->GetTags().end() && tag->second == s_TextureTimesVertex && mesh != nullptr && sheet != nullptr &&
-           renderer.GetCustomProperties() == nullptr && KeepsOpaqueSource(state) && state.colorMask == 15 &&
-           HasOnlyOpaqueVertexColors(*mesh) && ShowsOpaqueTexture(*material, *sheet);
+    return tag != pass->GetTags().end() && tag->second == s_TextureTimesVertex.Get() && mesh != nullptr &&
+           sheet != nullptr && renderer.GetCustomProperties() == nullptr && KeepsOpaqueSource(state) &&
+           state.colorMask == 15 && HasOnlyOpaqueVertexColors(*mesh) && ShowsOpaqueTexture(*material, *sheet);
 }

@@ -2,6 +2,7 @@
 
 #include "Graphics/Shaders/BuiltinShaderParamNames.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -19,6 +20,8 @@ struct NameTable
 // Guards g_Names: the loading thread interns the names of the materials it reads while the main thread draws.
 std::mutex g_NamesMutex;
 std::unique_ptr<NameTable> g_Names;
+// Advanced under g_NamesMutex; read without it by kept names.
+std::atomic<std::uint32_t> g_Generation{1};
 
 // Under g_NamesMutex.
 NameTable& Names()
@@ -88,5 +91,11 @@ void FastPropertyName::Cleanup()
 {
     const std::lock_guard lock(g_NamesMutex);
     g_Names.reset();
+    g_Generation.fetch_add(1, std::memory_order_acq_rel);
+}
+
+std::uint32_t FastPropertyName::GetGeneration()
+{
+    return g_Generation.load(std::memory_order_acquire);
 }
 } // namespace Fenwright

@@ -52,4 +52,6 @@ int GetShaderKeywordIndex(std::string_view name)
 void CleanupShaderKeywords()
 {
     g_Keywords.reset();
+    constexpr std::uint64_t kBuiltinMask = (std::uint64_t{1} << kBuiltinShaderKeywordCount) - 1;
+    g_GlobalKeywords.SetMask(g_GlobalKeywords.GetMask() & kBuiltinMask);
 }

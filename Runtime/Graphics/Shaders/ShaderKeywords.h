@@ -39,7 +39,9 @@ enum BuiltinShaderKeyword
 int GetShaderKeywordIndex(std::string_view name);
 // Creates the table with the built-in names; GetShaderKeywordIndex does it when no table exists.
 void InitShaderKeywords();
-// Destroys the table; a later look-up starts a fresh one with the built-in names only.
+// Destroys the table; a later look-up starts a fresh one with the built-in names only. The global set keeps its
+// built-in keywords, whose indices never change, and drops the others, whose indices the next table gives to
+// other names.
 void CleanupShaderKeywords();
 
 class ShaderKeywordSet

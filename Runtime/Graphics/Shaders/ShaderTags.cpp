@@ -2,6 +2,7 @@
 
 #include "Core/Text/Strings.h"
 
+#include <atomic>
 #include <memory>
 
 namespace Fenwright
@@ -15,6 +16,8 @@ struct CaseInsensitiveLess
 };
 
 std::unique_ptr<std::map<std::string, int, CaseInsensitiveLess>> g_Tags;
+// Atomic so that kept tags stay data-race free like kept property names; the table itself is the main thread's.
+std::atomic<std::uint32_t> g_Generation{1};
 } // namespace
 
 int GetShaderTagID(std::string_view text)
@@ -44,5 +47,11 @@ std::string GetShaderTagName(int id)
 void CleanupShaderTags()
 {
     g_Tags.reset();
+    g_Generation.fetch_add(1, std::memory_order_acq_rel);
+}
+
+std::uint32_t GetShaderTagGeneration()
+{
+    return g_Generation.load(std::memory_order_acquire);
 }
 } // namespace Fenwright

@@ -110,16 +110,22 @@ TEST_F(MagnifiedDraws, OnlyADrawThatMagnifiesItsMipMappedTextureEverywhereIsFoun
         {"no mip chain", 64, false, tagged, false},
         {"a pass that does not say where it samples", 64, true, untagged, false},
     };
-    for (const Case& test : cases)
+    // The second time round the shader system was started again, and the names the check looks up have other ids.
+    for (const bool again : {false, true})
     {
-        SCOPED_TRACE(test.name);
-        Camera& camera = MakeCamera("Camera", {0, 0, 0, 1});
-        camera.SetOrthographic(true);
-        camera.SetOrthographicSize(1);
-        MeshRenderer& widget = MakeWidget(test.side, test.mipMaps, test.shader);
-        EXPECT_EQ(test.found ? m_Texture : 0u, MagnifiedTexture(camera));
-        DestroyGameObjectHierarchy(*widget.GetGameObject());
-        DestroyGameObjectHierarchy(*camera.GetGameObject());
+        if (again)
+            StartAgainWithOtherIDs();
+        for (const Case& test : cases)
+        {
+            SCOPED_TRACE(std::string(test.name) + (again ? ", started again" : ""));
+            Camera& camera = MakeCamera("Camera", {0, 0, 0, 1});
+            camera.SetOrthographic(true);
+            camera.SetOrthographicSize(1);
+            MeshRenderer& widget = MakeWidget(test.side, test.mipMaps, test.shader);
+            EXPECT_EQ(test.found ? m_Texture : 0u, MagnifiedTexture(camera));
+            DestroyGameObjectHierarchy(*widget.GetGameObject());
+            DestroyGameObjectHierarchy(*camera.GetGameObject());
+        }
     }
     EXPECT_TRUE(m_Log.Errors().empty());
 }

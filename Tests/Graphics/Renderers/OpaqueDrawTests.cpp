@@ -125,25 +125,32 @@ TEST_F(OpaqueDrawScene, OnlyAnOpaqueDrawGoesWithoutBlending)
         {1.0f, 255, true, {255, 0, 0}}, {0.5f, 255, false, {128, 0, 0}},       {1.0f, 128, false, {128, 0, 0}},
         {1.0f, 0, false, {0, 0, 0}},    {0.5f, 255, false, {128, 0, 0}, true},
     };
-    for (const Case& test : cases)
+    // The second time round the shader system was started again, and the names the check looks up have other ids.
+    for (const bool again : {false, true})
     {
-        SCOPED_TRACE(testing::Message() << "texel alpha " << test.texelAlpha << ", vertex alpha "
-                                        << int(test.vertexAlpha) << (test.opaqueLater ? ", opaque later" : ""));
-        Camera& camera = MakeCamera("Camera", {0, 0, 0, 1});
-        MeshRenderer& widget =
-            MakeWidget("Widget", {1, 0, 0, test.texelAlpha}, {255, 255, 255, test.vertexAlpha}, 5, 1,
-                       test.opaqueLater ? std::optional(std::array<float, 4>{1, 0, 0, 1}) : std::nullopt);
-        const std::vector<bool> opaque = OpaqueDraws(camera);
-        ASSERT_EQ(1u, opaque.size());
-        EXPECT_EQ(test.opaque, opaque[0]);
-        EXPECT_EQ(1, RenderFrame());
-        // The state the one draw left: blending on unless it was opaque.
-        EXPECT_EQ(!test.opaque, glIsEnabled(GL_BLEND) == GL_TRUE);
-        const std::array<int, 4> pixel = CentrePixel();
-        for (std::size_t channel = 0; channel < 3; ++channel)
-            EXPECT_NEAR(test.pixel[channel], pixel[channel], 1) << channel;
-        DestroyGameObjectHierarchy(*widget.GetGameObject());
-        DestroyGameObjectHierarchy(*camera.GetGameObject());
+        if (again)
+            StartAgainWithOtherIDs();
+        for (const Case& test : cases)
+        {
+            SCOPED_TRACE(testing::Message()
+                         << "texel alpha " << test.texelAlpha << ", vertex alpha " << int(test.vertexAlpha)
+                         << (test.opaqueLater ? ", opaque later" : "") << (again ? ", started again" : ""));
+            Camera& camera = MakeCamera("Camera", {0, 0, 0, 1});
+            MeshRenderer& widget =
+                MakeWidget("Widget", {1, 0, 0, test.texelAlpha}, {255, 255, 255, test.vertexAlpha}, 5, 1,
+                           test.opaqueLater ? std::optional(std::array<float, 4>{1, 0, 0, 1}) : std::nullopt);
+            const std::vector<bool> opaque = OpaqueDraws(camera);
+            ASSERT_EQ(1u, opaque.size());
+            EXPECT_EQ(test.opaque, opaque[0]);
+            EXPECT_EQ(1, RenderFrame());
+            // The state the one draw left: blending on unless it was opaque.
+            EXPECT_EQ(!test.opaque, glIsEnabled(GL_BLEND) == GL_TRUE);
+            const std::array<int, 4> pixel = CentrePixel();
+            for (std::size_t channel = 0; channel < 3; ++channel)
+                EXPECT_NEAR(test.pixel[channel], pixel[channel], 1) << channel;
+            DestroyGameObjectHierarchy(*widget.GetGameObject());
+            DestroyGameObjectHierarchy(*camera.GetGameObject());
+        }
     }
     EXPECT_TRUE(m_Log.Errors().empty());
 }

@@ -51,23 +51,31 @@ namespace
 {
 using SceneDepth = SceneRenderTest;
 
+// The second time round the engine was started again, and the depth texture's name has another id.
 TEST_F(SceneDepth, ACameraThatAsksForADepthTextureShowsTheDepthOfItsOpaqueQueues)
 {
-    LoadScene("Depth");
-    Camera& camera = ComponentOf<Camera>("Camera");
-    // Without the request the screen shows no depth: one colour over both halves.
-    camera.SetDepthTextureMode(kDepthTextureNone);
-    RenderFrame();
-    EXPECT_EQ(ColorAt(16, 32), ColorAt(48, 32));
+    for (const bool again : {false, true})
+    {
+        SCOPED_TRACE(again ? "started again" : "first start");
+        if (again)
+            StartAgainWithOtherIDs();
+        LoadScene("Depth");
+        Camera& camera = ComponentOf<Camera>("Camera");
+        // Without the request the screen shows no depth: one colour over both halves.
+        camera.SetDepthTextureMode(kDepthTextureNone);
+        RenderFrame();
+        EXPECT_EQ(ColorAt(16, 32), ColorAt(48, 32));
 
-    camera.SetDepthTextureMode(kDepthTextureDepth);
-    RenderFrame();
-    Save("Depth");
-    // The square halfway between the near and the far plane; nothing, at the far plane, beside it. The screen
-    // itself draws after the opaque queues and is not in the texture.
-    EXPECT_THAT(ColorAt(16, 32), IsNear(Rgba{128, 128, 128}, 3));
-    EXPECT_THAT(ColorAt(48, 32), IsNear(Rgba{255, 255, 255}, 2));
-    EXPECT_EQ(GetRenderBufferManager()->GetTakenCount(), 0u);
-    EXPECT_THAT(m_Log.Errors(), IsEmpty());
+        camera.SetDepthTextureMode(kDepthTextureDepth);
+        RenderFrame();
+        if (!again)
+            Save("Depth");
+        // The square halfway between the near and the far plane; nothing, at the far plane, beside it. The screen
+        // itself draws after the opaque queues and is not in the texture.
+        EXPECT_THAT(ColorAt(16, 32), IsNear(Rgba{128, 128, 128}, 3));
+        EXPECT_THAT(ColorAt(48, 32), IsNear(Rgba{255, 255, 255}, 2));
+        EXPECT_EQ(GetRenderBufferManager()->GetTakenCount(), 0u);
+        EXPECT_THAT(m_Log.Errors(), IsEmpty());
+    }
 }
 } // namespace

@@ -29,22 +29,29 @@ const StripCase kStripCases[] = {
     {"lower strips over green", 36, 16, {0, 128, 0}}, {"lower near strip alone", 52, 16, {0, 128, 0}},
 };
 
+// The second time round the engine was started again, and the grab texture's name has another id.
 TEST_F(SceneGrabs, StripsShowWhatWasDrawnBeforeTheirGrab)
 {
-    LoadScene("Grab");
-    for (int frame = 0; frame < 2; ++frame)
+    for (const bool again : {false, true})
     {
-        RenderFrame();
-        if (frame == 0)
-            Save("Grab");
-        for (const StripCase& strip : kStripCases)
-            EXPECT_THAT(ColorAt(strip.x, strip.y), IsNear(strip.expected, 3)) << strip.where << ", frame " << frame;
-        // Each frame gives its grab textures back, and the next takes the same two again.
-        const RenderBufferManager& pool = *GetRenderBufferManager();
-        EXPECT_EQ(pool.GetTakenCount(), 0u);
-        EXPECT_EQ(pool.GetFreeCount(), 2u);
+        SCOPED_TRACE(again ? "started again" : "first start");
+        if (again)
+            StartAgainWithOtherIDs();
+        LoadScene("Grab");
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            RenderFrame();
+            if (frame == 0 && !again)
+                Save("Grab");
+            for (const StripCase& strip : kStripCases)
+                EXPECT_THAT(ColorAt(strip.x, strip.y), IsNear(strip.expected, 3)) << strip.where << ", frame " << frame;
+            // Each frame gives its grab textures back, and the next takes the same two again.
+            const RenderBufferManager& pool = *GetRenderBufferManager();
+            EXPECT_EQ(pool.GetTakenCount(), 0u);
+            EXPECT_EQ(pool.GetFreeCount(), 2u);
+        }
+        EXPECT_THAT(m_Log.Errors(), IsEmpty());
     }
-    EXPECT_THAT(m_Log.Errors(), IsEmpty());
 }
 
 // A camera over the right half of the screen, four units across: it grabs its own half, and its strips show that.

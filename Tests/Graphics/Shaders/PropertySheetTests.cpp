@@ -75,9 +75,63 @@ TEST_F(PropertySheetTest, BuiltinNamesTakeTheirTablesIdsAndOrdinaryNamesCountFro
     EXPECT_EQ(GetShaderTagName(99), "<unknown tag>");
 }
 
+// Code keeps names for good in statics. After the tables are cleaned up and start again with other names first, a
+// kept name answers the id its text has now, in each table.
+TEST_F(PropertySheetTest, KeptNamesTakeTheIdsTheirTextsHaveAfterACleanup)
+{
+    const KeptPropertyName mainTex("_MainTex");
+    const KeptShaderTag queue("Queue");
+    EXPECT_EQ(mainTex.Get(), Prop("_MainTex"));
+    EXPECT_EQ(queue.Get(), GetShaderTagID("Queue"));
+    for (int earlierNames = 1; earlierNames <= 2; ++earlierNames)
+    {
+        SCOPED_TRACE(earlierNames);
+        CleanupGlobals();
+        for (int earlier = 0; earlier < earlierNames; ++earlier)
+        {
+            Prop("_Earlier" + std::to_string(earlier));
+            GetShaderTagID("Earlier" + std::to_string(earlier));
+        }
+        EXPECT_EQ(FastPropertyName::GetName(mainTex.Get()), "_MainTex");
+        EXPECT_EQ(mainTex.Get(), Prop("_MainTex"));
+        EXPECT_EQ(GetShaderTagName(queue.Get()), "Queue");
+        EXPECT_EQ(queue.Get(), GetShaderTagID("queue"));
+    }
+}
+
 class PropertyNameThreadTest : public PropertySheetTest
 {
 };
+
+// Threads that read one kept name at once after a cleanup, while names are interned, all find its new id.
+TEST_F(PropertyNameThreadTest, AKeptNameReadOnSeveralThreadsAfterACleanupFindsOneId)
+{
+    constexpr int kThreads = 4;
+    constexpr int kReads = 2000;
+    const KeptPropertyName kept("_Kept");
+    const int before = kept.Get();
+    CleanupGlobals();
+    Prop("_Earlier");
+    std::vector<std::vector<int>> seen(kThreads);
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread)
+    {
+        threads.emplace_back([&, thread] {
+            for (int read = 0; read < kReads; ++read)
+            {
+                seen[thread].push_back(kept.Get());
+                if (read % 100 == 0)
+                    Prop("_Other" + std::to_string(thread) + "_" + std::to_string(read));
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    const int now = Prop("_Kept");
+    EXPECT_NE(before, now);
+    for (int thread = 0; thread < kThreads; ++thread)
+        EXPECT_EQ(seen[thread], std::vector<int>(kReads, now)) << thread;
+}
 
 // The loading thread interns the property names of the materials it reads while the main thread draws and scripts
 // look names up: on every thread a name has one id, and different names have different ids.
@@ -328,5 +382,19 @@ TEST_F(PropertySheetTest, KeywordsHoldTheBuiltinIndicesAndStopAtSixtyFour)
     CleanupShaderKeywords();
     EXPECT_EQ(GetShaderKeywordIndex("SPOT"), kKeywordSpot);
     EXPECT_EQ(GetShaderKeywordIndex("ONE_TOO_MANY"), kBuiltinShaderKeywordCount);
+}
+
+// The global set outlives the keyword table: after a cleanup it keeps the built-in keywords, whose indices stay,
+// and drops the others, whose indices the next table gives to other names.
+TEST_F(PropertySheetTest, TheGlobalKeywordsKeepOnlyTheBuiltinOnesAcrossACleanup)
+{
+    ShaderKeywordSet& global = GetGlobalShaderKeywords();
+    global.Enable(kKeywordShadowsOff);
+    global.Enable(GetShaderKeywordIndex("FOG_ON"));
+    CleanupShaderKeywords();
+    EXPECT_FALSE(global.IsEnabled(GetShaderKeywordIndex("ANOTHER_KEYWORD")));
+    EXPECT_TRUE(global.IsEnabled(kKeywordShadowsOff));
+    EXPECT_FALSE(global.IsEnabled(GetShaderKeywordIndex("FOG_ON")));
+    global.Reset();
 }
 } // namespace
