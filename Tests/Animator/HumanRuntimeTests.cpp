@@ -274,9 +274,17 @@ TEST(HumanPoseTest, MirrorSwapsSidesAndTwiceGivesThePoseBack)
     pose.m_RootX.q = AboutY(0.3f);
     pose.m_DoFArray[1] = 0.4f;
     pose.m_DoFArray[20] = 0.6f;
+    // The last value of each arm and leg.
+    pose.m_DoFArray[42] = 0.8f;
+    pose.m_DoFArray[51] = -0.2f;
+    pose.m_DoFArray[25] = 0.7f;
     pose.m_LeftHandPose.m_DoFArray[2] = 0.3f;
     const HumanPose original = pose;
     HumanPoseMirror(pose);
+    EXPECT_EQ(pose.m_DoFArray[51], 0.8f);
+    EXPECT_EQ(pose.m_DoFArray[42], -0.2f);
+    EXPECT_EQ(pose.m_DoFArray[33], 0.7f);
+    EXPECT_EQ(pose.m_DoFArray[25], 0.0f);
     EXPECT_FLOAT_EQ(pose.m_GoalArray[kRightFootGoal].m_X.t.x, 0.1f);
     EXPECT_FLOAT_EQ(pose.m_GoalArray[kLeftFootGoal].m_WeightT, 0.7f);
     EXPECT_FLOAT_EQ(pose.m_DoFArray[1], -0.4f);
@@ -287,6 +295,59 @@ TEST(HumanPoseTest, MirrorSwapsSidesAndTwiceGivesThePoseBack)
     ExpectSameRotation(pose.m_GoalArray[kRightHandGoal].m_X.q, original.m_GoalArray[kRightHandGoal].m_X.q);
     ExpectNear4(pose.m_GoalArray[kLeftFootGoal].m_X.t, original.m_GoalArray[kLeftFootGoal].m_X.t);
     EXPECT_FLOAT_EQ(pose.m_DoFArray[20], 0.6f);
+}
+
+// A weighted pose moves its transforms that share of the way from identity and scales its values.
+TEST(HumanPoseTest, WeightScalesValuesAndTransformsFromIdentity)
+{
+    HumanPose pose;
+    pose.m_RootX.t = float4(2, -4, 6, 0);
+    pose.m_RootX.q = AboutY(0.6f);
+    pose.m_RootX.s = float4(4, -4, 1, 1);
+    pose.m_GoalArray[kRightHandGoal].m_X.t = float4(0, 1, 0, 0);
+    pose.m_DoFArray[7] = 0.8f;
+    pose.m_RightHandPose.m_DoFArray[19] = -0.4f;
+    struct Case
+    {
+        float weight;
+        float4 rootT;
+        float4 rootQ;
+        float4 rootS;
+        float value;
+        float finger;
+    };
+    const Case cases[] = {
+        // The rotation's imaginary part is weighted, then the whole normalised.
+        {0.5f, float4(1, -2, 3, 0), Normalize4(float4(0, 0.5f * std::sin(0.3f), 0, std::cos(0.3f))),
+         float4(2, -2, 1, 1), 0.4f, -0.2f},
+        {0.0f, float4(0, 0, 0, 0), kQuatIdentity, float4(1, -1, 1, 1), 0.0f, 0.0f},
+        {1.0f, pose.m_RootX.t, pose.m_RootX.q, pose.m_RootX.s, 0.8f, -0.4f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.weight);
+        HumanPose out;
+        HumanPoseWeight(out, pose, c.weight);
+        ExpectNear4(out.m_RootX.t, c.rootT);
+        ExpectSameRotation(out.m_RootX.q, c.rootQ);
+        ExpectNear4(out.m_RootX.s, c.rootS);
+        EXPECT_NEAR(out.m_GoalArray[kRightHandGoal].m_X.t.y, c.weight, 1e-6f);
+        EXPECT_NEAR(out.m_DoFArray[7], c.value, 1e-6f);
+        EXPECT_NEAR(out.m_RightHandPose.m_DoFArray[19], c.finger, 1e-6f);
+    }
+}
+
+// The axis rotation that the limb goals carry: the feet share one; each hand has its own.
+TEST(HumanPoseTest, EachGoalHasItsAxisRotation)
+{
+    const float h = 0.707107f;
+    const float4 expected[] = {float4(0.5f, -0.5f, 0.5f, 0.5f), float4(0.5f, -0.5f, 0.5f, 0.5f), float4(h, 0, h, 0),
+                               float4(0, h, 0, h)};
+    for (int goal = 0; goal < kGoalCount; ++goal)
+    {
+        SCOPED_TRACE(goal);
+        ExpectNear4(GetGoalAxisRotation(goal), expected[goal], 1e-6f);
+    }
 }
 
 TEST(HumanPoseTest, MaskedCopyAndDifference)

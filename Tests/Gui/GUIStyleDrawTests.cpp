@@ -15,6 +15,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace
@@ -76,9 +77,9 @@ protected:
     }
 
     // Lit pixels of a rect given in GUI coordinates (from the top left).
-    int LitInGUIRect(int x, int y, int width, int height)
+    int LitInGUIRect(int x, int y, int width, int height, int channel = 0)
     {
-        return CountLit(x, kScreenHeight - y - height, width, height);
+        return CountLit(x, kScreenHeight - y - height, width, height, channel);
     }
 
     std::optional<PathNamePersistentManager> m_Files;
@@ -93,6 +94,40 @@ TEST_F(GUIStyleDrawTest, ALabelLandsWhereItsGUIRectSays)
     SavePicture("gui-label");
     EXPECT_GT(LitInGUIRect(20, 10, 120, 24), 100);
     EXPECT_EQ(LitInGUIRect(0, 60, kScreenWidth, 68), 0) << "nothing below the label";
+}
+
+// The background in the GUI's background colour, the text in its content colour inside the style's padding.
+TEST_F(GUIStyleDrawTest, TheBackgroundTakesItsColourAndTheTextSitsInsideThePadding)
+{
+    auto* white = CreateObject<Texture2D>();
+    white->ResetDefaults();
+    white->InitTexture(2, 2, kTexFormatRGBA32, 0, 1);
+    std::fill_n(white->GetRawImageData(), 2 * 2 * 4, std::uint8_t{255});
+    white->UpdateImageData();
+    m_Style.m_Normal.m_Background = PPtr<Texture2D>(white);
+    m_Style.m_Padding = {60, 0, 0, 0};
+    GUIState& state = GetGUIState();
+    state.backgroundColor = {0.0f, 1.0f, 0.0f, 1.0f};
+    state.contentColor = {1.0f, 0.0f, 0.0f, 1.0f};
+    BeginRepaint();
+    DrawLabel({20.0f, 10.0f, 200.0f, 30.0f}, u"WWWW");
+    SavePicture("gui-background-padding");
+    constexpr int kGreen = 1;
+    EXPECT_EQ(LitInGUIRect(20, 10, 58, 30, kGreen), 58 * 30) << "the background is green";
+    EXPECT_EQ(LitInGUIRect(20, 10, 58, 30), 0) << "no red text in the padding";
+    EXPECT_EQ(LitInGUIRect(0, 50, kScreenWidth, 78, kGreen), 0) << "nothing below the control";
+    EXPECT_GT(LitInGUIRect(80, 10, 80, 24), 50) << "red text after it";
+}
+
+// A control is culled only when it lies wholly above or below the visible area.
+TEST_F(GUIStyleDrawTest, AControlPartlyAboveTheVisibleAreaIsDrawn)
+{
+    InputEvent& event = BeginRepaint();
+    GUIClipState& clip = GetGUIState().clipState;
+    clip.Push(event, {0.0f, 20.0f, 256.0f, 80.0f}, {}, {}, false);
+    DrawLabel({20.0f, -6.0f, 200.0f, 30.0f}, u"WWWW MMMM");
+    clip.Pop(event);
+    EXPECT_GT(LitInGUIRect(20, 20, 150, 20), 20) << "the part inside the group";
 }
 
 TEST_F(GUIStyleDrawTest, AGroupCutsItsTextAtItsEdge)

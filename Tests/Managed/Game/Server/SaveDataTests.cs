@@ -161,13 +161,20 @@ public class SaveDataTests
         Assert.IsNull(GameUtil.GetLastListenerComponent());
         var listener = new GameObject("Ears", typeof(AudioListener), typeof(AudioSource), typeof(AudioSource));
         Assert.AreSame(listener.GetComponents<AudioSource>()[1], GameUtil.GetLastListenerComponent());
+        // The only one of its class stays; a second one goes.
+        Assert.IsFalse(GameUtil.DestroyIfDuplicate(listener.GetComponent<AudioListener>(), typeof(AudioListener)));
+        var second = new GameObject("SecondEars", typeof(AudioListener));
+        Assert.IsTrue(GameUtil.DestroyIfDuplicate(second.GetComponent<AudioListener>(), typeof(AudioListener)));
 
         GameUtil.DestroyDescendants(root);
         yield return null;
         Assert.IsTrue(root != null);
         Assert.IsTrue(child == null && grandchild == null);
+        Assert.IsTrue(listener.GetComponent<AudioListener>() != null);
+        Assert.IsTrue(second != null && second.GetComponent<AudioListener>() == null);
         Object.Destroy(root);
         Object.Destroy(listener);
+        Object.Destroy(second);
     }
 
     // Five children, one of them inactive, of a grid with rows 100 high; its parent halves it.

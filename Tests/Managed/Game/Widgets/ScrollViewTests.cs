@@ -94,6 +94,35 @@ public class ScrollViewTests
         }
     }
 
+    // An item configured with the older link to its list's panel gets the scroller on that panel's object, or a new
+    // one there when the panel has none.
+    [Test]
+    public void AnOldPanelLinkBecomesThePanelsScroller()
+    {
+        var bare = new GameObject("BarePanel").AddComponent<UIPanelClip>();
+        var item = new GameObject("Item");
+        try
+        {
+            foreach (UIPanelClip panel in new[] { list, bare })
+            {
+                item.SetActive(false);
+                var relay = item.AddComponent<UIScrollRelay>();
+                relay.legacyPanelLink = panel;
+                item.SetActive(true);
+                Assert.IsNotNull(relay.targetScroller, panel.name);
+                Assert.AreSame(panel.GetComponent<UIMomentumScroller>(), relay.targetScroller, panel.name);
+                Assert.IsNull(relay.legacyPanelLink);
+                Object.DestroyImmediate(relay);
+            }
+            Assert.AreSame(scroller, list.GetComponent<UIMomentumScroller>(), "the list's own scroller is kept");
+        }
+        finally
+        {
+            Object.DestroyImmediate(item);
+            Object.DestroyImmediate(bare.gameObject);
+        }
+    }
+
     // Dragging up by 14 slides the second item under the window's top while the window stays put; beyond the end
     // the contents move half as far as the finger, and after release the spring pulls them back until the last item
     // sits on the window's bottom edge. Both the release and the end of the glide report a settled drag.

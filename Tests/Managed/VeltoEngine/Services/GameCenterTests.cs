@@ -214,7 +214,7 @@ public class GameCenterTests
         Assert.IsNull(users[0], "a profile outside the list is not stored, and an image for none is dropped");
     }
 
-    [PlayTest(MaxFrames = 40)]
+    [PlayTest(MaxFrames = 50)]
     public IEnumerator AchievementsAreDescribedReportedReloadedAndReset()
     {
         Social.UseDevice("Ada", "G:7");
@@ -250,6 +250,13 @@ public class GameCenterTests
         Assert.IsFalse(achievements[1].completed);
         Assert.Less((System.DateTime.UtcNow - achievements[1].lastReportedDate).TotalMinutes, 5.0,
                     "dated when reported");
+        achievements = null;
+        Social.FailNext("The server is busy");
+        GameCenterPlatform.LoadAchievements(list => achievements = list);
+        while (Social.Deliver())
+            yield return null;
+        Assert.IsNotNull(achievements, "a failed load answers too");
+        Assert.AreEqual(0, achievements.Length, "with an empty list");
 
         GameCenterPlatform.ResetAllAchievements(Note("reset"));
         GameCenterPlatform.ReportProgress("combo", 100, Note("cached"));

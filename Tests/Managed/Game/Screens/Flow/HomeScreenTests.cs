@@ -8,6 +8,17 @@ using Game.Tests.Overlays;
 
 namespace Game.Tests.Screens
 {
+// A shop panel's tab row, which hears which tab it is asked to select.
+public class ShopTabs : MonoBehaviour
+{
+    public int selected = -1;
+
+    void SelectTab(int kind)
+    {
+        selected = kind;
+    }
+}
+
 // The home screen's load chain against the test web server, and its play and recovery buttons.
 public class HomeScreenTests : ScreenTest
 {
@@ -281,6 +292,32 @@ public class HomeScreenTests : ScreenTest
         Assert.IsTrue(keepAlive == null, "the song's kept object is gone");
         Assert.AreEqual("Ann", home.nameLabel.text);
         Object.DestroyImmediate(busy.gameObject);
+    }
+
+    // SHOP opens the shop panel on its tab of recovery drinks, kind 5.
+    [Test]
+    public void TheShopButtonOpensTheShopOnItsDrinksTab()
+    {
+        var registry = new GameObject("Registry").AddComponent<PanelRegistry>();
+        var shop = new GameObject(HomeScreen.ShopPanelName);
+        try
+        {
+            ShopTabs tabs = new GameObject("Tabs").AddComponent<ShopTabs>();
+            tabs.transform.parent = shop.transform;
+            registry.usePopupWindows = false;
+            registry.panelNames = new[] { HomeScreen.MenuPanelName, HomeScreen.ShopPanelName };
+            registry.panels.Add(null);
+            registry.panels.Add(shop);
+            home = new GameObject("Home").AddComponent<HomeScreen>();
+            home.OpenShop();
+            Assert.AreEqual(5, tabs.selected);
+        }
+        finally
+        {
+            PanelRegistry.ClearInstance();
+            Object.DestroyImmediate(registry.gameObject);
+            Object.DestroyImmediate(shop);
+        }
     }
 }
 }

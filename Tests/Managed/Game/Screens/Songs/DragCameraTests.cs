@@ -291,6 +291,9 @@ public class DragCameraTests : ScreenTest
         item.SendMessage("OnWidgetDrag", new Vector2(-20f, 0f));
         Assert.IsTrue(camera.pressed);
         Assert.AreEqual(20f, camera.transform.localPosition.x, 1e-3f);
+        relay.enabled = false;
+        item.SendMessage("OnWidgetDrag", new Vector2(-20f, 0f));
+        Assert.AreEqual(20f, camera.transform.localPosition.x, 1e-3f, "a disabled relay hands nothing on");
         Assert.IsNotNull(converted.targetScroller);
         Assert.AreSame(oldPanel.gameObject, converted.targetScroller.gameObject);
         Assert.IsNull(converted.legacyPanelLink);
