@@ -123,6 +123,12 @@ public class RenderTextureTests
                                   Play.LoggedMessages());
         Graphics.Blit(texture, copy, tint, 0);
         AssertPixel(new Color32(0, 0, 255, 255), copy, kSide / 2, kSide / 2);
+        // A material of two passes: a pass number draws that pass alone, three arguments draw every pass in order.
+        var coats = new Material(Shader.Find("Test/Coats"));
+        Graphics.Blit(texture, copy, coats, 0);
+        AssertPixel(new Color32(255, 0, 0, 255), copy, kSide / 2, kSide / 2);
+        Graphics.Blit(texture, copy, coats);
+        AssertPixel(new Color32(255, 0, 255, 255), copy, kSide / 2, kSide / 2);
         RenderTexture.ReleaseTemporary(copy);
         RenderTexture.ReleaseTemporary(texture);
     }
