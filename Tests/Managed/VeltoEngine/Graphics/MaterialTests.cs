@@ -34,6 +34,15 @@ public class MaterialTests
         var copy = new Material(material);
         Assert.AreEqual(new Color(1, 2, 3, 4), copy.color);
         Assert.AreEqual(2000, copy.renderQueue);
+
+        var other = new Material(Shader.Find("Test/Tint"));
+        other.CopyPropertiesFromMaterial(material);
+        Assert.AreEqual(new Color(1, 2, 3, 4), other.color);
+        VeltoEngine.Testing.Play.CaptureLog();
+        other.CopyPropertiesFromMaterial(null);
+        CollectionAssert.AreEqual(new[] { "Trying to copy properties from null material." },
+                                  VeltoEngine.Testing.Play.LoggedMessages());
+        Assert.AreEqual(new Color(1, 2, 3, 4), other.color);
     }
 
     // Scale x, y and offset x, y of the main texture, as the material keeps them.
