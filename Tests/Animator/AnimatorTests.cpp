@@ -248,6 +248,42 @@ TEST_F(AnimatorTest, AnUpperLayersBodyMaskKeepsItOffTheNodesItWeighsZero)
     }
 }
 
+// P (A.x at 1) leaves for Q (3) on Back; Now, of a higher priority, takes over towards R (5): the pose that the
+// first transition had reached is held and, on the frame of the take-over, weighs what R does not.
+TEST_F(AnimatorTest, AnInterruptedTransitionFadesItsHeldPoseOutAsTheNewDestinationFadesIn)
+{
+    clips = {&MakeClip("A", "m_LocalPosition.x", 1, 1), &MakeClip("A", "m_LocalPosition.x", 3, 3),
+             &MakeClip("A", "m_LocalPosition.x", 5, 5)};
+    ControllerDesc desc;
+    desc.parameters = {{.name = "Back", .type = kBoolType}, {.name = "Now", .type = kBoolType}};
+    StateDesc p;
+    p.motions = {{BlendNodeDesc{.clip = 0}}};
+    p.transitions = {{.destination = 2, .duration = 1.0f, .conditions = {{.mode = kConditionIf, .parameter = "Now"}}},
+                     {.destination = 1, .duration = 1.0f, .conditions = {{.mode = kConditionIf, .parameter = "Back"}}}};
+    StateDesc q;
+    q.motions = {{BlendNodeDesc{.clip = 1}}};
+    StateDesc r;
+    r.motions = {{BlendNodeDesc{.clip = 2}}};
+    desc.stateMachines = {{.states = {p, q, r}}};
+    desc.layers = {LayerDesc{}};
+    auto* controller = static_cast<AnimatorController*>(CreateObjectFromClassID(ClassID::AnimatorController));
+    std::vector<PPtr<AnimationClip>> references(clips.begin(), clips.end());
+    ASSERT_TRUE(controller->Build(desc, references));
+    GameObject& rig = MakeRig("Rig");
+    Animator& animator = MakeAnimator(rig, MakeAvatar(), *controller);
+    Transform& a = Child(rig, 0);
+
+    ASSERT_TRUE(animator.SetBool(Crc32("Back"), true));
+    Step(animator, 0.25f);
+    Step(animator, 0.25f);
+    const float held = a.GetLocalPosition().x;
+    EXPECT_NEAR(held, 1.0f * 0.75f + 3.0f * 0.25f, 1e-4f);
+    ASSERT_TRUE(animator.SetBool(Crc32("Now"), true));
+    Step(animator, 0.25f);
+    EXPECT_NEAR(a.GetLocalPosition().x, held * 0.75f + 5.0f * 0.25f, 1e-4f);
+    DestroyObjectImmediate(&rig);
+}
+
 TEST_F(AnimatorTest, AMissingParameterFailsItsConditionsAndZeroTimeKeepsPosesFinite)
 {
     GameObject& rig = MakeRig("Rig");
