@@ -267,6 +267,9 @@ TEST_F(ScriptFieldBytesTest, ArraysOfNestedObjectsEndAtTheEighthLevelAndTheField
         EXPECT_NE(FindTypeTreeNodeByPath(tree, path + ".mark"), nullptr) << "level " << level;
     }
     EXPECT_EQ(FindTypeTreeNodeByPath(tree, path + ".below"), nullptr);
+    // The array is named by its element class, each element is a generic script object.
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, "top.below")->GetType(), "Layer");
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, "top.below.Array.data")->GetType(), "Generic Mono");
 }
 
 // A list read with more elements than it holds, within its item array, keeps that array and the objects in it; one
