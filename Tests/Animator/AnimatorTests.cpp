@@ -92,8 +92,8 @@ protected:
 
     // Layer 0: Idle (clip Hold: B.y at 2) goes to Move when Go is set; Move blends Walk (A.x 0 to 1) and Run (A.x 0
     // to 3) by Speed at thresholds 0 and 1, and returns to Idle when Speed falls below 0.1. Layer 1 overrides at
-    // half weight with Lift (B.y at 4).
-    AnimatorController& MakeController()
+    // half weight with Lift (B.y at 4), under the body mask given for it.
+    AnimatorController& MakeController(std::vector<std::pair<std::string, float>> upperMask = {})
     {
         clips = {&MakeClip("B", "m_LocalPosition.y", 2, 2), &MakeClip("A", "m_LocalPosition.x", 0, 1),
                  &MakeClip("A", "m_LocalPosition.x", 0, 3, true), &MakeClip("B", "m_LocalPosition.y", 4, 4)};
@@ -111,7 +111,8 @@ protected:
         StateDesc lift;
         lift.motions = {{BlendNodeDesc{.clip = 3}}};
         desc.stateMachines = {{.states = {idle, move}}, {.states = {lift}}};
-        desc.layers = {LayerDesc{}, LayerDesc{.stateMachine = 1, .defaultWeight = 0.5f}};
+        desc.layers = {LayerDesc{},
+                       LayerDesc{.stateMachine = 1, .defaultWeight = 0.5f, .bodyMask = std::move(upperMask)}};
         auto* controller = static_cast<AnimatorController*>(CreateObjectFromClassID(ClassID::AnimatorController));
         std::vector<PPtr<AnimationClip>> references;
         for (AnimationClip* clip : clips)
@@ -230,6 +231,57 @@ TEST_F(AnimatorTest, ALayeredControllerWithATransitionAndABlendTreeGivesHandWork
     // Move has reached its end (Walk at 1) and weighs 0.75 against Idle, which leaves A at its default.
     EXPECT_NEAR(a.GetLocalPosition().x, 0.75f * 1.0f, 1e-4f);
     EXPECT_NEAR(b.GetLocalPosition().y, 0.5f * (0.25f * 2.0f) + 0.5f * 4.0f, 1e-4f);
+}
+
+// A node that the upper layer's body mask lists with weight 0 keeps the lower layer's pose; one listed above 0 takes
+// the upper layer as without a mask.
+TEST_F(AnimatorTest, AnUpperLayersBodyMaskKeepsItOffTheNodesItWeighsZero)
+{
+    const std::pair<float, float> cases[] = {{0.0f, 2.0f}, {0.5f, 3.0f}};
+    for (const auto& [weight, expected] : cases)
+    {
+        GameObject& rig = MakeRig("Rig");
+        Animator& animator = MakeAnimator(rig, MakeAvatar(), MakeController({{"", 1.0f}, {"A", 1.0f}, {"B", weight}}));
+        Step(animator, 0.25f);
+        EXPECT_NEAR(Child(rig, 1).GetLocalPosition().y, expected, 1e-4f) << weight;
+        DestroyObjectImmediate(&rig);
+    }
+}
+
+// P (A.x at 1) leaves for Q (3) on Back; Now, of a higher priority, takes over towards R (5): the pose that the
+// first transition had reached is held and, on the frame of the take-over, weighs what R does not.
+TEST_F(AnimatorTest, AnInterruptedTransitionFadesItsHeldPoseOutAsTheNewDestinationFadesIn)
+{
+    clips = {&MakeClip("A", "m_LocalPosition.x", 1, 1), &MakeClip("A", "m_LocalPosition.x", 3, 3),
+             &MakeClip("A", "m_LocalPosition.x", 5, 5)};
+    ControllerDesc desc;
+    desc.parameters = {{.name = "Back", .type = kBoolType}, {.name = "Now", .type = kBoolType}};
+    StateDesc p;
+    p.motions = {{BlendNodeDesc{.clip = 0}}};
+    p.transitions = {{.destination = 2, .duration = 1.0f, .conditions = {{.mode = kConditionIf, .parameter = "Now"}}},
+                     {.destination = 1, .duration = 1.0f, .conditions = {{.mode = kConditionIf, .parameter = "Back"}}}};
+    StateDesc q;
+    q.motions = {{BlendNodeDesc{.clip = 1}}};
+    StateDesc r;
+    r.motions = {{BlendNodeDesc{.clip = 2}}};
+    desc.stateMachines = {{.states = {p, q, r}}};
+    desc.layers = {LayerDesc{}};
+    auto* controller = static_cast<AnimatorController*>(CreateObjectFromClassID(ClassID::AnimatorController));
+    std::vector<PPtr<AnimationClip>> references(clips.begin(), clips.end());
+    ASSERT_TRUE(controller->Build(desc, references));
+    GameObject& rig = MakeRig("Rig");
+    Animator& animator = MakeAnimator(rig, MakeAvatar(), *controller);
+    Transform& a = Child(rig, 0);
+
+    ASSERT_TRUE(animator.SetBool(Crc32("Back"), true));
+    Step(animator, 0.25f);
+    Step(animator, 0.25f);
+    const float held = a.GetLocalPosition().x;
+    EXPECT_NEAR(held, 1.0f * 0.75f + 3.0f * 0.25f, 1e-4f);
+    ASSERT_TRUE(animator.SetBool(Crc32("Now"), true));
+    Step(animator, 0.25f);
+    EXPECT_NEAR(a.GetLocalPosition().x, held * 0.75f + 5.0f * 0.25f, 1e-4f);
+    DestroyObjectImmediate(&rig);
 }
 
 TEST_F(AnimatorTest, AMissingParameterFailsItsConditionsAndZeroTimeKeepsPosesFinite)

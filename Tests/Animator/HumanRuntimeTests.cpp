@@ -3,6 +3,7 @@
 #include "Animation/Animator/HumanoidMaker.h"
 #include "Animation/Memory/ChainedAllocator.h"
 #include "Animation/Memory/Construct.h"
+#include "Animation/Strovan/AvatarSteps.h"
 #include "Animation/Strovan/Axes.h"
 #include "Animation/Strovan/HumanClip.h"
 #include "Animation/Strovan/HumanIK.h"
@@ -12,6 +13,7 @@
 #include "Animation/Strovan/HumanSteps.h"
 #include "Animation/Strovan/LimbIK.h"
 #include "Animation/Strovan/LimbTwist.h"
+#include "Animation/Strovan/RuntimeMemory.h"
 #include "Tests/Animator/TwoFrameClip.h"
 #include "Tests/Support/HumanoidBody.h"
 
@@ -578,6 +580,36 @@ TEST(FootHoldTest, AHeldFootFollowsOnlyAsFastAsItAndTheRootMove)
         EXPECT_NEAR(rig.Goal().t.x, c.expected, 1e-5f) << c.footSpeed << " " << c.rootMove;
         EXPECT_NEAR(rig.memory->m_LeftFootX.t.x, c.expected, 1e-5f);
         EXPECT_EQ(rig.output->m_HumanPoseBase.m_GoalArray[kLeftFootGoal].m_WeightT, 1.0f);
+    }
+}
+
+// With both feet still, the pivot is the midpoint of the foot goals; from the second evaluation on, the old pivot's
+// drift from the feet moves the root along the ground only.
+TEST(HumanStepsTest, ThePivotOfStillFeetIsTheirMidpointAndItsDriftMovesTheRootOnTheGround)
+{
+    for (const bool first : {true, false})
+    {
+        FootRig rig;
+        const AvatarConstant& avatar = *rig.humanoid.avatar;
+        auto* controller = memory::Construct<ControllerConstant>(rig.allocator);
+        ControllerMemory* controllerMemory = NewControllerMemory(*controller, avatar, rig.allocator);
+        // A list of state machines, though none is used: no layer reads it.
+        controllerMemory->m_StateMachineMemory.Set(
+            memory::ConstructArray<OffsetPtr<StateMachineMemory>>(rig.allocator, 1));
+        rig.memory->m_ControllerMemory.Set(controllerMemory);
+        rig.workspace->m_ControllerWorkspace = NewControllerWorkspace(*controller, avatar, rig.allocator);
+        ASSERT_NE(rig.workspace->m_ControllerWorkspace, nullptr);
+        rig.memory->m_FirstEval = first;
+        rig.memory->m_Pivot = float4(1, 5, 2, 0);
+        rig.output->m_HumanPoseBase.m_GoalArray[kLeftFootGoal].m_X.t = float4(-0.2f, 0, 0.1f, 0);
+        rig.output->m_HumanPoseBase.m_GoalArray[kRightFootGoal].m_X.t = float4(0.4f, 0, 0.3f, 0);
+
+        EvaluateController(avatar, *rig.input, *rig.output, *rig.memory, *rig.workspace, controller, ClipEntryTable{},
+                           ClipWorkspaceTable{});
+
+        ExpectNear4(rig.output->m_DX.t, first ? float4(0, 0, 0, 0) : float4(1, 0, 2, 0));
+        EXPECT_FLOAT_EQ(rig.memory->m_PivotWeight, 0.5f) << first;
+        ExpectNear4(rig.memory->m_Pivot, float4(0.1f, 0, 0.2f, 0));
     }
 }
 

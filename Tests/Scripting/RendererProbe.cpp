@@ -1,6 +1,7 @@
-// The native side of the test assembly's RendererProbe: what a test reads of a game object's renderer, which scripts
-// cannot reach, such as the values of the materials it draws with.
+// The native side of the test assembly's RendererProbe: what a test reads of renderers, materials and lights, which
+// scripts cannot reach, such as the values of the materials a renderer draws with.
 #include "Bindings/InternalCallTable.h"
+#include "Graphics/Cameras/Light.h"
 #include "Graphics/Renderers/Renderer.h"
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/Material.h"
@@ -30,6 +31,37 @@ float RendererProbe_GetColorComponent(MonoObject* gameObjectWrapper, int index, 
     return components[component];
 }
 
+// Scale x, y (0, 1) or offset x, y (2, 3) that the material keeps for a texture property; NaN without one.
+float RendererProbe_GetTextureTransform(MonoObject* materialWrapper, MonoString* property, int index)
+{
+    auto* material = ResolveWrapperTo<Material>(materialWrapper);
+    if (material == nullptr || index < 0 || index > 3)
+        return std::numeric_limits<float>::quiet_NaN();
+    const auto& texEnvs = material->GetSavedProperties().m_TexEnvs;
+    const auto saved =
+        texEnvs.find(SerializedPropertyName{Fenwright::FastPropertyName::Init(ScriptingStringToStdString(property))});
+    if (saved == texEnvs.end())
+        return std::numeric_limits<float>::quiet_NaN();
+    const Vector2f& pair = index < 2 ? saved->second.m_Scale : saved->second.m_Offset;
+    return index % 2 == 0 ? pair.x : pair.y;
+}
+
+// The light's intensity and range, which scripts can only set.
+float RendererProbe_GetLightIntensity(MonoObject* light)
+{
+    return GetNativeObjectOrRaise<Light>(light).GetIntensity();
+}
+
+float RendererProbe_GetLightRange(MonoObject* light)
+{
+    return GetNativeObjectOrRaise<Light>(light).GetRange();
+}
+
 const InternalCallTable kRendererProbeCalls("VeltoEngine.Testing.RendererProbe",
-                                            {INTERNAL_CALL("GetColorComponent", RendererProbe_GetColorComponent)});
+                                            {
+                                                INTERNAL_CALL("GetColorComponent", RendererProbe_GetColorComponent),
+                                                INTERNAL_CALL("GetTextureTransform", RendererProbe_GetTextureTransform),
+                                                INTERNAL_CALL("GetLightIntensity", RendererProbe_GetLightIntensity),
+                                                INTERNAL_CALL("GetLightRange", RendererProbe_GetLightRange),
+                                            });
 } // namespace

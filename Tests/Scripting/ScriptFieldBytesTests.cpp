@@ -224,6 +224,35 @@ TEST_F(ScriptFieldBytesTest, AnArrayOfBooleansIsPaddedAndReferencesAndStylesAreN
         EXPECT_NE(FindTypeTreeNodeByPath(tree, path)->m_MetaFlags & kMetaAlignAfter, 0u) << path;
 }
 
+// Bytes and enums of a byte base are padded to four after the last element; an array of enums of another base is
+// left out with an error, and the field after it follows.
+TEST_F(ScriptFieldBytesTest, ArraysOfOneByteElementsArePaddedAndOtherEnumBasesAreLeftOut)
+{
+    MakeBehaviour("Packer");
+    dynamic_array<std::uint8_t> stored(MemoryLabel::Serialization);
+    LogCapture log;
+    ASSERT_TRUE(WriteObjectToBuffer(*m_Behaviour, stored, kNoTransferFlags));
+    AddNativePart();
+    Add(3);
+    m_Bytes.insert(m_Bytes.end(), {7, 8, 9, 0});
+    Add(1);
+    m_Bytes.insert(m_Bytes.end(), {6, 0, 0, 0});
+    Add(5);
+    EXPECT_EQ(std::vector<std::uint8_t>(stored.begin(), stored.end()), m_Bytes);
+    EXPECT_THAT(log.Errors(), testing::ElementsAre("Unsupported enum type: narrows"));
+
+    TypeTree tree;
+    BuildTypeTree(*m_Behaviour, tree, kNoTransferFlags);
+    for (const char* path : {"notes", "shades"})
+    {
+        const TypeTree* data = FindTypeTreeNodeByPath(tree, std::string(path) + ".Array.data");
+        ASSERT_NE(data, nullptr) << path;
+        EXPECT_EQ(data->GetType(), "UInt8") << path;
+        EXPECT_NE(FindTypeTreeNodeByPath(tree, path)->m_MetaFlags & kMetaAlignAfter, 0u) << path;
+    }
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, "narrows"), nullptr);
+}
+
 // An array of nested objects nests as a nested field does: the objects of the eighth level (the field's object, then
 // seven levels of arrays) leave their array out, and keep the fields after it.
 TEST_F(ScriptFieldBytesTest, ArraysOfNestedObjectsEndAtTheEighthLevelAndTheFieldsAfterThemStay)
@@ -238,6 +267,9 @@ TEST_F(ScriptFieldBytesTest, ArraysOfNestedObjectsEndAtTheEighthLevelAndTheField
         EXPECT_NE(FindTypeTreeNodeByPath(tree, path + ".mark"), nullptr) << "level " << level;
     }
     EXPECT_EQ(FindTypeTreeNodeByPath(tree, path + ".below"), nullptr);
+    // The array is named by its element class, each element is a generic script object.
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, "top.below")->GetType(), "Layer");
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, "top.below.Array.data")->GetType(), "Generic Mono");
 }
 
 // A list read with more elements than it holds, within its item array, keeps that array and the objects in it; one

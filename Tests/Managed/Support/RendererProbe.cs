@@ -2,11 +2,22 @@ using System.Runtime.CompilerServices;
 
 namespace VeltoEngine.Testing
 {
-// What a test reads of a game object's renderer that scripts cannot: the values of the materials it draws with.
+// What a test reads of renderers, materials and lights that scripts cannot, such as the values of the materials a
+// renderer draws with.
 public static class RendererProbe
 {
     // Component 0 to 3 (r, g, b, a) of a colour of material `index`; NaN without a renderer or material.
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern float GetColorComponent(GameObject gameObject, int index, string property, int component);
+
+    // Scale x, y (0, 1) or offset x, y (2, 3) kept for a texture property; NaN without one.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern float GetTextureTransform(Material material, string property, int index);
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern float GetLightIntensity(Light light);
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern float GetLightRange(Light light);
 }
 }

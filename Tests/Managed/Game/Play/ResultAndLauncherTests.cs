@@ -38,7 +38,12 @@ public class ResultAndLauncherTests
         Assert.AreEqual(new[] { "123456", "90", "8", "2" }, System.Array.ConvertAll(view.countLabels, l => l.text));
         Assert.AreEqual("A", view.rankLabel.text, "0.9 lies in the second band");
 
+        // A share on the bound of two bands belongs to the better one.
         var cases = new[] { new { best = 100, units = 100, failed = false, rank = "S" },
+                            new { best = 95, units = 100, failed = false, rank = "S" },
+                            new { best = 85, units = 100, failed = false, rank = "A" },
+                            new { best = 30, units = 100, failed = false, rank = "D" },
+                            new { best = 29, units = 100, failed = false, rank = "E" },
                             new { best = 40, units = 100, failed = false, rank = "D" },
                             new { best = 10, units = 100, failed = false, rank = "E" },
                             new { best = 0, units = 0, failed = false, rank = "E" },
@@ -57,6 +62,36 @@ public class ResultAndLauncherTests
             Object.DestroyImmediate(each.gameObject);
         foreach (UITextWidget each in view.countLabels)
             Object.DestroyImmediate(each.gameObject);
+    }
+
+    // Each exit fades to its own scene and discards the result; only the entry exit discards the play settings too.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator EachExitFadesToItsSceneAndDiscardsTheResultAndTheEntryExitTheSettings()
+    {
+        var cases = new[] { new { entry = false, scene = PlayResultView.TitleSceneName, settingsKept = true },
+                            new { entry = true, scene = PlayResultView.EntrySceneName, settingsKept = false } };
+        foreach (var each in cases)
+        {
+            var view = new GameObject("Result").AddComponent<PlayResultView>();
+            ScreenFader fader = view.gameObject.AddComponent<ScreenFader>();
+            var result = new GameObject(PlayResult.ObjectName).AddComponent<PlayResult>();
+            var settings = new GameObject(PlaySettings.ObjectName).AddComponent<PlaySettings>();
+            view.playResult = result;
+            if (each.entry)
+                view.LeaveToEntry();
+            else
+                view.LeaveToTitle();
+            Assert.AreEqual(each.scene, fader.nextScene);
+            Assert.IsTrue(fader.fading);
+            Assert.IsNull(view.playResult);
+            // Gone before its fade could load the scene.
+            Object.DestroyImmediate(view.gameObject);
+            yield return null;
+            Assert.IsTrue(result == null, "the result is discarded");
+            Assert.AreEqual(each.settingsKept, settings != null, "the play settings are kept: " + !each.entry);
+            if (settings != null)
+                Object.DestroyImmediate(settings.gameObject);
+        }
     }
 
     [Test]

@@ -23,5 +23,14 @@ public class AnimationCurveTests
 
         Assert.Throws<NullReferenceException>(() => curve.Evaluate(0.5f));
     }
+
+    [Test]
+    public void LinearSlopesBothEndsAlongTheLineAndEaseInOutLeavesThemFlat()
+    {
+        CollectionAssert.AreEqual(new[] { new Keyframe(0, 0, 0, 0.5f), new Keyframe(2, 1, 0.5f, 0) },
+                                  AnimationCurve.Linear(0, 0, 2, 1).keys);
+        CollectionAssert.AreEqual(new[] { new Keyframe(1, 2, 0, 0), new Keyframe(3, 4, 0, 0) },
+                                  AnimationCurve.EaseInOut(1, 2, 3, 4).keys);
+    }
 }
 }

@@ -1,6 +1,7 @@
 using System;
 using System.Collections;
 using NUnit.Framework;
+using VeltoEngine.Testing;
 
 namespace VeltoEngine.Tests
 {
@@ -101,6 +102,55 @@ public class AnimationTests
         mover.SampleAnimation(clip, 0.5f);
         Assert.IsTrue(fields.lit);
         Object.DestroyImmediate(mover);
+    }
+
+    // A mover whose state "left" holds it at x = -1 and "right" at x = 1, playing "left".
+    static Animation MakeSwitcher()
+    {
+        var animation = (Animation)new GameObject("Switcher").AddComponent(typeof(Animation));
+        foreach (float side in new[] { -1f, 1f })
+        {
+            var clip = new AnimationClip();
+            clip.SetCurve("", typeof(Transform), "localPosition.x", AnimationCurve.Linear(0, side, 1, side));
+            animation.AddClip(clip, side < 0 ? "left" : "right");
+        }
+        animation.Play("left");
+        return animation;
+    }
+
+    // Each short form moves its object as the full call with the defaults does (a fade over 0.3 seconds, towards
+    // weight 1), and not as the full call with another value.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator TheShortFormsFadeOverThreeTenthsOfASecondTowardsFullWeight()
+    {
+        var cases = new[] {
+            new Action<Animation>[] { a => a.CrossFade("right"), a => a.CrossFade("right", 0.3f, PlayMode.StopSameLayer),
+                                      a => a.CrossFade("right", 0.2f) },
+            new Action<Animation>[] { a => a.CrossFade("right", 0.3f), a => a.CrossFade("right", 0.3f, PlayMode.StopSameLayer),
+                                      a => a.CrossFade("right", 0.2f, PlayMode.StopSameLayer) },
+            new Action<Animation>[] { a => a.Blend("right"), a => a.Blend("right", 1, 0.3f), a => a.Blend("right", 0.5f, 0.3f) },
+            new Action<Animation>[] { a => a.Blend("right", 1), a => a.Blend("right", 1, 0.3f), a => a.Blend("right", 1, 0.2f) },
+        };
+        var movers = new Animation[cases.Length, 3];
+        for (int row = 0; row < cases.Length; ++row)
+            for (int form = 0; form < 3; ++form)
+                movers[row, form] = MakeSwitcher();
+        yield return null;
+        for (int row = 0; row < cases.Length; ++row)
+            for (int form = 0; form < 3; ++form)
+                cases[row][form](movers[row, form]);
+        for (int frame = 0; frame < 4; ++frame)
+            yield return null;
+
+        for (int row = 0; row < cases.Length; ++row)
+        {
+            float shortForm = movers[row, 0].transform.localPosition.x;
+            Assert.AreEqual(movers[row, 1].transform.localPosition.x, shortForm, "case " + row);
+            Assert.AreNotEqual(movers[row, 2].transform.localPosition.x, shortForm, "case " + row);
+            Assert.That(shortForm, Is.GreaterThan(-1f).And.LessThan(1f), "case " + row + " is fading");
+            for (int form = 0; form < 3; ++form)
+                Object.DestroyImmediate(movers[row, form].gameObject);
+        }
     }
 
     [Test]

@@ -34,6 +34,37 @@ public class MaterialTests
         var copy = new Material(material);
         Assert.AreEqual(new Color(1, 2, 3, 4), copy.color);
         Assert.AreEqual(2000, copy.renderQueue);
+
+        var other = new Material(Shader.Find("Test/Tint"));
+        other.CopyPropertiesFromMaterial(material);
+        Assert.AreEqual(new Color(1, 2, 3, 4), other.color);
+        VeltoEngine.Testing.Play.CaptureLog();
+        other.CopyPropertiesFromMaterial(null);
+        CollectionAssert.AreEqual(new[] { "Trying to copy properties from null material." },
+                                  VeltoEngine.Testing.Play.LoggedMessages());
+        Assert.AreEqual(new Color(1, 2, 3, 4), other.color);
+    }
+
+    // Scale x, y and offset x, y of the main texture, as the material keeps them.
+    static float[] MainTransform(Material material)
+    {
+        var values = new float[4];
+        for (int index = 0; index < 4; ++index)
+            values[index] = VeltoEngine.Testing.RendererProbe.GetTextureTransform(material, "_MainTex", index);
+        return values;
+    }
+
+    [Test]
+    public void TheMainTextureKeepsItsOwnOffsetAndScaleAndACopyTakesThem()
+    {
+        var material = new Material(Shader.Find("Test/Tint"));
+        CollectionAssert.AreEqual(new[] { 1f, 1f, 0f, 0f }, MainTransform(material));
+
+        material.mainTextureOffset = new Vector2(0.25f, 0.5f);
+        CollectionAssert.AreEqual(new[] { 1f, 1f, 0.25f, 0.5f }, MainTransform(material));
+        material.mainTextureScale = new Vector2(2, 3);
+        CollectionAssert.AreEqual(new[] { 2f, 3f, 0.25f, 0.5f }, MainTransform(material));
+        CollectionAssert.AreEqual(new[] { 2f, 3f, 0.25f, 0.5f }, MainTransform(new Material(material)));
     }
 }
 }

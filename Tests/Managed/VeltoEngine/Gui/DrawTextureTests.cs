@@ -35,6 +35,19 @@ public class DrawTextureTests
         return texture;
     }
 
+    // 200 x 100: blue in the outer quarters of its height, red then green in the middle half.
+    static Texture2D MakeRows()
+    {
+        var texture = new Texture2D(200, 100);
+        for (int y = 0; y < 100; ++y)
+        {
+            for (int x = 0; x < 200; ++x)
+                texture.SetPixel(x, y, y < 25 || y >= 75 ? Color.blue : y < 50 ? Color.red : Color.green);
+        }
+        texture.Apply();
+        return texture;
+    }
+
     static Texture2D MakePlain(Color color)
     {
         var texture = new Texture2D(2, 2);
@@ -91,6 +104,35 @@ public class DrawTextureTests
         // An aspect of 1 given for the 2:1 texture fills the square.
         Assert.AreEqual("bbrg", new string(new[] {
             ColourAt(425, 5), ColourAt(515, 95), ColourAt(450, 50), ColourAt(490, 50)
+        }));
+    }
+
+    // The same 2:1 texture in a 4:1 rectangle: fitted it narrows to the middle, cropped it loses its top and bottom.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator InARectangleWiderThanTheTextureFittingNarrowsAndCroppingCutsTopAndBottom()
+    {
+        Texture2D bands = MakeBands();
+        Texture2D rows = MakeRows();
+        Texture2D black = MakePlain(Color.black);
+        GuiScript.Add(() =>
+        {
+            GUI.DrawTexture(new Rect(0, 0, kWidth, kHeight), black);
+            GUI.DrawTexture(new Rect(0, 200, 400, 100), bands, ScaleMode.ScaleToFit);
+            GUI.DrawTexture(new Rect(0, 400, 400, 100), rows, ScaleMode.ScaleAndCrop);
+        });
+        yield return null;
+        yield return null;
+        OffscreenDevice.SavePng(null, "/tmp/gui-draw-texture-wide.png");
+
+        // Fitted: 200 x 100 from x = 100, all four bands across.
+        Assert.AreEqual("kbrgbk", new string(new[] {
+            ColourAt(90, 250), ColourAt(110, 250), ColourAt(175, 250), ColourAt(225, 250), ColourAt(290, 250),
+            ColourAt(310, 250)
+        }));
+        // Cropped: the whole rectangle holds the middle half of the rows, green over red (the first rows lie at the
+        // bottom).
+        Assert.AreEqual("ggrr", new string(new[] {
+            ColourAt(5, 403), ColourAt(395, 403), ColourAt(5, 497), ColourAt(395, 497)
         }));
     }
 

@@ -1,3 +1,4 @@
+using System.Reflection;
 using NUnit.Framework;
 
 namespace VeltoEngine.Tests
@@ -16,6 +17,12 @@ public class KeyboardEventTests
     [TestCase("F12", KeyCode.F12, '\0', EventModifiers.FunctionKey)]
     [TestCase("tab", KeyCode.Tab, '\0', EventModifiers.None)]
     [TestCase("Escape", KeyCode.Escape, '\0', EventModifiers.None)]
+    [TestCase("[0]", KeyCode.Keypad0, '0', EventModifiers.None)]
+    [TestCase("[9]", KeyCode.Keypad9, '9', EventModifiers.None)]
+    [TestCase("&[-]", KeyCode.KeypadMinus, '-', EventModifiers.Alt)]
+    [TestCase("=", KeyCode.KeypadEquals, '=', EventModifiers.None)]
+    [TestCase("space", KeyCode.Space, ' ', EventModifiers.None)]
+    [TestCase("delete", KeyCode.Delete, '\0', EventModifiers.FunctionKey)]
     public void ADescriptionGivesItsKeyCharacterAndModifiers(string key, KeyCode code, char character,
                                                               EventModifiers modifiers)
     {
@@ -53,6 +60,24 @@ public class KeyboardEventTests
         Assert.IsTrue(repaint.Equals(repaint), "a repaint is alike with itself");
     }
 
+    // A mouse event is alike with another of its type exactly when both are at the same position. (Presses and
+    // releases are seen through the GUI's filters here, so the two that pass them stand for all four.)
+    [TestCase(EventType.MouseMove)]
+    [TestCase(EventType.MouseDrag)]
+    public void MouseEventsAreAlikeByTheirPosition(EventType type)
+    {
+        Event one = new Event();
+        one.type = type;
+        one.mousePosition = new Vector2(3, 4);
+        Event two = new Event(one);
+        Assert.IsTrue(one.isMouse);
+        Assert.IsFalse(one.isKey);
+        Assert.IsTrue(one.Equals(two));
+        Assert.AreEqual(one.GetHashCode(), two.GetHashCode());
+        two.mousePosition = new Vector2(3, 5);
+        Assert.IsFalse(one.Equals(two));
+    }
+
     [Test]
     public void ModifierPropertiesChangeTheirOwnBitOnly()
     {
@@ -68,11 +93,16 @@ public class KeyboardEventTests
     [Test]
     public void SettingTheCurrentEventToNullBringsBackTheMasterEvent()
     {
+        // What the engine calls before every GUI event.
+        typeof(Event).GetMethod("Internal_MakeMasterEventCurrent", BindingFlags.Static | BindingFlags.NonPublic)
+            .Invoke(null, null);
+        Event master = Event.current;
+        Assert.IsNotNull(master);
         Event mine = new Event();
         Event.current = mine;
         Assert.AreSame(mine, Event.current);
         Event.current = null;
-        Assert.AreNotSame(mine, Event.current);
+        Assert.AreSame(master, Event.current);
     }
 }
 }

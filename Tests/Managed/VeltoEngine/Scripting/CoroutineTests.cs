@@ -174,8 +174,10 @@ public class CoroutineTests
         Assert.IsEmpty(Journal.Events());
         Assert.That(Play.LoggedMessages(),
                     Has.Some.EqualTo("Coroutine couldn't be started because the the game object 'Waiter' is inactive!"));
-        Assert.Throws<NullReferenceException>(() => waiter.StartCoroutine((IEnumerator)null));
-        Assert.Throws<NullReferenceException>(() => waiter.StartCoroutine((string)null));
+        Assert.AreEqual("(null)",
+                        Assert.Throws<NullReferenceException>(() => waiter.StartCoroutine((IEnumerator)null)).Message);
+        Assert.AreEqual("(null)",
+                        Assert.Throws<NullReferenceException>(() => waiter.StartCoroutine((string)null)).Message);
     }
 
     // The collector finalizes the handles on its own thread, while the main thread still steps and frees records.

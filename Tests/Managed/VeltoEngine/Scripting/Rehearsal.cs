@@ -157,6 +157,21 @@ public class Keeper : MonoBehaviour
     public GUIStyle[] styles;
 }
 
+// Arrays of one-byte elements, padded after their last; an array of enums of a 16-bit base is left out.
+public class Packer : MonoBehaviour
+{
+    public byte[] notes = {7, 8, 9};
+    public Shade[] shades = {Shade.Dark};
+    public Narrow[] narrows = {Narrow.Low};
+    public int after = 5;
+}
+
+public enum Shade : byte
+{
+    Light,
+    Dark = 6,
+}
+
 // Arrays of nested objects of one class, each holding the next, nested as deep as they go.
 public class Stack : MonoBehaviour
 {

@@ -123,6 +123,19 @@ public class RenderTextureTests
                                   Play.LoggedMessages());
         Graphics.Blit(texture, copy, tint, 0);
         AssertPixel(new Color32(0, 0, 255, 255), copy, kSide / 2, kSide / 2);
+        // A material of two passes: a pass number draws that pass alone, three arguments draw every pass in order.
+        var coats = new Material(Shader.Find("Test/Coats"));
+        Graphics.Blit(texture, copy, coats, 0);
+        AssertPixel(new Color32(255, 0, 0, 255), copy, kSide / 2, kSide / 2);
+        Graphics.Blit(texture, copy, coats);
+        AssertPixel(new Color32(255, 0, 255, 255), copy, kSide / 2, kSide / 2);
+        // A multi-tap blit with one offset of none copies as a blit does; without a material it does nothing.
+        Graphics.BlitMultiTap(texture, copy, null, Vector2.zero);
+        AssertPixel(new Color32(255, 0, 255, 255), copy, kSide / 2, kSide / 2);
+        Graphics.BlitMultiTap(texture, copy, new Material(Shader.Find("Test/Copy")), Vector2.zero);
+        AssertPixel(kGreen, copy, kSide / 2, kSide / 2);
+        Assert.AreEqual("Graphics.BlitMultiTap: material is null",
+                        Play.LoggedMessages()[Play.LoggedMessages().Length - 1]);
         RenderTexture.ReleaseTemporary(copy);
         RenderTexture.ReleaseTemporary(texture);
     }

@@ -80,6 +80,10 @@ public class RendererTests
         light.range = -5;
 
         Assert.AreEqual(new Color(0.25f, 0.5f, 0.75f, 1), light.color);
+        Assert.AreEqual(2f, VeltoEngine.Testing.RendererProbe.GetLightIntensity(light));
+        Assert.AreEqual(0f, VeltoEngine.Testing.RendererProbe.GetLightRange(light), "a range below 0 is 0");
+        light.range = 3;
+        Assert.AreEqual(3f, VeltoEngine.Testing.RendererProbe.GetLightRange(light));
         Assert.AreSame(light, lamp.transform.light);
         Assert.IsNull(lamp.camera);
         Assert.IsNull(lamp.renderer);
