@@ -151,9 +151,9 @@ TEST_F(KeptPictureScene, TheSamePictureAgainIsPutBackWithNoDrawAndTheSamePixels)
     EXPECT_TRUE(m_Log.Errors().empty());
 }
 
-// A picture that changes all over frame after frame is not copied, and is recorded only now and then: when it comes
-// to rest it is put back within a few frames, as it was. One change of a picture that had held is copied at once, as a
-// counter that steps now and then needs.
+// A picture that changes all over frame after frame is soon no longer copied, and is recorded only now and then: when
+// it comes to rest it is put back within a few frames, as it was. One change of a picture that had held is copied at
+// once, as a counter that steps now and then needs.
 TEST_F(KeptPictureScene, APictureThatChangesEveryFrameIsNotCopiedButOneChangeAfterAStillOneIs)
 {
     Scene scene = MakeScene();
@@ -372,6 +372,31 @@ TEST_F(KeptPictureScene, ATextureThatNothingShownShowsLeavesThePictureKept)
     EXPECT_EQ(3, RenderFrame());
     EXPECT_EQ(3, RenderFrame());
     DestroyGameObjectHierarchy(*offscreen.GetGameObject());
+    DestroyScene(scene);
+}
+
+// A buffer is in the key by what it holds: a mesh filled again with the vertices it had, or a renderer given another
+// mesh filled alike (as a panel that builds its batch into one of two meshes in turn does), leaves the picture kept;
+// a mesh filled with other vertices brings the draws back.
+TEST_F(KeptPictureScene, AMeshFilledAgainAsItWasLeavesThePictureKept)
+{
+    Scene scene = MakeScene();
+    Settle();
+    const std::vector<std::uint8_t> drawn = ReadPicture();
+    std::vector<Vector3f> positions;
+    scene.mesh->GetVertices(positions);
+    scene.mesh->SetVertices(positions.data(), positions.size());
+    EXPECT_EQ(0, RenderFrame());
+    auto& filter = *static_cast<MeshFilter*>(scene.opaque->GetGameObject()->QueryComponent(ClassID::MeshFilter));
+    filter.SetSharedMeshObject(&MakeQuadMesh());
+    EXPECT_EQ(0, RenderFrame());
+    EXPECT_EQ(drawn, ReadPicture());
+    positions[0].x -= 0.5f;
+    scene.mesh->SetVertices(positions.data(), positions.size());
+    filter.SetSharedMeshObject(scene.mesh);
+    EXPECT_EQ(3, RenderFrame());
+    EXPECT_NE(drawn, ReadPicture());
+    EXPECT_TRUE(m_Log.Errors().empty());
     DestroyScene(scene);
 }
 
