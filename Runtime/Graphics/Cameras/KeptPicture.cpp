@@ -5,9 +5,9 @@
 // draw does something the device cannot record, there is no key and the camera draws. A camera that clears only
 // depth draws over the cameras before it: its key joins theirs.
 //
-// The copy is taken when a picture repeats, or changes once after it held. A picture that changed in eight recorded
-// frames in a row, or whose draws refused eight records, is recorded again only every fourth frame and drawn in
-// between, so a camera whose picture changes every frame pays for neither a copy nor a record in most frames. With
+// The copy is taken of every picture drawn but one that changed in eight recorded frames in a row. Such a picture,
+// or one whose draws refused eight records, is recorded again only every fourth frame and drawn in between, so a
+// camera whose picture changes every frame pays for neither a copy nor a record in most frames. With
 // VELTO_VERIFY_KEPT_PICTURES set (and not "0") every camera draws, and a picture that would have been put back is
 // compared with its copy, an error logged where they differ.
 #include "Graphics/Cameras/KeptPicture.h"
@@ -43,6 +43,16 @@ bool KeepsPictures()
         return setting == nullptr || std::strcmp(setting, "0") != 0;
     }();
     return s_Keeps;
+}
+
+// VELTO_RECORD_SKIPS=0 records every frame, however often its picture changed, as the kept-parts benchmark needs.
+bool SkipsRecords()
+{
+    static const bool s_Skips = [] {
+        const char* setting = std::getenv("VELTO_RECORD_SKIPS");
+        return setting == nullptr || std::strcmp(setting, "0") != 0;
+    }();
+    return s_Skips;
 }
 
 std::uint64_t Combine(std::uint64_t below, std::uint64_t own)
@@ -89,7 +99,7 @@ void KeptPicture::DrawOrRestore(const Camera& camera, bool canKeep, bool drawsNo
     // What the cameras before this one left on the screen this frame, as far as it is known.
     const std::optional<std::uint64_t> below = manager.GetScreenPicture();
     const bool isRecordDue =
-        m_ChangesInARow < kChangesBeforeSkipping || verifies || ++m_FramesUnrecorded >= kRecordEvery;
+        m_ChangesInARow < kChangesBeforeSkipping || verifies || !SkipsRecords() || ++m_FramesUnrecorded >= kRecordEvery;
     std::optional<std::uint64_t> key;
     bool isRefused = false;
     if (canKeep && (clears || below) && isRecordDue)
@@ -154,11 +164,12 @@ void KeptPicture::DrawOrRestore(const Camera& camera, bool canKeep, bool drawsNo
             LogError(std::string("The kept picture of camera '") + camera.GetName() + "' differs from what it draws.",
                      camera.GetInstanceID());
     }
-    // A picture that changes every frame is not worth a copy. One that repeats is, and so is the first change after
-    // a picture that had held: it is likely to hold in turn, as a counter that steps now and then does.
+    // A picture that has changed in every recorded frame for a while is not worth a copy. Any other is: the copy
+    // costs a small part of the draw that it saves in the next frame if the picture holds, as at a counter that
+    // steps now and then or at the last frame of a short animation.
     m_ChangesInARow = key == m_LastKey ? 0 : std::min(m_ChangesInARow + 1, kChangesBeforeSkipping);
     m_LastKey = key;
-    if (m_ChangesInARow > 1 || key == m_Key)
+    if (m_ChangesInARow >= kChangesBeforeSkipping || key == m_Key)
         return;
     m_Key.reset();
     if (device.KeepPicture(m_Copy, area))

@@ -16,6 +16,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <type_traits>
 
 struct TextureCombinersHandle
@@ -622,10 +624,15 @@ bool GfxDeviceGLES20::Contains(const GfxViewport& outer, const GfxViewport& inne
 
 void GfxDeviceGLES20::ApplyDepthTest()
 {
+    // VELTO_DEPTH_LEAVE_OUT=0 tests depth wherever the pass says, as the kept-parts benchmark needs.
+    static const bool s_LeavesOut = [] {
+        const char* setting = std::getenv("VELTO_DEPTH_LEAVE_OUT");
+        return setting == nullptr || std::strcmp(setting, "0") != 0;
+    }();
     // Until a pass sets its depth state after a clear, the clear's mask is left on.
     const bool writes = m_CurrentDepth == nullptr || m_CurrentDepth->source.depthWrite;
     const bool alwaysPasses =
-        !writes &&
+        s_LeavesOut && !writes &&
         (m_CurrentDepth->func == GL_ALWAYS ||
          (m_CurrentDepth->func == GL_LEQUAL && Contains(m_DepthAtFar, m_ScissorOn ? m_ScissorRect : m_Viewport)));
     if (alwaysPasses == m_DepthTestOn)
