@@ -32,7 +32,6 @@ const std::vector<std::string> kRuns = {
     "no-restore-no-opaque:VELTO_KEEP_PICTURES=0,VELTO_OPAQUE_DRAWS=0",
     "no-restore-no-magnified:VELTO_KEEP_PICTURES=0,VELTO_MAGNIFIED_DRAWS=0",
     "no-restore-no-depth-leave-out:VELTO_KEEP_PICTURES=0,VELTO_DEPTH_LEAVE_OUT=0",
-    "no-record-skips:VELTO_RECORD_SKIPS=0",
 };
 
 const std::vector<Part> kParts = {
@@ -44,9 +43,6 @@ const std::vector<Part> kParts = {
     {"magnified draws", "no-restore", "no-restore-no-magnified", {"home", "play", "result"}},
     // Leaving out a depth test that cannot fail acts likewise: the stage and the widgets write no depth.
     {"depth leave-out", "no-restore", "no-restore-no-depth-leave-out", {"home", "play", "result"}},
-    // Recording a picture that keeps changing only now and then acts where pictures are kept and one changes every
-    // frame: the play's falling notes.
-    {"record skips", "all", "no-record-skips", {"play"}},
 };
 
 double Mean(const std::vector<double>& frames)

@@ -151,9 +151,9 @@ TEST_F(KeptPictureScene, TheSamePictureAgainIsPutBackWithNoDrawAndTheSamePixels)
     EXPECT_TRUE(m_Log.Errors().empty());
 }
 
-// A picture that changes all over frame after frame is soon no longer copied, and is recorded only now and then: when
-// it comes to rest it is put back within a few frames, as it was. One change of a picture that had held is copied at
-// once, as a counter that steps now and then needs.
+// A picture that changes all over frame after frame is soon no longer copied: when it comes to rest the first frame
+// at rest is drawn and copied, and the next puts it back as it was. One change of a picture that had held is copied
+// at once, as a counter that steps now and then needs.
 TEST_F(KeptPictureScene, APictureThatChangesEveryFrameIsNotCopiedButOneChangeAfterAStillOneIs)
 {
     Scene scene = MakeScene();
@@ -170,8 +170,7 @@ TEST_F(KeptPictureScene, APictureThatChangesEveryFrameIsNotCopiedButOneChangeAft
     int frames = 0;
     while (frames < 12 && RenderFrame() != 0)
         ++frames;
-    EXPECT_GE(frames, 2);
-    EXPECT_LT(frames, 12) << "the picture did not come to rest";
+    EXPECT_EQ(1, frames);
     EXPECT_EQ(drawn, ReadPicture());
     EXPECT_EQ(0, RenderFrame());
     EXPECT_TRUE(m_Log.Errors().empty());
