@@ -114,6 +114,7 @@ GfxDeviceGLES20::~GfxDeviceGLES20()
         std::uint32_t picture = m_KeptPictures.begin()->first;
         ReleasePicture(picture);
     }
+    LetGoOfPicture(m_SparePicture, false);
     while (!m_Textures.empty())
         DeleteTexture(m_Textures.begin()->first);
     if (m_TargetFramebuffer != 0)

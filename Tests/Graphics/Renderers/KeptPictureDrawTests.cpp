@@ -469,6 +469,26 @@ TEST_F(KeptPictureScene, AnOverlayKeepsItsPictureOverTheKeptOneBelowAndAChangeAb
 
 // With the switch set every picture is drawn, and one that would have been put back is compared with its copy: a
 // texture changed behind the device's back shows as a difference.
+// A camera that comes as another goes takes its first copy into the buffers the other let go, and puts it back.
+TEST_F(KeptPictureScene, ACameraThatComesAsAnotherGoesCopiesIntoTheBuffersLetGo)
+{
+    Scene scene = MakeScene();
+    Settle();
+    const auto framebufferOf = [&](const Camera& camera) {
+        return static_cast<GfxDeviceGLES20&>(Device()).GetGLPictureFramebuffer(camera.GetKeptPicture().GetCopy());
+    };
+    const unsigned gone = framebufferOf(*scene.camera);
+    ASSERT_NE(0u, gone);
+    const std::vector<std::uint8_t> drawn = ReadPicture();
+    DestroyGameObjectHierarchy(*scene.camera->GetGameObject());
+    scene.camera = &MakeCamera("Camera", {0.5f, 0.5f, 0.5f, 1});
+    EXPECT_LE(Settle(), 3);
+    EXPECT_EQ(gone, framebufferOf(*scene.camera));
+    EXPECT_EQ(drawn, ReadPicture());
+    EXPECT_TRUE(m_Log.Errors().empty());
+    DestroyScene(scene);
+}
+
 TEST_F(KeptPictureScene, TheCheckSwitchDrawsEveryFrameAndReportsAStaleCopy)
 {
     setenv("VELTO_VERIFY_KEPT_PICTURES", "1", 1);
