@@ -31,6 +31,7 @@ const std::vector<std::string> kRuns = {
     "no-restore:VELTO_KEEP_PICTURES=0",
     "no-restore-no-opaque:VELTO_KEEP_PICTURES=0,VELTO_OPAQUE_DRAWS=0",
     "no-restore-no-magnified:VELTO_KEEP_PICTURES=0,VELTO_MAGNIFIED_DRAWS=0",
+    "no-restore-no-depth-leave-out:VELTO_KEEP_PICTURES=0,VELTO_DEPTH_LEAVE_OUT=0",
 };
 
 const std::vector<Part> kParts = {
@@ -40,6 +41,8 @@ const std::vector<Part> kParts = {
     // Reading a magnified texture's base level alone acts likewise in the frames that draw whole: the stage behind
     // every screen is magnified.
     {"magnified draws", "no-restore", "no-restore-no-magnified", {"home", "play", "result"}},
+    // Leaving out a depth test that cannot fail acts likewise: the stage and the widgets write no depth.
+    {"depth leave-out", "no-restore", "no-restore-no-depth-leave-out", {"home", "play", "result"}},
 };
 
 double Mean(const std::vector<double>& frames)

@@ -5,9 +5,9 @@
 // draw does something the device cannot record, there is no key and the camera draws. A camera that clears only
 // depth draws over the cameras before it: its key joins theirs.
 //
-// The copy is taken when a picture repeats, or changes once after it held. A picture that changed in eight recorded
-// frames in a row, or whose draws refused eight records, is recorded again only every fourth frame and drawn in
-// between, so a camera whose picture changes every frame pays for neither a copy nor a record in most frames. With
+// Every frame is recorded, which costs little next to a draw; the copy is taken of every picture drawn but one that
+// changed in eight recorded frames in a row. A camera whose draws refused eight records in a row is recorded again only
+// every fourth frame and drawn in between, since a refused record is a pass over the draws for nothing. With
 // VELTO_VERIFY_KEPT_PICTURES set (and not "0") every camera draws, and a picture that would have been put back is
 // compared with its copy, an error logged where they differ.
 #include "Graphics/Cameras/KeptPicture.h"
@@ -25,8 +25,10 @@
 
 namespace
 {
-// A picture that changed in this many recorded frames in a row is recorded once in kRecordEvery frames.
-constexpr int kChangesBeforeSkipping = 8;
+// A picture that changed in this many recorded frames in a row is no longer copied.
+constexpr int kChangesBeforeNoCopies = 8;
+// A camera whose draws refused this many records in a row is recorded once in kRecordEvery frames.
+constexpr int kRefusalsBeforeSkipping = 8;
 constexpr int kRecordEvery = 4;
 
 bool VerifiesKeptPictures()
@@ -71,6 +73,7 @@ void KeptPicture::Forget()
     m_Key.reset();
     m_LastKey.reset();
     m_ChangesInARow = 0;
+    m_RefusalsInARow = 0;
     m_FramesUnrecorded = 0;
     if (m_Copy != 0 && IsGfxDevice())
         GetGfxDevice().ReleasePicture(m_Copy);
@@ -89,7 +92,7 @@ void KeptPicture::DrawOrRestore(const Camera& camera, bool canKeep, bool drawsNo
     // What the cameras before this one left on the screen this frame, as far as it is known.
     const std::optional<std::uint64_t> below = manager.GetScreenPicture();
     const bool isRecordDue =
-        m_ChangesInARow < kChangesBeforeSkipping || verifies || ++m_FramesUnrecorded >= kRecordEvery;
+        m_RefusalsInARow < kRefusalsBeforeSkipping || verifies || ++m_FramesUnrecorded >= kRecordEvery;
     std::optional<std::uint64_t> key;
     bool isRefused = false;
     if (canKeep && (clears || below) && isRecordDue)
@@ -123,6 +126,7 @@ void KeptPicture::DrawOrRestore(const Camera& camera, bool canKeep, bool drawsNo
         {
             m_LastKey = key;
             m_ChangesInARow = 0;
+            m_RefusalsInARow = 0;
             return;
         }
         // A copy that cannot be put back (its buffers went with the context) is taken again.
@@ -134,12 +138,16 @@ void KeptPicture::DrawOrRestore(const Camera& camera, bool canKeep, bool drawsNo
         return;
     if (!key || !isWorthKeeping)
     {
-        // A draw that refuses its record is likely to refuse it again: it counts as a change, so that it is not
-        // recorded every frame.
-        const int changes = std::min(m_ChangesInARow + 1, kChangesBeforeSkipping);
+        // A draw that refuses its record is likely to refuse it again: it counts as a change, so that it is neither
+        // copied nor recorded every frame.
+        const int changes = std::min(m_ChangesInARow + 1, kChangesBeforeNoCopies);
+        const int refusals = std::min(m_RefusalsInARow + 1, kRefusalsBeforeSkipping);
         Forget();
         if (isRefused)
+        {
             m_ChangesInARow = changes;
+            m_RefusalsInARow = refusals;
+        }
         return;
     }
     if (isKept && verifies)
@@ -154,11 +162,13 @@ void KeptPicture::DrawOrRestore(const Camera& camera, bool canKeep, bool drawsNo
             LogError(std::string("The kept picture of camera '") + camera.GetName() + "' differs from what it draws.",
                      camera.GetInstanceID());
     }
-    // A picture that changes every frame is not worth a copy. One that repeats is, and so is the first change after
-    // a picture that had held: it is likely to hold in turn, as a counter that steps now and then does.
-    m_ChangesInARow = key == m_LastKey ? 0 : std::min(m_ChangesInARow + 1, kChangesBeforeSkipping);
+    // A picture that has changed in every recorded frame for a while is not worth a copy. Any other is: the copy
+    // costs a small part of the draw that it saves in the next frame if the picture holds, as at a counter that
+    // steps now and then or at the last frame of a short animation.
+    m_RefusalsInARow = 0;
+    m_ChangesInARow = key == m_LastKey ? 0 : std::min(m_ChangesInARow + 1, kChangesBeforeNoCopies);
     m_LastKey = key;
-    if (m_ChangesInARow > 1 || key == m_Key)
+    if (m_ChangesInARow >= kChangesBeforeNoCopies || key == m_Key)
         return;
     m_Key.reset();
     if (device.KeepPicture(m_Copy, area))

@@ -36,9 +36,10 @@ private:
     // The device's copy, and the key of what it shows.
     std::uint32_t m_Copy = 0;
     std::optional<std::uint64_t> m_Key;
-    // The key of the last frame recorded, for how many recorded frames in a row it has changed, and the frames drawn
-    // since the last one recorded.
+    // The key of the last frame recorded, for how many recorded frames in a row it has changed, how many records in
+    // a row the draws refused, and the frames drawn since the last one recorded.
     std::optional<std::uint64_t> m_LastKey;
     int m_ChangesInARow = 0;
+    int m_RefusalsInARow = 0;
     int m_FramesUnrecorded = 0;
 };

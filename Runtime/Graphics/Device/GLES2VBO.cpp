@@ -153,10 +153,28 @@ void GLES2VBO::DeleteBuffers()
 
 void GLES2VBO::UpdateVertexData(const VertexBufferData& buffer)
 {
-    m_ContentStamp = m_Device.NewContentStamp();
     BufferAllVertexData(buffer);
     m_Streams = buffer.streams;
     UploadStreams();
+    m_ContentStamp = StampOfContent();
+}
+
+std::uint64_t GLES2VBO::StampOfContent()
+{
+    // Without the CPU copy what the device holds is not known from here: a stamp never given before.
+    if (m_Data == nullptr)
+        return m_Device.NewContentStamp();
+    ValueHash hash;
+    hash.Add(m_Channels);
+    hash.Add(m_BufferedStreams);
+    hash.Add(m_VertexCount);
+    for (const StreamInfo& info : m_BufferedStreams)
+    {
+        if (info.channelMask != 0)
+            hash.AddBytes(m_Data + info.offset, std::size_t{info.stride} * m_VertexCount);
+    }
+    hash.AddBytes(m_Indices.data(), m_Indices.size() * sizeof(std::uint16_t));
+    return hash.Get();
 }
 
 void GLES2VBO::UploadStreams()
@@ -186,9 +204,9 @@ void GLES2VBO::UploadStreams()
 
 void GLES2VBO::UpdateIndexData(const IndexBufferData& buffer)
 {
-    m_ContentStamp = m_Device.NewContentStamp();
     m_Indices.assign(buffer.indices, buffer.indices + (buffer.indices != nullptr ? buffer.count : 0));
     UploadIndices();
+    m_ContentStamp = StampOfContent();
 }
 
 void GLES2VBO::UploadIndices()
@@ -205,18 +223,18 @@ void GLES2VBO::UploadIndices()
 void GLES2VBO::Recreate()
 {
     // The context that held the buffers is gone: forget them without deleting.
-    m_ContentStamp = m_Device.NewContentStamp();
     m_StreamBuffers = {};
     m_IndexBuffer = 0;
     UploadStreams();
     UploadIndices();
+    m_ContentStamp = StampOfContent();
 }
 
 void GLES2VBO::UnmapVertexStream(int stream)
 {
     BufferedVBO::UnmapVertexStream(stream);
-    m_ContentStamp = m_Device.NewContentStamp();
     UploadStreams();
+    m_ContentStamp = StampOfContent();
 }
 
 bool GLES2VBO::HasDeviceBuffers() const

@@ -60,7 +60,9 @@ private:
     unsigned m_IndexBuffer = 0;
     std::vector<std::uint16_t> m_Indices;
     std::vector<std::uint16_t> m_Scratch;
-    // The device's stamp of the last change of the streams or indices.
+    // What the streams and indices hold, as a draw's record takes it: a hash of their layout and bytes, so that
+    // buffers filled alike draw alike in the record, however often they were filled.
+    std::uint64_t StampOfContent();
     std::uint64_t m_ContentStamp = 0;
 };
 

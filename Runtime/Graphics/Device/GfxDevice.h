@@ -398,8 +398,8 @@ public:
     // render texture), 0 for one never changed: a kept picture that shows the texture is stale once it moves on.
     std::uint64_t GetTextureContentVersion(TextureID texture) const;
     void NoteTextureContentChanged(TextureID texture);
-    // A stamp never given before, from the same count as the textures' versions: a buffer takes one at each change
-    // of its contents.
+    // A stamp never given before, from the same count as the textures' versions: a buffer that keeps no copy of its
+    // contents takes one at each change of them.
     std::uint64_t NewContentStamp() { return ++m_LastTextureContentVersion; }
 
     // Recording. Between BeginRecording and EndRecording the device issues nothing to the driver and counts nothing

@@ -16,6 +16,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <type_traits>
 
 struct TextureCombinersHandle
@@ -112,6 +114,7 @@ GfxDeviceGLES20::~GfxDeviceGLES20()
         std::uint32_t picture = m_KeptPictures.begin()->first;
         ReleasePicture(picture);
     }
+    LetGoOfPicture(m_SparePicture, false);
     while (!m_Textures.empty())
         DeleteTexture(m_Textures.begin()->first);
     if (m_TargetFramebuffer != 0)
@@ -622,10 +625,15 @@ bool GfxDeviceGLES20::Contains(const GfxViewport& outer, const GfxViewport& inne
 
 void GfxDeviceGLES20::ApplyDepthTest()
 {
+    // VELTO_DEPTH_LEAVE_OUT=0 tests depth wherever the pass says, as the kept-parts benchmark needs.
+    static const bool s_LeavesOut = [] {
+        const char* setting = std::getenv("VELTO_DEPTH_LEAVE_OUT");
+        return setting == nullptr || std::strcmp(setting, "0") != 0;
+    }();
     // Until a pass sets its depth state after a clear, the clear's mask is left on.
     const bool writes = m_CurrentDepth == nullptr || m_CurrentDepth->source.depthWrite;
     const bool alwaysPasses =
-        !writes &&
+        s_LeavesOut && !writes &&
         (m_CurrentDepth->func == GL_ALWAYS ||
          (m_CurrentDepth->func == GL_LEQUAL && Contains(m_DepthAtFar, m_ScissorOn ? m_ScissorRect : m_Viewport)));
     if (alwaysPasses == m_DepthTestOn)

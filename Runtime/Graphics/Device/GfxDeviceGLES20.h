@@ -274,6 +274,11 @@ private:
     const KeptPicture* KeptPictureOver(std::uint32_t picture, const GfxViewport& rect, unsigned& bound) const;
     std::unordered_map<std::uint32_t, KeptPicture> m_KeptPictures;
     std::uint32_t m_NextKeptPicture = 1;
+    // The buffers of the last kept picture let go, for the next one taken of the same size and formats: a camera that
+    // comes as another goes (a level's screen after the last one's) takes its first copy without making buffers.
+    KeptPicture m_SparePicture;
+    // Deletes the picture's buffers; with `spare` keeps them as the spare instead, when it is whole and none is kept.
+    void LetGoOfPicture(KeptPicture& kept, bool spare);
 
     std::unique_ptr<DynamicGLES2VBO> m_DynamicVBO;
 

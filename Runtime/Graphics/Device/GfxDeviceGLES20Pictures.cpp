@@ -77,6 +77,11 @@ bool GfxDeviceGLES20::KeepPicture(std::uint32_t& picture, const GfxViewport& rec
     if (picture == 0)
         picture = m_NextKeptPicture++;
     KeptPicture& kept = m_KeptPictures[picture];
+    if (kept.framebuffer == 0 && m_SparePicture.framebuffer != 0)
+    {
+        kept = m_SparePicture;
+        m_SparePicture = {};
+    }
     // The copy lies where it was taken, so the buffers reach the rectangle's far corner.
     const int width = rect.x + rect.width;
     const int height = rect.y + rect.height;
@@ -116,8 +121,10 @@ bool GfxDeviceGLES20::KeepPicture(std::uint32_t& picture, const GfxViewport& rec
     if (CopyFramebufferRect(static_cast<unsigned>(bound), kept.framebuffer, rect.x, rect.y, rect.width, rect.height,
                             kept.mask))
         return true;
-    // A record whose buffers went with a lost context is made again at the next try.
-    ReleasePicture(picture);
+    // A record whose buffers went with a lost context is made again at the next try, of new buffers.
+    LetGoOfPicture(m_KeptPictures[picture], false);
+    m_KeptPictures.erase(picture);
+    picture = 0;
     return false;
 }
 
@@ -187,11 +194,23 @@ void GfxDeviceGLES20::ReleasePicture(std::uint32_t& picture)
     picture = 0;
     if (kept == m_KeptPictures.end())
         return;
-    if (kept->second.framebuffer != 0)
-        glDeleteFramebuffers(1, &kept->second.framebuffer);
-    if (kept->second.color != 0)
-        glDeleteRenderbuffers(1, &kept->second.color);
-    if (kept->second.depth != 0)
-        glDeleteRenderbuffers(1, &kept->second.depth);
+    LetGoOfPicture(kept->second, true);
     m_KeptPictures.erase(kept);
+}
+
+void GfxDeviceGLES20::LetGoOfPicture(KeptPicture& kept, bool spare)
+{
+    if (spare && kept.width > 0 && m_SparePicture.framebuffer == 0)
+    {
+        m_SparePicture = kept;
+        kept = {};
+        return;
+    }
+    if (kept.framebuffer != 0)
+        glDeleteFramebuffers(1, &kept.framebuffer);
+    if (kept.color != 0)
+        glDeleteRenderbuffers(1, &kept.color);
+    if (kept.depth != 0)
+        glDeleteRenderbuffers(1, &kept.depth);
+    kept = {};
 }

@@ -151,9 +151,9 @@ TEST_F(KeptPictureScene, TheSamePictureAgainIsPutBackWithNoDrawAndTheSamePixels)
     EXPECT_TRUE(m_Log.Errors().empty());
 }
 
-// A picture that changes all over frame after frame is not copied, and is recorded only now and then: when it comes
-// to rest it is put back within a few frames, as it was. One change of a picture that had held is copied at once, as a
-// counter that steps now and then needs.
+// A picture that changes all over frame after frame is soon no longer copied: when it comes to rest the first frame
+// at rest is drawn and copied, and the next puts it back as it was. One change of a picture that had held is copied
+// at once, as a counter that steps now and then needs.
 TEST_F(KeptPictureScene, APictureThatChangesEveryFrameIsNotCopiedButOneChangeAfterAStillOneIs)
 {
     Scene scene = MakeScene();
@@ -170,8 +170,7 @@ TEST_F(KeptPictureScene, APictureThatChangesEveryFrameIsNotCopiedButOneChangeAft
     int frames = 0;
     while (frames < 12 && RenderFrame() != 0)
         ++frames;
-    EXPECT_GE(frames, 2);
-    EXPECT_LT(frames, 12) << "the picture did not come to rest";
+    EXPECT_EQ(1, frames);
     EXPECT_EQ(drawn, ReadPicture());
     EXPECT_EQ(0, RenderFrame());
     EXPECT_TRUE(m_Log.Errors().empty());
@@ -375,6 +374,31 @@ TEST_F(KeptPictureScene, ATextureThatNothingShownShowsLeavesThePictureKept)
     DestroyScene(scene);
 }
 
+// A buffer is in the key by what it holds: a mesh filled again with the vertices it had, or a renderer given another
+// mesh filled alike (as a panel that builds its batch into one of two meshes in turn does), leaves the picture kept;
+// a mesh filled with other vertices brings the draws back.
+TEST_F(KeptPictureScene, AMeshFilledAgainAsItWasLeavesThePictureKept)
+{
+    Scene scene = MakeScene();
+    Settle();
+    const std::vector<std::uint8_t> drawn = ReadPicture();
+    std::vector<Vector3f> positions;
+    scene.mesh->GetVertices(positions);
+    scene.mesh->SetVertices(positions.data(), positions.size());
+    EXPECT_EQ(0, RenderFrame());
+    auto& filter = *static_cast<MeshFilter*>(scene.opaque->GetGameObject()->QueryComponent(ClassID::MeshFilter));
+    filter.SetSharedMeshObject(&MakeQuadMesh());
+    EXPECT_EQ(0, RenderFrame());
+    EXPECT_EQ(drawn, ReadPicture());
+    positions[0].x -= 0.5f;
+    scene.mesh->SetVertices(positions.data(), positions.size());
+    filter.SetSharedMeshObject(scene.mesh);
+    EXPECT_EQ(3, RenderFrame());
+    EXPECT_NE(drawn, ReadPicture());
+    EXPECT_TRUE(m_Log.Errors().empty());
+    DestroyScene(scene);
+}
+
 TEST_F(KeptPictureScene, ACameraThatKeepsWhatWasDrawnBeforeItOrALitSceneDrawsEveryFrame)
 {
     Scene scene = MakeScene();
@@ -445,6 +469,26 @@ TEST_F(KeptPictureScene, AnOverlayKeepsItsPictureOverTheKeptOneBelowAndAChangeAb
 
 // With the switch set every picture is drawn, and one that would have been put back is compared with its copy: a
 // texture changed behind the device's back shows as a difference.
+// A camera that comes as another goes takes its first copy into the buffers the other let go, and puts it back.
+TEST_F(KeptPictureScene, ACameraThatComesAsAnotherGoesCopiesIntoTheBuffersLetGo)
+{
+    Scene scene = MakeScene();
+    Settle();
+    const auto framebufferOf = [&](const Camera& camera) {
+        return static_cast<GfxDeviceGLES20&>(Device()).GetGLPictureFramebuffer(camera.GetKeptPicture().GetCopy());
+    };
+    const unsigned gone = framebufferOf(*scene.camera);
+    ASSERT_NE(0u, gone);
+    const std::vector<std::uint8_t> drawn = ReadPicture();
+    DestroyGameObjectHierarchy(*scene.camera->GetGameObject());
+    scene.camera = &MakeCamera("Camera", {0.5f, 0.5f, 0.5f, 1});
+    EXPECT_LE(Settle(), 3);
+    EXPECT_EQ(gone, framebufferOf(*scene.camera));
+    EXPECT_EQ(drawn, ReadPicture());
+    EXPECT_TRUE(m_Log.Errors().empty());
+    DestroyScene(scene);
+}
+
 TEST_F(KeptPictureScene, TheCheckSwitchDrawsEveryFrameAndReportsAStaleCopy)
 {
     setenv("VELTO_VERIFY_KEPT_PICTURES", "1", 1);

@@ -217,6 +217,21 @@ protected:
         mesh.SetVertices(positions.data(), positions.size());
     }
 
+    // The same vertices filled in again, and the same triangles or as many with one of them drawn twice in place
+    // of another.
+    void RefillMesh(Mesh& mesh)
+    {
+        std::vector<Vector3f> positions;
+        std::vector<std::int32_t> indices;
+        mesh.GetVertices(positions);
+        mesh.GetIndices(indices, 0);
+        mesh.SetVertices(positions.data(), positions.size());
+        if (Pick(2) == 0 && indices.size() >= 6)
+            std::copy(indices.end() - 3, indices.end(),
+                      indices.begin() + 3 * Pick(static_cast<int>(indices.size() / 3) - 1));
+        mesh.SetIndices(indices.data(), indices.size(), 0, kPrimitiveTriangles);
+    }
+
     MeshRenderer& MakeObject()
     {
         Mesh* mesh = CreateObject<Mesh>();
@@ -296,7 +311,7 @@ protected:
         Material& material = *m_Materials[static_cast<std::size_t>(Pick(kMaterials))];
         Texture2D& texture = *m_Textures[static_cast<std::size_t>(Pick(static_cast<int>(m_Textures.size())))];
         Camera& camera = AnyCamera();
-        const int kind = Pick(27);
+        const int kind = Pick(28);
         m_Steps.back() += ' ' + std::to_string(kind);
         switch (kind)
         {
@@ -403,6 +418,9 @@ protected:
         case 25:
             m_WillRenderDraw = m_WillRenderDraw == nullptr ? &material : nullptr;
             m_WillRenderCamera = Pick(3);
+            break;
+        case 26:
+            RefillMesh(mesh);
             break;
         default:
             object.SetMaterialAt(material.GetInstanceID(), 0);
