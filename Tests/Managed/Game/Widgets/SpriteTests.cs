@@ -121,6 +121,8 @@ public class SpriteTests
     }
 
     // A 32-pixel bar filled from the left, or from the right when inverted: lit up to the fill's edge, dark after it.
+    // The lit point lies 3 pixels in, inside the sprite's last texel but one: a full bar's last pixels blend the texel
+    // beside the sprite on the page.
     [PlayTest(MaxFrames = 2)]
     [TestCase(0.25f, false)]
     [TestCase(0.5f, false)]
@@ -136,7 +138,7 @@ public class SpriteTests
         yield return new WaitForEndOfFrame();
         stage.Save("fill-horizontal-" + amount);
         float edge = inverted ? 16 - 32 * amount : -16 + 32 * amount;
-        float lit = inverted ? edge + 1 : edge - 1;
+        float lit = inverted ? edge + 3 : edge - 3;
         float dark = inverted ? edge - 1 : edge + 1;
         WidgetStage.AssertColor(kWhite, stage.At(lit, 0), "inside the fill");
         if (amount < 1f)
