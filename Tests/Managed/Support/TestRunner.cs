@@ -104,12 +104,7 @@ public static class TestRunner
         {
             fixture = Activator.CreateInstance(type);
             RunSetUps();
-            if (testCase != null)
-            {
-                RunCase();
-                return false;
-            }
-            object result = testMethod.Invoke(fixture, null);
+            object result = testCase != null ? RunCase() : testMethod.Invoke(fixture, null);
             PlayTestAttribute play = GetPlayTest(testMethod);
             if (play == null)
                 return false;
@@ -192,8 +187,9 @@ public static class TestRunner
     }
 
     // Arguments are converted to the parameters' types as NUnit does, an int for a float parameter say, and a
-    // case with an ExpectedResult compares it with what the method returned.
-    static void RunCase()
+    // case with an ExpectedResult compares it with what the method returned. Answers what the method returned: the
+    // frames of a case of a [PlayTest], which run as that test's do.
+    static object RunCase()
     {
         ParameterInfo[] parameters = testMethod.GetParameters();
         object[] given = testCase.Arguments;
@@ -213,7 +209,7 @@ public static class TestRunner
             throw new TestCaseFailure(DescribeCase(arguments), exception.InnerException);
         }
         if (!testCase.HasExpectedResult)
-            return;
+            return result;
         try
         {
             Assert.AreEqual(ConvertArgument(testCase.ExpectedResult, testMethod.ReturnType), result);
@@ -222,6 +218,7 @@ public static class TestRunner
         {
             throw new TestCaseFailure(DescribeCase(arguments), exception);
         }
+        return result;
     }
 
     static object ConvertArgument(object value, Type type)

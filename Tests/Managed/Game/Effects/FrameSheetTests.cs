@@ -68,7 +68,10 @@ public class FrameSheetTests
     {
         CollectionAssert.AreEqual(new[] { 1, 2, 3, 2, 1, 0, 1, 2, 3, 2 }, Steps(Sheet(4, true, FrameSheet.kEndless), 10),
                                   "there and back, endlessly");
-        CollectionAssert.AreEqual(new[] { 1, 2, 3, 0, 1, 2, 3, -1, -1 }, Steps(Sheet(4, false, 1), 9), "one loop more");
+        FrameSheet once = Sheet(4, false, 1);
+        CollectionAssert.AreEqual(new[] { 1, 2, 3, 0, 1, 2, 3, -1, -1 }, Steps(once, 9), "one loop more");
+        once.Reset();
+        CollectionAssert.AreEqual(new[] { 1, 2, 3, 0, 1, 2, 3, -1 }, Steps(once, 8), "a reset gives the loops again");
         CollectionAssert.AreEqual(new[] { 0, 0, 0 }, Steps(Sheet(1, true, FrameSheet.kEndless), 3),
                                   "one frame there and back stays on it");
         CollectionAssert.AreEqual(new[] { 0, -1 }, Steps(Sheet(1, false, 1), 2), "one frame, one loop");

@@ -103,6 +103,34 @@ public class ImageEffectTests
         Assert.Less(corner.g, beside.g, "less of it far away");
     }
 
+    // The action's tint reaches the downsample with a quarter of its alpha, the intensity the blur's weight and the
+    // composite's; at intensity 0 the picture is the plain copy of the source, with no light spilt.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator TheGlowFeedsItsShadersTheTintAndIntensity()
+    {
+        var settings = new GameObject("Glow").AddComponent<TimedActionComponent>();
+        settings.glowDownsampleShader = Shader.Find("Effects/Glow Downsample");
+        settings.glowBlurShader = Shader.Find("Effects/Glow Blur");
+        settings.glowCompositeShader = Shader.Find("Effects/Glow Composite");
+        settings.glowColorFrom = new Color(0.5f, 1f, 1f, 0.8f);
+        settings.glowIntensity = 0.6f;
+        BloomGlowImageEffect effect = Attach<BloomGlowImageEffect>();
+        effect.Init(settings);
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(new Color(0.5f, 1f, 1f, 0.2f), effect.GetDownsampleMaterial().color);
+        Assert.AreEqual(0.25f, effect.GetBlurMaterial().color.a, 1e-6f, "no more than a quarter below intensity 1");
+        Assert.AreEqual(0.6f, effect.GetCompositeMaterial().color.a, 1e-6f);
+        effect.intensity = 2f;
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(0.5f, effect.GetBlurMaterial().color.a, 1e-6f);
+        Assert.AreEqual(1f, effect.GetCompositeMaterial().color.a, 1e-6f);
+
+        effect.intensity = 0f;
+        yield return new WaitForEndOfFrame();
+        AssertNear(new Color32(255, 0, 0, 255), stage.Pixel(32, 20), 2, "beside the square, only red");
+        AssertNear(new Color32(255, 255, 255, 255), stage.Pixel(32, 32), 2, "the square");
+    }
+
     [Test]
     public void GlowSettingsAreClampedTemporariesAreAQuarterAndTapsSpreadOut()
     {

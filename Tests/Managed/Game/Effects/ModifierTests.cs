@@ -122,6 +122,9 @@ public class ModifierTests
     public void ThrustSpeedsUpAlongTheMotionAndABrakeStopsRatherThanReverses()
     {
         ParticleNode node = NewNode();
+        node.velocity = new Vector3(3f, 0f, 0f);
+        new ThrustModifier(4f, 0, null, node).Update(0.5f);
+        AssertNear(new Vector3(5f, 0f, 0f), node.velocity, "4 a second for half a second");
         node.velocity = new Vector3(1f, 0f, 0f);
         new ThrustModifier(-100f, 0, null, node).Update(0.1f);
         Assert.AreEqual(Vector3.zero, node.velocity);
@@ -266,6 +269,13 @@ public class ModifierTests
         node.localPosition = new Vector3(0f, -1f, 0f);
         linear.Update(0.1f);
         AssertNear(new Vector3(0f, -0.5f * 1f / 0.04f * 0.1f, 0f), node.velocity, "below the plane, pushed down");
+
+        // Falling off exponentially: at 1 inside a radius of 2, e^(-1/2) of the strength 1 / 0.01 for 0.1 s.
+        var fading = new FieldForceModifier(centre, 1, 0, 2, 1f, null, 2f, Vector3.up, node);
+        node.velocity = Vector3.zero;
+        node.localPosition = new Vector3(1f, 0f, 0f);
+        fading.Update(0.1f);
+        AssertNear(new Vector3(Mathf.Exp(-0.5f) * 100f * 0.1f, 0f, 0f), node.velocity, "e^(-r / radius)");
     }
 
     [Test]

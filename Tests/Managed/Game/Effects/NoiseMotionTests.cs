@@ -1,6 +1,7 @@
 using Glimmer;
 using NUnit.Framework;
 using VeltoEngine;
+using VeltoEngine.Testing;
 
 namespace Game.Tests.Effects
 {
@@ -62,6 +63,51 @@ public class NoiseMotionTests
         Assert.AreEqual(ridge * ridge, one.Ridged(0.3f, 0.7f, 0.9f, 2f), 1e-6f);
         Assert.AreEqual(Vector3.zero, NoiseSampler.NoiseDelta(0f), "no speed, no change");
         Assert.AreSame(NoiseSampler.SharedNoise, NoiseSampler.SharedNoise);
+    }
+
+    // Tables made by hand (the permutation in order, gradients of 1 along x in one and two dimensions, and along z,
+    // up for even rows and down for odd ones, in three), with values worked out from the formulas on paper: the fade
+    // between lattice points, the three-dimensional blend of both z faces, and the octave sums of the multifractals.
+    static GradientNoise HandMadeNoise()
+    {
+        var noise = new GradientNoise();
+        for (int i = 0; i < noise.perm.Length; ++i)
+        {
+            noise.perm[i] = i < 256 ? i : i - 256;
+            noise.grad1[i] = 1f;
+            noise.grad2[i, 0] = 1f;
+            noise.grad2[i, 1] = 0f;
+            noise.grad3[i, 0] = 0f;
+            noise.grad3[i, 1] = 0f;
+            noise.grad3[i, 2] = i % 2 == 0 ? 1f : -1f;
+        }
+        return noise;
+    }
+
+    [Test]
+    public void HandMadeTablesGiveTheValuesOfTheFormulas()
+    {
+        GradientNoise noise = HandMadeNoise();
+        Assert.AreEqual(0.09375f, noise.Sample1(0.25f), 1e-6f, "0.25 less the fade of 0.25");
+        Assert.AreEqual(0.09375f, noise.Sample2(0.25f, 0.8f), 1e-6f, "the same along every row");
+        Assert.AreEqual(0.155090332f, noise.Sample3(0.25f, 0.25f, 0.25f), 1e-6f);
+        Assert.AreEqual(2.6027f, new MultifractalNoise(1f, 2f, 3.5f, noise).Hybrid(0.3f, 0.7f, 1.5f), 1e-4f);
+        Assert.AreEqual(1.19029f, new MultifractalNoise(1f, 2f, 3f, noise).Ridged(0.3f, 0.7f, 0.9f, 2f), 1e-4f);
+    }
+
+    // The shake's change is the noise now less the noise one second of game time ago.
+    [PlayTest(MaxFrames = 80)]
+    public System.Collections.IEnumerator TheNoiseDeltaSpansTheLastSecond()
+    {
+        while (Time.time < 1.5f)
+            yield return null;
+        float now = Time.time;
+        Vector3 delta = NoiseSampler.NoiseDelta(30f);
+        Vector3 expected = NoiseSampler.PositionNoise(30f) - NoiseSampler.PositionNoise(30f * (now - 1f) / now);
+        Assert.AreNotEqual(Vector3.zero, delta);
+        Assert.AreEqual(expected.x, delta.x, 1e-4f);
+        Assert.AreEqual(expected.y, delta.y, 1e-4f);
+        Assert.AreEqual(expected.z, delta.z, 1e-4f);
     }
 
     [Test]

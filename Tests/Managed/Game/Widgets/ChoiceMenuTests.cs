@@ -99,6 +99,8 @@ public class ChoiceMenuTests
         Assert.AreEqual(30f + 2f * (4f + 4f), background.localScale.x, "the widest text, paddings and borders");
         Assert.AreEqual(new Vector3(4f, 0f, 0f), sprites[1].transform.localPosition,
                         "the highlight behind the current choice, one border up and left of it");
+        Assert.AreEqual(new Vector3(30f + 2f * 4f, 8f + 2f * 4f, 1f), sprites[1].transform.localScale,
+                        "the row, one border wider on each side");
         yield return new WaitForEndOfFrame();
         scene.stage.Save("menu-open");
         WidgetStage.AssertColor(new Color32(255, 0, 0, 255), scene.stage.At(-14f, 0f), "the background's border");
@@ -168,10 +170,42 @@ public class ChoiceMenuTests
             Assert.IsFalse(box.enabled);
         Assert.IsFalse(menu.isOpen);
         GameObject closing = menuObject;
+        yield return null;
+        yield return null;
+        foreach (UIWidget widget in closing.GetComponentsInChildren<UIWidget>())
+            Assert.Less(widget.color.a, 0.95f, widget.name + " fades out");
         int frames = Mathf.CeilToInt(0.15f / VeltoEngine.Testing.Play.frameSeconds) + 2;
         for (int i = 0; i < frames; ++i)
             yield return null;
         Assert.IsTrue(closing == null, "gone after the fade");
+    }
+
+    // A stored choice is reported again at the start. A menu of texts narrower than its owner is as wide as the
+    // owner, its highlight one border wider on each side; while open it has the keys of the owner's navigator, and a
+    // second click closes it and gives them back.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator AShortMenuIsAsWideAsItsOwnerAndHasTheKeysWhileOpen()
+    {
+        UIKeyNavigator navigator = menu.gameObject.AddComponent<UIKeyNavigator>();
+        menu.choices.Clear();
+        menu.choices.AddRange(new[] { "A", "B" });
+        menu.choice = "B";
+        listener.chosen.Clear();
+        caption.text = "";
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "B by Owner" }, listener.chosen, "the stored choice, reported at the start");
+        Assert.AreEqual("B", caption.text);
+
+        menu.SendMessage("OnWidgetClick", SendMessageOptions.DontRequireReceiver);
+        Assert.IsTrue(menu.isOpen);
+        Assert.IsFalse(navigator.enabled, "the menu has the keys");
+        UISpriteWidget[] sprites = menuObject.GetComponentsInChildren<UISpriteWidget>();
+        // Two rows 8 high below a padding of 4 each, and a border above and below: 36.
+        Assert.AreEqual(new Vector3(30f, 36f, 1f), sprites[0].transform.localScale, "the owner's width");
+        Assert.AreEqual(new Vector3(30f - 2f * (4f + 4f) + 2f * 4f, 16f, 1f), sprites[1].transform.localScale);
+        menu.SendMessage("OnWidgetClick", SendMessageOptions.DontRequireReceiver);
+        Assert.IsFalse(menu.isOpen, "a click on the open menu closes it");
+        Assert.IsTrue(navigator.enabled, "the keys go back to the navigator");
     }
 
     // A paused game (time scale 0) still removes a closed menu once its fade is over: the fade and the removal run on

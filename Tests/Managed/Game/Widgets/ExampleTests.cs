@@ -32,7 +32,7 @@ public class ExampleTests
     {
         var layer = new GameObject("Drag layer");
         layer.transform.parent = scene.stage.root.transform;
-        layer.transform.localPosition = Vector3.zero;
+        layer.transform.localPosition = new Vector3(0f, 0f, -5f);
         layer.transform.localScale = Vector3.one;
         layer.AddComponent<UICarryLayer>();
         scene.events.pressStaysOnTarget = false;
@@ -67,6 +67,7 @@ public class ExampleTests
         EventStage.Touch(1, TouchPhase.Ended, 16f, 0f);
         yield return null;
         Assert.AreSame(box.transform, item.transform.parent, "dropped into the box");
+        Assert.AreEqual(0f, item.transform.localPosition.z, "level with the box, not the drag layer");
         Assert.IsFalse(scene.events.pressStaysOnTarget);
         Assert.IsTrue(item.GetComponent<Collider>().enabled);
         yield return new WaitForEndOfFrame();
@@ -98,27 +99,37 @@ public class ExampleTests
         item.gameObject.SendMessage("OnWidgetDrag", new Vector2(4f, 0f));
         UICamera.activePointerId = -1;
         Assert.AreSame(shelf.transform, item.transform.parent, "the right button lifts nothing");
+
+        // The first drag of a press lifts the item where it lies; the next ones move it.
+        Vector3 before = item.transform.localPosition;
+        item.gameObject.SendMessage("OnWidgetDrag", new Vector2(4f, 0f));
+        Assert.AreSame(layer.transform, item.transform.parent);
+        Assert.AreEqual(before.x, item.transform.localPosition.x, 1e-4f, "lifted, not moved");
+        item.gameObject.SendMessage("OnWidgetDrag", new Vector2(4f, 0f));
+        Assert.AreEqual(before.x + 4f, item.transform.localPosition.x, 1e-4f, "moved by the drag");
     }
 
-    // At 50 letters a second a letter waits 0.02 s and one after a full stop 0.08 s: in test frames of 0.025 s one
-    // frame, and four. Then the component goes.
+    // At 50 letters a second a letter waits 0.02 s and one after a full stop or a line break 0.08 s: in test frames
+    // of 0.025 s one frame, and four. Then the component goes.
     [PlayTest(MaxFrames = 30)]
-    public IEnumerator LettersAppearOneByOne()
+    [TestCase("Hi. Yo", new[] { 1, 2, 3, 3, 3, 3, 4, 5, 6, 6 })]
+    [TestCase("Hi\nYo", new[] { 1, 2, 3, 3, 3, 3, 4, 5, 5 })]
+    public IEnumerator LettersAppearOneByOne(string text, int[] expected)
     {
         for (int i = 0; i < 3; ++i)
             yield return null;
         Assert.AreEqual(0.025f, Time.deltaTime, 1e-6f, "the test's frame");
         UIBitmapFont font = TestFonts.MakeBlockFont();
-        UITextWidget label = TestFonts.AddLabel(font, scene.stage.root.transform, new Vector2(-30f, 30f), "Hi. Yo");
+        UITextWidget label = TestFonts.AddLabel(font, scene.stage.root.transform, new Vector2(-30f, 30f), text);
         UILetterReveal reveal = label.gameObject.AddComponent<UILetterReveal>();
         reveal.lettersPerSecond = 50;
         var lengths = new System.Collections.Generic.List<int>();
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < expected.Length; ++i)
         {
             yield return null;
             lengths.Add(label.text.Length);
         }
-        CollectionAssert.AreEqual(new[] { 1, 2, 3, 3, 3, 3, 4, 5, 6, 6 }, lengths);
+        CollectionAssert.AreEqual(expected, lengths);
         Assert.IsTrue(reveal == null, "gone after the last letter");
         TestFonts.Destroy(font);
     }
@@ -155,14 +166,20 @@ public class ExampleTests
 
     // A follower closes a share of the gap to its place under the parent each frame; a spinner turns by its turns a
     // second; a drag sideways turns the target and clicks nothing.
-    [PlayTest(MaxFrames = 12)]
+    [PlayTest(MaxFrames = 16)]
     public IEnumerator FollowersSpinnersAndDragTurns()
     {
         var parent = new GameObject("Parent");
         var follower = new GameObject("Follower");
         follower.transform.parent = parent.transform;
         follower.transform.localPosition = new Vector3(1f, 0f, 0f);
-        follower.AddComponent<UITrailPosition>().speed = new Vector3(10f, 10f, 10f);
+        UITrailPosition trail = follower.AddComponent<UITrailPosition>();
+        trail.speed = new Vector3(10f, 10f, 10f);
+        var realTimeFollower = new GameObject("Real-time follower");
+        realTimeFollower.transform.parent = parent.transform;
+        UITrailPosition realTimeTrail = realTimeFollower.AddComponent<UITrailPosition>();
+        realTimeTrail.speed = new Vector3(1000f, 1000f, 1000f);
+        realTimeTrail.ignoreTimeScale = true;
         UIConstantSpin spin = new GameObject("Spinner").AddComponent<UIConstantSpin>();
         spin.rotationsPerSecond = new Vector3(0f, 0f, 0.25f);
         TestQuad button = scene.AddButton("Turner", Vector2.zero, new Vector2(20f, 20f), Color.white, 1);
@@ -191,8 +208,31 @@ public class ExampleTests
         yield return null;
         EventStage.Touch(1, TouchPhase.Ended, 6f, 0f);
         yield return null;
-        Assert.Greater(Mathf.Abs(turned.transform.localRotation.eulerAngles.y), 1f, "turned by the drag");
+        float turnedBy = turned.transform.localRotation.eulerAngles.y;
+        Assert.Less(turnedBy > 180f ? turnedBy - 360f : turnedBy, -1f, "a drag to the right turns it to the left");
         CollectionAssert.DoesNotContain(MessageLog.heard, "Turner:Click");
+
+        // Its place under a turned parent turns with it; a follower on real time follows while the game is paused.
+        trail.speed = new Vector3(1000f, 1000f, 1000f);
+        parent.transform.rotation = Quaternion.Euler(0f, 0f, 90f);
+        yield return null;
+        Assert.AreEqual(3f, follower.transform.position.x, 1e-3f);
+        Assert.AreEqual(3f, follower.transform.position.y, 1e-3f, "one above the parent");
+        Time.timeScale = 0f;
+        try
+        {
+            yield return null;
+            Assert.AreEqual(0f, Time.deltaTime, "paused");
+            parent.transform.position = new Vector3(-3f, 0f, 0f);
+            yield return null;
+            yield return null;
+            Assert.AreEqual(-3f, realTimeFollower.transform.position.x, 1e-3f, "on real time");
+            Assert.AreEqual(3f, follower.transform.position.x, 1e-3f, "on the frame clock: paused");
+        }
+        finally
+        {
+            Time.timeScale = 1f;
+        }
     }
 
     // A pointer right of the centre turns the object to the right and one above or below it leans its top toward it,

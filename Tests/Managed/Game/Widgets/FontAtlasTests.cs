@@ -102,6 +102,26 @@ public class FontAtlasTests
         Destroy(font, atlas);
     }
 
+    // A symbol's quad sits in by its sprite's left and top paddings and takes the same pixels and texture rectangle
+    // whether the atlas keeps its records in pixels or in texture units.
+    [TestCase(UIAtlasCoordinates.Pixels)]
+    [TestCase(UIAtlasCoordinates.Normalized)]
+    public void ASymbolTakesItsSpritesPaddingsInEitherUnit(UIAtlasCoordinates units)
+    {
+        UIImageAtlas atlas;
+        UIBitmapFont font = MakeAtlasFont(out atlas, new Rect(32, 0, 32, 32));
+        UIAtlasSprite record = atlas.FindSprite("Star");
+        record.paddingTop = 0.375f;
+        record.paddingBottom = 0.125f;
+        atlas.coordinates = units;
+        UIFontSymbol star = font.GetSymbol(":)", false);
+        star.MarkAsDirty();
+        Assert.IsTrue(star.Validate(atlas));
+        Assert.AreEqual(new[] { 2, 3, 8, 8, 12 }, new[] { star.offsetX, star.offsetY, star.width, star.height, star.advance });
+        Assert.AreEqual(new Rect(0f, 0.75f, 0.125f, 0.25f), star.uvRect);
+        Destroy(font, atlas);
+    }
+
     // Measures, wraps, fits and prints with the star in a text of letters (5 each) and spaces (3).
     [Test]
     public void SymbolsMeasureWrapAndFitAsTheirSprites()

@@ -132,6 +132,35 @@ public class LanguageTests
         stage.Close();
     }
 
+    // A localized choice menu shows its choice's text in the language of the moment, and again after a change.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator ALocalizedChoiceShowsItsTextInTheCurrentLanguage()
+    {
+        WidgetStage stage = WidgetStage.Open();
+        var holder = new GameObject("Languages");
+        holder.SetActive(false);
+        LanguageTable table = holder.AddComponent<LanguageTable>();
+        table.languageAssets = new[] { (TextAsset)Resources.Load("Widgets/Languages/English", typeof(TextAsset)),
+                                       (TextAsset)Resources.Load("Widgets/Languages/German", typeof(TextAsset)) };
+        table.startingLanguage = "English";
+        holder.SetActive(true);
+        UIBitmapFont font = TestFonts.MakeBlockFont();
+        UITextWidget caption = TestFonts.AddLabel(font, stage.root.transform, Vector2.zero, "");
+        var owner = new GameObject("Owner");
+        owner.transform.parent = stage.root.transform;
+        UIChoiceMenu menu = owner.AddComponent<UIChoiceMenu>();
+        menu.captionLabel = caption;
+        menu.localized = true;
+        menu.choices.Add("Greeting");
+        yield return null;
+        Assert.AreEqual("Greeting", menu.choice, "the choice is the key");
+        Assert.AreEqual("Hi", caption.text);
+        table.currentLanguage = "German";
+        Assert.AreEqual("Hallo", caption.text);
+        TestFonts.Destroy(font);
+        stage.Close();
+    }
+
     // A localized sprite shows the sprite that its key names in the current language, at that sprite's pixel size.
     [PlayTest(MaxFrames = 3)]
     public IEnumerator ALocalizedSpriteTakesTheSpriteOfItsKeyAtItsPixelSize()

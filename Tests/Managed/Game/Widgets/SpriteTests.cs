@@ -121,6 +121,8 @@ public class SpriteTests
     }
 
     // A 32-pixel bar filled from the left, or from the right when inverted: lit up to the fill's edge, dark after it.
+    // The lit point lies 3 pixels in, inside the sprite's last texel but one: a full bar's last pixels blend the texel
+    // beside the sprite on the page.
     [PlayTest(MaxFrames = 2)]
     [TestCase(0.25f, false)]
     [TestCase(0.5f, false)]
@@ -136,7 +138,7 @@ public class SpriteTests
         yield return new WaitForEndOfFrame();
         stage.Save("fill-horizontal-" + amount);
         float edge = inverted ? 16 - 32 * amount : -16 + 32 * amount;
-        float lit = inverted ? edge + 1 : edge - 1;
+        float lit = inverted ? edge + 3 : edge - 3;
         float dark = inverted ? edge - 1 : edge + 1;
         WidgetStage.AssertColor(kWhite, stage.At(lit, 0), "inside the fill");
         if (amount < 1f)
@@ -222,6 +224,61 @@ public class SpriteTests
             Assert.LessOrEqual(area, 1e-6f, "quad " + quad / 4 + " turns clockwise");
         }
         Object.DestroyImmediate(sprite.gameObject);
+    }
+
+    // The part of the unit box (x 0..1, y 0..-1) each fill covers, its bounds and its area (a sweep that stops on a
+    // diagonal covers that share of the box), and at every corner the sprite's own texture point for that place of the
+    // box, so that the part drawn shows the same part of the picture.
+    [TestCase(UIFillMode.Horizontal, 0.25f, false, 0f, 0.25f, -1f, 0f, 0.25f)]
+    [TestCase(UIFillMode.Horizontal, 0.25f, true, 0.75f, 1f, -1f, 0f, 0.25f)]
+    [TestCase(UIFillMode.Vertical, 0.25f, false, 0f, 1f, -1f, -0.75f, 0.25f)]
+    [TestCase(UIFillMode.Vertical, 0.25f, true, 0f, 1f, -0.25f, 0f, 0.25f)]
+    [TestCase(UIFillMode.CornerRadial, 0.5f, false, 0f, 1f, -1f, 0f, 0.5f)]
+    [TestCase(UIFillMode.CornerRadial, 0.5f, true, 0f, 1f, -1f, 0f, 0.5f)]
+    [TestCase(UIFillMode.HalfRadial, 0.5f, false, 0f, 1f, -1f, -0.5f, 0.5f)]
+    [TestCase(UIFillMode.HalfRadial, 0.5f, true, 0f, 1f, -0.5f, 0f, 0.5f)]
+    [TestCase(UIFillMode.HalfRadial, 0.25f, true, 0f, 1f, -0.5f, 0f, 0.25f)]
+    [TestCase(UIFillMode.FullRadial, 0.25f, false, 0f, 0.5f, -0.5f, 0f, 0.25f)]
+    [TestCase(UIFillMode.FullRadial, 0.25f, true, 0.5f, 1f, -0.5f, 0f, 0.25f)]
+    [TestCase(UIFillMode.FullRadial, 0.125f, true, 0.5f, 1f, -0.5f, 0f, 0.125f)]
+    [TestCase(UIFillMode.FullRadial, 0.5f, false, 0f, 0.5f, -1f, 0f, 0.5f)]
+    [TestCase(UIFillMode.FullRadial, 0.625f, false, 0f, 1f, -1f, 0f, 0.625f)]
+    public void AFillCoversItsPartOfTheBoxWithThatPartOfTheSprite(UIFillMode mode, float amount, bool inverted,
+                                                                  float xMin, float xMax, float yMin, float yMax,
+                                                                  float area)
+    {
+        UIFillingSprite sprite = SpritePage.AddSprite<UIFillingSprite>(stage, atlas, "Tile", Vector2.zero, Vector2.one);
+        sprite.fillMode = mode;
+        sprite.amount = amount;
+        sprite.invertFill = inverted;
+        var positions = new UIKitList<Vector3>();
+        var texCoords = new UIKitList<Vector2>();
+        sprite.FillPartial(positions, texCoords, new UIKitList<Color32>());
+        Rect uv = sprite.outerUV;
+        Assert.Less(uv.width, 0.5f, "the sprite is a part of its page");
+        Assert.AreEqual(positions.count, texCoords.count);
+        float covered = 0f;
+        for (int quad = 0; quad < positions.count; quad += 4)
+        {
+            for (int i = 0; i < 4; ++i)
+            {
+                Vector3 a = positions[quad + i];
+                Vector3 b = positions[quad + (i + 1) % 4];
+                covered -= (a.x * b.y - b.x * a.y) / 2f;
+            }
+        }
+        Assert.AreEqual(area, covered, 1e-5f, "area");
+        var low = new Vector2(float.MaxValue, float.MaxValue);
+        var high = new Vector2(float.MinValue, float.MinValue);
+        for (int i = 0; i < positions.count; ++i)
+        {
+            Vector3 at = positions[i];
+            low = new Vector2(Mathf.Min(low.x, at.x), Mathf.Min(low.y, at.y));
+            high = new Vector2(Mathf.Max(high.x, at.x), Mathf.Max(high.y, at.y));
+            Assert.AreEqual(uv.xMin + uv.width * at.x, texCoords[i].x, 1e-5f, "u of corner " + i);
+            Assert.AreEqual(uv.yMin + uv.height * (1f + at.y), texCoords[i].y, 1e-5f, "v of corner " + i);
+        }
+        Assert.AreEqual(new[] {xMin, xMax, yMin, yMax}, new[] {low.x, high.x, low.y, high.y});
     }
 
     // An atlas drawn with the premultiplying shader gets its sprites' channels scaled by their alpha; a plain one not.

@@ -177,10 +177,36 @@ public class TweenTests
         Assert.AreEqual(1f, tween.progress);
         Assert.AreEqual(10f, tween.transform.localPosition.x, 1e-4f);
 
-        // Begun again, it starts over forwards from the start.
+        // Begun again, it starts over forwards from the start, and a flip there keeps it going forwards.
         UIPositionTween.Begin(tween.gameObject, 1f, new Vector3(20f, 0f, 0f));
         Assert.AreEqual(0f, tween.progress);
         Assert.AreEqual(UIPlayDirection.Forward, tween.direction);
+        tween.Flip();
+        Assert.AreEqual(UIPlayDirection.Forward, tween.direction, "nothing to go back from at the start");
+    }
+
+    // The real-time clock hands out at most a second: a gap of 1.5 s between two samples gives 1 s, and the half
+    // second over it is dropped, not handed to the next frame.
+    [PlayTest(MaxFrames = 80)]
+    public IEnumerator TheRealTimeClockHandsOutAtMostASecond()
+    {
+        var clock = new GameObject("Clock").AddComponent<RealTimeBehaviour>();
+        try
+        {
+            yield return null;
+            clock.UpdateRealTimeDelta();
+            int frames = Mathf.CeilToInt(1.5f / VeltoEngine.Testing.Play.frameSeconds);
+            for (int i = 0; i < frames; ++i)
+                yield return null;
+            Assert.AreEqual(1f, clock.UpdateRealTimeDelta());
+            yield return null;
+            Assert.AreEqual(VeltoEngine.Testing.Play.frameSeconds, clock.UpdateRealTimeDelta(), 0.0011f,
+                            "one frame's time");
+        }
+        finally
+        {
+            Object.DestroyImmediate(clock.gameObject);
+        }
     }
 
     // A delay holds still after every enable; a zero-duration Begin lands at once without a finish message.
