@@ -436,8 +436,10 @@ public class WWWTests
         var untyped = new WWW(root + "/noise");
         var tracker = new WWW(root + "/tune.xm");
         var cached = new WWW(root + "/cached.wav", 1, 0);
+        int clipsBefore = Object.FindObjectsOfType(typeof(AudioClip)).Length;
         Assert.IsNull(untyped.GetAudioClip(false, true, AudioType.Unknown));
         Assert.IsNull(tracker.GetAudioClip(false, true, AudioType.Unknown));
+        Assert.AreEqual(clipsBefore, Object.FindObjectsOfType(typeof(AudioClip)).Length, "a refused clip stays");
         Assert.IsNull(cached.GetAudioClip(false, false, AudioType.Wav));
         AudioClip noise = untyped.GetAudioClip(false, false, AudioType.Wav);
         yield return untyped;
