@@ -76,8 +76,22 @@ public class PlayFlowTests
         controller.offsetSlider.messageTarget = controller.gameObject;
         controller.offsetSlider.messageName = "SetTimingOffset";
         controller.Resume();
+        // The countdown shows its seconds rounded up: a zero may flash in the frame the countdown reaches it.
+        var counted = new System.Collections.Generic.List<string>();
+        int zeroFrames = 0;
         while (controller.state == (int)PlayState.Paused)
+        {
             yield return null;
+            string text = countdownLabel.text;
+            if (text == "0")
+                zeroFrames++;
+            else if (text != string.Empty && (counted.Count == 0 || counted[counted.Count - 1] != text))
+                counted.Add(text);
+        }
+        Assert.AreEqual(new[] {"3", "2", "1"}, counted.ToArray());
+        Assert.LessOrEqual(zeroFrames, 1);
+        Assert.AreEqual(string.Empty, countdownLabel.text);
+        Assert.IsFalse(controller.countdownObject.activeSelf);
         controller.timingOffset = 0.2f;
         controller.Pause();
         Assert.AreEqual(1.0f, controller.offsetSlider.value, 1e-6f);
