@@ -146,6 +146,25 @@ public class PlayFlowTests
         Application.targetFrameRate = original;
     }
 
+    [PlayTest(MaxFrames = 900)]
+    public IEnumerator AbortFromThePauseMenuHidesItAndLeavesForTheMainScene()
+    {
+        stage = PlayStage.Open();
+        SimpleMainUpdate controller = stage.controller;
+        controller.pauseMenu = new GameObject("PauseMenu");
+        stage.made.Add(controller.pauseMenu);
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+
+        controller.Pause();
+        Assert.IsTrue(controller.pauseMenu.activeSelf);
+        controller.Abort();
+        Assert.IsFalse(controller.pauseMenu.activeSelf);
+        yield return null;
+        Assert.AreEqual((int)PlayState.Leaving, controller.state);
+        Assert.AreEqual(ServerConfig.MainSceneName, stage.fader.nextScene);
+    }
+
     // A stalled stamina request shows the dialog and waits; its retry answer sends it again and the song starts.
     [PlayTest(MaxFrames = 600)]
     public IEnumerator AFailedStartShowsTheDialogAndItsRetryStartsTheSong()
