@@ -2,8 +2,10 @@
 #include "Bindings/InternalCallTable.h"
 #include "Core/Log/Log.h"
 #include "Core/Threads/Mutex.h"
+#include "Objects/GameObject.h"
 #include "Objects/Settings/BuildSettings.h"
 #include "Scripting/ScriptingStrings.h"
+#include "Scripting/ScriptingWrapper.h"
 #include "Tools/Builder/FieldFiller.h"
 
 #include <cmath>
@@ -71,6 +73,12 @@ void Probe_SetDebugBuild(bool isDebugBuild)
     FillGeneratedFields(*GetBuildSettings(), fields);
 }
 
+// As a stored scene may give it a tag number that no name stands for.
+void Probe_SetTagNumber(MonoObject* gameObject, int tag)
+{
+    ResolveWrapperTo<GameObject>(gameObject)->SetTag(static_cast<std::uint16_t>(tag));
+}
+
 const InternalCallTable kProbeCalls("VeltoEngine.Tests.InternalCallProbe",
                                     {
                                         INTERNAL_CALL("RaiseWhileLocked", Probe_RaiseWhileLocked),
@@ -80,5 +88,6 @@ const InternalCallTable kProbeCalls("VeltoEngine.Tests.InternalCallProbe",
                                         INTERNAL_CALL("Scale", Probe_Scale),
                                         INTERNAL_CALL("LogFromNativeThread", Probe_LogFromNativeThread),
                                         INTERNAL_CALL("SetDebugBuild", Probe_SetDebugBuild),
+                                        INTERNAL_CALL("SetTagNumber", Probe_SetTagNumber),
                                     });
 } // namespace

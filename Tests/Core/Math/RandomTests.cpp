@@ -39,9 +39,11 @@ TEST(RandomTests, FloatsComeFromTheLow23Bits)
 
 TEST(RandomTests, OnlyTheLargestMantissaGivesOne)
 {
-    // The scale is a hair above 2^-23, so the top value rounds to exactly 1 and the one below it stays under.
-    EXPECT_EQ(static_cast<float>(0x7FFFFF) * 0x1.000002p-23f, 1.0f);
-    EXPECT_LT(static_cast<float>(0x7FFFFE) * 0x1.000002p-23f, 1.0f);
+    // Seeds found by search: the first draws of these two end in 23 ones, and in 22 ones and a zero.
+    Random top(7597963);
+    EXPECT_EQ(top.GetFloat(), 1.0f);
+    Random belowTop(5285862);
+    EXPECT_LT(belowTop.GetFloat(), 1.0f);
     Random random(7);
     for (int i = 0; i < 100000; ++i)
     {

@@ -193,6 +193,22 @@ TEST_F(ScriptComponentTest, AScriptKeepsTheLastComponentOfATypeItRequires)
     EXPECT_TRUE(CanRemoveComponent(second, ClassID::AudioSource, error));
 }
 
+// Each of two copies of a script that requires its own class depends only on the other, so either may go.
+TEST_F(ScriptComponentTest, ACopyOfAScriptIsFreeToGoWhileAnotherCopyStays)
+{
+    ManagedClass& twin = m_Runtime.DefineScript({.name = "Twin"});
+    twin.required = {&twin};
+    Component* first = AddComponentByName(*m_Host, "Twin");
+    Component* second = AddComponentByName(*m_Host, "Twin");
+    ASSERT_NE(second, nullptr);
+
+    std::string error;
+    EXPECT_TRUE(CanRemoveComponent(*second, ClassID::Undefined, error)) << error;
+    DestroyObjectImmediate(first);
+    EXPECT_THAT(m_Log.Errors(), testing::IsEmpty());
+    EXPECT_THAT(DescribeComponents(), ElementsAre(DescribeObject(second)));
+}
+
 TEST_F(ScriptComponentTest, ScriptsAddByTypeAndByNameAndHearOfFailuresInTheLog)
 {
     ManagedClass& fresh = m_Runtime.Define({"Fresh"});

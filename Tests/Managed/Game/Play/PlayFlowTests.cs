@@ -90,18 +90,24 @@ public class PlayFlowTests
         Assert.IsFalse(controller.pauseMenu.activeSelf);
         var shown = new System.Collections.Generic.List<string>();
         int frames = 0;
+        int zeroFrames = 0;
         while (controller.state == (int)PlayState.Paused && frames < 200)
         {
             yield return null;
             frames++;
-            if (shown.Count == 0 || shown[shown.Count - 1] != countdownLabel.text)
-                shown.Add(countdownLabel.text);
+            // Whole seconds rounded up: a zero shows only in a frame that ends exactly on the count's end.
+            string text = countdownLabel.text;
+            if (text == "0")
+                zeroFrames++;
+            else if (text != string.Empty && (shown.Count == 0 || shown[shown.Count - 1] != text))
+                shown.Add(text);
             if (controller.state == (int)PlayState.Paused)
                 Assert.AreEqual(heldAt, controller.musicPlayer.GetSongTime(), 2.0f / 44100.0f);
         }
         Assert.AreEqual((int)PlayState.Playing, controller.state);
         Assert.That(frames, Is.InRange(120, 122), "three seconds of 0.025 s frames");
-        CollectionAssert.IsSubsetOf(new[] { "3", "2", "1" }, shown);
+        Assert.AreEqual(new[] {"3", "2", "1"}, shown.ToArray());
+        Assert.LessOrEqual(zeroFrames, 1);
         Assert.AreEqual("", countdownLabel.text);
         Assert.IsFalse(controller.countdownObject.activeSelf);
         yield return null;
@@ -109,8 +115,10 @@ public class PlayFlowTests
         Assert.Greater(controller.musicPlayer.GetSongTime(), heldAt + 0.02f, "the song goes on");
 
         controller.Pause();
+        stage.carrier.timingOffset = 0.0f;
         controller.QuitToSelect();
         Assert.AreEqual(SimpleMainUpdate.SongSelectSceneName, stage.fader.nextScene);
+        Assert.AreEqual(-0.2f, stage.carrier.timingOffset, 1e-6f, "the menus get the offset back");
         Assert.AreEqual(-0.2f, PlayerPrefs.GetFloat(PlaySettings.OffsetKey, 1.0f), 1e-6f);
         yield return null;
         Assert.IsNull(GameObject.Find(PlaySettings.ObjectName), "the carrier is gone");
@@ -136,6 +144,25 @@ public class PlayFlowTests
         Object.DestroyImmediate(stage.controller.gameObject);
         Assert.AreEqual(24, Application.targetFrameRate, "the rate from before play");
         Application.targetFrameRate = original;
+    }
+
+    [PlayTest(MaxFrames = 900)]
+    public IEnumerator AbortFromThePauseMenuHidesItAndLeavesForTheMainScene()
+    {
+        stage = PlayStage.Open();
+        SimpleMainUpdate controller = stage.controller;
+        controller.pauseMenu = new GameObject("PauseMenu");
+        stage.made.Add(controller.pauseMenu);
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+
+        controller.Pause();
+        Assert.IsTrue(controller.pauseMenu.activeSelf);
+        controller.Abort();
+        Assert.IsFalse(controller.pauseMenu.activeSelf);
+        yield return null;
+        Assert.AreEqual((int)PlayState.Leaving, controller.state);
+        Assert.AreEqual(ServerConfig.MainSceneName, stage.fader.nextScene);
     }
 
     // A stalled stamina request shows the dialog and waits; its retry answer sends it again and the song starts.

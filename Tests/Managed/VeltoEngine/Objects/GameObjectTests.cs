@@ -134,6 +134,10 @@ public class GameObjectTests
         Assert.AreEqual("Tag: Drummer is not defined!", undefined.Message);
         Assert.Catch(() => first.CompareTag("Drummer"));
         Assert.AreEqual("Player", first.tag);
+
+        InternalCallProbe.SetTagNumber(second, 20999);
+        Exception unnamed = Assert.Catch(() => Assert.IsNull(second.tag));
+        Assert.AreEqual("GameObject has undefined tag!", unnamed.Message);
     }
 
     [Test]

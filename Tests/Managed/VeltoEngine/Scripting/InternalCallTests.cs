@@ -37,6 +37,10 @@ static class InternalCallProbe
     // Sets the build settings' debug-build flag.
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void SetDebugBuild(bool isDebugBuild);
+
+    // Gives the game object the tag number as it is, whether a name stands for it or not.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void SetTagNumber(GameObject gameObject, int tag);
 }
 
 public class InternalCallTests

@@ -135,6 +135,22 @@ public class WWWTests
         request.Dispose();
     }
 
+    // The header list is read as pairs: a later pair of the same name wins, and a last name without a value is left out.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator HeadersArePairsInTurnAndAnUnpairedLastNameIsLeftOut()
+    {
+        var request = (WWW)System.Runtime.Serialization.FormatterServices.GetUninitializedObject(typeof(WWW));
+        string[] headers = {"Content-Type", "text/plain", "Content-Type", "text/lane", "Content-Type"};
+        typeof(WWW)
+            .GetMethod("InitWWW", System.Reflection.BindingFlags.Instance | System.Reflection.BindingFlags.NonPublic)
+            .Invoke(request, new object[] {root + "/echo", Encoding.UTF8.GetBytes("tap=1"), headers});
+        yield return request;
+
+        Assert.IsNull(request.error);
+        Assert.AreEqual("POST\ntext/lane\ntap=1", request.text);
+        request.Dispose();
+    }
+
     [PlayTest(MaxFrames = NetworkFrames)]
     public IEnumerator AScriptPostsAMultipartFormWithAFile()
     {
@@ -420,8 +436,10 @@ public class WWWTests
         var untyped = new WWW(root + "/noise");
         var tracker = new WWW(root + "/tune.xm");
         var cached = new WWW(root + "/cached.wav", 1, 0);
+        int clipsBefore = Object.FindObjectsOfType(typeof(AudioClip)).Length;
         Assert.IsNull(untyped.GetAudioClip(false, true, AudioType.Unknown));
         Assert.IsNull(tracker.GetAudioClip(false, true, AudioType.Unknown));
+        Assert.AreEqual(clipsBefore, Object.FindObjectsOfType(typeof(AudioClip)).Length, "a refused clip stays");
         Assert.IsNull(cached.GetAudioClip(false, false, AudioType.Wav));
         AudioClip noise = untyped.GetAudioClip(false, false, AudioType.Wav);
         yield return untyped;

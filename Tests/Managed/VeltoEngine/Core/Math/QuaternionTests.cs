@@ -51,6 +51,14 @@ public class QuaternionTests
         Assert.AreEqual(new Quaternion(0.25f, -0.5f, 0.75f, 1.0f).GetHashCode(),
                         new Quaternion(0.25f, -0.5f, 0.75f, 1.0f).GetHashCode());
         Assert.AreEqual(new Quaternion(float.NaN, 0, 0, 1).GetHashCode(), new Quaternion(float.NaN, 0, 0, 1).GetHashCode());
+        // Worked by hand from the bits of 1 (0x3F800000) and -1 (0xBF800000): x as it is, y two places up, z two
+        // places down and w one, the downward shifts keeping the sign.
+        Assert.AreEqual(0, new Quaternion(0, 0, 0, 0).GetHashCode());
+        Assert.AreEqual(0x3F800000, new Quaternion(1, 0, 0, 0).GetHashCode());
+        Assert.AreEqual(unchecked((int)0xFE000000), new Quaternion(0, 1, 0, 0).GetHashCode());
+        Assert.AreEqual(unchecked((int)0xEFE00000), new Quaternion(0, 0, -1, 0).GetHashCode());
+        Assert.AreEqual(0x1FC00000, Quaternion.identity.GetHashCode());
+        Assert.AreEqual(unchecked((int)0xDFC00000), new Quaternion(0, 0, 0, -1).GetHashCode());
         var hashes = new System.Collections.Generic.HashSet<int>();
         int count = 0;
         Vector3[] axes = { Vector3.right, Vector3.up, Vector3.forward, new Vector3(0.6f, 0.8f, 0.0f) };
@@ -101,6 +109,17 @@ public class QuaternionTests
     public void EulerAnglesComeBackBetweenZeroAnd360(float x, float y, float z, float ex, float ey, float ez)
     {
         VectorAssert.AreEqual(new Vector3(ex, ey, ez), Quaternion.Euler(x, y, z).eulerAngles, 1e-3f);
+    }
+
+    // The angles are those of the value's direction; a value too short to have one reads as no turn.
+    [Test]
+    public void EulerAnglesOfALongOrShortValueAreThoseOfItsDirection()
+    {
+        Quaternion q = Quaternion.Euler(30.0f, 40.0f, 50.0f);
+        var doubled = new Quaternion(q.x * 2.0f, q.y * 2.0f, q.z * 2.0f, q.w * 2.0f);
+        VectorAssert.AreEqual(new Vector3(30.0f, 40.0f, 50.0f), doubled.eulerAngles, 1e-3f);
+        var tiny = new Quaternion(q.x * 1e-6f, q.y * 1e-6f, q.z * 1e-6f, q.w * 1e-6f);
+        VectorAssert.AreEqual(Vector3.zero, tiny.eulerAngles, 1e-3f);
     }
 
     // Straight up or down leaves only the sum of the turns about Y and Z; it comes back as Y.
