@@ -31,6 +31,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <numbers>
+#include <tuple>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -243,6 +245,57 @@ TEST_F(AnimationTest, HigherLayerTakesTheWholeWeightAndOneLayerShares)
     animation->GetState("high")->SetTime(1.0);
     animation->Sample();
     EXPECT_FLOAT_EQ(X(), 2.0f);
+}
+
+TEST_F(AnimationTest, EachLayerTakesItsWeightOfWhatTheLayersAboveLeaveAndTurnsBlendTheShortWay)
+{
+    // Layer 2 at half weight keeps half; layer 1 at half weight takes half of the rest; layer 0 the last quarter.
+    const struct
+    {
+        const char* name;
+        float distance;
+        int layer;
+        float weight;
+    } states[] = {{"top", 4.0f, 2, 0.5f}, {"middle", 2.0f, 1, 0.5f}, {"bottom", 1.0f, 0, 1.0f}};
+    for (const auto& state : states)
+    {
+        animation->AddClip(MakeClip(state.name, state.distance));
+        AnimationState& played = *animation->GetState(state.name);
+        played.SetLayer(state.layer);
+        played.SetEnabled(true);
+        played.SetWeight(state.weight);
+        played.SetTime(1.0);
+    }
+    animation->Sample();
+    EXPECT_FLOAT_EQ(X(), 0.5f * 4.0f + 0.25f * 2.0f + 0.25f * 1.0f);
+
+    // Half of no turn and half of a quarter turn about y given with the opposite sign: an eighth of a turn.
+    animation->RemoveClip("top");
+    animation->RemoveClip("middle");
+    animation->RemoveClip("bottom");
+    const auto transformID = static_cast<int>(ClassID::Transform);
+    const float half = std::sqrt(0.5f);
+    for (const auto& [name, y, w] : {std::tuple{"still", 0.0f, 1.0f}, std::tuple{"turned", -half, -half}})
+    {
+        auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+        clip->SetName(name);
+        const AnimationCurve zero = Line(0.0f, 0.0f, 1.0f, 0.0f);
+        const AnimationCurve ys = Line(0.0f, y, 1.0f, y);
+        const AnimationCurve ws = Line(0.0f, w, 1.0f, w);
+        clip->SetCurve("", transformID, {}, "m_LocalRotation.x", &zero);
+        clip->SetCurve("", transformID, {}, "m_LocalRotation.y", &ys);
+        clip->SetCurve("", transformID, {}, "m_LocalRotation.z", &zero);
+        clip->SetCurve("", transformID, {}, "m_LocalRotation.w", &ws);
+        animation->AddClip(*clip);
+        animation->GetState(name)->SetEnabled(true);
+        animation->GetState(name)->SetWeight(0.5f);
+    }
+    animation->Sample();
+    const Quaternionf turn = transform->GetLocalRotation();
+    const float eighth = std::sin(std::numbers::pi_v<float> / 8.0f);
+    EXPECT_NEAR(std::abs(turn.y), eighth, 1e-5f);
+    EXPECT_NEAR(std::abs(turn.w), std::cos(std::numbers::pi_v<float> / 8.0f), 1e-5f);
+    EXPECT_GT(turn.y * turn.w, 0.0f);
 }
 
 TEST_F(AnimationTest, CrossFadeMovesTheWeightOverItsLength)
@@ -533,7 +586,8 @@ TEST_F(AnimationTest, MaterialCurvesSetTheNamedValueOfTheNamedMaterial)
     clip->SetName("glow");
     const AnimationCurve rise = Line(0.0f, 0.0f, 1.0f, 1.0f);
     const auto materialClass = static_cast<int>(ClassID::Material);
-    for (const char* attribute : {"_Glow", "_Color.a", "[1]._Color.g", "[-1]._Color.r", "[5]._Glow"})
+    for (const char* attribute : {"_Glow", "_Color.a", "[1]._Color.g", "[-1]._Color.r", "[5]._Glow", "_Color.red",
+                                  "_MainTex.scale.y", "_MainTex.offset.x"})
         clip->SetCurve("", materialClass, {}, attribute, &rise);
     animation->AddClip(*clip);
     animation->Play("glow", Animation::kStopSameLayer);
@@ -552,6 +606,29 @@ TEST_F(AnimationTest, MaterialCurvesSetTheNamedValueOfTheNamedMaterial)
     EXPECT_FLOAT_EQ(own[1]->GetColor(color).g, 0.5f);
     EXPECT_FLOAT_EQ(own[1]->GetFloat(glow), 0.0f);
     EXPECT_FLOAT_EQ(shared[0]->GetFloat(glow), 0.0f);
+    const Fenwright::TexEnv* placed =
+        own[0]->GetProperties()->FindTexEnv(Fenwright::FastPropertyName::Init("_MainTex"));
+    ASSERT_NE(placed, nullptr);
+    EXPECT_THAT(placed->placement, ElementsAre(1.0f, 0.5f, 0.5f, 0.0f)) << "scale x, y, offset x, y";
+}
+
+TEST_F(AnimationTest, ABehavioursEnabledToggleIsDrivenAsABoolThatIsOnBeyondATinyValue)
+{
+    auto& camera = *static_cast<Camera*>(AddComponent(*gameObject, ClassID::Camera));
+    for (const auto& [value, enabled] : {std::pair{0.0005f, false}, std::pair{0.005f, true}, std::pair{-0.002f, true}})
+    {
+        SCOPED_TRACE(value);
+        camera.SetEnabled(!enabled);
+        auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+        clip->SetName("switch");
+        const AnimationCurve level = Line(0.0f, value, 1.0f, value);
+        clip->SetCurve("", static_cast<int>(ClassID::Camera), {}, "m_Enabled", &level);
+        animation->AddClip(*clip);
+        animation->Play("switch", Animation::kStopSameLayer);
+        animation->Sample();
+        EXPECT_EQ(camera.IsEnabled(), enabled);
+        animation->RemoveClip("switch");
+    }
 }
 
 TEST_F(AnimationTest, BlendShapeCurvesSetTheWeightOfAShapeTheMeshHasAndLogTheOthers)
