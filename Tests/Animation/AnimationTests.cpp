@@ -4,6 +4,7 @@
 #include "Animation/AnimationClasses.h"
 #include "Animation/AnimationClip.h"
 #include "Animation/AnimationManager.h"
+#include "Animation/SampleAnimation.h"
 #include "Graphics/Cameras/Camera.h"
 #include "Graphics/Cameras/RenderManager.h"
 #include "Graphics/GraphicsClasses.h"
@@ -663,6 +664,47 @@ TEST_F(AnimationTest, BlendShapeCurvesSetTheWeightOfAShapeTheMeshHasAndLogTheOth
     for (const BoundCurve& curve : animation->GetBoundCurves())
         bound += curve.type == BoundType::BlendShape ? 1 : 0;
     EXPECT_EQ(bound, 1);
+}
+
+TEST_F(AnimationTest, SamplingWritesScalesMaterialsAndBlendShapesAndSkipsCurvesOfOneKey)
+{
+    GameObject& body = CreateGameObjectWithTransform("Body");
+    auto* renderer = static_cast<StandInRenderer*>(AddComponent(body, StandInRenderer::kClassID));
+    renderer->SetMaterialCount(1);
+    renderer->SetMaterialAt(CreateObject<Material>()->GetInstanceID(), 0);
+    GameObject& face = CreateGameObjectWithTransform("Face");
+    auto* mesh = CreateObject<Mesh>();
+    MeshBlendShape shape;
+    mesh->SetBlendShapes({shape, shape}, {});
+    auto* skin = static_cast<SkinnedMeshRenderer*>(AddComponent(face, ClassID::SkinnedMeshRenderer));
+    skin->SetSharedMesh(mesh);
+
+    auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    const auto transformID = static_cast<int>(ClassID::Transform);
+    const auto materialID = static_cast<int>(ClassID::Material);
+    const AnimationCurve grow = Line(0.0f, 1.0f, 1.0f, 3.0f);
+    const AnimationCurve rise = Line(0.0f, 0.0f, 1.0f, 100.0f);
+    AnimationCurve single;
+    single.AddKey({0.0f, 0.5f, 0.0f, 0.0f});
+    clip->SetCurve("", transformID, {}, "m_LocalScale.x", &grow);
+    clip->SetCurve("", transformID, {}, "m_LocalScale.y", &grow);
+    clip->SetCurve("", transformID, {}, "m_LocalScale.z", &grow);
+    for (const char* component : {"m_LocalRotation.x", "m_LocalRotation.y", "m_LocalRotation.z", "m_LocalRotation.w"})
+        clip->SetCurve("", transformID, {}, component, &single);
+    clip->SetCurve("", materialID, {}, "_Glow", &rise);
+    clip->SetCurve("", materialID, {}, "_Shine", &single);
+    clip->SetCurve("", static_cast<int>(ClassID::SkinnedMeshRenderer), {}, "blendShapeWeights[1]", &rise);
+
+    SampleAnimation(body, *clip, 0.5f, 1);
+    SampleAnimation(face, *clip, 0.25f, 1);
+    Transform& bodyTransform = *body.QueryComponent<Transform>();
+    EXPECT_FLOAT_EQ(bodyTransform.GetLocalScale().y, 2.0f);
+    EXPECT_FLOAT_EQ(bodyTransform.GetLocalRotation().w, 1.0f) << "a rotation of one key is never sampled";
+    auto* own = static_cast<Material*>(FindObjectInMemory(renderer->GetMaterialID(0)));
+    EXPECT_FLOAT_EQ(own->GetFloat(Fenwright::FastPropertyName::Init("_Glow")), 50.0f);
+    EXPECT_FLOAT_EQ(own->GetFloat(Fenwright::FastPropertyName::Init("_Shine")), 0.0f) << "nor a float of one key";
+    EXPECT_THAT(skin->GetBlendShapeWeights(), ElementsAre(0.0f, 25.0f));
+    EXPECT_FLOAT_EQ(face.QueryComponent<Transform>()->GetLocalScale().x, 1.5f);
 }
 
 TEST_F(AnimationTest, FloatCurveNamingATransformVectorIsLeftUnbound)
