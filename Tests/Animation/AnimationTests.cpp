@@ -616,19 +616,33 @@ TEST_F(AnimationTest, MaterialCurvesSetTheNamedValueOfTheNamedMaterial)
 TEST_F(AnimationTest, ABehavioursEnabledToggleIsDrivenAsABoolThatIsOnBeyondATinyValue)
 {
     auto& camera = *static_cast<Camera*>(AddComponent(*gameObject, ClassID::Camera));
-    for (const auto& [value, enabled] : {std::pair{0.0005f, false}, std::pair{0.005f, true}, std::pair{-0.002f, true}})
+    for (const bool sampled : {false, true})
     {
-        SCOPED_TRACE(value);
-        camera.SetEnabled(!enabled);
-        auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
-        clip->SetName("switch");
-        const AnimationCurve level = Line(0.0f, value, 1.0f, value);
-        clip->SetCurve("", static_cast<int>(ClassID::Camera), {}, "m_Enabled", &level);
-        animation->AddClip(*clip);
-        animation->Play("switch", Animation::kStopSameLayer);
-        animation->Sample();
-        EXPECT_EQ(camera.IsEnabled(), enabled);
-        animation->RemoveClip("switch");
+        for (const auto& [value, enabled] :
+             {std::pair{0.0005f, false}, std::pair{0.005f, true}, std::pair{-0.002f, true}})
+        {
+            SCOPED_TRACE(testing::Message() << (sampled ? "sampled " : "played ") << value);
+            camera.SetEnabled(!enabled);
+            auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+            clip->SetName("switch");
+            const AnimationCurve level = Line(0.0f, value, 1.0f, value);
+            clip->SetCurve("", static_cast<int>(ClassID::Camera), {}, "m_Enabled", &level);
+            if (sampled)
+            {
+                SampleAnimation(*gameObject, *clip, 0.5f, 1);
+            }
+            else
+            {
+                animation->AddClip(*clip);
+                animation->Play("switch", Animation::kStopSameLayer);
+                animation->Sample();
+                animation->RemoveClip("switch");
+            }
+            EXPECT_EQ(camera.IsEnabled(), enabled);
+            // Told of the change, the camera joins or leaves the cameras that draw.
+            EXPECT_EQ(std::ranges::count(GetRenderManager().GetOnscreenCameras(), PPtr<Camera>(&camera)),
+                      enabled ? 1 : 0);
+        }
     }
 }
 
