@@ -33,6 +33,7 @@
 #include <cstring>
 #include <functional>
 #include <numbers>
+#include <string>
 #include <tuple>
 
 using testing::ElementsAre;
@@ -297,6 +298,28 @@ TEST_F(AnimationTest, EachLayerTakesItsWeightOfWhatTheLayersAboveLeaveAndTurnsBl
     EXPECT_NEAR(std::abs(turn.y), eighth, 1e-5f);
     EXPECT_NEAR(std::abs(turn.w), std::cos(std::numbers::pi_v<float> / 8.0f), 1e-5f);
     EXPECT_GT(turn.y * turn.w, 0.0f);
+}
+
+TEST_F(AnimationTest, MoreActiveStatesThanTheTableHoldsStillBlendOnlyTheActiveOnes)
+{
+    // Thirty-three states at x = 1 overflow the table of active states; a stopped state at x = 100 stays out.
+    std::vector<std::string> names;
+    for (int i = 0; i < 33; ++i)
+        names.push_back("walk" + std::to_string(i));
+    for (const std::string& name : names)
+        animation->AddClip(MakeClip(name.c_str(), 1.0f));
+    animation->AddClip(MakeClip("far", 100.0f));
+    for (const std::string& name : names)
+    {
+        AnimationState& state = *animation->GetState(name);
+        state.SetEnabled(true);
+        state.SetWeight(1.0f);
+        state.SetTime(1.0);
+    }
+    animation->GetState("far")->SetWeight(1.0f);
+    animation->GetState("far")->SetTime(1.0);
+    animation->Sample();
+    EXPECT_NEAR(X(), 1.0f, 1e-5f);
 }
 
 TEST_F(AnimationTest, CrossFadeMovesTheWeightOverItsLength)
