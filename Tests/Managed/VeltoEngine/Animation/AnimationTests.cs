@@ -196,7 +196,9 @@ public class AnimationTests
         Assert.AreEqual(3f, curve[1].inSlope);
         Assert.AreEqual(-3f, curve[1].outSlope);
 
-        Keyframe[] single = new AnimationCurve(new Keyframe(0.25f, 7)).keys;
+        var one = new AnimationCurve(new Keyframe(0.25f, 7));
+        Keyframe[] single = one.keys;
+        GC.KeepAlive(one);
         Assert.AreEqual(1, single.Length);
         Assert.AreEqual(0.25f, single[0].time);
         Assert.AreEqual(7f, single[0].value);
