@@ -4,6 +4,7 @@
 #include "Animation/AnimationClasses.h"
 #include "Animation/AnimationClip.h"
 #include "Animation/AnimationManager.h"
+#include "Animation/SampleAnimation.h"
 #include "Graphics/Cameras/Camera.h"
 #include "Graphics/Cameras/RenderManager.h"
 #include "Graphics/GraphicsClasses.h"
@@ -31,6 +32,9 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <numbers>
+#include <string>
+#include <tuple>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -243,6 +247,79 @@ TEST_F(AnimationTest, HigherLayerTakesTheWholeWeightAndOneLayerShares)
     animation->GetState("high")->SetTime(1.0);
     animation->Sample();
     EXPECT_FLOAT_EQ(X(), 2.0f);
+}
+
+TEST_F(AnimationTest, EachLayerTakesItsWeightOfWhatTheLayersAboveLeaveAndTurnsBlendTheShortWay)
+{
+    // Layer 2 at half weight keeps half; layer 1 at half weight takes half of the rest; layer 0 the last quarter.
+    const struct
+    {
+        const char* name;
+        float distance;
+        int layer;
+        float weight;
+    } states[] = {{"top", 4.0f, 2, 0.5f}, {"middle", 2.0f, 1, 0.5f}, {"bottom", 1.0f, 0, 1.0f}};
+    for (const auto& state : states)
+    {
+        animation->AddClip(MakeClip(state.name, state.distance));
+        AnimationState& played = *animation->GetState(state.name);
+        played.SetLayer(state.layer);
+        played.SetEnabled(true);
+        played.SetWeight(state.weight);
+        played.SetTime(1.0);
+    }
+    animation->Sample();
+    EXPECT_FLOAT_EQ(X(), 0.5f * 4.0f + 0.25f * 2.0f + 0.25f * 1.0f);
+
+    // Half of no turn and half of a quarter turn about y given with the opposite sign: an eighth of a turn.
+    animation->RemoveClip("top");
+    animation->RemoveClip("middle");
+    animation->RemoveClip("bottom");
+    const auto transformID = static_cast<int>(ClassID::Transform);
+    const float half = std::sqrt(0.5f);
+    for (const auto& [name, y, w] : {std::tuple{"still", 0.0f, 1.0f}, std::tuple{"turned", -half, -half}})
+    {
+        auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+        clip->SetName(name);
+        const AnimationCurve zero = Line(0.0f, 0.0f, 1.0f, 0.0f);
+        const AnimationCurve ys = Line(0.0f, y, 1.0f, y);
+        const AnimationCurve ws = Line(0.0f, w, 1.0f, w);
+        clip->SetCurve("", transformID, {}, "m_LocalRotation.x", &zero);
+        clip->SetCurve("", transformID, {}, "m_LocalRotation.y", &ys);
+        clip->SetCurve("", transformID, {}, "m_LocalRotation.z", &zero);
+        clip->SetCurve("", transformID, {}, "m_LocalRotation.w", &ws);
+        animation->AddClip(*clip);
+        animation->GetState(name)->SetEnabled(true);
+        animation->GetState(name)->SetWeight(0.5f);
+    }
+    animation->Sample();
+    const Quaternionf turn = transform->GetLocalRotation();
+    const float eighth = std::sin(std::numbers::pi_v<float> / 8.0f);
+    EXPECT_NEAR(std::abs(turn.y), eighth, 1e-5f);
+    EXPECT_NEAR(std::abs(turn.w), std::cos(std::numbers::pi_v<float> / 8.0f), 1e-5f);
+    EXPECT_GT(turn.y * turn.w, 0.0f);
+}
+
+TEST_F(AnimationTest, MoreActiveStatesThanTheTableHoldsStillBlendOnlyTheActiveOnes)
+{
+    // Thirty-three states at x = 1 overflow the table of active states; a stopped state at x = 100 stays out.
+    std::vector<std::string> names;
+    for (int i = 0; i < 33; ++i)
+        names.push_back("walk" + std::to_string(i));
+    for (const std::string& name : names)
+        animation->AddClip(MakeClip(name.c_str(), 1.0f));
+    animation->AddClip(MakeClip("far", 100.0f));
+    for (const std::string& name : names)
+    {
+        AnimationState& state = *animation->GetState(name);
+        state.SetEnabled(true);
+        state.SetWeight(1.0f);
+        state.SetTime(1.0);
+    }
+    animation->GetState("far")->SetWeight(1.0f);
+    animation->GetState("far")->SetTime(1.0);
+    animation->Sample();
+    EXPECT_NEAR(X(), 1.0f, 1e-5f);
 }
 
 TEST_F(AnimationTest, CrossFadeMovesTheWeightOverItsLength)
@@ -533,7 +610,8 @@ TEST_F(AnimationTest, MaterialCurvesSetTheNamedValueOfTheNamedMaterial)
     clip->SetName("glow");
     const AnimationCurve rise = Line(0.0f, 0.0f, 1.0f, 1.0f);
     const auto materialClass = static_cast<int>(ClassID::Material);
-    for (const char* attribute : {"_Glow", "_Color.a", "[1]._Color.g", "[-1]._Color.r", "[5]._Glow"})
+    for (const char* attribute : {"_Glow", "_Color.a", "[1]._Color.g", "[-1]._Color.r", "[5]._Glow", "_Color.red",
+                                  "_MainTex.scale.y", "_MainTex.offset.x"})
         clip->SetCurve("", materialClass, {}, attribute, &rise);
     animation->AddClip(*clip);
     animation->Play("glow", Animation::kStopSameLayer);
@@ -552,6 +630,43 @@ TEST_F(AnimationTest, MaterialCurvesSetTheNamedValueOfTheNamedMaterial)
     EXPECT_FLOAT_EQ(own[1]->GetColor(color).g, 0.5f);
     EXPECT_FLOAT_EQ(own[1]->GetFloat(glow), 0.0f);
     EXPECT_FLOAT_EQ(shared[0]->GetFloat(glow), 0.0f);
+    const Fenwright::TexEnv* placed =
+        own[0]->GetProperties()->FindTexEnv(Fenwright::FastPropertyName::Init("_MainTex"));
+    ASSERT_NE(placed, nullptr);
+    EXPECT_THAT(placed->placement, ElementsAre(1.0f, 0.5f, 0.5f, 0.0f)) << "scale x, y, offset x, y";
+}
+
+TEST_F(AnimationTest, ABehavioursEnabledToggleIsDrivenAsABoolThatIsOnBeyondATinyValue)
+{
+    auto& camera = *static_cast<Camera*>(AddComponent(*gameObject, ClassID::Camera));
+    for (const bool sampled : {false, true})
+    {
+        for (const auto& [value, enabled] :
+             {std::pair{0.0005f, false}, std::pair{0.005f, true}, std::pair{-0.002f, true}})
+        {
+            SCOPED_TRACE(testing::Message() << (sampled ? "sampled " : "played ") << value);
+            camera.SetEnabled(!enabled);
+            auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+            clip->SetName("switch");
+            const AnimationCurve level = Line(0.0f, value, 1.0f, value);
+            clip->SetCurve("", static_cast<int>(ClassID::Camera), {}, "m_Enabled", &level);
+            if (sampled)
+            {
+                SampleAnimation(*gameObject, *clip, 0.5f, 1);
+            }
+            else
+            {
+                animation->AddClip(*clip);
+                animation->Play("switch", Animation::kStopSameLayer);
+                animation->Sample();
+                animation->RemoveClip("switch");
+            }
+            EXPECT_EQ(camera.IsEnabled(), enabled);
+            // Told of the change, the camera joins or leaves the cameras that draw.
+            EXPECT_EQ(std::ranges::count(GetRenderManager().GetOnscreenCameras(), PPtr<Camera>(&camera)),
+                      enabled ? 1 : 0);
+        }
+    }
 }
 
 TEST_F(AnimationTest, BlendShapeCurvesSetTheWeightOfAShapeTheMeshHasAndLogTheOthers)
@@ -586,6 +701,47 @@ TEST_F(AnimationTest, BlendShapeCurvesSetTheWeightOfAShapeTheMeshHasAndLogTheOth
     for (const BoundCurve& curve : animation->GetBoundCurves())
         bound += curve.type == BoundType::BlendShape ? 1 : 0;
     EXPECT_EQ(bound, 1);
+}
+
+TEST_F(AnimationTest, SamplingWritesScalesMaterialsAndBlendShapesAndSkipsCurvesOfOneKey)
+{
+    GameObject& body = CreateGameObjectWithTransform("Body");
+    auto* renderer = static_cast<StandInRenderer*>(AddComponent(body, StandInRenderer::kClassID));
+    renderer->SetMaterialCount(1);
+    renderer->SetMaterialAt(CreateObject<Material>()->GetInstanceID(), 0);
+    GameObject& face = CreateGameObjectWithTransform("Face");
+    auto* mesh = CreateObject<Mesh>();
+    MeshBlendShape shape;
+    mesh->SetBlendShapes({shape, shape}, {});
+    auto* skin = static_cast<SkinnedMeshRenderer*>(AddComponent(face, ClassID::SkinnedMeshRenderer));
+    skin->SetSharedMesh(mesh);
+
+    auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    const auto transformID = static_cast<int>(ClassID::Transform);
+    const auto materialID = static_cast<int>(ClassID::Material);
+    const AnimationCurve grow = Line(0.0f, 1.0f, 1.0f, 3.0f);
+    const AnimationCurve rise = Line(0.0f, 0.0f, 1.0f, 100.0f);
+    AnimationCurve single;
+    single.AddKey({0.0f, 0.5f, 0.0f, 0.0f});
+    clip->SetCurve("", transformID, {}, "m_LocalScale.x", &grow);
+    clip->SetCurve("", transformID, {}, "m_LocalScale.y", &grow);
+    clip->SetCurve("", transformID, {}, "m_LocalScale.z", &grow);
+    for (const char* component : {"m_LocalRotation.x", "m_LocalRotation.y", "m_LocalRotation.z", "m_LocalRotation.w"})
+        clip->SetCurve("", transformID, {}, component, &single);
+    clip->SetCurve("", materialID, {}, "_Glow", &rise);
+    clip->SetCurve("", materialID, {}, "_Shine", &single);
+    clip->SetCurve("", static_cast<int>(ClassID::SkinnedMeshRenderer), {}, "blendShapeWeights[1]", &rise);
+
+    SampleAnimation(body, *clip, 0.5f, 1);
+    SampleAnimation(face, *clip, 0.25f, 1);
+    Transform& bodyTransform = *body.QueryComponent<Transform>();
+    EXPECT_FLOAT_EQ(bodyTransform.GetLocalScale().y, 2.0f);
+    EXPECT_FLOAT_EQ(bodyTransform.GetLocalRotation().w, 1.0f) << "a rotation of one key is never sampled";
+    auto* own = static_cast<Material*>(FindObjectInMemory(renderer->GetMaterialID(0)));
+    EXPECT_FLOAT_EQ(own->GetFloat(Fenwright::FastPropertyName::Init("_Glow")), 50.0f);
+    EXPECT_FLOAT_EQ(own->GetFloat(Fenwright::FastPropertyName::Init("_Shine")), 0.0f) << "nor a float of one key";
+    EXPECT_THAT(skin->GetBlendShapeWeights(), ElementsAre(0.0f, 25.0f));
+    EXPECT_FLOAT_EQ(face.QueryComponent<Transform>()->GetLocalScale().x, 1.5f);
 }
 
 TEST_F(AnimationTest, FloatCurveNamingATransformVectorIsLeftUnbound)

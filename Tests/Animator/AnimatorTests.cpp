@@ -375,6 +375,30 @@ TEST_F(AnimatorTest, TheRecorderPlaysBackWhatItRecordedWhenTimeRunsBackwards)
     EXPECT_LT(Child(rig, 0).GetLocalPosition().x, recorded[1]);
 }
 
+TEST_F(AnimatorTest, AStillAnimatorRecordsAndRewindingWithNothingRecordedWarnsAndStartsAgainAtZero)
+{
+    GameObject& rig = MakeRig("Rig");
+    Animator& animator = MakeAnimator(rig, MakeAvatar(), MakeController());
+    animator.AllocateRecorderFrames(0);
+    animator.SetRecorderMode(Animator::kRecorderRecord);
+    animator.SetSpeed(0.0f);
+    Step(animator, 0.125f);
+    animator.SetSpeed(1.0f);
+    for (int frame = 0; frame < 2; ++frame)
+        Step(animator, 0.125f);
+    ASSERT_EQ(animator.GetRecorder().GetFrames().size(), 3u) << "a speed of 0 records too";
+    animator.SetSpeed(-0.5f);
+    Step(animator, 0.125f);
+    EXPECT_NEAR(animator.GetRecorderPlayTime(), 0.1875f, 1e-6f);
+
+    animator.AllocateRecorderFrames(0);
+    LogCapture log;
+    Step(animator, 0.125f);
+    EXPECT_THAT(log.Warnings(),
+                testing::Contains(testing::HasSubstr("Can't playback from recorder, no recorded data found")));
+    EXPECT_EQ(animator.GetRecorderPlayTime(), 0.0f);
+}
+
 TEST_F(AnimatorTest, ARingOfFramesKeepsTheNewestAndSeeksToTheFrameInForce)
 {
     GameObject& rig = MakeRig("Rig");

@@ -15,6 +15,12 @@ public class AnimatedFields : MonoBehaviour
     [System.NonSerialized] public Object held;
 }
 
+// A script that no object ever carries, so that the scripts know of no asset of it.
+public class NeverCarried : MonoBehaviour
+{
+    public float level;
+}
+
 public class AnimationTests
 {
     static GameObject MakeMover(out Animation animation, out AnimatedFields fields)
@@ -206,6 +212,46 @@ public class AnimationTests
 
         Assert.IsFalse(state);
         Assert.Throws<NullReferenceException>(() => { float time = state.time; });
+    }
+
+    [Test]
+    public void AClipTellsItsRangeRateAndBoundsAndRefusesAScriptItCannotFind()
+    {
+        var clip = new AnimationClip();
+        clip.SetCurve("", typeof(Transform), "localPosition.x", AnimationCurve.Linear(0.5f, 0, 2, 1));
+        Assert.AreEqual(0.5f, clip.startTime);
+        Assert.AreEqual(2f, clip.stopTime);
+        Assert.AreEqual(2f, clip.length);
+        Assert.AreEqual(60f, clip.frameRate);
+        var bounds = new Bounds(new Vector3(1, 2, 3), new Vector3(4, 6, 8));
+        clip.localBounds = bounds;
+        Assert.AreEqual(bounds.center, clip.localBounds.center);
+        Assert.AreEqual(bounds.extents, clip.localBounds.extents);
+
+        Play.CaptureLog();
+        clip.SetCurve("", typeof(NeverCarried), "level", AnimationCurve.Linear(0, 0, 5, 1));
+        CollectionAssert.AreEqual(new[] { "The script class couldn't be found" }, Play.LoggedMessages());
+        Assert.AreEqual(2f, clip.stopTime, "the clip is left as it was");
+    }
+
+    [Test]
+    public void ACurveRemovesOneKeyKeepsTheSlopesItIsGivenAndListsASingleKey()
+    {
+        var curve = new AnimationCurve(new Keyframe(0, 0), new Keyframe(1, 1), new Keyframe(2, 4));
+        curve.RemoveKey(0);
+        Assert.AreEqual(2, curve.length);
+        Assert.AreEqual(1f, curve[0].time);
+        Assert.AreEqual(1, curve.AddKey(new Keyframe(1.5f, 2, 3, -3)));
+        Assert.AreEqual(3f, curve[1].inSlope);
+        Assert.AreEqual(-3f, curve[1].outSlope);
+
+        var one = new AnimationCurve(new Keyframe(0.25f, 7));
+        Keyframe[] single = one.keys;
+        GC.KeepAlive(one);
+        Assert.AreEqual(1, single.Length);
+        Assert.AreEqual(0.25f, single[0].time);
+        Assert.AreEqual(7f, single[0].value);
+        Assert.AreEqual(0, new AnimationCurve().keys.Length);
     }
 
     [Test]
