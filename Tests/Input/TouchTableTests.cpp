@@ -57,6 +57,21 @@ TEST_F(TouchTableTests, ATapWithinOneFrameBeginsThenEndsInTheNext)
     EXPECT_EQ(m_Table.GetActiveTouchCount(), 0);
 }
 
+// A slot is freed only in the frame after its touch ended, so a finger that comes down meanwhile takes another.
+TEST_F(TouchTableTests, AnEndedTouchKeepsItsSlotForItsLastFrame)
+{
+    Touch(1, TouchPhase::Began, 10, 10, 10, 10);
+    m_Table.AdvanceFrame();
+    Touch(1, TouchPhase::Ended, 10, 10, 10, 10);
+    Touch(2, TouchPhase::Began, 50, 50, 50, 50);
+    m_Table.AdvanceFrame();
+    std::vector<int> phases;
+    TouchRecord record;
+    for (int index = 0; m_Table.GetTouch(index, record); ++index)
+        phases.push_back(record.phase);
+    EXPECT_THAT(phases, testing::ElementsAre(static_cast<int>(TouchPhase::Ended), static_cast<int>(TouchPhase::Began)));
+}
+
 TEST_F(TouchTableTests, MovesInOneFrameAddUpAndAStillTouchIsStationary)
 {
     Touch(1, TouchPhase::Began, 10, 10, 10, 10, 1.0);
