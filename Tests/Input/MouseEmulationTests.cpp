@@ -28,12 +28,13 @@ protected:
         RunOpeningFrames();
     }
 
-    void Touch(std::uint64_t finger, TouchPhase phase, float x, float y)
+    void Touch(std::uint64_t finger, TouchPhase phase, float x, float y, int tapCount = 1)
     {
         if (phase == TouchPhase::Began)
             m_Held.push_back(finger);
-        m_Touches.RecordTouch({.finger = finger, .phase = phase, .x = x, .y = y, .previousX = x, .previousY = y},
-                              m_Held, kScreenHeight);
+        m_Touches.RecordTouch(
+            {.finger = finger, .phase = phase, .x = x, .y = y, .previousX = x, .previousY = y, .tapCount = tapCount},
+            m_Held, kScreenHeight);
         if (phase == TouchPhase::Ended)
             std::erase(m_Held, finger);
     }
@@ -90,10 +91,12 @@ TEST_F(MouseEmulationTests, ASecondFingerPressesTheSecondButton)
 {
     Touch(1, TouchPhase::Began, 100.0f, 200.0f);
     Frame();
+    Touch(1, TouchPhase::Moved, 100.0f, 200.0f, 2);
     Touch(2, TouchPhase::Began, 100.0f, 200.0f);
     const std::vector<InputEvent> events = Frame();
     ASSERT_THAT(Types(events), ElementsAre(InputEventType::MouseDown));
     EXPECT_EQ(events[0].button, 1);
+    EXPECT_EQ(events[0].clickCount, 2) << "the largest tap count of the fingers, not the last one's";
 
     // Both fingers move on: a drag of the second button.
     Touch(1, TouchPhase::Moved, 120.0f, 200.0f);

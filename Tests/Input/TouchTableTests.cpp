@@ -11,12 +11,18 @@ constexpr float kScreenHeight = 960.0f;
 class TouchTableTests : public testing::Test
 {
 protected:
-    void Touch(std::uint64_t finger, TouchPhase phase, float x, float y, float previousX, float previousY)
+    void Touch(std::uint64_t finger, TouchPhase phase, float x, float y, float previousX, float previousY,
+               double timestamp = 0.0)
     {
         if (phase == TouchPhase::Began)
             m_Held.push_back(finger);
-        TouchEvent touch{
-            .finger = finger, .phase = phase, .x = x, .y = y, .previousX = previousX, .previousY = previousY};
+        TouchEvent touch{.finger = finger,
+                         .phase = phase,
+                         .x = x,
+                         .y = y,
+                         .previousX = previousX,
+                         .previousY = previousY,
+                         .timestamp = timestamp};
         m_Table.RecordTouch(touch, m_Held, kScreenHeight);
         if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled)
             std::erase(m_Held, finger);
@@ -51,16 +57,32 @@ TEST_F(TouchTableTests, ATapWithinOneFrameBeginsThenEndsInTheNext)
     EXPECT_EQ(m_Table.GetActiveTouchCount(), 0);
 }
 
-TEST_F(TouchTableTests, MovesInOneFrameAddUpAndAStillTouchIsStationary)
+// A slot is freed only in the frame after its touch ended, so a finger that comes down meanwhile takes another.
+TEST_F(TouchTableTests, AnEndedTouchKeepsItsSlotForItsLastFrame)
 {
     Touch(1, TouchPhase::Began, 10, 10, 10, 10);
     m_Table.AdvanceFrame();
-    Touch(1, TouchPhase::Moved, 15, 10, 10, 10);
-    Touch(1, TouchPhase::Moved, 25, 4, 15, 10);
+    Touch(1, TouchPhase::Ended, 10, 10, 10, 10);
+    Touch(2, TouchPhase::Began, 50, 50, 50, 50);
+    m_Table.AdvanceFrame();
+    std::vector<int> phases;
+    TouchRecord record;
+    for (int index = 0; m_Table.GetTouch(index, record); ++index)
+        phases.push_back(record.phase);
+    EXPECT_THAT(phases, testing::ElementsAre(static_cast<int>(TouchPhase::Ended), static_cast<int>(TouchPhase::Began)));
+}
+
+TEST_F(TouchTableTests, MovesInOneFrameAddUpAndAStillTouchIsStationary)
+{
+    Touch(1, TouchPhase::Began, 10, 10, 10, 10, 1.0);
+    m_Table.AdvanceFrame();
+    Touch(1, TouchPhase::Moved, 15, 10, 10, 10, 1.25);
+    Touch(1, TouchPhase::Moved, 25, 4, 15, 10, 1.75);
     m_Table.AdvanceFrame();
     TouchRecord record = Only();
     EXPECT_EQ(record.phase, static_cast<int>(TouchPhase::Moved));
     EXPECT_EQ(record.deltaPositionX, 15.0f);
+    EXPECT_EQ(record.deltaTime, 0.75f) << "both intervals of the frame";
     // y grows upwards on the screen.
     EXPECT_EQ(record.deltaPositionY, 6.0f);
     m_Table.AdvanceFrame();
@@ -90,6 +112,19 @@ TEST_F(TouchTableTests, AFingerTheDeviceNoLongerHoldsIsCancelled)
     Touch(2, TouchPhase::Began, 5, 5, 5, 5);
     m_Table.AdvanceFrame();
     EXPECT_EQ(m_Table.GetLiveTouchCount(), 1);
+
+    // A finger that moved in the frame it went missing in is seen once more, cancelled; the new one takes the first
+    // slot, which the first finger left.
+    Touch(2, TouchPhase::Moved, 6, 6, 5, 5);
+    m_Held.clear();
+    Touch(3, TouchPhase::Began, 9, 9, 9, 9);
+    m_Table.AdvanceFrame();
+    std::vector<int> phases;
+    TouchRecord record;
+    for (int index = 0; m_Table.GetTouch(index, record); ++index)
+        phases.push_back(record.phase);
+    EXPECT_THAT(phases,
+                testing::ElementsAre(static_cast<int>(TouchPhase::Began), static_cast<int>(TouchPhase::Cancelled)));
 }
 
 // The device's account of the fingers still counts when the table has no room for the touch it came with.

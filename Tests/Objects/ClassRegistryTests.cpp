@@ -52,6 +52,13 @@ TEST_F(ClassRegistryTest, AClassBringsItsBasesWithIt)
     EXPECT_EQ(StringToClassID("Fruit"), Fruit::kClassID);
     EXPECT_EQ(ClassIDToString(Apple::kClassID), "Apple");
     EXPECT_EQ(FindClassRecord(Apple::kClassID)->size, sizeof(Apple));
+
+    // Bases are registered on demand by each of their subclasses: a second registration of an ID changes nothing.
+    RegisterClass(Apple::kClassID, ClassID::Object, "Pear", 4, nullptr, true);
+    EXPECT_EQ(ClassIDToString(Apple::kClassID), "Apple");
+    EXPECT_EQ(StringToClassID("Pear"), ClassID::Undefined);
+    EXPECT_EQ(GetBaseClassID(Apple::kClassID), Fruit::kClassID);
+    EXPECT_NE(CreateObject<Apple>(), nullptr);
 }
 
 TEST_F(ClassRegistryTest, AnUnknownClassHasNoNameAncestryOrInstances)

@@ -1,3 +1,5 @@
+#include "Core/Memory/Allocators/BaseAllocator.h"
+#include "Core/Memory/MemoryManager.h"
 #include "Objects/CachedObjectReference.h"
 #include "Objects/NamedObject.h"
 #include "Objects/Transfer/GenerateIDFunctor.h"
@@ -72,6 +74,18 @@ TEST_F(ObjectBasicsTest, ANameCanBeSetFromAPieceOfItself)
     card->SetName(name.substr(name.find("Hearts")));
 
     EXPECT_STREQ(card->GetName(), "Hearts");
+}
+
+TEST_F(ObjectBasicsTest, ANameIsKeptUnderTheObjectsLabelAndFreedWithIt)
+{
+    const auto used = [] { return MemoryManager::AllocatorForLabel(MemoryLabel::Texture)->GetAllocatedMemorySize(); };
+    const std::size_t before = used();
+    Card* card = CreateObject<Card>(MemoryLabel::Texture);
+    const std::size_t withObject = used();
+    card->SetName("Queen of Hearts");
+    EXPECT_GT(used(), withObject);
+    DestroySingleObject(card);
+    EXPECT_EQ(used(), before);
 }
 
 TEST_F(ObjectBasicsTest, AWrapperIsKeptAliveUntilItIsReplacedOrTheObjectDies)

@@ -199,10 +199,16 @@ TEST_F(DisplayConnectionTests, TheTurnedPictureAndTheTurnedInputAgree)
         ScreenOrientation orientation;
         int windowW;
         int windowH;
+        // Where the interface's top-left pixel shows, from the window's top left: landscape right turns the
+        // interface a quarter clockwise, landscape left a quarter the other way.
+        int cornerX;
+        int cornerY;
+        DisplaySize interface;
     };
-    for (const Case& c :
-         {Case{ScreenOrientation::Portrait, 4, 2}, Case{ScreenOrientation::LandscapeRight, 2, 4},
-          Case{ScreenOrientation::PortraitUpsideDown, 4, 2}, Case{ScreenOrientation::LandscapeLeft, 2, 4}})
+    for (const Case& c : {Case{ScreenOrientation::Portrait, 4, 2, 0, 0, {64, 32}},
+                          Case{ScreenOrientation::LandscapeRight, 2, 4, 1, 0, {32, 64}},
+                          Case{ScreenOrientation::PortraitUpsideDown, 4, 2, 3, 1, {64, 32}},
+                          Case{ScreenOrientation::LandscapeLeft, 2, 4, 0, 3, {32, 64}}})
     {
         SCOPED_TRACE(static_cast<int>(c.orientation));
         GLuint window = 0;
@@ -231,9 +237,13 @@ TEST_F(DisplayConnectionTests, TheTurnedPictureAndTheTurnedInputAgree)
             }
         }
         ASSERT_GE(redX, 0);
+        EXPECT_EQ(redX, c.cornerX);
+        EXPECT_EQ(redY, c.cornerY);
         const DisplaySize windowPoints{64, 32};
         Main().ApplyOrientationTransform(c.orientation);
         const DisplaySize interface = OrientedScreenBounds(windowPoints, c.orientation);
+        EXPECT_EQ(interface.width, c.interface.width);
+        EXPECT_EQ(interface.height, c.interface.height);
         float x = (static_cast<float>(redX) + 0.5f) * static_cast<float>(windowPoints.width) / c.windowW;
         float y = (static_cast<float>(redY) + 0.5f) * static_cast<float>(windowPoints.height) / c.windowH;
         Main().WindowToInterface(x, y, {4, 2});
@@ -243,6 +253,14 @@ TEST_F(DisplayConnectionTests, TheTurnedPictureAndTheTurnedInputAgree)
         glDeleteTextures(1, &windowColor);
     }
     glDeleteTextures(1, &picture);
+
+    // Automatic rotation, or none, is no way to lay out the interface: it is laid out upright.
+    for (ScreenOrientation none : {ScreenOrientation::AutoRotation, ScreenOrientation::Unknown})
+    {
+        Main().ApplyOrientationTransform(ScreenOrientation::LandscapeLeft);
+        Main().ApplyOrientationTransform(none);
+        EXPECT_EQ(Main().GetContentOrientation(), ScreenOrientation::Portrait);
+    }
 }
 
 TEST(PictureInWindowTests, ThePictureKeepsItsProportionsCentredBetweenBars)

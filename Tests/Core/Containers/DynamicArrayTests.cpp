@@ -70,5 +70,13 @@ TEST_F(DynamicArrayStorageTest, AFailedGrowthChangesNothing)
     EXPECT_THAT(array, ElementsAre(1, 2));
     EXPECT_EQ(array.capacity(), 2u);
     EXPECT_TRUE(log.Contains("Line:318"));
+
+    // A view that cannot take its copy stays the view, and the report names the copy's site.
+    int external[] = {3, 4};
+    array.assign_external(std::begin(external), std::end(external));
+    EXPECT_FALSE(array.reserve(SIZE_MAX / sizeof(int) + 2));
+    EXPECT_EQ(array.data(), external);
+    EXPECT_FALSE(array.owns_data());
+    EXPECT_TRUE(log.Contains("Line:299"));
 }
 } // namespace

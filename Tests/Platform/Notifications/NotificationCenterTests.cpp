@@ -108,11 +108,16 @@ TEST(NotificationCenterTests, RemoteNotificationsQueueInOrderUntilCleared)
     ASSERT_EQ(NotificationPayload::Parse(R"({"aps": {"alert": "one"}})", first), "");
     QueueRemoteNotification(first);
     QueueRemoteNotification(NotificationPayload::MakeObject());
+    const std::size_t localBefore = GetReceivedLocalNotifications().size();
     QueueLocalNotification({.alertBody = "local"});
+    QueueLocalNotification({.alertBody = "later"});
 
     ASSERT_EQ(GetReceivedRemoteNotifications().size(), 2u);
     EXPECT_EQ(GetReceivedRemoteNotifications()[0]->alertBody, "one");
-    EXPECT_EQ(GetReceivedLocalNotifications().back()->notification->alertBody, "local");
+    const auto& local = GetReceivedLocalNotifications();
+    ASSERT_EQ(local.size(), localBefore + 2);
+    EXPECT_EQ(local[localBefore]->notification->alertBody, "local") << "in arrival order";
+    EXPECT_EQ(local.back()->notification->alertBody, "later");
     ClearRemoteNotifications();
     EXPECT_TRUE(GetReceivedRemoteNotifications().empty());
     EXPECT_FALSE(GetReceivedLocalNotifications().empty()) << "nothing clears the local ones";
