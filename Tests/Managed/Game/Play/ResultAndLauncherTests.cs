@@ -17,7 +17,10 @@ public class ResultAndLauncherTests
             Object.DestroyImmediate(carrier);
     }
 
-    static UITextWidget Label(string name) { return new GameObject(name).AddComponent<UITextWidget>(); }
+    static UITextWidget Label(string name)
+    {
+        return new GameObject(name).AddComponent<UITextWidget>();
+    }
 
     [Test]
     public void TheRankFollowsTheShareOfBestJudgementsAndAFailIsTheLastLetter()
