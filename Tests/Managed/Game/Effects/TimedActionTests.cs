@@ -123,16 +123,18 @@ public class TimedActionTests
         shake.shakeContinuous = true;
         shake.shakePositionPush = Vector3.zero;
         shake.shakeRollFactor = 1f;
+        camera.transform.localPosition = Vector3.zero;
         shake.CreateAction();
         shake.ResetAction();
         shake.UpdateAction(0.1f);
+        // The first push that moves it, before the two springs' own swings part ways.
         float side = 0f;
-        for (int frame = 0; frame < 150 && Mathf.Abs(side) < 1e-4f; ++frame)
+        for (int frame = 0; frame < 150 && side == 0f; ++frame)
         {
             yield return null;
-            side = camera.transform.localPosition.x - 1f;
+            side = camera.transform.localPosition.x;
         }
-        Assert.Greater(Mathf.Abs(side), 1e-4f, "pushed sideways");
+        Assert.AreNotEqual(0f, side, "pushed sideways");
         float z = camera.transform.localEulerAngles.z;
         float roll = z > 180f ? z - 360f : z;
         Assert.Less(side * roll, 0f, "side " + side + ", roll " + roll);
