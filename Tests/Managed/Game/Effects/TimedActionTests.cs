@@ -87,6 +87,59 @@ public class TimedActionTests
         AssertNear(new Vector3(1f, 2f, 3f), camera.transform.localPosition, 1e-3f, "back at rest");
     }
 
+    // The springs take the shake's stiffness and one minus its damping, settle at a hundred-thousandth, and spring
+    // back to where the camera was when the shake fired, not where it was made.
+    [PlayTest(MaxFrames = 600)]
+    public IEnumerator AShakeTakesItsSpringsFromItsSettingsAndTheCameraWhereItFired()
+    {
+        TimedActionComponent shake = Action(TimedActionKind.CameraShake);
+        shake.shakePositionStiffness = 0.4f;
+        shake.shakePositionDamping = 0.2f;
+        shake.shakeRotationStiffness = 0.15f;
+        shake.shakeRotationDamping = 0.35f;
+        shake.CreateAction();
+        camera.transform.localPosition = new Vector3(-4f, 0.5f, 7f);
+        shake.ResetAction();
+        shake.UpdateAction(0.1f);
+        CameraTremor tremor = camera.GetComponent<CameraTremor>();
+        var springs = new[] { new { motion = tremor.positionMotion, stiffness = 0.4f, damping = 0.8f },
+                              new { motion = tremor.angleMotion, stiffness = 0.15f, damping = 0.65f } };
+        foreach (var each in springs)
+        {
+            AssertNear(Vector3.one * each.stiffness, each.motion.stiffness, 1e-6f, "stiffness");
+            AssertNear(Vector3.one * each.damping, each.motion.damping, 1e-6f, "damping");
+            Assert.AreEqual(CameraTremor.kRestThreshold, each.motion.restThreshold, "rest threshold");
+        }
+        while (tremor.enabled)
+            yield return null;
+        AssertNear(new Vector3(-4f, 0.5f, 7f), camera.transform.localPosition, 1e-3f, "back where it fired");
+    }
+
+    // A continuous shake rolls the camera against its sideways push.
+    [PlayTest(MaxFrames = 200)]
+    public IEnumerator AContinuousShakeRollsAgainstItsSidewaysPush()
+    {
+        TimedActionComponent shake = Action(TimedActionKind.CameraShake);
+        shake.shakeContinuous = true;
+        shake.shakePositionPush = Vector3.zero;
+        shake.shakeRollFactor = 1f;
+        camera.transform.localPosition = Vector3.zero;
+        shake.CreateAction();
+        shake.ResetAction();
+        shake.UpdateAction(0.1f);
+        // The first push that moves it, before the two springs' own swings part ways.
+        float side = 0f;
+        for (int frame = 0; frame < 150 && side == 0f; ++frame)
+        {
+            yield return null;
+            side = camera.transform.localPosition.x;
+        }
+        Assert.AreNotEqual(0f, side, "pushed sideways");
+        float z = camera.transform.localEulerAngles.z;
+        float roll = z > 180f ? z - 360f : z;
+        Assert.Less(side * roll, 0f, "side " + side + ", roll " + roll);
+    }
+
     [PlayTest(MaxFrames = 10)]
     public IEnumerator AShakeThatFindsTheTremorBusyWithAnotherDoesNotStart()
     {

@@ -140,6 +140,50 @@ public class ResultAndLauncherTests
         Object.DestroyImmediate(launcher.gameObject);
     }
 
+    // Untouched choices launch the hardest chart at speed 0, each note part from its own resource, behind the fade;
+    // Back fades to the title.
+    [Test]
+    public void ALaunchWithNoChoicesFadesToPlayWithTheNoteParts()
+    {
+        var launcher = new GameObject("Launcher").AddComponent<PlayLauncher>();
+        launcher.fader = new GameObject(ScreenFader.ObjectName).AddComponent<ScreenFader>();
+        try
+        {
+            launcher.Launch();
+            Assert.IsTrue(launcher.fader.fading, "the launch fades");
+            PlaySettings s = PlaySettings.Find();
+            Assert.AreEqual(2, s.difficulty);
+            Assert.AreEqual(0f, s.speed);
+            var parts = new[] { new { part = s.tapHeadPrefab, name = "TapHead" },
+                                new { part = s.chainHeadPrefab, name = "ChainHead" },
+                                new { part = s.missedHoldBodyPrefab, name = "HoldBody" },
+                                new { part = s.missedNodePrefab, name = "ChainNode" },
+                                new { part = s.missedHoldTailPrefab, name = "TapTail" },
+                                new { part = s.rubHeadPrefab, name = "RubHead" },
+                                new { part = s.missedRubBodyPrefab, name = "RubBody" },
+                                new { part = s.missedRubTailPrefab, name = "RubTail" },
+                                new { part = s.flickHeadPrefab, name = "FlickHead" },
+                                new { part = s.arrowPrefab, name = "Arrow" },
+                                new { part = s.laneDividerPrefab, name = "LaneDivider" } };
+            foreach (var each in parts)
+            {
+                Assert.IsNotNull(each.part, each.name);
+                Assert.AreEqual(each.name, each.part.name);
+            }
+            Object.DestroyImmediate(s.gameObject);
+
+            launcher.fader.fading = false;
+            launcher.Back();
+            Assert.AreEqual("Title", launcher.fader.nextScene);
+            Assert.IsTrue(launcher.fader.fading, "back fades too");
+        }
+        finally
+        {
+            Object.DestroyImmediate(launcher.fader.gameObject);
+            Object.DestroyImmediate(launcher.gameObject);
+        }
+    }
+
     // A carrier left behind by a play that went back through the error dialog does not stand in for the new one.
     [PlayTest(MaxFrames = 10)]
     public IEnumerator ALaunchReplacesALeftoverCarrier()

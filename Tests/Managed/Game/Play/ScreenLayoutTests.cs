@@ -199,6 +199,101 @@ public class ScreenLayoutTests
         Object.Destroy(cover.gameObject);
     }
 
+    static AudioSource Playing(float sample)
+    {
+        var samples = new float[44100];
+        for (int i = 0; i < samples.Length; ++i)
+            samples[i] = sample;
+        AudioClip clip = AudioClip.Create("Level", samples.Length, 1, 44100, false, false);
+        clip.SetData(samples, 0);
+        var source = new GameObject("Source").AddComponent<AudioSource>();
+        source.clip = clip;
+        source.loop = true;
+        source.Play();
+        return source;
+    }
+
+    // The bars show twice the magnitude of the newest samples, averaged over three frames, and change only on every
+    // third frame while the source plays; stopped, they stay as they were.
+    [PlayTest(MaxFrames = 60)]
+    public IEnumerator TheWaveformBarsShowTwiceTheSamplesOnEveryThirdFrame()
+    {
+        AudioSource source = Playing(-0.2f);
+        var meter = new GameObject("Meter").AddComponent<WaveformMeter>();
+        for (int i = 0; i < 2; ++i)
+            meter.bars.Add(new GameObject("Bar" + i).AddComponent<UISpriteWidget>());
+        meter.source = source;
+        try
+        {
+            for (int frame = 0; frame < 5; ++frame)
+                yield return null;
+            meter.enabled = false;
+            meter.frame = 0;
+            foreach (UISpriteWidget bar in meter.bars)
+                bar.amount = 0f;
+            var seen = new float[6];
+            for (int step = 0; step < seen.Length; ++step)
+            {
+                meter.Step();
+                seen[step] = meter.bars[1].amount;
+            }
+            CollectionAssert.AreEqual(new[] { 0f, 0f, 0.4f, 0.4f, 0.4f, 0.4f }, seen, "twice |-0.2|, set on the third step");
+            Assert.AreEqual(0.4f, meter.bars[0].amount, 1e-5f);
+            meter.enabled = true;
+            source.Stop();
+            foreach (UISpriteWidget bar in meter.bars)
+                bar.amount = 0.9f;
+            for (int frame = 0; frame < 4; ++frame)
+                yield return null;
+            Assert.AreEqual(0.9f, meter.bars[0].amount, "a stopped source leaves the bars");
+        }
+        finally
+        {
+            foreach (UISpriteWidget bar in meter.bars)
+                Object.Destroy(bar.gameObject);
+            Object.Destroy(meter.gameObject);
+            Object.Destroy(source.gameObject);
+        }
+    }
+
+    // A band's bar fills in steps of a fifth from ten times its bin of the spectrum, on every third step; the scale
+    // is half the output rate, and switching the meter off empties the bars.
+    [PlayTest(MaxFrames = 60)]
+    public IEnumerator TheSpectrumBarsFillInStepsAndEmptyWhenSwitchedOff()
+    {
+        AudioSource source = Playing(0.12f);
+        var meter = new GameObject("Meter").AddComponent<SpectrumMeter>();
+        var band = new SpectrumBand();
+        band.bar = new GameObject("Bar").AddComponent<UISpriteWidget>();
+        band.frequency = 0;
+        meter.bands = new[] { band };
+        meter.source = source;
+        meter.active = false;
+        try
+        {
+            for (int frame = 0; frame < 5; ++frame)
+                yield return null;
+            Assert.AreEqual((float)(AudioSettings.outputSampleRate / 2), meter.nyquist);
+            meter.frame = 0;
+            meter.Step();
+            meter.Step();
+            Assert.AreEqual(0f, band.bar.amount, "not before the third step");
+            meter.Step();
+            float level = meter.spectrum[0] * 10f;
+            Assert.Greater(level, 0.1f, "the steady level lies in the first bin");
+            Assert.Less(level, 0.9f, "below a full bar");
+            Assert.AreEqual(Mathf.Round(level / 0.2f) * 0.2f, band.bar.amount, 1e-5f);
+            meter.SetActive(false);
+            Assert.AreEqual(0f, band.bar.amount, "off empties the bars");
+        }
+        finally
+        {
+            Object.Destroy(band.bar.gameObject);
+            Object.Destroy(meter.gameObject);
+            Object.Destroy(source.gameObject);
+        }
+    }
+
     [Test]
     public void BandsReadTheBinOfTheirFrequency()
     {

@@ -111,6 +111,9 @@ public class KitToolsTests
         Assert.AreEqual(1f, UIKitTools.effectsVolume);
         UIKitTools.effectsVolume = 0.5f;
         Assert.AreEqual(0.5f, PlayerPrefs.GetFloat(UIKitLiterals.kEffectsVolumeKey, 0));
+        PlayerPrefs.SetFloat(UIKitLiterals.kEffectsVolumeKey, 0.75f);
+        UIKitTools.effectsVolume = 0.5f;
+        Assert.AreEqual(0.75f, PlayerPrefs.GetFloat(UIKitLiterals.kEffectsVolumeKey, 0), "an equal value writes nothing");
         Device.ClosePreferences();
         Directory.Delete(folder, true);
     }
@@ -186,8 +189,14 @@ public class KitToolsTests
     public void ValuesAndDestruction()
     {
         Assert.AreEqual(3, UIKitTools.RandomRange(3, 3));
-        for (int i = 0; i < 20; ++i)
-            Assert.That(UIKitTools.RandomRange(1, 2), Is.InRange(1, 2));
+        var drawn = new bool[3];
+        for (int i = 0; i < 200; ++i)
+        {
+            int value = UIKitTools.RandomRange(1, 2);
+            Assert.That(value, Is.InRange(1, 2));
+            drawn[value] = true;
+        }
+        Assert.IsTrue(drawn[1] && drawn[2], "both bounds drawn");
         Assert.AreEqual(new Vector3(1, -2, 3), UIKitTools.RoundVector(new Vector3(1.4f, -1.6f, 2.5f + 0.1f)));
         Assert.AreEqual(new Color(0.25f, 0.5f, 0, 0.5f), UIKitTools.PremultiplyColor(new Color(0.5f, 1, 0, 0.5f)));
 

@@ -341,6 +341,39 @@ public class ScrollViewTests
         Assert.GreaterOrEqual(index, 2, "9 units of drag and the flick's lead pass item 2's half way");
         AssertWindowStays();
     }
+    // Feathered edges widen what must fit, both of them; without clipping, the whole screen width stands for half the
+    // window; a requested reset is done once.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator WhatMustFitAndAResetOnRequest()
+    {
+        list.clipMode = UIDrawBatch.ClipMode.ClipFeathered;
+        list.clipFeather = new Vector2(6f, 0f);
+        Assert.IsTrue(scroller.shouldMoveHorizontally, "30 wide with two edges of 6 exceeds 40");
+        list.clipMode = UIDrawBatch.ClipMode.ClipSharp;
+        Assert.IsFalse(scroller.shouldMoveHorizontally, "30 wide within 40");
+
+        scroller.disableDragIfFits = true;
+        scroller.dragScale = new Vector3(1f, 0f, 0f);
+        list.clipRect = Vector4.zero;
+        foreach (var each in new[] { new { x = Screen.width * 0.75f, moves = false },
+                                     new { x = Screen.width * 1.5f, moves = true } })
+        {
+            content.localPosition = new Vector3(each.x, 0f, 0f);
+            scroller.UpdateScrollbars(true);
+            Assert.AreEqual(each.moves, scroller.shouldMove, "unclipped, contents at x = " + each.x);
+        }
+        content.localPosition = Vector3.zero;
+        list.clipRect = new Vector4(0f, 0f, 40f, 40f);
+        scroller.UpdateScrollbars(true);
+        scroller.disableDragIfFits = false;
+        scroller.dragScale = new Vector3(0f, 1f, 0f);
+
+        scroller.resetRequested = true;
+        yield return new WaitForEndOfFrame();
+        Assert.IsFalse(scroller.resetRequested, "done once");
+        Assert.AreEqual(0f, offset, 1e-3f, "at the top");
+    }
+
     UIScrollBar AddVerticalBar()
     {
         var holder = new GameObject("Bar");

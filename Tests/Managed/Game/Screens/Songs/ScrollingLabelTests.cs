@@ -64,16 +64,36 @@ public class ScrollingLabelTests : ScreenTest
         foreach (object frame in Seconds(5.1f))
             yield return frame;
         Assert.AreEqual(kRest.x - 305f, X, 15f, "half way out");
+        Assert.AreEqual(kRest - new Vector3(610f, 0f, 0f), scrolling.positionTween.tweenTo, "out by its width and gap");
         foreach (object frame in Seconds(5.2f))
             yield return frame;
         Assert.IsTrue(scrolling.returning);
         Assert.Greater(X, kRest.x, "coming in from the right");
+        Assert.AreEqual(kRest + new Vector3(610f, 0f, 0f), scrolling.positionTween.tweenFrom, "from its width and gap");
         foreach (object frame in Seconds(3.5f))
             yield return frame;
         Assert.AreEqual(kRest.x, X, 1e-3f);
         foreach (object frame in Seconds(2f))
             yield return frame;
         Assert.AreEqual(kRest.x, X, 1e-3f, "one cycle a text");
+    }
+
+    // With the pivot adjusted, a wide text pins left at the scrolled start and one that fits centres at its own x.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator TheAdjustedPivotFollowsTheFit()
+    {
+        scrolling.adjustPivot = true;
+        scrolling.centredX = 33f;
+        var cases = new[] { new { width = 600f, pivot = UIWidget.PivotPoint.PinLeft, x = -140f },
+                            new { width = 400f, pivot = UIWidget.PivotPoint.PinCenter, x = 33f } };
+        foreach (var each in cases)
+        {
+            holder.transform.localScale = new Vector3(each.width, 30f, 1f);
+            label.text = "width " + each.width;
+            yield return null;
+            Assert.AreEqual(each.pivot, label.pivot, "width " + each.width);
+            Assert.AreEqual(each.x, X, "width " + each.width);
+        }
     }
 
     // A new text in the middle of a slide puts the label back at rest and measures the new text.
