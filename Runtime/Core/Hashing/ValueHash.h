@@ -28,8 +28,9 @@ public:
         Add(text.size());
     }
     // A block of bytes eight at a time, for large blocks such as vertices: each word is mixed in by a step that
-    // maps the hash one to one, so that a block that differs from another in one word never hashes alike. Then the
-    // length, as texts have it.
+    // maps the hash one to one, so that a block that differs from another in one word never hashes alike. The step
+    // ends in a second multiply: without it a change of a word's top bit leaves the same few bits changed whatever
+    // the hash was, and a like change of the next word undoes it. Then the length, as texts have it.
     void AddBytes(const void* data, std::size_t size)
     {
         const auto* bytes = static_cast<const unsigned char*>(data);
@@ -40,6 +41,7 @@ public:
             std::memcpy(&word, bytes + at, 8);
             m_Hash = (m_Hash ^ word) * 0x100000001b3ull;
             m_Hash ^= m_Hash >> 29;
+            m_Hash *= 0xbf58476d1ce4e5b9ull;
         }
         for (; at < size; ++at)
             Add(bytes[at]);

@@ -10,6 +10,7 @@
 #include "Tests/Graphics/Renderers/RendererDrawTest.h"
 
 #include <GLES3/gl3.h>
+#include <cstring>
 
 #include <cstdlib>
 #include <functional>
@@ -198,6 +199,46 @@ TEST_F(KeptPictureScene, AQuadMovedWithinStaleBoundsAndRecolouredIsDrawnWhereItN
     }
     EXPECT_TRUE(m_Log.Errors().empty());
     DestroyScene(scene);
+}
+
+// Vertices whose bytes differ from the last ones in a pattern that a weak mix of the words cancels (the top bit of
+// one word, the top bit and bit 34 of the next): the buffer's stamp must still change, so that the quad, now half of
+// what it was, is not put back whole.
+TEST_F(KeptPictureScene, VerticesChangedInTwoNeighbouringWordsAreNotPutBackAsBefore)
+{
+    Camera& camera = MakeCamera("Camera", {0.5f, 0.5f, 0.5f, 1});
+    // Positions only, so that the stream is three floats a vertex: y0 is the high half of the first word and x1 that
+    // of the second.
+    Mesh* mesh = CreateObject<Mesh>();
+    mesh->ResetDefaults();
+    std::vector<Vector3f> positions = {{-1, -1, 0}, {-1, 1, 0}, {1, -1, 0}, {1, 1, 0}};
+    const std::vector<std::int32_t> indices = {0, 1, 3, 0, 3, 2};
+    mesh->SetVertices(positions.data(), positions.size());
+    mesh->SetIndices(indices.data(), indices.size(), 0, kPrimitiveTriangles);
+    mesh->OnLoaded(LoadMode::CreatedFromCode);
+    MeshRenderer& quad = MakeMeshObject("Quad", *mesh, MakeMaterial(MakeShader(kFlatShader), {1, 0, 0, 1}), {0, 0, 6});
+    Settle();
+    const Vector3f lowerLeft{-0.5f, -0.5f, 6};
+    ASSERT_EQ((std::array<int, 3>{255, 0, 0}), PixelAt(camera, lowerLeft));
+    const auto flip = [](float& value, std::uint32_t bits) {
+        std::uint32_t word = 0;
+        std::memcpy(&word, &value, 4);
+        word ^= bits;
+        std::memcpy(&value, &word, 4);
+    };
+    // v0 to the top left, onto v1's place; v1 to just past the top right: the lower left half is gone.
+    flip(positions[0].y, 0x80000000u);
+    flip(positions[1].x, 0x80000004u);
+    mesh->SetVertices(positions.data(), positions.size());
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        RenderFrame();
+        EXPECT_EQ((std::array<int, 3>{128, 128, 128}), PixelAt(camera, lowerLeft));
+    }
+    EXPECT_TRUE(m_Log.Errors().empty());
+    DestroyGameObjectHierarchy(*quad.GetGameObject());
+    DestroyGameObjectHierarchy(*camera.GetGameObject());
 }
 
 // A camera that cleared, then drew over the camera below it, then clears again as at first: its copy shows the
