@@ -3,6 +3,8 @@
 #include "Core/Text/Strings.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <span>
 
 namespace
@@ -55,4 +57,10 @@ std::string GetFirstCommandLineArgumentValue(std::string_view name)
 bool IsInteractiveRun()
 {
     return !s_IsBatchMode && !s_IsAutomated;
+}
+
+bool IsEnvironmentSwitchOn(const char* name)
+{
+    const char* setting = std::getenv(name);
+    return setting == nullptr || std::strcmp(setting, "0") != 0;
 }

@@ -17,3 +17,6 @@ std::string GetFirstCommandLineArgumentValue(std::string_view name);
 
 // False under "-batchmode" or "-automated".
 bool IsInteractiveRun();
+
+// A switch in the process's environment, such as VELTO_KEEP_PICTURES: on unless the variable is "0".
+bool IsEnvironmentSwitchOn(const char* name);

@@ -1,6 +1,7 @@
 #include "Graphics/Cameras/Camera.h"
 
 #include "Core/Math/Intersection.h"
+#include "Core/Process/CommandLine.h"
 #include "Graphics/Cameras/CameraDepthTexture.h"
 #include "Graphics/Cameras/CameraTargets.h"
 #include "Graphics/Cameras/KeptPicture.h"
@@ -23,8 +24,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 
 template <class TransferFunction>
 void Camera::Transfer(TransferFunction& transfer)
@@ -501,18 +500,12 @@ void Camera::DrawEntries(const std::vector<RenderEntry>& entries)
         return;
     GfxDevice& device = GetGfxDevice();
     // VELTO_OPAQUE_DRAWS=0 blends every draw as its pass says, as the kept-parts benchmark needs.
-    static const bool s_DrawsOpaque = [] {
-        const char* setting = std::getenv("VELTO_OPAQUE_DRAWS");
-        return setting == nullptr || std::strcmp(setting, "0") != 0;
-    }();
+    static const bool s_DrawsOpaque = IsEnvironmentSwitchOn("VELTO_OPAQUE_DRAWS");
     std::vector<bool> opaqueDraws(entries.size(), false);
     for (std::size_t index = 0; index < entries.size() && s_DrawsOpaque; ++index)
         opaqueDraws[index] = IsLive(entries[index]) && DrawsOpaque(entries[index]);
     // VELTO_MAGNIFIED_DRAWS=0 samples every mip chain as its texture says, as the kept-parts benchmark needs.
-    static const bool s_SamplesBaseLevels = [] {
-        const char* setting = std::getenv("VELTO_MAGNIFIED_DRAWS");
-        return setting == nullptr || std::strcmp(setting, "0") != 0;
-    }();
+    static const bool s_SamplesBaseLevels = IsEnvironmentSwitchOn("VELTO_MAGNIFIED_DRAWS");
     const Matrix4x4f worldToClip = GetWorldToClipMatrix();
     const GfxViewport viewport = device.GetViewport();
     std::vector<std::uint32_t> magnified(entries.size(), 0);

@@ -16,6 +16,7 @@
 
 #include "Core/Hashing/ValueHash.h"
 #include "Core/Log/Log.h"
+#include "Core/Process/CommandLine.h"
 #include "Graphics/Cameras/RenderManager.h"
 #include "Graphics/Device/GfxDevice.h"
 
@@ -40,10 +41,7 @@ bool VerifiesKeptPictures()
 // VELTO_KEEP_PICTURES=0 turns kept pictures off: every camera draws its whole picture every frame.
 bool KeepsPictures()
 {
-    static const bool s_Keeps = [] {
-        const char* setting = std::getenv("VELTO_KEEP_PICTURES");
-        return setting == nullptr || std::strcmp(setting, "0") != 0;
-    }();
+    static const bool s_Keeps = IsEnvironmentSwitchOn("VELTO_KEEP_PICTURES");
     return s_Keeps;
 }
 

@@ -1,6 +1,7 @@
 #include "Graphics/Device/GfxDeviceGLES20.h"
 
 #include "Core/Log/Log.h"
+#include "Core/Process/CommandLine.h"
 #include "Core/Threads/Thread.h"
 #include "Graphics/Device/FixedFunctionProgramGLES2.h"
 #include "Graphics/Device/GLES2Internal.h"
@@ -16,8 +17,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <type_traits>
 
 struct TextureCombinersHandle
@@ -626,10 +625,7 @@ bool GfxDeviceGLES20::Contains(const GfxViewport& outer, const GfxViewport& inne
 void GfxDeviceGLES20::ApplyDepthTest()
 {
     // VELTO_DEPTH_LEAVE_OUT=0 tests depth wherever the pass says, as the kept-parts benchmark needs.
-    static const bool s_LeavesOut = [] {
-        const char* setting = std::getenv("VELTO_DEPTH_LEAVE_OUT");
-        return setting == nullptr || std::strcmp(setting, "0") != 0;
-    }();
+    static const bool s_LeavesOut = IsEnvironmentSwitchOn("VELTO_DEPTH_LEAVE_OUT");
     // Until a pass sets its depth state after a clear, the clear's mask is left on.
     const bool writes = m_CurrentDepth == nullptr || m_CurrentDepth->source.depthWrite;
     const bool alwaysPasses =
