@@ -30,6 +30,7 @@
 #include "Particles/ParticleSystem.h"
 #include "Platform/ScreenManager.h"
 #include "Scripting/Coroutine.h"
+#include "Scripting/FinalizerRelease.h"
 #include "Scripting/PluginMessageQueue.h"
 #include "Scripting/ScriptingInvocation.h"
 #include "Scripting/ScriptingManager.h"
@@ -355,9 +356,11 @@ void DeliverGameServiceAnswers()
     DeliverGameCenterResults();
 }
 
-// Managed Coroutines, operations and web requests that the collector finalized since the last frame.
+// What the managed objects that the collector finalized since the last frame handed over: native memory, Coroutines,
+// operations and web requests.
 void ReleaseFinalizedCoroutines()
 {
+    RunFinalizerReleases();
     Coroutine::ReleaseFinalizedCoroutines();
     AsyncOperation::ReleaseHandedOverReferences();
     WWW::ReleaseHandedOverRequests();
