@@ -96,8 +96,6 @@ void CleanupScripting()
     RunFinalizerReleases();
     Coroutine::ReleaseUnfinalizedCoroutines();
     ReleaseUnfinalizedOperations();
-    AsyncOperation::ReleaseHandedOverReferences();
     ReleaseUnfinalizedWebRequests();
-    WWW::ReleaseHandedOverRequests();
     TextKeyboard::DestroyAll();
 }
