@@ -3,7 +3,6 @@
 #include "Animation/AnimationManager.h"
 #include "Animation/Animator/AnimatorRegistry.h"
 #include "Assets/Bundles/VeltoWebStream.h"
-#include "Assets/Loading/AsyncOperation.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Audio/AudioManager.h"
 #include "Core/Log/Log.h"
@@ -29,13 +28,12 @@
 #include "Particles/Modules/Legacy/ParticleEmitter.h"
 #include "Particles/ParticleSystem.h"
 #include "Platform/ScreenManager.h"
-#include "Scripting/Coroutine.h"
+#include "Scripting/FinalizerRelease.h"
 #include "Scripting/PluginMessageQueue.h"
 #include "Scripting/ScriptingInvocation.h"
 #include "Scripting/ScriptingManager.h"
 #include "Services/Social/GameCenter.h"
 #include "Text/TextMeshGenerator.h"
-#include "Web/WWW.h"
 #include "Web/WebRequestPump.h"
 #include "WebView/WebViewRegistry.h"
 
@@ -354,14 +352,6 @@ void DeliverGameServiceAnswers()
 {
     DeliverGameCenterResults();
 }
-
-// Managed Coroutines, operations and web requests that the collector finalized since the last frame.
-void ReleaseFinalizedCoroutines()
-{
-    Coroutine::ReleaseFinalizedCoroutines();
-    AsyncOperation::ReleaseHandedOverReferences();
-    WWW::ReleaseHandedOverRequests();
-}
 } // namespace
 
 void PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHook* hook)
@@ -428,7 +418,9 @@ void PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHook* hook)
     UpdateScreen();
     EndInputFrame();
     DeliverGameServiceAnswers();
-    ReleaseFinalizedCoroutines();
+    // What the objects that the collector finalized since the last frame handed over: native memory, Coroutines,
+    // operations and web requests.
+    RunFinalizerReleases();
     ResetFrameStats();
 
     s_IsInLoop = false;

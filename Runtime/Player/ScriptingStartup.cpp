@@ -12,6 +12,7 @@
 #include "Objects/GameObject.h"
 #include "Player/LevelLoading.h"
 #include "Scripting/Coroutine.h"
+#include "Scripting/FinalizerRelease.h"
 #include "Scripting/MonoBehaviour.h"
 #include "Scripting/MonoManager.h"
 #include "Scripting/MonoScriptingHooks.h"
@@ -90,11 +91,11 @@ void CleanupScripting()
     if (GetScriptingHooks() == &s_Hooks)
         SetScriptingHooks(nullptr);
     CleanupMonoRuntime();
-    // What managed objects that were never finalized own; none of them can reach it now.
+    // What the finalizers handed over, and what managed objects that were never finalized own; none of them can reach
+    // it now.
+    RunFinalizerReleases();
     Coroutine::ReleaseUnfinalizedCoroutines();
     ReleaseUnfinalizedOperations();
-    AsyncOperation::ReleaseHandedOverReferences();
     ReleaseUnfinalizedWebRequests();
-    WWW::ReleaseHandedOverRequests();
     TextKeyboard::DestroyAll();
 }

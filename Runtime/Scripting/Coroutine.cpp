@@ -2,9 +2,9 @@
 
 #include "Assets/Loading/AsyncOperation.h"
 #include "Core/Log/Log.h"
-#include "Core/Threads/Mutex.h"
 #include "Core/Threads/Thread.h"
 #include "Objects/Managers/DelayedCall.h"
+#include "Scripting/FinalizerRelease.h"
 #include "Scripting/MonoBehaviour.h"
 #include "Scripting/MonoManager.h"
 #include "Scripting/ScriptingExceptions.h"
@@ -14,15 +14,11 @@
 #include "Scripting/WebRequestWait.h"
 
 #include <cstring>
-#include <vector>
 
 namespace
 {
 constexpr auto kNextFrameUpdate = DelayedCallMode::AfterUpdate | DelayedCallMode::WaitForNextFrame;
 
-// The records whose managed Coroutine was finalized, waiting for the main thread.
-Mutex s_FinalizedLock;
-std::vector<Coroutine*> s_Finalized;
 // The records that a managed Coroutine refers to. Main thread.
 List<Coroutine> s_WithManagedObject;
 
@@ -331,21 +327,8 @@ bool Coroutine::CompareMethodName(void* userData, void* name)
 
 void Coroutine::ReleaseFromFinalizer(Coroutine* coroutine)
 {
-    if (coroutine == nullptr)
-        return;
-    const ScopedLock lock(s_FinalizedLock);
-    s_Finalized.push_back(coroutine);
-}
-
-void Coroutine::ReleaseFinalizedCoroutines()
-{
-    std::vector<Coroutine*> finalized;
-    {
-        const ScopedLock lock(s_FinalizedLock);
-        finalized.swap(s_Finalized);
-    }
-    for (Coroutine* coroutine : finalized)
-        coroutine->CleanupFromFinalizer();
+    ReleaseAfterFinalizer(
+        +[](void* record) { static_cast<Coroutine*>(record)->CleanupFromFinalizer(); }, coroutine);
 }
 
 std::size_t Coroutine::CountWithManagedObject()
@@ -369,7 +352,8 @@ void Coroutine::CleanupFromFinalizer()
 
 void Coroutine::ReleaseUnfinalizedCoroutines()
 {
-    ReleaseFinalizedCoroutines();
+    // Those handed over first, which would otherwise be released twice.
+    RunFinalizerReleases();
     // Each leaves the list: a finished record is deleted, one that still waits goes with its last reference.
     while (!s_WithManagedObject.empty())
         s_WithManagedObject.front().CleanupFromFinalizer();

@@ -34,10 +34,9 @@ public:
     // The clean-up of every wait: gives up one reference.
     static void CleanupCoroutine(void* coroutine);
 
-    // From the managed Coroutine's finalizer, on any thread: the record is released on the main thread.
+    // From the managed Coroutine's finalizer, on any thread: the record is released on the main thread, at the next
+    // RunFinalizerReleases (Scripting/FinalizerRelease.h).
     static void ReleaseFromFinalizer(Coroutine* coroutine);
-    // Releases what the finalizers handed over. Main thread.
-    static void ReleaseFinalizedCoroutines();
     // The records that a managed Coroutine still refers to: those whose finalization the main thread has not yet
     // released. Main thread.
     static std::size_t CountWithManagedObject();

@@ -1,6 +1,7 @@
 #include "Scripting/ScriptingAsyncOperation.h"
 
 #include "Core/Threads/Mutex.h"
+#include "Scripting/FinalizerRelease.h"
 
 #include <mono/metadata/object.h>
 
@@ -63,7 +64,9 @@ void ReleaseManagedOperation(MonoObject* managed)
         if (held != s_Held.end())
             s_Held.erase(held);
     }
-    operation->ReleaseOnMainThread();
+    // On the main thread, since the last reference may run the operation's clean-up.
+    ReleaseAfterFinalizer(
+        +[](void* released) { static_cast<AsyncOperation*>(released)->Release(); }, operation);
 }
 
 void ReleaseUnfinalizedOperations()

@@ -1,7 +1,6 @@
 #include "Web/WWW.h"
 
 #include "Assets/Bundles/VeltoWebStream.h"
-#include "Core/Threads/Mutex.h"
 #include "Objects/Managers/DelayedCallManager.h"
 #include "Platform/RealtimeClock.h"
 
@@ -11,9 +10,6 @@
 
 namespace
 {
-Mutex s_HandedOverLock;
-std::vector<WWW*> s_HandedOver;
-
 // A coroutine's wait for a request.
 struct DoneWait
 {
@@ -60,23 +56,6 @@ void WWW::Release()
 {
     if (m_ReferenceCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
         delete this;
-}
-
-void WWW::ReleaseOnMainThread()
-{
-    const ScopedLock lock(s_HandedOverLock);
-    s_HandedOver.push_back(this);
-}
-
-void WWW::ReleaseHandedOverRequests()
-{
-    std::vector<WWW*> requests;
-    {
-        const ScopedLock lock(s_HandedOverLock);
-        requests.swap(s_HandedOver);
-    }
-    for (WWW* request : requests)
-        request->Release();
 }
 
 bool WWW::IsDone()

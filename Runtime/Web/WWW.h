@@ -42,9 +42,6 @@ public:
     // Any thread.
     void Retain() { m_ReferenceCount.fetch_add(1, std::memory_order_acq_rel); }
     void Release();
-    // For a finalizer, on any thread: the reference is given up at the next ReleaseHandedOverRequests.
-    void ReleaseOnMainThread();
-    static void ReleaseHandedOverRequests();
 
     // Done with or without an error: with a web stream, once the stream is ready or the transfer failed.
     bool IsDone();

@@ -1,6 +1,7 @@
 // The finalizer of a managed operation runs on the runtime's own thread, which may not release the native operation:
 // the release waits for the main thread, and the finalizer never raises.
 #include "Core/Threads/Thread.h"
+#include "Scripting/FinalizerRelease.h"
 #include "Scripting/MonoManager.h"
 #include "Scripting/ScriptingAsyncOperation.h"
 
@@ -59,7 +60,7 @@ TEST(AsyncOperationRelease, AFinalizedOperationIsReleasedOnTheMainThreadOnce)
     EXPECT_EQ(GetNativeOperation(managed), nullptr);
     EXPECT_FALSE(destroyed);
     ReleaseFromAnotherThread(managed);
-    AsyncOperation::ReleaseHandedOverReferences();
+    RunFinalizerReleases();
 
     EXPECT_TRUE(destroyed);
     EXPECT_TRUE(destroyedOnMainThread);

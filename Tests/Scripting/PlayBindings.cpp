@@ -14,6 +14,7 @@
 #include "Particles/Modules/ShapeModule.h"
 #include "Particles/ParticleSystem.h"
 #include "Scripting/Coroutine.h"
+#include "Scripting/FinalizerRelease.h"
 #include "Scripting/MonoBehaviour.h"
 #include "Scripting/MonoScript.h"
 #include "Scripting/ScriptingStrings.h"
@@ -104,6 +105,11 @@ int Play_get_coroutinesWithHandles()
     return static_cast<int>(Coroutine::CountWithManagedObject());
 }
 
+int Play_get_finalizerReleases()
+{
+    return static_cast<int>(CountFinalizerReleases());
+}
+
 int Play_get_frame()
 {
     return GetTimeManager()->GetFrameCount();
@@ -182,6 +188,7 @@ const InternalCallTable kPlayCalls("VeltoEngine.Testing.Play",
                                        INTERNAL_CALL("get_frameSeconds", Play_get_frameSeconds),
                                        INTERNAL_CALL("get_frame", Play_get_frame),
                                        INTERNAL_CALL("get_coroutinesWithHandles", Play_get_coroutinesWithHandles),
+                                       INTERNAL_CALL("get_finalizerReleases", Play_get_finalizerReleases),
                                        INTERNAL_CALL("get_time", Play_get_time),
                                        INTERNAL_CALL("get_inFixedStep", Play_get_inFixedStep),
                                        INTERNAL_CALL("CaptureLog", Play_CaptureLog),

@@ -21,10 +21,6 @@ public:
 
     void Retain() { ++m_ReferenceCount; }
     void Release();
-    // For a finalizer, on any thread: the reference is given up on the main thread, at the next
-    // ReleaseHandedOverReferences, since the last one may run the operation's clean-up.
-    void ReleaseOnMainThread();
-    static void ReleaseHandedOverReferences();
 
     virtual bool IsDone() const = 0;
     // From 0 to 1.

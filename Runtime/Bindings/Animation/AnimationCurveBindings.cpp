@@ -1,6 +1,7 @@
 // The internal calls of VeltoEngine.AnimationCurve, whose object owns one native curve.
 #include "Bindings/InternalCallTable.h"
 #include "Core/Math/AnimationCurve.h"
+#include "Scripting/FinalizerRelease.h"
 #include "Scripting/ScriptingManager.h"
 #include "Scripting/ScriptingNativePointer.h"
 
@@ -36,10 +37,10 @@ void AnimationCurve_Init(MonoObject* self, MonoArray* keys)
         SetKeysFromArray(*curve, keys);
 }
 
-// Runs from the finalizer too, so it never raises.
+// From the finalizer, on the runtime's own thread, so it never raises: the main thread frees the curve.
 void AnimationCurve_Cleanup(MonoObject* self)
 {
-    delete GetCurve(self);
+    DeleteAfterFinalizer(GetCurve(self));
     SetNativePointerOfField(self, kAnimationCurvePointerField, nullptr);
 }
 

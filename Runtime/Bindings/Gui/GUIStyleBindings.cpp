@@ -1,7 +1,7 @@
 // The internal calls of VeltoEngine.GUIStyle, VeltoEngine.GUIStyleState and VeltoEngine.RectOffset, whose objects keep
 // the address of their native record in their first field (found by name). A style owns its record; a state or
-// offset made standalone owns its own, and one read from a style points into the style's. Records are freed on the
-// finaliser thread, which touches nothing but the record.
+// offset made standalone owns its own, and one read from a style points into the style's. The finaliser hands the
+// record it frees to the main thread (Scripting/FinalizerRelease.h).
 #include "Bindings/Gui/GUIContentConversion.h"
 #include "Bindings/Gui/GUIDrawArguments.h"
 #include "Bindings/InternalCallTable.h"
@@ -10,6 +10,7 @@
 #include "Gui/GUIScriptCalls.h"
 #include "Gui/GUIState.h"
 #include "Gui/GUIStyle.h"
+#include "Scripting/FinalizerRelease.h"
 #include "Scripting/InternalCall.h"
 #include "Scripting/ScriptingNativePointer.h"
 #include "Scripting/ScriptingStrings.h"
@@ -37,7 +38,7 @@ void GUIStyleState_Cleanup(MonoObject* self)
 {
     auto* state = static_cast<GUIStyleState*>(GetNativePointerOfField(self, kStatePointerField));
     SetNativePointerOfField(self, kStatePointerField, nullptr);
-    delete state;
+    DeleteAfterFinalizer(state);
 }
 
 MonoObject* GUIStyleState_GetBackgroundInternal(MonoObject* self)
@@ -67,7 +68,7 @@ void RectOffset_Cleanup(MonoObject* self)
 {
     auto* offset = static_cast<RectOffset*>(GetNativePointerOfField(self, kOffsetPointerField));
     SetNativePointerOfField(self, kOffsetPointerField, nullptr);
-    delete offset;
+    DeleteAfterFinalizer(offset);
 }
 
 int RectOffset_get_left(MonoObject* self)
@@ -162,7 +163,7 @@ void GUIStyle_Cleanup(MonoObject* self)
 {
     auto* style = static_cast<GUIStyle*>(GetNativePointerOfField(self, kGUIStylePointerField));
     SetNativePointerOfField(self, kGUIStylePointerField, nullptr);
-    delete style;
+    DeleteAfterFinalizer(style);
 }
 
 MonoString* GUIStyle_get_name(MonoObject* self)

@@ -1,12 +1,13 @@
 // The internal calls of VeltoEngine.Event, whose object keeps the address of its native record in the pointer field
-// m_Ptr, found by name. A record made by Init or InitCopy belongs to the managed event and is freed by its Cleanup,
-// which the finaliser calls on the runtime's own thread; one handed over by InitPtr belongs to whoever made it, and
-// Cleanup only lets go of it.
+// m_Ptr, found by name. A record made by Init or InitCopy belongs to the managed event and is freed after its Cleanup,
+// which the finaliser calls on the runtime's own thread, by the main thread (Scripting/FinalizerRelease.h); one
+// handed over by InitPtr belongs to whoever made it, and Cleanup only lets go of it.
 #include "Bindings/InternalCallTable.h"
 #include "Core/Threads/Mutex.h"
 #include "Gui/GUIEventFilters.h"
 #include "Gui/GUIState.h"
 #include "Input/InputEvent.h"
+#include "Scripting/FinalizerRelease.h"
 #include "Scripting/ScriptingStrings.h"
 
 #include <mono/metadata/object.h>
@@ -74,7 +75,7 @@ void Event_Cleanup(MonoObject* self)
         isOwned = s_OwnedEvents.erase(event) == 1;
     }
     if (isOwned)
-        delete event;
+        DeleteAfterFinalizer(event);
 }
 
 void Event_InitCopy(MonoObject* self, MonoObject* other)

@@ -1,9 +1,10 @@
 // The internal calls of VeltoEngine.LocalNotification. The managed object keeps its native wrapper in the pointer
-// field notificationWrapper, found by name. The wrapper owns plain memory only, so the finaliser may free it on the
-// runtime's own thread.
+// field notificationWrapper, found by name. The finaliser, on the runtime's own thread, hands the wrapper to the main
+// thread, which frees it (Scripting/FinalizerRelease.h).
 #include "Bindings/InternalCallTable.h"
 #include "Bindings/Platform/LocalNotificationField.h"
 #include "Platform/Notifications/LocalNotification.h"
+#include "Scripting/FinalizerRelease.h"
 
 namespace
 {
@@ -21,8 +22,13 @@ void LocalNotification_Destroy(MonoObject* self)
     if (wrapper == nullptr)
         return;
     SetLocalNotificationWrapper(self, nullptr);
-    ReleaseLocalNotification(*wrapper);
-    delete wrapper;
+    ReleaseAfterFinalizer(
+        +[](void* pointer) {
+            auto* released = static_cast<LocalNotificationWrapper*>(pointer);
+            ReleaseLocalNotification(*released);
+            delete released;
+        },
+        wrapper);
 }
 
 void LocalNotification_set_applicationIconBadgeNumber(MonoObject* self, int number)

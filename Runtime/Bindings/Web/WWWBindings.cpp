@@ -9,6 +9,7 @@
 #include "Graphics/Textures/ImageLoading.h"
 #include "Graphics/Textures/Texture2D.h"
 #include "Objects/Lifetime/Destruction.h"
+#include "Scripting/FinalizerRelease.h"
 #include "Scripting/InternalCall.h"
 #include "Scripting/ScriptingNativePointer.h"
 #include "Scripting/ScriptingStrings.h"
@@ -101,7 +102,8 @@ void WWW_DestroyWWW(MonoObject* self, bool cancel)
     SetNativePointerOfField(self, kWebRequestPointerField, nullptr);
     LetGo(request);
     if (!Thread::IsMainThread())
-        return request->ReleaseOnMainThread();
+        return ReleaseAfterFinalizer(
+            +[](void* released) { static_cast<WWW*>(released)->Release(); }, request);
     if (cancel)
         request->Cancel();
     request->Release();

@@ -56,6 +56,13 @@ public static class Play
         get;
     }
 
+    // What finalizers handed to the main thread to free, and it has not freed yet.
+    public static extern int finalizerReleases
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        get;
+    }
+
     // Game time; inside a fixed step, the fixed clock.
     public static extern float time
     {

@@ -2,6 +2,7 @@
 #include "Bindings/InternalCallTable.h"
 #include "Core/Log/Log.h"
 #include "Core/Math/Gradient.h"
+#include "Scripting/FinalizerRelease.h"
 #include "Scripting/ScriptingManager.h"
 #include "Scripting/ScriptingNativePointer.h"
 
@@ -28,10 +29,10 @@ void Gradient_Init(MonoObject* self)
     SetNativePointerOfField(self, kGradientPointerField, new Gradient());
 }
 
-// Runs from the finalizer too, so it never raises.
+// From the finalizer, on the runtime's own thread, so it never raises: the main thread frees the gradient.
 void Gradient_Cleanup(MonoObject* self)
 {
-    delete GetGradient(self);
+    DeleteAfterFinalizer(GetGradient(self));
     SetNativePointerOfField(self, kGradientPointerField, nullptr);
 }
 
