@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -160,6 +162,25 @@ TEST_F(CollisionModuleTest, WorldHitsBounceAndAreLoggedByCollider)
     EXPECT_EQ(hit.bodyInstanceID, wall.GetInstanceID());
     EXPECT_EQ(hit.normal, Vector3f(0, 0, -1));
     EXPECT_EQ(hit.velocity, Vector3f(0, 0, 2));
+}
+
+TEST_F(CollisionModuleTest, AStepsHitsAreLoggedInTheOrderOfTheirBodies)
+{
+    BoxCollider& near = MakeBox("Near", {0, 0, 2}, {1, 1, 0.2f});
+    BoxCollider& far = MakeBox("Far", {5, 0, 2}, {1, 1, 0.2f});
+    CollisionModule module;
+    module.type = 2;
+    module.collisionMessages = true;
+    // Far, near, far in particle order: the messages go out once for each body only when equal bodies are adjacent.
+    for (const float x : {5.0f, 0.0f, 5.2f})
+        AddTestParticle(Particles(), {.place = {x, 0, 2.0f}, .motion = {0, 0, 2}});
+    Collide(module, 0.1f);
+    std::vector<InstanceID> bodies;
+    for (const ParticleHitRecord& hit : Particles().hitLog.GetCurrent())
+        bodies.push_back(hit.bodyInstanceID);
+    std::vector<InstanceID> expected = {near.GetInstanceID(), far.GetInstanceID(), far.GetInstanceID()};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(bodies, expected);
 }
 
 TEST_F(CollisionModuleTest, WithACacheTheRaycastWindowSweepsTheParticlesAndTheRestUseCachedPlanes)
