@@ -1,3 +1,4 @@
+#include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Transfer/MemoryCacheReader.h"
 #include "Objects/Transfer/MemoryCacheWriter.h"
@@ -17,11 +18,13 @@
 #include "Particles/Modules/VelocityModule.h"
 #include "Particles/ParticleClasses.h"
 #include "Particles/ParticleSystem.h"
+#include "Particles/ParticleSystemRenderer.h"
 #include "Tests/Support/ObjectTest.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -78,6 +81,29 @@ protected:
         EXPECT_EQ(read.End(), bytes.size());
         return system->GetMainSettings();
     }
+
+    // A system on a game object of its own that is switched off while the system is added, so that nothing plays
+    // before the test has set it up; `Wake` switches it on. Ten still particles a second, living `life` seconds.
+    static ParticleSystem& MakeAsleep(const char* name, float life = 10.0f)
+    {
+        GameObject& gameObject = CreateGameObjectWithTransform(name);
+        gameObject.Deactivate();
+        auto& system = *static_cast<ParticleSystem*>(AddComponent(gameObject, ClassID::ParticleSystem));
+        system.GetShapeModule().enabled = false;
+        system.GetInitialModule().startLifetime.scalar = life;
+        system.GetInitialModule().startSpeed.scalar = 0.0f;
+        system.GetEmissionModule().rate.scalar = 10.0f;
+        system.GetEmissionModule().Validate();
+        return system;
+    }
+
+    static ParticleSystem& Wake(ParticleSystem& system)
+    {
+        system.GetGameObject()->Activate();
+        return system;
+    }
+
+    static ParticleSystem& MakePlaying(const char* name, float life = 10.0f) { return Wake(MakeAsleep(name, life)); }
 };
 
 TEST_F(ParticleSystemTest, StoredSettingsAreReadInOrder)
@@ -112,5 +138,137 @@ TEST_F(ParticleSystemTest, StoredTimesOutOfRangeAreClamped)
     EXPECT_EQ(broken.lengthInSec, 5.0f);
     EXPECT_EQ(broken.startDelay, 0.0f);
     EXPECT_EQ(broken.speed, 1.0f);
+}
+
+TEST_F(ParticleSystemTest, AWakingSystemPlaysOnlyWhenItShouldAndIsListedWhilePlaying)
+{
+    ParticleSystem& eager = MakePlaying("Eager");
+    EXPECT_TRUE(eager.GetRunState().isRunning);
+    EXPECT_TRUE(eager.IsListed());
+    // A new system gets a renderer, with one empty material slot.
+    const auto* renderer = eager.GetGameObject()->QueryComponent<ParticleSystemRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->GetMaterialCount(), 1);
+
+    ParticleSystem& idle = MakeAsleep("Idle");
+    idle.GetMainSettings().playOnAwake = false;
+    Wake(idle);
+    EXPECT_FALSE(idle.GetRunState().isRunning);
+    EXPECT_FALSE(idle.IsListed());
+    // A play request starts it, after its start delay.
+    idle.GetMainSettings().startDelay = 0.75f;
+    idle.Play();
+    EXPECT_TRUE(idle.GetRunState().isRunning);
+    EXPECT_TRUE(idle.IsListed());
+    EXPECT_EQ(idle.GetRunState().delayLeft, 0.75f);
+
+    // Switched off, it leaves the list.
+    eager.GetGameObject()->Deactivate();
+    EXPECT_FALSE(eager.IsListed());
+}
+
+TEST_F(ParticleSystemTest, PlayRequestsOfASubEmitterOrOfAnInactiveObjectAreIgnored)
+{
+    ParticleSystem& driven = MakeAsleep("Driven");
+    driven.GetMainSettings().playOnAwake = false;
+    Wake(driven);
+    driven.GetRunState().isSubEmitter = true;
+    driven.Play();
+    EXPECT_FALSE(driven.GetRunState().isRunning);
+    EXPECT_FALSE(driven.IsListed());
+
+    ParticleSystem& asleep = MakeAsleep("Asleep");
+    asleep.Play();
+    EXPECT_FALSE(asleep.GetRunState().isRunning);
+    EXPECT_FALSE(asleep.IsListed());
+}
+
+TEST_F(ParticleSystemTest, TheListKeepsEverySystemThatIsLeftWhenOthersLeaveIt)
+{
+    ParticleSystem& first = MakePlaying("First");
+    ParticleSystem& second = MakePlaying("Second");
+    ParticleSystem& third = MakePlaying("Third");
+    ASSERT_EQ(ParticleSystem::GetActiveList().size(), 3u);
+    // The last takes the first's place; leaving from there must leave the second alone.
+    first.GetGameObject()->Deactivate();
+    third.GetGameObject()->Deactivate();
+    const std::span<ParticleSystem* const> left = ParticleSystem::GetActiveList();
+    EXPECT_EQ(std::vector<ParticleSystem*>(left.begin(), left.end()), std::vector<ParticleSystem*>{&second});
+    EXPECT_TRUE(second.IsListed());
+    EXPECT_FALSE(third.IsListed());
+}
+
+TEST_F(ParticleSystemTest, ClearingEndsASystemOnlyWhenItsEmissionIsOff)
+{
+    for (const bool emissionOff : {false, true})
+    {
+        ParticleSystem& system = MakePlaying(emissionOff ? "Ending" : "Going");
+        system.Update(0.5f, false, false, 0);
+        ASSERT_GT(system.GetParticleCount(), 0u);
+        system.GetRunState().emissionOff = emissionOff;
+        system.Clear(false);
+        EXPECT_EQ(system.GetParticleCount(), 0u) << emissionOff;
+        EXPECT_EQ(system.GetRunState().isRunning, !emissionOff) << emissionOff;
+        EXPECT_EQ(system.IsListed(), !emissionOff) << emissionOff;
+    }
+}
+
+TEST_F(ParticleSystemTest, ARestartedSimulationSpendsTheStartDelayFirst)
+{
+    ParticleSystem& system = MakeAsleep("Delayed");
+    system.GetMainSettings().playOnAwake = false;
+    system.GetMainSettings().startDelay = 0.4f;
+    Wake(system);
+    system.Simulate(1.0f, true);
+    const ParticleRunState& state = system.GetRunState();
+    EXPECT_EQ(state.delayLeft, 0.0f);
+    EXPECT_NEAR(state.cycleTime, 0.6f, 1e-4f);
+    EXPECT_NEAR(static_cast<float>(system.GetParticleCount()), 6.0f, 1.0f);
+    // It ends paused, off the list.
+    EXPECT_FALSE(state.isRunning);
+    EXPECT_FALSE(system.IsListed());
+}
+
+TEST_F(ParticleSystemTest, AStretchedSystemIsNeverCulledAndAnUnculledOneIsRebuiltAtItsWholeTime)
+{
+    ParticleSystem& stretched = MakePlaying("Stretched");
+    ASSERT_TRUE(stretched.CanCull());
+    stretched.GetGameObject()->QueryComponent<ParticleSystemRenderer>()->GetDrawSettings().renderMode =
+        kParticleVelocityStretched;
+    EXPECT_FALSE(stretched.CanCull());
+    stretched.OnBecameInvisible();
+    EXPECT_FALSE(stretched.GetRunState().isCulled);
+    EXPECT_TRUE(stretched.IsListed());
+
+    // Culled at 1 s into its third cycle of 5 s; its particles live 3 s, so it comes back with 3 s of them.
+    ParticleSystem& fountain = MakePlaying("Fountain", 3.0f);
+    fountain.GetRunState().cycleTime = 1.0f;
+    fountain.GetRunState().cycleCount = 2;
+    fountain.OnBecameInvisible();
+    ASSERT_TRUE(fountain.GetRunState().isCulled);
+    EXPECT_FALSE(fountain.IsListed());
+    fountain.Uncull();
+    EXPECT_FALSE(fountain.GetRunState().isCulled);
+    EXPECT_TRUE(fountain.IsListed());
+    EXPECT_NEAR(fountain.GetRunState().cycleTime, 1.0f, 1e-3f);
+    EXPECT_NEAR(static_cast<float>(fountain.GetParticleCount()), 30.0f, 1.0f);
+}
+
+TEST_F(ParticleSystemTest, SystemsWithoutASeedTakeTheNextSeedOfTheProcessForEachModule)
+{
+    std::vector<ParticleSystem*> automatic = {&MakePlaying("A"), &MakePlaying("B")};
+    std::vector<ParticleSystem*> fixed = {&MakePlaying("Fixed"), &MakePlaying("Fixed")};
+    // A restart reseeds the initial module, then the shape module: A takes `next` and the one after, B the two after.
+    const std::uint32_t next = ParticleSystem::NextAutomaticSeed() + 1;
+    fixed[0]->GetMainSettings().randomSeed = next;
+    fixed[1]->GetMainSettings().randomSeed = next + 2;
+    for (ParticleSystem* system : {automatic[0], automatic[1], fixed[0], fixed[1]})
+    {
+        system->Simulate(0.15f, true);
+        ASSERT_EQ(system->GetParticleCount(), 1u);
+    }
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(automatic[i]->GetParticles().seed[0], fixed[i]->GetParticles().seed[0]) << i;
+    EXPECT_NE(automatic[0]->GetParticles().seed[0], automatic[1]->GetParticles().seed[0]);
 }
 } // namespace
