@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -74,6 +75,42 @@ TEST_F(ParticleStepTest, BurstsAreBornAtTheEndOfTheirStepAndTheCapHoldsThem)
     EXPECT_EQ(capped.GetParticleCount(), 5u);
     capped.Update(0.1f, false, false, 0);
     EXPECT_EQ(capped.GetParticleCount(), 5u);
+}
+
+TEST_F(ParticleStepTest, AMovingWorldSpaceEmittersParticlesStartWhereItWasAtTheirBirthWithItsVelocityShare)
+{
+    // One particle in each of the frame's four sub-steps, from an emitter at the origin at the frame's end that
+    // moved at 2 a second; each particle takes half that velocity.
+    ParticleSystem& system = MakeSystem(40.0f);
+    system.GetMainSettings().moveWithTransform = false;
+    system.GetInitialModule().inheritVelocity = 0.5f;
+    system.GetRunState().emitterVelocity = Vector3f(2.0f, 0.0f, 0.0f);
+    system.Update(0.1f, false, false, 0);
+    const ParticleBuffer& particles = system.GetParticles();
+    ASSERT_EQ(particles.GetCount(), 4u);
+    float oldest = 0.0f;
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        const float age = particles.totalLife[i] - particles.remainingLife[i];
+        oldest = std::max(oldest, age);
+        // Born at -2 age, carried +1 age since.
+        EXPECT_NEAR(particles.place[i].x, -age, 1e-5f) << i;
+        EXPECT_NEAR(particles.motion[i].x, 1.0f, 1e-6f) << i;
+    }
+    EXPECT_NEAR(oldest, 0.075f, 1e-5f);
+}
+
+TEST_F(ParticleStepTest, AParticleWhoseLifeEndsWithinItsFirstStepIsNeverSeen)
+{
+    // Ten particles in each sub-step of 0.025 s, spread through it, that live 0.011 s: of the last sub-step's, the
+    // five born in its last 0.011 s are left.
+    ParticleSystem& system = MakeSystem(400.0f);
+    system.GetInitialModule().startLifetime.scalar = 0.011f;
+    system.Update(0.1f, false, false, 0);
+    const ParticleBuffer& particles = system.GetParticles();
+    EXPECT_EQ(particles.GetCount(), 5u);
+    for (std::size_t i = 0; i < particles.GetCount(); ++i)
+        EXPECT_GE(particles.remainingLife[i], 0.0f) << i;
 }
 
 TEST_F(ParticleStepTest, TheStartDelayEatsFramesBeforeAnyStep)
