@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -53,8 +54,9 @@ protected:
         write.Transfer(system.GetSubModule(), "SubModule");
     }
 
-    // Reads main settings laid out by hand as a file stores them.
-    static ParticleMainSettings Load(ParticleMainSettings stored)
+    // Reads main settings laid out by hand as a file stores them, followed by the modules of a new system as
+    // `change` leaves them; the system read.
+    static ParticleSystem& Read(ParticleMainSettings stored, const std::function<void(ParticleSystem&)>& change)
     {
         dynamic_array<std::uint8_t> bytes;
         MemoryCacheWriter sink(bytes);
@@ -72,6 +74,7 @@ protected:
         write.Align();
         // The modules follow as a new system has them.
         auto* system = CreateObject<ParticleSystem>();
+        change(*system);
         WriteModules(write, *system);
         write.FinishWriting();
 
@@ -79,7 +82,12 @@ protected:
         BinaryReadTransfer read(source, 0, bytes.size(), kNoTransferFlags);
         system->TransferRead(read);
         EXPECT_EQ(read.End(), bytes.size());
-        return system->GetMainSettings();
+        return *system;
+    }
+
+    static ParticleMainSettings Load(ParticleMainSettings stored)
+    {
+        return Read(stored, [](ParticleSystem&) {}).GetMainSettings();
     }
 
     // A system on a game object of its own that is switched off while the system is added, so that nothing plays
@@ -270,5 +278,100 @@ TEST_F(ParticleSystemTest, SystemsWithoutASeedTakeTheNextSeedOfTheProcessForEach
     for (std::size_t i = 0; i < 2; ++i)
         EXPECT_EQ(automatic[i]->GetParticles().seed[0], fixed[i]->GetParticles().seed[0]) << i;
     EXPECT_NE(automatic[0]->GetParticles().seed[0], automatic[1]->GetParticles().seed[0]);
+}
+
+TEST_F(ParticleSystemTest, OnlySettingsWithClosedFormsAllowAnalyticReplay)
+{
+    struct Case
+    {
+        const char* what;
+        ParticleMainSettings settings;
+        std::function<void(ParticleSystem&)> change;
+        bool analytic;
+    };
+    const auto none = [](ParticleSystem&) {};
+    const Case cases[] = {
+        {"defaults", {}, none, true},
+        {"world space", {.moveWithTransform = false}, none, false},
+        {"random lifetime", {}, [](ParticleSystem& s) { s.GetInitialModule().startLifetime.minMaxState = 3; }, false},
+        {"curve lifetime", {}, [](ParticleSystem& s) { s.GetInitialModule().startLifetime.minMaxState = 1; }, true},
+        {"by distance",
+         {},
+         [](ParticleSystem& s) { s.GetEmissionModule().type = EmissionModule::kOverDistance; },
+         false},
+        {"external forces", {}, [](ParticleSystem& s) { s.GetExternalForcesModule().enabled = true; }, false},
+        {"clamped", {}, [](ParticleSystem& s) { s.GetClampVelocityModule().enabled = true; }, false},
+        {"turned by speed", {}, [](ParticleSystem& s) { s.GetRotationBySpeedModule().enabled = true; }, false},
+        {"colliding", {}, [](ParticleSystem& s) { s.GetCollisionModule().enabled = true; }, false},
+        {"sub-emitting", {}, [](ParticleSystem& s) { s.GetSubModule().enabled = true; }, false},
+        {"forced", {}, [](ParticleSystem& s) { s.GetForceModule().enabled = true; }, true},
+        {"forced anew each step",
+         {},
+         [](ParticleSystem& s) {
+             s.GetForceModule().enabled = true;
+             s.GetForceModule().randomizePerFrame = true;
+         },
+         false},
+    };
+    for (const Case& test : cases)
+    {
+        const ParticleSystem& system = Read(test.settings, test.change);
+        EXPECT_EQ(system.GetRunState().supportsProcedural, test.analytic) << test.what;
+        EXPECT_TRUE(system.GetRunState().procedureBlocked) << test.what;
+    }
+}
+
+TEST_F(ParticleSystemTest, AReplayRebuildsFallingParticlesUnderTheCapAndThoseOfTheSubSystemsChain)
+{
+    // Ten in each fixed step, at rest, falling under a gravity of 10 for as long as each has lived; no more than 15
+    // at once, so the second step's ten are cut to five.
+    ParticleSystem& falling = MakePlaying("Falling", 1.0f);
+    falling.GetEmissionModule().rate.scalar = 500.0f;
+    falling.GetInitialModule().maxNumParticles = 15;
+    falling.GetInitialModule().gravityModifier = 1.0f;
+    falling.GetRunState().gravity = Vector3f(0.0f, -10.0f, 0.0f);
+    ASSERT_TRUE(falling.CanCull());
+    falling.Simulate(10.0f, true);
+    const ParticleBuffer& particles = falling.GetParticles();
+    EXPECT_EQ(particles.GetCount(), 15u);
+    for (std::size_t i = 0; i < particles.GetCount(); ++i)
+    {
+        const float age = particles.totalLife[i] - particles.remainingLife[i];
+        EXPECT_NEAR(particles.place[i].y, -5.0f * age * age, 1e-4f) << i;
+        EXPECT_NEAR(particles.motion[i].y, -10.0f * age, 1e-4f) << i;
+    }
+
+    // Parents living 1 s that each leave one particle of 3 s when they die: the replay reaches back as far as the
+    // longest life in the chain, 3 s, so the particles left by the deaths of the last 2 s are there.
+    ParticleSystem& left = MakePlaying("Left", 3.0f);
+    left.GetEmissionModule().rate.scalar = 0.0f;
+    left.GetEmissionModule().burstCount = 1;
+    left.GetEmissionModule().burstCounts[0] = 1;
+    ParticleSystem& parent = MakePlaying("Parent", 1.0f);
+    parent.GetSubModule().enabled = true;
+    parent.GetSubModule().references[4] = PPtr<ParticleSystem>(&left);
+    // As a read of these settings finds: deaths are stepped, not worked out.
+    parent.GetRunState().supportsProcedural = false;
+    parent.Simulate(10.0f, true);
+    left.StepNow(0.02f, true, false);
+    EXPECT_GE(left.GetParticleCount(), 19u);
+    EXPECT_LE(left.GetParticleCount(), 21u);
+}
+
+TEST_F(ParticleSystemTest, AOneShotSystemReplayedPastItsEndIsHaltedAndPlaysAgainFromTheStart)
+{
+    ParticleSystem& once = MakeAsleep("Once", 1.0f);
+    once.GetMainSettings().looping = false;
+    once.GetMainSettings().playOnAwake = false;
+    Wake(once);
+    // Its cycle of 5 s and the last particle's second are over.
+    once.Simulate(6.5f, true);
+    EXPECT_EQ(once.GetParticleCount(), 0u);
+    EXPECT_FALSE(once.GetRunState().isRunning);
+    EXPECT_TRUE(once.GetRunState().isHalted);
+    once.Play();
+    once.Update(0.5f, false, false, 0);
+    EXPECT_NEAR(once.GetRunState().cycleTime, 0.5f, 1e-4f);
+    EXPECT_GE(once.GetParticleCount(), 4u);
 }
 } // namespace

@@ -1,11 +1,11 @@
 // The systems a system drives as sub-emitters, and the feeding of birth sub-emitters from living particles.
+#include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
+#include "Objects/Transform.h"
 #include "Particles/Modules/SubModule.h"
 #include "Particles/ParticleClasses.h"
 #include "Particles/ParticleSystem.h"
 #include "Tests/Particles/Modules/ModuleTestParticles.h"
-#include "Objects/GameObject.h"
-#include "Objects/Transform.h"
 #include "Tests/Support/GameManagersTest.h"
 
 #include <gtest/gtest.h>
