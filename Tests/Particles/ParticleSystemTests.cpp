@@ -17,8 +17,10 @@
 #include "Particles/Modules/UVModule.h"
 #include "Particles/Modules/VelocityModule.h"
 #include "Particles/ParticleClasses.h"
+#include "Particles/ParticleRenderScratch.h"
 #include "Particles/ParticleSystem.h"
 #include "Particles/ParticleSystemRenderer.h"
+#include "Tests/Particles/Modules/ModuleTestParticles.h"
 #include "Tests/Support/ObjectTest.h"
 
 #include <gtest/gtest.h>
@@ -373,5 +375,107 @@ TEST_F(ParticleSystemTest, AOneShotSystemReplayedPastItsEndIsHaltedAndPlaysAgain
     once.Update(0.5f, false, false, 0);
     EXPECT_NEAR(once.GetRunState().cycleTime, 0.5f, 1e-4f);
     EXPECT_GE(once.GetParticleCount(), 4u);
+}
+
+TEST_F(ParticleSystemTest, TheBoxHoldsEveryParticleWithItsDrawnSizeOrWhatTheSettingsCanReach)
+{
+    struct Box
+    {
+        Vector3f low;
+        Vector3f high;
+    };
+    // The box of `system` with its particles set to `particles` (place, motion), after its step began.
+    const auto boxOf = [](ParticleSystem& system, std::initializer_list<std::pair<Vector3f, Vector3f>> particles) {
+        system.BeginUpdate(0.0f, false);
+        system.GetParticles().Resize(0);
+        for (const auto& [place, motion] : particles)
+            AddTestParticle(system.GetParticles(), {.place = place, .motion = motion});
+        system.UpdateBounds();
+        return Box{system.GetRunState().boundsMin, system.GetRunState().boundsMax};
+    };
+    const auto expectBox = [](const Box& box, const Vector3f& low, const Vector3f& high, const char* what) {
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            EXPECT_NEAR(box.low[axis], low[axis], 1e-4f) << what << " " << axis;
+            EXPECT_NEAR(box.high[axis], high[axis], 1e-4f) << what << " " << axis;
+        }
+    };
+    constexpr float m = 0.71f;
+
+    // Stepped particle by particle: the particles' places, grown by the largest start size's reach.
+    ParticleSystem& stepped = MakePlaying("Stepped");
+    stepped.GetRunState().supportsProcedural = false;
+    ASSERT_FALSE(stepped.CanCull());
+    const std::initializer_list<std::pair<Vector3f, Vector3f>> two = {{{1, 2, 3}, {}}, {{-1, 0, 5}, {}}};
+    expectBox(boxOf(stepped, two), {-1 - m, -m, 3 - m}, {1 + m, 2 + m, 5 + m}, "places");
+    expectBox(boxOf(stepped, {}), {}, {}, "empty");
+    // Drawn larger by the size modules' largest factors.
+    stepped.GetSizeModule().enabled = true;
+    stepped.GetSizeModule().curve.scalar = 2.0f;
+    stepped.GetSizeBySpeedModule().enabled = true;
+    stepped.GetSizeBySpeedModule().curve.scalar = 3.0f;
+    expectBox(boxOf(stepped, two), {-1 - 6 * m, -6 * m, 3 - 6 * m}, {1 + 6 * m, 2 + 6 * m, 5 + 6 * m}, "sized");
+
+    // Stretched along their velocity: a moving particle's tail counts, a resting one's place alone.
+    ParticleSystem& stretched = MakePlaying("Stretched");
+    ParticleDrawSettings& draw = stretched.GetGameObject()->QueryComponent<ParticleSystemRenderer>()->GetDrawSettings();
+    draw.renderMode = kParticleVelocityStretched;
+    draw.velocityScale = 0.5f;
+    draw.lengthScale = 0.0f;
+    expectBox(boxOf(stretched, {{{0, 0, 0}, {0, 0, 4}}, {{3, 0, 0}, {}}}), {-m, -m, -2 - m}, {3 + m, m, m},
+              "stretched");
+
+    // Replayable: what a start speed of 1 to 3 carries a particle in its life of 2 s, whatever the particles are,
+    // and what gravity adds over that life.
+    ParticleSystem& analytic = MakePlaying("Analytic", 2.0f);
+    MinMaxCurve& speed = analytic.GetInitialModule().startSpeed;
+    speed.minMaxState = kMinMaxRandomBetweenConstants;
+    speed.scalar = 1.0f;
+    speed.minCurve = StraightCurve(1.0f, 1.0f);
+    speed.maxCurve = StraightCurve(3.0f, 3.0f);
+    ASSERT_TRUE(analytic.CanCull());
+    expectBox(boxOf(analytic, two), {-m, -m, -m}, {m, m, 6 + m}, "analytic");
+    analytic.GetInitialModule().gravityModifier = 1.0f;
+    analytic.GetRunState().gravity = Vector3f(0.0f, -10.0f, 0.0f);
+    expectBox(boxOf(analytic, two), {-m, -20 - m, -m}, {m, m, 6 + m}, "falling");
+}
+
+TEST_F(ParticleSystemTest, DrawnColoursSizesAndFramesComeFromTheModulesThatAreOn)
+{
+    ParticleSystem& system = MakePlaying("Drawn");
+    ParticleBuffer& particles = system.GetParticles();
+    particles.Resize(0);
+    AddTestParticle(particles, {.age = 0.5f});
+    AddTestParticle(particles, {.motion = {0, 10, 0}, .age = 0.5f});
+    ColorBySpeedModule& bySpeed = system.GetColorBySpeedModule();
+    bySpeed.enabled = true;
+    bySpeed.gradient.minMaxState = kGradientGradient;
+    const GradientAlphaKey fade[] = {{1.0f, 0.0f}, {0.0f, 1.0f}};
+    bySpeed.gradient.maxGradient.SetAlphaKeys(fade);
+    bySpeed.gradient.Prepare();
+    bySpeed.range = {0.0f, 10.0f};
+    system.GetSizeModule().enabled = true;
+    system.GetSizeModule().curve.scalar = 3.0f;
+    UVModule& sheet = system.GetUVModule();
+    sheet.enabled = true;
+    sheet.tilesX = 4;
+    sheet.frameOverTime.minMaxState = kMinMaxCurve;
+    sheet.frameOverTime.maxCurve = StraightCurve(0.0f, 1.0f);
+    sheet.Validate();
+    sheet.frameOverTime.BuildTwoSegmentForms();
+
+    ParticleRenderScratch scratch;
+    ASSERT_TRUE(scratch.Allocate(2));
+    system.ComputeRenderData(particles, scratch, 0, 2);
+    EXPECT_EQ(scratch.colors[0].a, 255);
+    EXPECT_EQ(scratch.colors[1].a, 0);
+    EXPECT_EQ(scratch.sizes[0], 3.0f);
+    ASSERT_TRUE(scratch.hasFrames);
+    EXPECT_FLOAT_EQ(scratch.frames[1], 0.5f);
+    // The sheet switched off: the frames drawn since are the first cell.
+    sheet.enabled = false;
+    system.ComputeRenderData(particles, scratch, 1, 2);
+    EXPECT_FLOAT_EQ(scratch.frames[0], 0.5f);
+    EXPECT_EQ(scratch.frames[1], 0.0f);
 }
 } // namespace
