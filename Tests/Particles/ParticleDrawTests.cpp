@@ -4,9 +4,15 @@
 #include "Particles/ParticleSystemRenderer.h"
 #include "Tests/Graphics/Renderers/RendererDrawTest.h"
 
+#include "Graphics/Meshes/Mesh.h"
+#include "Tests/Objects/Transfer/StoredForm.h"
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <span>
+#include <string>
 
 namespace
 {
@@ -101,6 +107,22 @@ TEST_F(ParticleDrawTest, ParticlesMoveWithTheirTransformUnlessSimulatedInWorldSp
     EXPECT_TRUE(IsColor(ReadPixel(32, 32), {0, 0, 0, 255}));
 }
 
+TEST_F(ParticleDrawTest, ARendererAddedBeforeItsSystemDrawsOnceTheSystemHasStepped)
+{
+    MakeCamera("Camera", {0, 0, 0, 1}, {0, 0, -10});
+    GameObject& gameObject = CreateGameObjectWithTransform("Late");
+    auto& renderer = *static_cast<ParticleSystemRenderer*>(AddComponent(gameObject, ClassID::ParticleSystemRenderer));
+    renderer.SetMaterialCount(1);
+    renderer.SetMaterialAt(MakeMaterial(MakeShader(kVertexColorShader)).GetInstanceID(), 0);
+    EXPECT_EQ(RenderFrame(), 0);
+    m_System = static_cast<ParticleSystem*>(AddComponent(gameObject, ClassID::ParticleSystem));
+    m_System->GetRunState().isRunning = false;
+    AddParticle(Vector3f::kZero, 2.0f, kRed);
+    m_System->StepNow(0.02f, true, false);
+    EXPECT_EQ(RenderFrame(), 1);
+    EXPECT_TRUE(IsColor(ReadPixel(32, 32), kRed));
+}
+
 TEST_F(ParticleDrawTest, TheLargestQuadIsAShareOfTheViewWidth)
 {
     MakeCamera("Camera", {0, 0, 0, 1}, {0, 0, -10});
@@ -142,5 +164,69 @@ TEST_F(ParticleDrawTest, StoredSettingsOutOfRangeAreCorrected)
     }
     renderer.GetDrawSettings().sortingFudge = 3.0f;
     EXPECT_EQ(static_cast<BaseRenderer&>(renderer).GetSortingFudge(), 3.0f);
+}
+
+TEST_F(ParticleDrawTest, TheStoredSettingsFollowTheRenderersInOrder)
+{
+    ParticleSystemRenderer& renderer = MakeParticleObject(Vector3f::kZero);
+    TypeTree tree;
+    TypeTreeTransfer describe(tree, kNoTransferFlags, &renderer, sizeof(renderer));
+    renderer.TransferTypeTree(describe);
+    EXPECT_EQ(std::string(tree.GetType()), "ParticleSystemRenderer");
+    EXPECT_EQ(std::string(tree.GetName()), "Base");
+    // The renderer's own fields, after those of every renderer.
+    std::string fields;
+    for (const TypeTree& field : tree.m_Children)
+        fields += std::string(field.GetType()) + " " + std::string(field.GetName()) + ", ";
+    EXPECT_THAT(fields, testing::EndsWith("PPtr<Transform> m_LightProbeAnchor, int m_RenderMode, "
+                                          "float m_MaxParticleSize, float m_CameraVelocityScale, "
+                                          "float m_VelocityScale, float m_LengthScale, float m_SortingFudge, "
+                                          "float m_NormalDirection, int m_SortMode, PPtr<Mesh> m_Mesh, "
+                                          "PPtr<Mesh> m_Mesh1, PPtr<Mesh> m_Mesh2, PPtr<Mesh> m_Mesh3, "));
+}
+
+TEST_F(ParticleDrawTest, OnlyMeshesOfOneSubMeshAreKeptFromTheFirstSlotOnAndStripsBecomeLists)
+{
+    ParticleSystemRenderer& renderer = MakeParticleObject(Vector3f::kZero);
+    Mesh& single = MakeQuadMesh();
+    Mesh& twoParts = MakeQuadMesh(2);
+    twoParts.SetSubMeshCount(2);
+    const std::int32_t second[] = {0, 1, 3};
+    twoParts.SetIndices(second, 3, 1, kPrimitiveTriangles);
+    Mesh& strip = MakeQuadMesh(2);
+    // Two triangles and two degenerate ones between them.
+    const std::int32_t stripIndices[] = {0, 1, 2, 2, 3, 4};
+    strip.SetIndices(stripIndices, 6, 0, kPrimitiveTriangleStripDeprecated);
+    renderer.SetMesh(0, PPtr<Mesh>());
+    renderer.SetMesh(1, PPtr<Mesh>(&single));
+    renderer.SetMesh(2, PPtr<Mesh>(&twoParts));
+    renderer.SetMesh(3, PPtr<Mesh>(&strip));
+    renderer.OnLoaded(LoadMode::CreatedFromCode);
+
+    EXPECT_EQ(renderer.GetCachedMesh(0), &single);
+    EXPECT_EQ(renderer.GetCachedIndices(0).size(), 6u);
+    EXPECT_EQ(renderer.GetCachedMesh(1), &strip);
+    const std::span<const std::uint16_t> list = renderer.GetCachedIndices(1);
+    ASSERT_EQ(list.size(), 6u);
+    for (std::size_t triangle = 0; triangle < 2; ++triangle)
+    {
+        const std::uint16_t* corner = &list[3 * triangle];
+        EXPECT_TRUE(corner[0] != corner[1] && corner[1] != corner[2] && corner[0] != corner[2]) << triangle;
+    }
+    EXPECT_EQ(renderer.GetCachedMesh(2), nullptr);
+    EXPECT_EQ(renderer.GetCachedMesh(3), nullptr);
+}
+
+TEST_F(ParticleDrawTest, TheWorldBoxIsTheParticlesBoxTurnedAndMovedWithTheRenderer)
+{
+    ParticleSystemRenderer& renderer = MakeParticleObject(Vector3f(0.0f, 1.0f, 0.0f));
+    renderer.GetGameObject()->GetTransform()->SetRotation(AxisAngleToQuaternion(Vector3f::kYAxis, kPi / 2.0f));
+    renderer.SetLocalBounds({Vector3f(0.0f, 0.0f, 5.0f), Vector3f(1.0f, 2.0f, 3.0f)});
+    const AABB& world = renderer.GetWorldAABB();
+    EXPECT_NEAR(world.center.x, 5.0f, 1e-4f);
+    EXPECT_NEAR(world.center.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(world.center.z, 0.0f, 1e-4f);
+    EXPECT_NEAR(world.extent.x, 3.0f, 1e-4f);
+    EXPECT_NEAR(world.extent.z, 1.0f, 1e-4f);
 }
 } // namespace
