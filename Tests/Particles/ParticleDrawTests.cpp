@@ -125,17 +125,25 @@ TEST_F(ParticleDrawTest, ARendererAddedBeforeItsSystemDrawsOnceTheSystemHasStepp
 
 TEST_F(ParticleDrawTest, TheLargestQuadIsAShareOfTheViewWidth)
 {
-    MakeCamera("Camera", {0, 0, 0, 1}, {0, 0, -10});
-    ParticleSystemRenderer& renderer = MakeParticleObject(Vector3f::kZero);
-    renderer.GetDrawSettings().maxParticleSize = 0.25f;
-    AddParticle(Vector3f::kZero, 100.0f, kRed);
-    RenderFrame();
-    SavePng("particles-limited");
-    // A quarter of 64 pixels across: 16, from 24 to 40.
-    EXPECT_TRUE(IsColor(ReadPixel(25, 32), kRed));
-    EXPECT_TRUE(IsColor(ReadPixel(38, 32), kRed));
-    EXPECT_TRUE(IsColor(ReadPixel(22, 32), {0, 0, 0, 255}));
-    EXPECT_TRUE(IsColor(ReadPixel(42, 32), {0, 0, 0, 255}));
+    // Perspective or orthographic, near or far: a quarter of 64 pixels across, 16, from 24 to 40.
+    for (const auto& [orthographic, depth] : {std::pair{false, 0.0f}, {true, 0.0f}, {true, 20.0f}})
+    {
+        SCOPED_TRACE(testing::Message() << (orthographic ? "orthographic" : "perspective") << " at " << depth);
+        Camera& camera = MakeCamera("Camera", {0, 0, 0, 1}, {0, 0, -10});
+        camera.SetOrthographic(orthographic);
+        camera.SetOrthographicSize(8.0f);
+        ParticleSystemRenderer& renderer = MakeParticleObject(Vector3f(0.0f, 0.0f, depth));
+        renderer.GetDrawSettings().maxParticleSize = 0.25f;
+        AddParticle(Vector3f::kZero, 100.0f, kRed);
+        RenderFrame();
+        SavePng("particles-limited");
+        EXPECT_TRUE(IsColor(ReadPixel(25, 32), kRed));
+        EXPECT_TRUE(IsColor(ReadPixel(38, 32), kRed));
+        EXPECT_TRUE(IsColor(ReadPixel(22, 32), {0, 0, 0, 255}));
+        EXPECT_TRUE(IsColor(ReadPixel(42, 32), {0, 0, 0, 255}));
+        DestroyObjectImmediate(renderer.GetGameObject());
+        DestroyObjectImmediate(camera.GetGameObject());
+    }
 }
 
 TEST_F(ParticleDrawTest, ManyParticlesGoInChunksAndNoneDrawNothing)

@@ -263,6 +263,34 @@ TEST(ParticleQuadsTest, SheetFramesPickTheCellAndTheNextOneWithTheBlendBetween)
     EXPECT_FLOAT_EQ(quad[0].nextUV[2], 0.0f);
 }
 
+TEST(ParticleQuadsTest, AStretchedQuadRunsBackAlongItsVelocityLessTheCamerasShare)
+{
+    OneParticle one;
+    one.particles.place[0] = Vector3f(0.0f, 0.0f, -10.0f);
+    one.particles.motion[0] = Vector3f(4.0f, 0.0f, 0.0f);
+    ParticleDrawSettings settings;
+    settings.renderMode = kParticleVelocityStretched;
+    settings.velocityScale = 0.5f;
+    settings.lengthScale = 2.0f;
+    settings.cameraVelocityScale = 0.5f;
+    ParticleDrawContext context =
+        MakeParticleDrawContext(Matrix4x4f::kIdentity, Matrix4x4f::kIdentity, settings, nullptr);
+    SetSheet(context, 1, 1, false);
+    context.cameraVelocity = Vector3f(2.0f, 0.0f, 0.0f);
+    // The width is held to 0.5; the length comes from the size of 1 all the same.
+    context.sizeSlope = 0.0f;
+    context.sizeConstant = 0.5f;
+    // Relative to the camera 3 a second, so the tail is 3 x (0.5 + 2 x 1 / 3) = 3.5 behind.
+    const std::array<ParticleQuadVertex, 4> quad = one.Quad(context, settings);
+    const Vector3f expected[] = {
+        {0.0f, -0.25f, -10.0f}, {-3.5f, -0.25f, -10.0f}, {-3.5f, 0.25f, -10.0f}, {0.0f, 0.25f, -10.0f}};
+    for (std::size_t corner = 0; corner < 4; ++corner)
+    {
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(quad[corner].position[axis], expected[corner][axis], 1e-5f) << corner << " " << axis;
+    }
+}
+
 // The corner normals at rotation 0 in the view's own frame: turned fully to the viewer they are the facing normal;
 // turned out, they run along the corners, of length 1 for a facing quad and along the axes for a flat one.
 TEST(ParticleQuadsTest, CornerNormalsLeanFromTheFacingNormalToTheCorners)
