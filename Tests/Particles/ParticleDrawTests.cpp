@@ -123,6 +123,42 @@ TEST_F(ParticleDrawTest, ARendererAddedBeforeItsSystemDrawsOnceTheSystemHasStepp
     EXPECT_TRUE(IsColor(ReadPixel(32, 32), kRed));
 }
 
+TEST_F(ParticleDrawTest, BackToFrontSortsALoneSystemInItsOwnSpaceAndTheFarthestIsDrawnFirst)
+{
+    MakeCamera("Camera", {0, 0, 0, 1}, {0, 0, -10});
+    // Turned round: its local z = 1 is world z = -1, the farthest from the camera.
+    ParticleSystemRenderer& renderer = MakeParticleObject(Vector3f::kZero);
+    renderer.GetGameObject()->GetTransform()->SetRotation(AxisAngleToQuaternion(Vector3f::kYAxis, kPi));
+    renderer.GetDrawSettings().sortMode = kParticleBackToFront;
+    for (const float z : {2.0f, 3.0f, 1.0f})
+        AddParticle({0.0f, 0.0f, z}, 1.0f, kRed);
+    RenderFrame();
+    // The live particles keep the order they were drawn in.
+    const ParticleBuffer& particles = m_System->GetParticles();
+    EXPECT_EQ(particles.place[0].z, 1.0f);
+    EXPECT_EQ(particles.place[1].z, 2.0f);
+    EXPECT_EQ(particles.place[2].z, 3.0f);
+}
+
+TEST_F(ParticleDrawTest, BackToFrontSortsAChildSystemsParticlesAmongTheParentsWithTheirColours)
+{
+    MakeCamera("Camera", {0, 0, 0, 1}, {0, 0, -10});
+    ParticleSystemRenderer& renderer = MakeParticleObject(Vector3f::kZero);
+    renderer.GetDrawSettings().sortMode = kParticleBackToFront;
+    ParticleSystem& parent = *m_System;
+    // A child system drawn by the parent's renderer.
+    GameObject& child = CreateGameObjectWithTransform("Child");
+    child.GetTransform()->SetParent(renderer.GetGameObject()->GetTransform());
+    m_System = static_cast<ParticleSystem*>(AddComponent(child, ClassID::ParticleSystem));
+    DestroyObjectImmediate(child.QueryComponent<ParticleSystemRenderer>());
+    // The parent's particle is near, the child's far: the near one is drawn last and covers the middle.
+    AddParticle({0.0f, 0.0f, 5.0f}, 2.0f, kRed);
+    m_System = &parent;
+    AddParticle({0.0f, 0.0f, -5.0f}, 2.0f, kGreen);
+    EXPECT_EQ(RenderFrame(), 1);
+    EXPECT_TRUE(IsColor(ReadPixel(32, 32), kGreen));
+}
+
 TEST_F(ParticleDrawTest, TheLargestQuadIsAShareOfTheViewWidth)
 {
     // Perspective or orthographic, near or far: a quarter of 64 pixels across, 16, from 24 to 40.

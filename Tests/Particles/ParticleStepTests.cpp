@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -203,6 +204,27 @@ TEST_F(ParticleStepTest, DrawOrdersSortByAgeOrDepthAndCarryTheRenderDataAlong)
         EXPECT_EQ(many.place[i].z, static_cast<float>(i));
         EXPECT_EQ(scratch.sizes[i], many.place[i].z);
     }
+
+    // Depth is the view's own z, whichever way the camera is turned: farthest (most negative view z) first.
+    Matrix4x4f turned;
+    turned.SetTR(Vector3f(-20.0f, 1.0f, -4.0f), AxisAngleToQuaternion(Vector3f::kYAxis, kPi / 2.0f) *
+                                                    AxisAngleToQuaternion(Vector3f::kXAxis, kPi / 2.0f));
+    Matrix4x4f view;
+    Matrix4x4f::InvertGeneral3D(turned, view);
+    // A camera looks down its negative z.
+    for (int column = 0; column < 4; ++column)
+        view.Get(2, column) = -view.Get(2, column);
+    std::vector<Vector3f> places = {{1.0f, 2.0f, 0.5f}, {0.0f, 1.0f, -0.25f}, {2.0f, 3.0f, 1.5f}, {-1.0f, 0.0f, 2.0f}};
+    ParticleBuffer across;
+    FillAges(across, {0.1f, 0.2f, 0.3f, 0.4f});
+    for (std::size_t i = 0; i < places.size(); ++i)
+        across.place[i] = places[i];
+    SortParticles(view, across, kParticleBackToFront, nullptr);
+    std::sort(places.begin(), places.end(), [&view](const Vector3f& a, const Vector3f& b) {
+        return view.MultiplyPoint3(a).z < view.MultiplyPoint3(b).z;
+    });
+    for (std::size_t i = 0; i < places.size(); ++i)
+        EXPECT_EQ(across.place[i], places[i]) << i;
 }
 } // namespace
 
