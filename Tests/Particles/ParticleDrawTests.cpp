@@ -13,6 +13,7 @@
 #include <numbers>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -157,6 +158,64 @@ TEST_F(ParticleDrawTest, BackToFrontSortsAChildSystemsParticlesAmongTheParentsWi
     AddParticle({0.0f, 0.0f, -5.0f}, 2.0f, kGreen);
     EXPECT_EQ(RenderFrame(), 1);
     EXPECT_TRUE(IsColor(ReadPixel(32, 32), kGreen));
+}
+
+TEST_F(ParticleDrawTest, MeshParticlesArePlacedSizedTurnedAndTintedEachByItsOwnParticle)
+{
+    MakeCamera("Camera", {0, 0, 0, 1}, {0, 0, -10});
+    ParticleSystemRenderer& renderer = MakeParticleObject(Vector3f::kZero);
+    renderer.GetDrawSettings().renderMode = kParticleMeshInstances;
+    // A square of side 2 without colours of its own.
+    renderer.SetMesh(0, PPtr<Mesh>(&MakeQuadMesh()));
+    renderer.OnLoaded(LoadMode::CreatedFromCode);
+    const ColorRGBA tint{200, 100, 50, 255};
+    AddParticle({-2.0f, 0.0f, 0.0f}, 1.0f, tint);
+    AddParticle({2.0f, 0.0f, 0.0f}, 0.5f, kGreen);
+    // Turned a quarter about an axis of no length, which stands for up: seen edge on.
+    AddParticle({0.0f, 2.0f, 0.0f}, 1.0f, kRed, kPi / 2.0f);
+    m_System->EnableAxisOfRotation();
+    m_System->GetParticles().spinAxis[2] = Vector3f::kZero;
+    EXPECT_EQ(RenderFrame(), 1);
+    SavePng("particles-meshes");
+    EXPECT_TRUE(IsColor(ReadPixel(21, 32), tint));
+    EXPECT_TRUE(IsColor(ReadPixel(21 + 4, 32 + 4), tint));
+    // Half the size: a square of side 1.
+    EXPECT_TRUE(IsColor(ReadPixel(43, 32), kGreen));
+    EXPECT_TRUE(IsColor(ReadPixel(43 + 4, 32), {0, 0, 0, 255}));
+    EXPECT_TRUE(IsColor(ReadPixel(32 + 3, 43), {0, 0, 0, 255}));
+}
+
+TEST_F(ParticleDrawTest, MeshParticlesGoInChunksOfAtMost65536VerticesAnd32000Indices)
+{
+    MakeCamera("Camera", {0, 0, 0, 1}, {0, 0, -10});
+    // One triangle over nine vertices, six of them unused: the vertices fill a chunk first.
+    Mesh& sparse = *CreateObject<Mesh>();
+    sparse.ResetDefaults();
+    const std::vector<Vector3f> positions(9, Vector3f::kZero);
+    sparse.SetVertices(positions.data(), positions.size());
+    const std::int32_t triangle[] = {0, 1, 2};
+    sparse.SetIndices(triangle, 3, 0, kPrimitiveTriangles);
+    sparse.OnLoaded(LoadMode::CreatedFromCode);
+    struct Case
+    {
+        Mesh* mesh;
+        // The most particles that one chunk takes.
+        int fit;
+    };
+    // The square has 4 vertices and 6 indices: 32000 / 6 particles. The sparse mesh 65536 / 9.
+    for (const Case& test : {Case{&MakeQuadMesh(), 5333}, Case{&sparse, 7281}})
+    {
+        ParticleSystemRenderer& renderer = MakeParticleObject(Vector3f::kZero);
+        renderer.GetDrawSettings().renderMode = kParticleMeshInstances;
+        renderer.SetMesh(0, PPtr<Mesh>(test.mesh));
+        renderer.OnLoaded(LoadMode::CreatedFromCode);
+        for (int i = 0; i < test.fit; ++i)
+            AddParticle({-2.0f, 0.0f, 0.0f}, 0.5f, kRed);
+        EXPECT_EQ(RenderFrame(), 1) << test.fit;
+        AddParticle({-2.0f, 0.0f, 0.0f}, 0.5f, kRed);
+        EXPECT_EQ(RenderFrame(), 2) << test.fit;
+        DestroyObjectImmediate(renderer.GetGameObject());
+    }
 }
 
 TEST_F(ParticleDrawTest, TheLargestQuadIsAShareOfTheViewWidth)
