@@ -102,6 +102,15 @@ TEST_F(CollisionModuleTest, AParticleBouncesOffAPlaneAtItsRadius)
     }
     // Stopped dead, the particle rests at the contact point.
     EXPECT_NEAR(Particles().place[0].y, 0.01f, 1e-6f);
+
+    // The whole velocity bounces; the step's extra motion stays as the modules set it, so the total leaves at (0, 2).
+    Particles().Resize(0);
+    module.dampen = 0.0f;
+    module.bounce = 1.0f;
+    AddTestParticle(Particles(), {.place = {0, 0.005f, 0}, .motion = {0, -1, 0}, .extraMotion = {0, -1, 0}});
+    Collide(module, 0.1f);
+    EXPECT_NEAR(Particles().motion[0].y, 3.0f, 1e-6f);
+    EXPECT_EQ(Particles().extraMotion[0].y, -1.0f);
 }
 
 TEST_F(CollisionModuleTest, TheFirstPlaneWithinReachWinsAndPlanesLogNoHits)
@@ -129,6 +138,19 @@ TEST_F(CollisionModuleTest, LostLifeAndSlownessKill)
     Collide(module, 0.1f);
     ASSERT_EQ(Particles().GetCount(), 1u);
     EXPECT_EQ(Particles().place[0].y, 5.0f);
+
+    // The last particle, moved into a dead one's slot, collides with its own plane: a newborn behind a wall facing
+    // +x, which survives the loss of one whole life.
+    Particles().Resize(0);
+    module.planes[1] = MakePlane({-1, 5, 0}, -90.0f);
+    AddTestParticle(Particles(), {.place = {5, -0.1f, 0}, .motion = {0, -1, 0}, .age = 0.1f});
+    AddTestParticle(Particles(), {.place = {-1.1f, 5, 0}, .motion = {-1, 0, 0}});
+    Collide(module, 0.1f);
+    ASSERT_EQ(Particles().GetCount(), 1u);
+    EXPECT_NEAR(Particles().motion[0].x, 1.0f, 1e-5f);
+    module.planes[1] = PPtr<Transform>();
+    Particles().Resize(0);
+    AddTestParticle(Particles(), {.place = {0, 5, 0}, .motion = {0, -1, 0}, .age = 0.1f});
 
     module.energyLossOnCollision = 0.0f;
     module.minKillSpeed = 0.6f;
@@ -200,6 +222,14 @@ TEST_F(CollisionModuleTest, WithACacheTheRaycastWindowSweepsTheParticlesAndTheRe
         EXPECT_EQ(m_State.raycastCursor, cursorAfter);
         EXPECT_EQ(m_State.stepRaycastBudget, budgetAfter);
     }
+    // A pass over the particles from 50 on starts its window there when the cursor has passed the end.
+    m_State.stepRaycastBudget = 30;
+    m_State.raycastCursor = 120;
+    module.BuildPlanes(m_State, m_Settings);
+    module.Collide(*m_System, m_Settings, m_State, Particles(), 50, 0.1f);
+    CollisionModule::ReleasePlanes(m_State);
+    EXPECT_EQ(m_State.raycastCursor, 80);
+    m_State.raycastCursor = 30;
     // Each ray reached two units, 4 cells' width, and hit the floor's top at 0.5 that the step did not reach: one
     // plane for the cell of each of the 100 particles.
     EXPECT_EQ(module.GetPlaneCache().GetCount(), 100u);
