@@ -2,6 +2,7 @@
 #include "Particles/ParticleClasses.h"
 #include "Particles/ParticleSystem.h"
 #include "Particles/ParticleSystemRenderer.h"
+#include "Physics/GameObjectLocalBounds.h"
 #include "Tests/Graphics/Renderers/RendererDrawTest.h"
 
 #include "Graphics/Meshes/Mesh.h"
@@ -216,6 +217,30 @@ TEST_F(ParticleDrawTest, MeshParticlesGoInChunksOfAtMost65536VerticesAnd32000Ind
         EXPECT_EQ(RenderFrame(), 2) << test.fit;
         DestroyObjectImmediate(renderer.GetGameObject());
     }
+}
+
+TEST_F(ParticleDrawTest, AnObjectsLocalBoundsAreItsRenderersBoxInTheObjectsOwnScaledSpace)
+{
+    // Moved, turned and scaled by 2; the particles' box is turned and moved with the object but not scaled.
+    ParticleSystemRenderer& renderer = MakeParticleObject(Vector3f(10.0f, 0.0f, 0.0f));
+    Transform& transform = *renderer.GetGameObject()->GetTransform();
+    transform.SetRotation(AxisAngleToQuaternion(Vector3f::kYAxis, kPi / 2.0f));
+    transform.SetLocalScale(Vector3f(2.0f, 2.0f, 2.0f));
+    renderer.SetLocalBounds({Vector3f(0.0f, 0.0f, 5.0f), Vector3f(1.0f, 2.0f, 3.0f)});
+    AABB box;
+    ASSERT_TRUE(GetGameObjectLocalBounds(*renderer.GetGameObject(), box));
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        EXPECT_NEAR(box.center[axis], Vector3f(0.0f, 0.0f, 2.5f)[axis], 1e-5f) << axis;
+        EXPECT_NEAR(box.extent[axis], Vector3f(0.5f, 1.0f, 1.5f)[axis], 1e-5f) << axis;
+    }
+    // Switched off, or on an inactive object, the renderer counts for nothing, and there is no mesh to fall back on.
+    renderer.SetRendererEnabled(false);
+    EXPECT_FALSE(GetGameObjectLocalBounds(*renderer.GetGameObject(), box));
+    EXPECT_EQ(box.extent, Vector3f::kZero);
+    renderer.SetRendererEnabled(true);
+    renderer.GetGameObject()->Deactivate();
+    EXPECT_FALSE(GetGameObjectLocalBounds(*renderer.GetGameObject(), box));
 }
 
 TEST_F(ParticleDrawTest, TheLargestQuadIsAShareOfTheViewWidth)
