@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -203,6 +204,30 @@ TEST_F(CollisionModuleTest, AStepsHitsAreLoggedInTheOrderOfTheirBodies)
     std::vector<InstanceID> expected = {near.GetInstanceID(), far.GetInstanceID(), far.GetInstanceID()};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(bodies, expected);
+}
+
+TEST_F(CollisionModuleTest, AParticleLeavingACachedPlanesSideDoesNotCollideWithIt)
+{
+    // A slope through the origin facing (0.8, 0.6, 0), steep enough that a particle heading mainly down can leave it.
+    BoxCollider& slope = MakeBox("Slope", {-0.4f, -0.3f, 0}, {20, 1, 20});
+    slope.GetGameObject()->GetTransform()->SetRotation(
+        AxisAngleToQuaternion(Vector3f::kZAxis, -std::atan2(0.8f, 0.6f)));
+    CollisionModule module;
+    module.type = CollisionModule::kWorld;
+    module.quality = 1;
+    module.voxelSize = 0.5f;
+    // A ray from (-0.2, 1.5) down finds the slope and caches it for its cell and its heading.
+    AddTestParticle(Particles(), {.place = {-0.2f, 1.4f, 0}, .motion = {0, -1, 0}});
+    m_State.stepRaycastBudget = 1;
+    Collide(module, 0.1f);
+    ASSERT_EQ(module.GetPlaneCache().GetCount(), 1u);
+
+    // From (-0.2, 0.2), inside the slope, in that cell and heading mainly down, out through the slope's face.
+    Particles().Resize(0);
+    AddTestParticle(Particles(), {.place = {0.25f, -0.3f, 0}, .motion = {4.5f, -5, 0}});
+    m_State.stepRaycastBudget = 0;
+    Collide(module, 0.1f);
+    EXPECT_EQ(Particles().motion[0], Vector3f(4.5f, -5, 0));
 }
 
 TEST_F(CollisionModuleTest, WithACacheTheRaycastWindowSweepsTheParticlesAndTheRestUseCachedPlanes)
