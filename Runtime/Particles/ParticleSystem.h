@@ -88,6 +88,7 @@ public:
 
     // For the modules, also inside the update job.
     const ParticleMainSettings& GetMainSettings() const { return *m_Settings; }
+    ParticleMainSettings& GetMainSettings() { return *m_Settings; }
     ParticleRunState& GetRunState() { return *m_State; }
     const ParticleRunState& GetRunState() const { return *m_State; }
     // Fires the death sub-emitters of particle `index`, then moves the last particle into its slot.

@@ -2,11 +2,19 @@
 #include "Particles/ParticleClasses.h"
 #include "Particles/ParticleSystem.h"
 #include "Particles/ParticleSystemRenderer.h"
+#include "Physics/GameObjectLocalBounds.h"
 #include "Tests/Graphics/Renderers/RendererDrawTest.h"
 
+#include "Graphics/Meshes/Mesh.h"
+#include "Tests/Objects/Transfer/StoredForm.h"
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -101,19 +109,161 @@ TEST_F(ParticleDrawTest, ParticlesMoveWithTheirTransformUnlessSimulatedInWorldSp
     EXPECT_TRUE(IsColor(ReadPixel(32, 32), {0, 0, 0, 255}));
 }
 
-TEST_F(ParticleDrawTest, TheLargestQuadIsAShareOfTheViewWidth)
+TEST_F(ParticleDrawTest, ARendererAddedBeforeItsSystemDrawsOnceTheSystemHasStepped)
+{
+    MakeCamera("Camera", {0, 0, 0, 1}, {0, 0, -10});
+    GameObject& gameObject = CreateGameObjectWithTransform("Late");
+    auto& renderer = *static_cast<ParticleSystemRenderer*>(AddComponent(gameObject, ClassID::ParticleSystemRenderer));
+    renderer.SetMaterialCount(1);
+    renderer.SetMaterialAt(MakeMaterial(MakeShader(kVertexColorShader)).GetInstanceID(), 0);
+    EXPECT_EQ(RenderFrame(), 0);
+    m_System = static_cast<ParticleSystem*>(AddComponent(gameObject, ClassID::ParticleSystem));
+    m_System->GetRunState().isRunning = false;
+    AddParticle(Vector3f::kZero, 2.0f, kRed);
+    m_System->StepNow(0.02f, true, false);
+    EXPECT_EQ(RenderFrame(), 1);
+    EXPECT_TRUE(IsColor(ReadPixel(32, 32), kRed));
+}
+
+TEST_F(ParticleDrawTest, BackToFrontSortsALoneSystemInItsOwnSpaceAndTheFarthestIsDrawnFirst)
+{
+    MakeCamera("Camera", {0, 0, 0, 1}, {0, 0, -10});
+    // Turned round: its local z = 1 is world z = -1, the farthest from the camera.
+    ParticleSystemRenderer& renderer = MakeParticleObject(Vector3f::kZero);
+    renderer.GetGameObject()->GetTransform()->SetRotation(AxisAngleToQuaternion(Vector3f::kYAxis, kPi));
+    renderer.GetDrawSettings().sortMode = kParticleBackToFront;
+    for (const float z : {2.0f, 3.0f, 1.0f})
+        AddParticle({0.0f, 0.0f, z}, 1.0f, kRed);
+    RenderFrame();
+    // The live particles keep the order they were drawn in.
+    const ParticleBuffer& particles = m_System->GetParticles();
+    EXPECT_EQ(particles.place[0].z, 1.0f);
+    EXPECT_EQ(particles.place[1].z, 2.0f);
+    EXPECT_EQ(particles.place[2].z, 3.0f);
+}
+
+TEST_F(ParticleDrawTest, BackToFrontSortsAChildSystemsParticlesAmongTheParentsWithTheirColours)
 {
     MakeCamera("Camera", {0, 0, 0, 1}, {0, 0, -10});
     ParticleSystemRenderer& renderer = MakeParticleObject(Vector3f::kZero);
-    renderer.GetDrawSettings().maxParticleSize = 0.25f;
-    AddParticle(Vector3f::kZero, 100.0f, kRed);
-    RenderFrame();
-    SavePng("particles-limited");
-    // A quarter of 64 pixels across: 16, from 24 to 40.
-    EXPECT_TRUE(IsColor(ReadPixel(25, 32), kRed));
-    EXPECT_TRUE(IsColor(ReadPixel(38, 32), kRed));
-    EXPECT_TRUE(IsColor(ReadPixel(22, 32), {0, 0, 0, 255}));
-    EXPECT_TRUE(IsColor(ReadPixel(42, 32), {0, 0, 0, 255}));
+    renderer.GetDrawSettings().sortMode = kParticleBackToFront;
+    ParticleSystem& parent = *m_System;
+    // A child system drawn by the parent's renderer.
+    GameObject& child = CreateGameObjectWithTransform("Child");
+    child.GetTransform()->SetParent(renderer.GetGameObject()->GetTransform());
+    m_System = static_cast<ParticleSystem*>(AddComponent(child, ClassID::ParticleSystem));
+    DestroyObjectImmediate(child.QueryComponent<ParticleSystemRenderer>());
+    // The parent's particle is near, the child's far: the near one is drawn last and covers the middle.
+    AddParticle({0.0f, 0.0f, 5.0f}, 2.0f, kRed);
+    m_System = &parent;
+    AddParticle({0.0f, 0.0f, -5.0f}, 2.0f, kGreen);
+    EXPECT_EQ(RenderFrame(), 1);
+    EXPECT_TRUE(IsColor(ReadPixel(32, 32), kGreen));
+}
+
+TEST_F(ParticleDrawTest, MeshParticlesArePlacedSizedTurnedAndTintedEachByItsOwnParticle)
+{
+    MakeCamera("Camera", {0, 0, 0, 1}, {0, 0, -10});
+    ParticleSystemRenderer& renderer = MakeParticleObject(Vector3f::kZero);
+    renderer.GetDrawSettings().renderMode = kParticleMeshInstances;
+    // A square of side 2 without colours of its own.
+    renderer.SetMesh(0, PPtr<Mesh>(&MakeQuadMesh()));
+    renderer.OnLoaded(LoadMode::CreatedFromCode);
+    const ColorRGBA tint{200, 100, 50, 255};
+    AddParticle({-2.0f, 0.0f, 0.0f}, 1.0f, tint);
+    AddParticle({2.0f, 0.0f, 0.0f}, 0.5f, kGreen);
+    // Turned a quarter about an axis of no length, which stands for up: seen edge on.
+    AddParticle({0.0f, 2.0f, 0.0f}, 1.0f, kRed, kPi / 2.0f);
+    m_System->EnableAxisOfRotation();
+    m_System->GetParticles().spinAxis[2] = Vector3f::kZero;
+    EXPECT_EQ(RenderFrame(), 1);
+    SavePng("particles-meshes");
+    EXPECT_TRUE(IsColor(ReadPixel(21, 32), tint));
+    EXPECT_TRUE(IsColor(ReadPixel(21 + 4, 32 + 4), tint));
+    // Half the size: a square of side 1.
+    EXPECT_TRUE(IsColor(ReadPixel(43, 32), kGreen));
+    EXPECT_TRUE(IsColor(ReadPixel(43 + 4, 32), {0, 0, 0, 255}));
+    EXPECT_TRUE(IsColor(ReadPixel(32 + 3, 43), {0, 0, 0, 255}));
+}
+
+TEST_F(ParticleDrawTest, MeshParticlesGoInChunksOfAtMost65536VerticesAnd32000Indices)
+{
+    MakeCamera("Camera", {0, 0, 0, 1}, {0, 0, -10});
+    // One triangle over nine vertices, six of them unused: the vertices fill a chunk first.
+    Mesh& sparse = *CreateObject<Mesh>();
+    sparse.ResetDefaults();
+    const std::vector<Vector3f> positions(9, Vector3f::kZero);
+    sparse.SetVertices(positions.data(), positions.size());
+    const std::int32_t triangle[] = {0, 1, 2};
+    sparse.SetIndices(triangle, 3, 0, kPrimitiveTriangles);
+    sparse.OnLoaded(LoadMode::CreatedFromCode);
+    struct Case
+    {
+        Mesh* mesh;
+        // The most particles that one chunk takes.
+        int fit;
+    };
+    // The square has 4 vertices and 6 indices: 32000 / 6 particles. The sparse mesh 65536 / 9.
+    for (const Case& test : {Case{&MakeQuadMesh(), 5333}, Case{&sparse, 7281}})
+    {
+        ParticleSystemRenderer& renderer = MakeParticleObject(Vector3f::kZero);
+        renderer.GetDrawSettings().renderMode = kParticleMeshInstances;
+        renderer.SetMesh(0, PPtr<Mesh>(test.mesh));
+        renderer.OnLoaded(LoadMode::CreatedFromCode);
+        for (int i = 0; i < test.fit; ++i)
+            AddParticle({-2.0f, 0.0f, 0.0f}, 0.5f, kRed);
+        EXPECT_EQ(RenderFrame(), 1) << test.fit;
+        AddParticle({-2.0f, 0.0f, 0.0f}, 0.5f, kRed);
+        EXPECT_EQ(RenderFrame(), 2) << test.fit;
+        DestroyObjectImmediate(renderer.GetGameObject());
+    }
+}
+
+TEST_F(ParticleDrawTest, AnObjectsLocalBoundsAreItsRenderersBoxInTheObjectsOwnScaledSpace)
+{
+    // Moved, turned and scaled by 2; the particles' box is turned and moved with the object but not scaled.
+    ParticleSystemRenderer& renderer = MakeParticleObject(Vector3f(10.0f, 0.0f, 0.0f));
+    Transform& transform = *renderer.GetGameObject()->GetTransform();
+    transform.SetRotation(AxisAngleToQuaternion(Vector3f::kYAxis, kPi / 2.0f));
+    transform.SetLocalScale(Vector3f(2.0f, 2.0f, 2.0f));
+    renderer.SetLocalBounds({Vector3f(0.0f, 0.0f, 5.0f), Vector3f(1.0f, 2.0f, 3.0f)});
+    AABB box;
+    ASSERT_TRUE(GetGameObjectLocalBounds(*renderer.GetGameObject(), box));
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        EXPECT_NEAR(box.center[axis], Vector3f(0.0f, 0.0f, 2.5f)[axis], 1e-5f) << axis;
+        EXPECT_NEAR(box.extent[axis], Vector3f(0.5f, 1.0f, 1.5f)[axis], 1e-5f) << axis;
+    }
+    // Switched off, or on an inactive object, the renderer counts for nothing, and there is no mesh to fall back on.
+    renderer.SetRendererEnabled(false);
+    EXPECT_FALSE(GetGameObjectLocalBounds(*renderer.GetGameObject(), box));
+    EXPECT_EQ(box.extent, Vector3f::kZero);
+    renderer.SetRendererEnabled(true);
+    renderer.GetGameObject()->Deactivate();
+    EXPECT_FALSE(GetGameObjectLocalBounds(*renderer.GetGameObject(), box));
+}
+
+TEST_F(ParticleDrawTest, TheLargestQuadIsAShareOfTheViewWidth)
+{
+    // Perspective or orthographic, near or far: a quarter of 64 pixels across, 16, from 24 to 40.
+    for (const auto& [orthographic, depth] : {std::pair{false, 0.0f}, {true, 0.0f}, {true, 20.0f}})
+    {
+        SCOPED_TRACE(testing::Message() << (orthographic ? "orthographic" : "perspective") << " at " << depth);
+        Camera& camera = MakeCamera("Camera", {0, 0, 0, 1}, {0, 0, -10});
+        camera.SetOrthographic(orthographic);
+        camera.SetOrthographicSize(8.0f);
+        ParticleSystemRenderer& renderer = MakeParticleObject(Vector3f(0.0f, 0.0f, depth));
+        renderer.GetDrawSettings().maxParticleSize = 0.25f;
+        AddParticle(Vector3f::kZero, 100.0f, kRed);
+        RenderFrame();
+        SavePng("particles-limited");
+        EXPECT_TRUE(IsColor(ReadPixel(25, 32), kRed));
+        EXPECT_TRUE(IsColor(ReadPixel(38, 32), kRed));
+        EXPECT_TRUE(IsColor(ReadPixel(22, 32), {0, 0, 0, 255}));
+        EXPECT_TRUE(IsColor(ReadPixel(42, 32), {0, 0, 0, 255}));
+        DestroyObjectImmediate(renderer.GetGameObject());
+        DestroyObjectImmediate(camera.GetGameObject());
+    }
 }
 
 TEST_F(ParticleDrawTest, ManyParticlesGoInChunksAndNoneDrawNothing)
@@ -142,5 +292,69 @@ TEST_F(ParticleDrawTest, StoredSettingsOutOfRangeAreCorrected)
     }
     renderer.GetDrawSettings().sortingFudge = 3.0f;
     EXPECT_EQ(static_cast<BaseRenderer&>(renderer).GetSortingFudge(), 3.0f);
+}
+
+TEST_F(ParticleDrawTest, TheStoredSettingsFollowTheRenderersInOrder)
+{
+    ParticleSystemRenderer& renderer = MakeParticleObject(Vector3f::kZero);
+    TypeTree tree;
+    TypeTreeTransfer describe(tree, kNoTransferFlags, &renderer, sizeof(renderer));
+    renderer.TransferTypeTree(describe);
+    EXPECT_EQ(std::string(tree.GetType()), "ParticleSystemRenderer");
+    EXPECT_EQ(std::string(tree.GetName()), "Base");
+    // The renderer's own fields, after those of every renderer.
+    std::string fields;
+    for (const TypeTree& field : tree.m_Children)
+        fields += std::string(field.GetType()) + " " + std::string(field.GetName()) + ", ";
+    EXPECT_THAT(fields, testing::EndsWith("PPtr<Transform> m_LightProbeAnchor, int m_RenderMode, "
+                                          "float m_MaxParticleSize, float m_CameraVelocityScale, "
+                                          "float m_VelocityScale, float m_LengthScale, float m_SortingFudge, "
+                                          "float m_NormalDirection, int m_SortMode, PPtr<Mesh> m_Mesh, "
+                                          "PPtr<Mesh> m_Mesh1, PPtr<Mesh> m_Mesh2, PPtr<Mesh> m_Mesh3, "));
+}
+
+TEST_F(ParticleDrawTest, OnlyMeshesOfOneSubMeshAreKeptFromTheFirstSlotOnAndStripsBecomeLists)
+{
+    ParticleSystemRenderer& renderer = MakeParticleObject(Vector3f::kZero);
+    Mesh& single = MakeQuadMesh();
+    Mesh& twoParts = MakeQuadMesh(2);
+    twoParts.SetSubMeshCount(2);
+    const std::int32_t second[] = {0, 1, 3};
+    twoParts.SetIndices(second, 3, 1, kPrimitiveTriangles);
+    Mesh& strip = MakeQuadMesh(2);
+    // Two triangles and two degenerate ones between them.
+    const std::int32_t stripIndices[] = {0, 1, 2, 2, 3, 4};
+    strip.SetIndices(stripIndices, 6, 0, kPrimitiveTriangleStripDeprecated);
+    renderer.SetMesh(0, PPtr<Mesh>());
+    renderer.SetMesh(1, PPtr<Mesh>(&single));
+    renderer.SetMesh(2, PPtr<Mesh>(&twoParts));
+    renderer.SetMesh(3, PPtr<Mesh>(&strip));
+    renderer.OnLoaded(LoadMode::CreatedFromCode);
+
+    EXPECT_EQ(renderer.GetCachedMesh(0), &single);
+    EXPECT_EQ(renderer.GetCachedIndices(0).size(), 6u);
+    EXPECT_EQ(renderer.GetCachedMesh(1), &strip);
+    const std::span<const std::uint16_t> list = renderer.GetCachedIndices(1);
+    ASSERT_EQ(list.size(), 6u);
+    for (std::size_t triangle = 0; triangle < 2; ++triangle)
+    {
+        const std::uint16_t* corner = &list[3 * triangle];
+        EXPECT_TRUE(corner[0] != corner[1] && corner[1] != corner[2] && corner[0] != corner[2]) << triangle;
+    }
+    EXPECT_EQ(renderer.GetCachedMesh(2), nullptr);
+    EXPECT_EQ(renderer.GetCachedMesh(3), nullptr);
+}
+
+TEST_F(ParticleDrawTest, TheWorldBoxIsTheParticlesBoxTurnedAndMovedWithTheRenderer)
+{
+    ParticleSystemRenderer& renderer = MakeParticleObject(Vector3f(0.0f, 1.0f, 0.0f));
+    renderer.GetGameObject()->GetTransform()->SetRotation(AxisAngleToQuaternion(Vector3f::kYAxis, kPi / 2.0f));
+    renderer.SetLocalBounds({Vector3f(0.0f, 0.0f, 5.0f), Vector3f(1.0f, 2.0f, 3.0f)});
+    const AABB& world = renderer.GetWorldAABB();
+    EXPECT_NEAR(world.center.x, 5.0f, 1e-4f);
+    EXPECT_NEAR(world.center.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(world.center.z, 0.0f, 1e-4f);
+    EXPECT_NEAR(world.extent.x, 3.0f, 1e-4f);
+    EXPECT_NEAR(world.extent.z, 1.0f, 1e-4f);
 }
 } // namespace

@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -74,6 +76,42 @@ TEST_F(ParticleStepTest, BurstsAreBornAtTheEndOfTheirStepAndTheCapHoldsThem)
     EXPECT_EQ(capped.GetParticleCount(), 5u);
     capped.Update(0.1f, false, false, 0);
     EXPECT_EQ(capped.GetParticleCount(), 5u);
+}
+
+TEST_F(ParticleStepTest, AMovingWorldSpaceEmittersParticlesStartWhereItWasAtTheirBirthWithItsVelocityShare)
+{
+    // One particle in each of the frame's four sub-steps, from an emitter at the origin at the frame's end that
+    // moved at 2 a second; each particle takes half that velocity.
+    ParticleSystem& system = MakeSystem(40.0f);
+    system.GetMainSettings().moveWithTransform = false;
+    system.GetInitialModule().inheritVelocity = 0.5f;
+    system.GetRunState().emitterVelocity = Vector3f(2.0f, 0.0f, 0.0f);
+    system.Update(0.1f, false, false, 0);
+    const ParticleBuffer& particles = system.GetParticles();
+    ASSERT_EQ(particles.GetCount(), 4u);
+    float oldest = 0.0f;
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        const float age = particles.totalLife[i] - particles.remainingLife[i];
+        oldest = std::max(oldest, age);
+        // Born at -2 age, carried +1 age since.
+        EXPECT_NEAR(particles.place[i].x, -age, 1e-5f) << i;
+        EXPECT_NEAR(particles.motion[i].x, 1.0f, 1e-6f) << i;
+    }
+    EXPECT_NEAR(oldest, 0.075f, 1e-5f);
+}
+
+TEST_F(ParticleStepTest, AParticleWhoseLifeEndsWithinItsFirstStepIsNeverSeen)
+{
+    // Ten particles in each sub-step of 0.025 s, spread through it, that live 0.011 s: of the last sub-step's, the
+    // five born in its last 0.011 s are left.
+    ParticleSystem& system = MakeSystem(400.0f);
+    system.GetInitialModule().startLifetime.scalar = 0.011f;
+    system.Update(0.1f, false, false, 0);
+    const ParticleBuffer& particles = system.GetParticles();
+    EXPECT_EQ(particles.GetCount(), 5u);
+    for (std::size_t i = 0; i < particles.GetCount(); ++i)
+        EXPECT_GE(particles.remainingLife[i], 0.0f) << i;
 }
 
 TEST_F(ParticleStepTest, TheStartDelayEatsFramesBeforeAnyStep)
@@ -166,6 +204,27 @@ TEST_F(ParticleStepTest, DrawOrdersSortByAgeOrDepthAndCarryTheRenderDataAlong)
         EXPECT_EQ(many.place[i].z, static_cast<float>(i));
         EXPECT_EQ(scratch.sizes[i], many.place[i].z);
     }
+
+    // Depth is the view's own z, whichever way the camera is turned: farthest (most negative view z) first.
+    Matrix4x4f turned;
+    turned.SetTR(Vector3f(-20.0f, 1.0f, -4.0f), AxisAngleToQuaternion(Vector3f::kYAxis, kPi / 2.0f) *
+                                                    AxisAngleToQuaternion(Vector3f::kXAxis, kPi / 2.0f));
+    Matrix4x4f view;
+    Matrix4x4f::InvertGeneral3D(turned, view);
+    // A camera looks down its negative z.
+    for (int column = 0; column < 4; ++column)
+        view.Get(2, column) = -view.Get(2, column);
+    std::vector<Vector3f> places = {{1.0f, 2.0f, 0.5f}, {0.0f, 1.0f, -0.25f}, {2.0f, 3.0f, 1.5f}, {-1.0f, 0.0f, 2.0f}};
+    ParticleBuffer across;
+    FillAges(across, {0.1f, 0.2f, 0.3f, 0.4f});
+    for (std::size_t i = 0; i < places.size(); ++i)
+        across.place[i] = places[i];
+    SortParticles(view, across, kParticleBackToFront, nullptr);
+    std::sort(places.begin(), places.end(), [&view](const Vector3f& a, const Vector3f& b) {
+        return view.MultiplyPoint3(a).z < view.MultiplyPoint3(b).z;
+    });
+    for (std::size_t i = 0; i < places.size(); ++i)
+        EXPECT_EQ(across.place[i], places[i]) << i;
 }
 } // namespace
 
@@ -224,6 +283,34 @@ TEST(ParticleQuadsTest, SheetFramesPickTheCellAndTheNextOneWithTheBlendBetween)
     EXPECT_FLOAT_EQ(quad[0].uv[0], 0.0f);
     EXPECT_FLOAT_EQ(quad[0].uv[1], 1.0f);
     EXPECT_FLOAT_EQ(quad[0].nextUV[2], 0.0f);
+}
+
+TEST(ParticleQuadsTest, AStretchedQuadRunsBackAlongItsVelocityLessTheCamerasShare)
+{
+    OneParticle one;
+    one.particles.place[0] = Vector3f(0.0f, 0.0f, -10.0f);
+    one.particles.motion[0] = Vector3f(4.0f, 0.0f, 0.0f);
+    ParticleDrawSettings settings;
+    settings.renderMode = kParticleVelocityStretched;
+    settings.velocityScale = 0.5f;
+    settings.lengthScale = 2.0f;
+    settings.cameraVelocityScale = 0.5f;
+    ParticleDrawContext context =
+        MakeParticleDrawContext(Matrix4x4f::kIdentity, Matrix4x4f::kIdentity, settings, nullptr);
+    SetSheet(context, 1, 1, false);
+    context.cameraVelocity = Vector3f(2.0f, 0.0f, 0.0f);
+    // The width is held to 0.5; the length comes from the size of 1 all the same.
+    context.sizeSlope = 0.0f;
+    context.sizeConstant = 0.5f;
+    // Relative to the camera 3 a second, so the tail is 3 x (0.5 + 2 x 1 / 3) = 3.5 behind.
+    const std::array<ParticleQuadVertex, 4> quad = one.Quad(context, settings);
+    const Vector3f expected[] = {
+        {0.0f, -0.25f, -10.0f}, {-3.5f, -0.25f, -10.0f}, {-3.5f, 0.25f, -10.0f}, {0.0f, 0.25f, -10.0f}};
+    for (std::size_t corner = 0; corner < 4; ++corner)
+    {
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(quad[corner].position[axis], expected[corner][axis], 1e-5f) << corner << " " << axis;
+    }
 }
 
 // The corner normals at rotation 0 in the view's own frame: turned fully to the viewer they are the facing normal;

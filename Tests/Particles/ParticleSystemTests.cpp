@@ -1,3 +1,4 @@
+#include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Transfer/MemoryCacheReader.h"
 #include "Objects/Transfer/MemoryCacheWriter.h"
@@ -16,12 +17,17 @@
 #include "Particles/Modules/UVModule.h"
 #include "Particles/Modules/VelocityModule.h"
 #include "Particles/ParticleClasses.h"
+#include "Particles/ParticleRenderScratch.h"
 #include "Particles/ParticleSystem.h"
+#include "Particles/ParticleSystemRenderer.h"
+#include "Tests/Particles/Modules/ModuleTestParticles.h"
 #include "Tests/Support/ObjectTest.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -50,8 +56,9 @@ protected:
         write.Transfer(system.GetSubModule(), "SubModule");
     }
 
-    // Reads main settings laid out by hand as a file stores them.
-    static ParticleMainSettings Load(ParticleMainSettings stored)
+    // Reads main settings laid out by hand as a file stores them, followed by the modules of a new system as
+    // `change` leaves them; the system read.
+    static ParticleSystem& Read(ParticleMainSettings stored, const std::function<void(ParticleSystem&)>& change)
     {
         dynamic_array<std::uint8_t> bytes;
         MemoryCacheWriter sink(bytes);
@@ -69,6 +76,7 @@ protected:
         write.Align();
         // The modules follow as a new system has them.
         auto* system = CreateObject<ParticleSystem>();
+        change(*system);
         WriteModules(write, *system);
         write.FinishWriting();
 
@@ -76,8 +84,36 @@ protected:
         BinaryReadTransfer read(source, 0, bytes.size(), kNoTransferFlags);
         system->TransferRead(read);
         EXPECT_EQ(read.End(), bytes.size());
-        return system->GetMainSettings();
+        return *system;
     }
+
+    static ParticleMainSettings Load(ParticleMainSettings stored)
+    {
+        return Read(stored, [](ParticleSystem&) {}).GetMainSettings();
+    }
+
+    // A system on a game object of its own that is switched off while the system is added, so that nothing plays
+    // before the test has set it up; `Wake` switches it on. Ten still particles a second, living `life` seconds.
+    static ParticleSystem& MakeAsleep(const char* name, float life = 10.0f)
+    {
+        GameObject& gameObject = CreateGameObjectWithTransform(name);
+        gameObject.Deactivate();
+        auto& system = *static_cast<ParticleSystem*>(AddComponent(gameObject, ClassID::ParticleSystem));
+        system.GetShapeModule().enabled = false;
+        system.GetInitialModule().startLifetime.scalar = life;
+        system.GetInitialModule().startSpeed.scalar = 0.0f;
+        system.GetEmissionModule().rate.scalar = 10.0f;
+        system.GetEmissionModule().Validate();
+        return system;
+    }
+
+    static ParticleSystem& Wake(ParticleSystem& system)
+    {
+        system.GetGameObject()->Activate();
+        return system;
+    }
+
+    static ParticleSystem& MakePlaying(const char* name, float life = 10.0f) { return Wake(MakeAsleep(name, life)); }
 };
 
 TEST_F(ParticleSystemTest, StoredSettingsAreReadInOrder)
@@ -112,5 +148,334 @@ TEST_F(ParticleSystemTest, StoredTimesOutOfRangeAreClamped)
     EXPECT_EQ(broken.lengthInSec, 5.0f);
     EXPECT_EQ(broken.startDelay, 0.0f);
     EXPECT_EQ(broken.speed, 1.0f);
+}
+
+TEST_F(ParticleSystemTest, AWakingSystemPlaysOnlyWhenItShouldAndIsListedWhilePlaying)
+{
+    ParticleSystem& eager = MakePlaying("Eager");
+    EXPECT_TRUE(eager.GetRunState().isRunning);
+    EXPECT_TRUE(eager.IsListed());
+    // A new system gets a renderer, with one empty material slot.
+    const auto* renderer = eager.GetGameObject()->QueryComponent<ParticleSystemRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->GetMaterialCount(), 1);
+
+    ParticleSystem& idle = MakeAsleep("Idle");
+    idle.GetMainSettings().playOnAwake = false;
+    Wake(idle);
+    EXPECT_FALSE(idle.GetRunState().isRunning);
+    EXPECT_FALSE(idle.IsListed());
+    // A play request starts it, after its start delay.
+    idle.GetMainSettings().startDelay = 0.75f;
+    idle.Play();
+    EXPECT_TRUE(idle.GetRunState().isRunning);
+    EXPECT_TRUE(idle.IsListed());
+    EXPECT_EQ(idle.GetRunState().delayLeft, 0.75f);
+
+    // Switched off, it leaves the list.
+    eager.GetGameObject()->Deactivate();
+    EXPECT_FALSE(eager.IsListed());
+}
+
+TEST_F(ParticleSystemTest, PlayRequestsOfASubEmitterOrOfAnInactiveObjectAreIgnored)
+{
+    ParticleSystem& driven = MakeAsleep("Driven");
+    driven.GetMainSettings().playOnAwake = false;
+    Wake(driven);
+    driven.GetRunState().isSubEmitter = true;
+    driven.Play();
+    EXPECT_FALSE(driven.GetRunState().isRunning);
+    EXPECT_FALSE(driven.IsListed());
+
+    ParticleSystem& asleep = MakeAsleep("Asleep");
+    asleep.Play();
+    EXPECT_FALSE(asleep.GetRunState().isRunning);
+    EXPECT_FALSE(asleep.IsListed());
+}
+
+TEST_F(ParticleSystemTest, TheListKeepsEverySystemThatIsLeftWhenOthersLeaveIt)
+{
+    ParticleSystem& first = MakePlaying("First");
+    ParticleSystem& second = MakePlaying("Second");
+    ParticleSystem& third = MakePlaying("Third");
+    ASSERT_EQ(ParticleSystem::GetActiveList().size(), 3u);
+    // The last takes the first's place; leaving from there must leave the second alone.
+    first.GetGameObject()->Deactivate();
+    third.GetGameObject()->Deactivate();
+    const std::span<ParticleSystem* const> left = ParticleSystem::GetActiveList();
+    EXPECT_EQ(std::vector<ParticleSystem*>(left.begin(), left.end()), std::vector<ParticleSystem*>{&second});
+    EXPECT_TRUE(second.IsListed());
+    EXPECT_FALSE(third.IsListed());
+}
+
+TEST_F(ParticleSystemTest, ClearingEndsASystemOnlyWhenItsEmissionIsOff)
+{
+    for (const bool emissionOff : {false, true})
+    {
+        ParticleSystem& system = MakePlaying(emissionOff ? "Ending" : "Going");
+        system.Update(0.5f, false, false, 0);
+        ASSERT_GT(system.GetParticleCount(), 0u);
+        system.GetRunState().emissionOff = emissionOff;
+        system.Clear(false);
+        EXPECT_EQ(system.GetParticleCount(), 0u) << emissionOff;
+        EXPECT_EQ(system.GetRunState().isRunning, !emissionOff) << emissionOff;
+        EXPECT_EQ(system.IsListed(), !emissionOff) << emissionOff;
+    }
+}
+
+TEST_F(ParticleSystemTest, ARestartedSimulationSpendsTheStartDelayFirst)
+{
+    ParticleSystem& system = MakeAsleep("Delayed");
+    system.GetMainSettings().playOnAwake = false;
+    system.GetMainSettings().startDelay = 0.4f;
+    Wake(system);
+    system.Simulate(1.0f, true);
+    const ParticleRunState& state = system.GetRunState();
+    EXPECT_EQ(state.delayLeft, 0.0f);
+    EXPECT_NEAR(state.cycleTime, 0.6f, 1e-4f);
+    EXPECT_NEAR(static_cast<float>(system.GetParticleCount()), 6.0f, 1.0f);
+    // It ends paused, off the list.
+    EXPECT_FALSE(state.isRunning);
+    EXPECT_FALSE(system.IsListed());
+}
+
+TEST_F(ParticleSystemTest, AStretchedSystemIsNeverCulledAndAnUnculledOneIsRebuiltAtItsWholeTime)
+{
+    ParticleSystem& stretched = MakePlaying("Stretched");
+    ASSERT_TRUE(stretched.CanCull());
+    stretched.GetGameObject()->QueryComponent<ParticleSystemRenderer>()->GetDrawSettings().renderMode =
+        kParticleVelocityStretched;
+    EXPECT_FALSE(stretched.CanCull());
+    stretched.OnBecameInvisible();
+    EXPECT_FALSE(stretched.GetRunState().isCulled);
+    EXPECT_TRUE(stretched.IsListed());
+
+    // Culled at 1 s into its third cycle of 5 s; its particles live 3 s, so it comes back with 3 s of them.
+    ParticleSystem& fountain = MakePlaying("Fountain", 3.0f);
+    fountain.GetRunState().cycleTime = 1.0f;
+    fountain.GetRunState().cycleCount = 2;
+    fountain.OnBecameInvisible();
+    ASSERT_TRUE(fountain.GetRunState().isCulled);
+    EXPECT_FALSE(fountain.IsListed());
+    fountain.Uncull();
+    EXPECT_FALSE(fountain.GetRunState().isCulled);
+    EXPECT_TRUE(fountain.IsListed());
+    EXPECT_NEAR(fountain.GetRunState().cycleTime, 1.0f, 1e-3f);
+    EXPECT_NEAR(static_cast<float>(fountain.GetParticleCount()), 30.0f, 1.0f);
+}
+
+TEST_F(ParticleSystemTest, SystemsWithoutASeedTakeTheNextSeedOfTheProcessForEachModule)
+{
+    std::vector<ParticleSystem*> automatic = {&MakePlaying("A"), &MakePlaying("B")};
+    std::vector<ParticleSystem*> fixed = {&MakePlaying("Fixed"), &MakePlaying("Fixed")};
+    // A restart reseeds the initial module, then the shape module: A takes `next` and the one after, B the two after.
+    const std::uint32_t next = ParticleSystem::NextAutomaticSeed() + 1;
+    fixed[0]->GetMainSettings().randomSeed = next;
+    fixed[1]->GetMainSettings().randomSeed = next + 2;
+    for (ParticleSystem* system : {automatic[0], automatic[1], fixed[0], fixed[1]})
+    {
+        system->Simulate(0.15f, true);
+        ASSERT_EQ(system->GetParticleCount(), 1u);
+    }
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(automatic[i]->GetParticles().seed[0], fixed[i]->GetParticles().seed[0]) << i;
+    EXPECT_NE(automatic[0]->GetParticles().seed[0], automatic[1]->GetParticles().seed[0]);
+}
+
+TEST_F(ParticleSystemTest, OnlySettingsWithClosedFormsAllowAnalyticReplay)
+{
+    struct Case
+    {
+        const char* what;
+        ParticleMainSettings settings;
+        std::function<void(ParticleSystem&)> change;
+        bool analytic;
+    };
+    const auto none = [](ParticleSystem&) {};
+    const Case cases[] = {
+        {"defaults", {}, none, true},
+        {"world space", {.moveWithTransform = false}, none, false},
+        {"random lifetime", {}, [](ParticleSystem& s) { s.GetInitialModule().startLifetime.minMaxState = 3; }, false},
+        {"curve lifetime", {}, [](ParticleSystem& s) { s.GetInitialModule().startLifetime.minMaxState = 1; }, true},
+        {"by distance",
+         {},
+         [](ParticleSystem& s) { s.GetEmissionModule().type = EmissionModule::kOverDistance; },
+         false},
+        {"external forces", {}, [](ParticleSystem& s) { s.GetExternalForcesModule().enabled = true; }, false},
+        {"clamped", {}, [](ParticleSystem& s) { s.GetClampVelocityModule().enabled = true; }, false},
+        {"turned by speed", {}, [](ParticleSystem& s) { s.GetRotationBySpeedModule().enabled = true; }, false},
+        {"colliding", {}, [](ParticleSystem& s) { s.GetCollisionModule().enabled = true; }, false},
+        {"sub-emitting", {}, [](ParticleSystem& s) { s.GetSubModule().enabled = true; }, false},
+        {"forced", {}, [](ParticleSystem& s) { s.GetForceModule().enabled = true; }, true},
+        {"forced anew each step",
+         {},
+         [](ParticleSystem& s) {
+             s.GetForceModule().enabled = true;
+             s.GetForceModule().randomizePerFrame = true;
+         },
+         false},
+    };
+    for (const Case& test : cases)
+    {
+        const ParticleSystem& system = Read(test.settings, test.change);
+        EXPECT_EQ(system.GetRunState().supportsProcedural, test.analytic) << test.what;
+        EXPECT_TRUE(system.GetRunState().procedureBlocked) << test.what;
+    }
+}
+
+TEST_F(ParticleSystemTest, AReplayRebuildsFallingParticlesUnderTheCapAndThoseOfTheSubSystemsChain)
+{
+    // Ten in each fixed step, at rest, falling under a gravity of 10 for as long as each has lived; no more than 15
+    // at once, so the second step's ten are cut to five.
+    ParticleSystem& falling = MakePlaying("Falling", 1.0f);
+    falling.GetEmissionModule().rate.scalar = 500.0f;
+    falling.GetInitialModule().maxNumParticles = 15;
+    falling.GetInitialModule().gravityModifier = 1.0f;
+    falling.GetRunState().gravity = Vector3f(0.0f, -10.0f, 0.0f);
+    ASSERT_TRUE(falling.CanCull());
+    falling.Simulate(10.0f, true);
+    const ParticleBuffer& particles = falling.GetParticles();
+    EXPECT_EQ(particles.GetCount(), 15u);
+    for (std::size_t i = 0; i < particles.GetCount(); ++i)
+    {
+        const float age = particles.totalLife[i] - particles.remainingLife[i];
+        EXPECT_NEAR(particles.place[i].y, -5.0f * age * age, 1e-4f) << i;
+        EXPECT_NEAR(particles.motion[i].y, -10.0f * age, 1e-4f) << i;
+    }
+
+    // Parents living 1 s that each leave one particle of 3 s when they die: the replay reaches back as far as the
+    // longest life in the chain, 3 s, so the particles left by the deaths of the last 2 s are there.
+    ParticleSystem& left = MakePlaying("Left", 3.0f);
+    left.GetEmissionModule().rate.scalar = 0.0f;
+    left.GetEmissionModule().burstCount = 1;
+    left.GetEmissionModule().burstCounts[0] = 1;
+    ParticleSystem& parent = MakePlaying("Parent", 1.0f);
+    parent.GetSubModule().enabled = true;
+    parent.GetSubModule().references[4] = PPtr<ParticleSystem>(&left);
+    // As a read of these settings finds: deaths are stepped, not worked out.
+    parent.GetRunState().supportsProcedural = false;
+    parent.Simulate(10.0f, true);
+    left.StepNow(0.02f, true, false);
+    EXPECT_GE(left.GetParticleCount(), 19u);
+    EXPECT_LE(left.GetParticleCount(), 21u);
+}
+
+TEST_F(ParticleSystemTest, AOneShotSystemReplayedPastItsEndIsHaltedAndPlaysAgainFromTheStart)
+{
+    ParticleSystem& once = MakeAsleep("Once", 1.0f);
+    once.GetMainSettings().looping = false;
+    once.GetMainSettings().playOnAwake = false;
+    Wake(once);
+    // Its cycle of 5 s and the last particle's second are over.
+    once.Simulate(6.5f, true);
+    EXPECT_EQ(once.GetParticleCount(), 0u);
+    EXPECT_FALSE(once.GetRunState().isRunning);
+    EXPECT_TRUE(once.GetRunState().isHalted);
+    once.Play();
+    once.Update(0.5f, false, false, 0);
+    EXPECT_NEAR(once.GetRunState().cycleTime, 0.5f, 1e-4f);
+    EXPECT_GE(once.GetParticleCount(), 4u);
+}
+
+TEST_F(ParticleSystemTest, TheBoxHoldsEveryParticleWithItsDrawnSizeOrWhatTheSettingsCanReach)
+{
+    struct Box
+    {
+        Vector3f low;
+        Vector3f high;
+    };
+    // The box of `system` with its particles set to `particles` (place, motion), after its step began.
+    const auto boxOf = [](ParticleSystem& system, std::initializer_list<std::pair<Vector3f, Vector3f>> particles) {
+        system.BeginUpdate(0.0f, false);
+        system.GetParticles().Resize(0);
+        for (const auto& [place, motion] : particles)
+            AddTestParticle(system.GetParticles(), {.place = place, .motion = motion});
+        system.UpdateBounds();
+        return Box{system.GetRunState().boundsMin, system.GetRunState().boundsMax};
+    };
+    const auto expectBox = [](const Box& box, const Vector3f& low, const Vector3f& high, const char* what) {
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            EXPECT_NEAR(box.low[axis], low[axis], 1e-4f) << what << " " << axis;
+            EXPECT_NEAR(box.high[axis], high[axis], 1e-4f) << what << " " << axis;
+        }
+    };
+    constexpr float m = 0.71f;
+
+    // Stepped particle by particle: the particles' places, grown by the largest start size's reach.
+    ParticleSystem& stepped = MakePlaying("Stepped");
+    stepped.GetRunState().supportsProcedural = false;
+    ASSERT_FALSE(stepped.CanCull());
+    const std::initializer_list<std::pair<Vector3f, Vector3f>> two = {{{1, 2, 3}, {}}, {{-1, 0, 5}, {}}};
+    expectBox(boxOf(stepped, two), {-1 - m, -m, 3 - m}, {1 + m, 2 + m, 5 + m}, "places");
+    expectBox(boxOf(stepped, {}), {}, {}, "empty");
+    // Drawn larger by the size modules' largest factors.
+    stepped.GetSizeModule().enabled = true;
+    stepped.GetSizeModule().curve.scalar = 2.0f;
+    stepped.GetSizeBySpeedModule().enabled = true;
+    stepped.GetSizeBySpeedModule().curve.scalar = 3.0f;
+    expectBox(boxOf(stepped, two), {-1 - 6 * m, -6 * m, 3 - 6 * m}, {1 + 6 * m, 2 + 6 * m, 5 + 6 * m}, "sized");
+
+    // Stretched along their velocity: a moving particle's tail counts, a resting one's place alone.
+    ParticleSystem& stretched = MakePlaying("Stretched");
+    ParticleDrawSettings& draw = stretched.GetGameObject()->QueryComponent<ParticleSystemRenderer>()->GetDrawSettings();
+    draw.renderMode = kParticleVelocityStretched;
+    draw.velocityScale = 0.5f;
+    draw.lengthScale = 0.0f;
+    expectBox(boxOf(stretched, {{{0, 0, 0}, {0, 0, 4}}, {{3, 0, 0}, {}}}), {-m, -m, -2 - m}, {3 + m, m, m},
+              "stretched");
+
+    // Replayable: what a start speed of 1 to 3 carries a particle in its life of 2 s, whatever the particles are,
+    // and what gravity adds over that life.
+    ParticleSystem& analytic = MakePlaying("Analytic", 2.0f);
+    MinMaxCurve& speed = analytic.GetInitialModule().startSpeed;
+    speed.minMaxState = kMinMaxRandomBetweenConstants;
+    speed.scalar = 1.0f;
+    speed.minCurve = StraightCurve(1.0f, 1.0f);
+    speed.maxCurve = StraightCurve(3.0f, 3.0f);
+    ASSERT_TRUE(analytic.CanCull());
+    expectBox(boxOf(analytic, two), {-m, -m, -m}, {m, m, 6 + m}, "analytic");
+    analytic.GetInitialModule().gravityModifier = 1.0f;
+    analytic.GetRunState().gravity = Vector3f(0.0f, -10.0f, 0.0f);
+    expectBox(boxOf(analytic, two), {-m, -20 - m, -m}, {m, m, 6 + m}, "falling");
+}
+
+TEST_F(ParticleSystemTest, DrawnColoursSizesAndFramesComeFromTheModulesThatAreOn)
+{
+    ParticleSystem& system = MakePlaying("Drawn");
+    ParticleBuffer& particles = system.GetParticles();
+    particles.Resize(0);
+    AddTestParticle(particles, {.age = 0.5f});
+    AddTestParticle(particles, {.motion = {0, 10, 0}, .age = 0.5f});
+    ColorBySpeedModule& bySpeed = system.GetColorBySpeedModule();
+    bySpeed.enabled = true;
+    bySpeed.gradient.minMaxState = kGradientGradient;
+    const GradientAlphaKey fade[] = {{1.0f, 0.0f}, {0.0f, 1.0f}};
+    bySpeed.gradient.maxGradient.SetAlphaKeys(fade);
+    bySpeed.gradient.Prepare();
+    bySpeed.range = {0.0f, 10.0f};
+    system.GetSizeModule().enabled = true;
+    system.GetSizeModule().curve.scalar = 3.0f;
+    UVModule& sheet = system.GetUVModule();
+    sheet.enabled = true;
+    sheet.tilesX = 4;
+    sheet.frameOverTime.minMaxState = kMinMaxCurve;
+    sheet.frameOverTime.maxCurve = StraightCurve(0.0f, 1.0f);
+    sheet.Validate();
+    sheet.frameOverTime.BuildTwoSegmentForms();
+
+    ParticleRenderScratch scratch;
+    ASSERT_TRUE(scratch.Allocate(2));
+    system.ComputeRenderData(particles, scratch, 0, 2);
+    EXPECT_EQ(scratch.colors[0].a, 255);
+    EXPECT_EQ(scratch.colors[1].a, 0);
+    EXPECT_EQ(scratch.sizes[0], 3.0f);
+    ASSERT_TRUE(scratch.hasFrames);
+    EXPECT_FLOAT_EQ(scratch.frames[1], 0.5f);
+    // The sheet switched off: the frames drawn since are the first cell.
+    sheet.enabled = false;
+    system.ComputeRenderData(particles, scratch, 1, 2);
+    EXPECT_FLOAT_EQ(scratch.frames[0], 0.5f);
+    EXPECT_EQ(scratch.frames[1], 0.0f);
 }
 } // namespace

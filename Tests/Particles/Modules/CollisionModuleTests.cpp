@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -100,6 +103,15 @@ TEST_F(CollisionModuleTest, AParticleBouncesOffAPlaneAtItsRadius)
     }
     // Stopped dead, the particle rests at the contact point.
     EXPECT_NEAR(Particles().place[0].y, 0.01f, 1e-6f);
+
+    // The whole velocity bounces; the step's extra motion stays as the modules set it, so the total leaves at (0, 2).
+    Particles().Resize(0);
+    module.dampen = 0.0f;
+    module.bounce = 1.0f;
+    AddTestParticle(Particles(), {.place = {0, 0.005f, 0}, .motion = {0, -1, 0}, .extraMotion = {0, -1, 0}});
+    Collide(module, 0.1f);
+    EXPECT_NEAR(Particles().motion[0].y, 3.0f, 1e-6f);
+    EXPECT_EQ(Particles().extraMotion[0].y, -1.0f);
 }
 
 TEST_F(CollisionModuleTest, TheFirstPlaneWithinReachWinsAndPlanesLogNoHits)
@@ -127,6 +139,19 @@ TEST_F(CollisionModuleTest, LostLifeAndSlownessKill)
     Collide(module, 0.1f);
     ASSERT_EQ(Particles().GetCount(), 1u);
     EXPECT_EQ(Particles().place[0].y, 5.0f);
+
+    // The last particle, moved into a dead one's slot, collides with its own plane: a newborn behind a wall facing
+    // +x, which survives the loss of one whole life.
+    Particles().Resize(0);
+    module.planes[1] = MakePlane({-1, 5, 0}, -90.0f);
+    AddTestParticle(Particles(), {.place = {5, -0.1f, 0}, .motion = {0, -1, 0}, .age = 0.1f});
+    AddTestParticle(Particles(), {.place = {-1.1f, 5, 0}, .motion = {-1, 0, 0}});
+    Collide(module, 0.1f);
+    ASSERT_EQ(Particles().GetCount(), 1u);
+    EXPECT_NEAR(Particles().motion[0].x, 1.0f, 1e-5f);
+    module.planes[1] = PPtr<Transform>();
+    Particles().Resize(0);
+    AddTestParticle(Particles(), {.place = {0, 5, 0}, .motion = {0, -1, 0}, .age = 0.1f});
 
     module.energyLossOnCollision = 0.0f;
     module.minKillSpeed = 0.6f;
@@ -162,6 +187,49 @@ TEST_F(CollisionModuleTest, WorldHitsBounceAndAreLoggedByCollider)
     EXPECT_EQ(hit.velocity, Vector3f(0, 0, 2));
 }
 
+TEST_F(CollisionModuleTest, AStepsHitsAreLoggedInTheOrderOfTheirBodies)
+{
+    BoxCollider& near = MakeBox("Near", {0, 0, 2}, {1, 1, 0.2f});
+    BoxCollider& far = MakeBox("Far", {5, 0, 2}, {1, 1, 0.2f});
+    CollisionModule module;
+    module.type = 2;
+    module.collisionMessages = true;
+    // Far, near, far in particle order: the messages go out once for each body only when equal bodies are adjacent.
+    for (const float x : {5.0f, 0.0f, 5.2f})
+        AddTestParticle(Particles(), {.place = {x, 0, 2.0f}, .motion = {0, 0, 2}});
+    Collide(module, 0.1f);
+    std::vector<InstanceID> bodies;
+    for (const ParticleHitRecord& hit : Particles().hitLog.GetCurrent())
+        bodies.push_back(hit.bodyInstanceID);
+    std::vector<InstanceID> expected = {near.GetInstanceID(), far.GetInstanceID(), far.GetInstanceID()};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(bodies, expected);
+}
+
+TEST_F(CollisionModuleTest, AParticleLeavingACachedPlanesSideDoesNotCollideWithIt)
+{
+    // A slope through the origin facing (0.8, 0.6, 0), steep enough that a particle heading mainly down can leave it.
+    BoxCollider& slope = MakeBox("Slope", {-0.4f, -0.3f, 0}, {20, 1, 20});
+    slope.GetGameObject()->GetTransform()->SetRotation(
+        AxisAngleToQuaternion(Vector3f::kZAxis, -std::atan2(0.8f, 0.6f)));
+    CollisionModule module;
+    module.type = CollisionModule::kWorld;
+    module.quality = 1;
+    module.voxelSize = 0.5f;
+    // A ray from (-0.2, 1.5) down finds the slope and caches it for its cell and its heading.
+    AddTestParticle(Particles(), {.place = {-0.2f, 1.4f, 0}, .motion = {0, -1, 0}});
+    m_State.stepRaycastBudget = 1;
+    Collide(module, 0.1f);
+    ASSERT_EQ(module.GetPlaneCache().GetCount(), 1u);
+
+    // From (-0.2, 0.2), inside the slope, in that cell and heading mainly down, out through the slope's face.
+    Particles().Resize(0);
+    AddTestParticle(Particles(), {.place = {0.25f, -0.3f, 0}, .motion = {4.5f, -5, 0}});
+    m_State.stepRaycastBudget = 0;
+    Collide(module, 0.1f);
+    EXPECT_EQ(Particles().motion[0], Vector3f(4.5f, -5, 0));
+}
+
 TEST_F(CollisionModuleTest, WithACacheTheRaycastWindowSweepsTheParticlesAndTheRestUseCachedPlanes)
 {
     MakeBox("Floor", {0, 0, 0}, {400, 1, 400});
@@ -179,6 +247,14 @@ TEST_F(CollisionModuleTest, WithACacheTheRaycastWindowSweepsTheParticlesAndTheRe
         EXPECT_EQ(m_State.raycastCursor, cursorAfter);
         EXPECT_EQ(m_State.stepRaycastBudget, budgetAfter);
     }
+    // A pass over the particles from 50 on starts its window there when the cursor has passed the end.
+    m_State.stepRaycastBudget = 30;
+    m_State.raycastCursor = 120;
+    module.BuildPlanes(m_State, m_Settings);
+    module.Collide(*m_System, m_Settings, m_State, Particles(), 50, 0.1f);
+    CollisionModule::ReleasePlanes(m_State);
+    EXPECT_EQ(m_State.raycastCursor, 80);
+    m_State.raycastCursor = 30;
     // Each ray reached two units, 4 cells' width, and hit the floor's top at 0.5 that the step did not reach: one
     // plane for the cell of each of the 100 particles.
     EXPECT_EQ(module.GetPlaneCache().GetCount(), 100u);

@@ -7,12 +7,14 @@
 #include "Particles/Modules/RotationModule.h"
 #include "Particles/Modules/VelocityModule.h"
 #include "Particles/ParticleMainSettings.h"
+#include "Particles/ParticleRandom.h"
 #include "Particles/ParticleRunState.h"
 #include "Tests/Particles/Modules/ModuleTestParticles.h"
 #include "Tests/Support/MathMatchers.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 #include <vector>
 
@@ -472,14 +474,63 @@ TEST(ClampVelocityModuleTest, SpeedsAndAxesAreHeldUnderTheirLimits)
     ClampVelocityModule stored;
     stored.dampen = 1.5f;
     stored.magnitude.scalar = -3.0f;
+    stored.x.scalar = -1.0f;
+    stored.y.scalar = -2.0f;
+    stored.z.scalar = std::nanf("");
     stored.Validate();
     EXPECT_EQ(stored.dampen, 1.0f);
     EXPECT_EQ(stored.magnitude.scalar, 0.0f);
+    EXPECT_EQ(stored.x.scalar, 0.0f);
+    EXPECT_EQ(stored.y.scalar, 0.0f);
+    EXPECT_EQ(stored.z.scalar, 0.0f);
     for (const float dampen : {-0.2f, std::nanf("")})
     {
         stored.dampen = dampen;
         stored.Validate();
         EXPECT_EQ(stored.dampen, 0.0f);
+    }
+}
+
+TEST(ClampVelocityModuleTest, LimitsFollowTheAgeAndEachParticlesOwnDraws)
+{
+    const ParticleMainSettings settings;
+    const ParticleRunState state;
+    // A limit falling from 4 at birth to 0 at death: 3 at a quarter of the life, 2 at half.
+    ClampVelocityModule falling;
+    MinMaxCurve limit;
+    limit.minMaxState = kMinMaxCurve;
+    limit.maxCurve = StraightCurve(4.0f, 0.0f);
+    falling.magnitude = ReadBack(limit);
+    ParticleBuffer aged;
+    AddTestParticle(aged, {.motion = {5, 0, 0}, .age = 0.25f});
+    AddTestParticle(aged, {.motion = {0, 5, 0}, .age = 0.5f});
+    falling.ClampVelocities(settings, state, aged, 0, 2);
+    ExpectNear(aged.motion[0], {3, 0, 0});
+    ExpectNear(aged.motion[1], {0, 2, 0});
+
+    // Limits between 1 and 3 at random: the particle's draws salted by the module, the first for the speed and for x,
+    // the second for y, the third for z.
+    constexpr std::uint32_t kSalt = 0x13371337u;
+    for (const std::uint32_t seed : {7u, 4920u, 123456u})
+    {
+        ParticleRandom draws(seed + kSalt);
+        const float first = draws.NextFloat();
+        const float second = draws.NextFloat();
+        const float third = draws.NextFloat();
+        const auto between = [](float r) { return 1.0f + 2.0f * r; };
+        ClampVelocityModule clamp;
+        clamp.magnitude = Constants(1.0f, 3.0f);
+        clamp.x = Constants(1.0f, 3.0f);
+        clamp.y = Constants(1.0f, 3.0f);
+        clamp.z = Constants(1.0f, 3.0f);
+        ParticleBuffer particles;
+        AddTestParticle(particles, {.motion = {5, 0, 0}, .seed = seed});
+        clamp.ClampVelocities(settings, state, particles, 0, 1);
+        ExpectNear(particles.motion[0], {between(first), 0, 0});
+        clamp.separateAxis = true;
+        particles.motion[0] = Vector3f(5, -5, 5);
+        clamp.ClampVelocities(settings, state, particles, 0, 1);
+        ExpectNear(particles.motion[0], {between(first), -between(second), between(third)});
     }
 }
 

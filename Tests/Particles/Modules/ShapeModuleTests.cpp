@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -115,6 +116,8 @@ TEST_F(ShapeModuleTest, EachShapeKeepsItsParticlesInsideAndTheirSpeed)
             {
                 EXPECT_NEAR(Dot(particles.spinAxis[i], d), 0.0f, 1e-5f);
                 EXPECT_EQ(particles.spinAxis[i].z, 0.0f);
+                // z x d, not d x z.
+                EXPECT_GT(particles.spinAxis[i].y * d.x - particles.spinAxis[i].x * d.y, 0.0f);
             }
         }
         // The volumes are filled evenly: seven eighths of their room lies beyond half the radius.
@@ -143,6 +146,14 @@ TEST_F(ShapeModuleTest, EachShapeKeepsItsParticlesInsideAndTheirSpeed)
     particles = Place(shape);
     EXPECT_NE(particles.motion[0], Vector3f(0, 0, 1));
     EXPECT_NEAR(Magnitude(particles.motion[0]), 1.0f, 1e-5f);
+    // The emitter's scale stretches the shape.
+    m_State.emitterScale = Vector3f(3.0f, 1.0f, 1.0f);
+    particles = Place(shape);
+    float widest = 0.0f;
+    for (int i = 0; i < kCount; ++i)
+        widest = std::max(widest, std::fabs(particles.place[i].x));
+    EXPECT_GT(widest, 1.0f);
+    EXPECT_LE(widest, 1.5f);
 }
 
 TEST_F(ShapeModuleTest, ConesSendParticlesWithinTheirAngle)
@@ -175,8 +186,15 @@ TEST_F(ShapeModuleTest, ConesSendParticlesWithinTheirAngle)
 
     shape.randomDirection = true;
     particles = Place(shape);
+    // Drawn apart from the place: near the centre too some leave at the cone's edge.
+    nearCentre = 0.0f;
     for (int i = 0; i < kCount; ++i)
+    {
         EXPECT_GE(particles.motion[i].z, cosine - 1e-5f);
+        if (Magnitude(particles.place[i]) < 0.3f)
+            nearCentre = std::max(nearCentre, 1.0f - particles.motion[i].z);
+    }
+    EXPECT_GT(nearCentre, 0.05f);
     // The cone's volume draws its random directions over the whole sphere.
     shape.type = ShapeModule::kConeVolume;
     particles = Place(shape);
@@ -187,15 +205,22 @@ TEST_F(ShapeModuleTest, ConesSendParticlesWithinTheirAngle)
     shape.randomDirection = false;
     shape.type = ShapeModule::kConeVolumeShell;
     particles = Place(shape);
+    float highest = 0.0f;
     for (int i = 0; i < kCount; ++i)
+    {
         EXPECT_LE(particles.place[i].z, shape.length * cosine + 1e-4f);
+        highest = std::max(highest, particles.place[i].z);
+    }
+    // Up the whole length of the cone.
+    EXPECT_GT(highest, 0.8f * shape.length * cosine);
 }
 
 TEST_F(ShapeModuleTest, MeshPlacementPicksVerticesAndTriangles)
 {
     Mesh& mesh = *CreateObject<Mesh>();
     mesh.OnLoaded(LoadMode::CreatedFromCode);
-    const Vector3f positions[] = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}};
+    // Off the origin, so that every corner's weight shows.
+    const Vector3f positions[] = {{1, 1, 0}, {3, 1, 0}, {1, 3, 0}};
     const Vector3f normals[] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
     const ColorRGBA colors[] = {{255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}};
     const std::int32_t triangle[] = {0, 1, 2};
@@ -205,7 +230,7 @@ TEST_F(ShapeModuleTest, MeshPlacementPicksVerticesAndTriangles)
     mesh.SetIndices(triangle, 3, 0, kPrimitiveTriangles);
 
     auto* system = CreateObject<ParticleSystem>();
-    ShapeModule shape;
+    ShapeModule& shape = system->GetShapeModule();
     shape.type = ShapeModule::kMesh;
     shape.mesh = PPtr<Mesh>(&mesh);
     shape.ResolveMesh(*system, m_Settings);
@@ -227,22 +252,43 @@ TEST_F(ShapeModuleTest, MeshPlacementPicksVerticesAndTriangles)
         for (int i = 0; i < kCount; ++i)
         {
             const Vector3f p = particles.place[i];
-            EXPECT_GE(p.x, -1e-6f);
-            EXPECT_GE(p.y, -1e-6f);
-            EXPECT_LE(p.x + p.y, 2.0f + 1e-5f);
+            EXPECT_GE(p.x, 1.0f - 1e-6f);
+            EXPECT_GE(p.y, 1.0f - 1e-6f);
+            EXPECT_LE(p.x + p.y, 4.0f + 1e-5f);
             if (mode == ShapeModule::kEdge)
             {
-                EXPECT_TRUE(p.x < 1e-5f || p.y < 1e-5f || std::fabs(p.x + p.y - 2.0f) < 1e-5f);
+                EXPECT_TRUE(p.x < 1.0f + 1e-5f || p.y < 1.0f + 1e-5f || std::fabs(p.x + p.y - 4.0f) < 1e-5f);
             }
         }
     }
 
-    // A deleted mesh stops mesh placement: particles keep what the initial module gave them.
+    // A deleted mesh tells its system, and mesh placement stops: particles keep what the initial module gave them.
     DestroyObjectImmediate(&mesh);
-    shape.ForgetMesh();
     particles = Place(shape, 1);
     EXPECT_EQ(particles.place[0], Vector3f::kZero);
     EXPECT_EQ(particles.motion[0], Vector3f(0, 0, 1));
+}
+
+TEST_F(ShapeModuleTest, TrianglesArePickedByTheirShareOfTheArea)
+{
+    // A triangle of area 2 and one of area 6, apart along x.
+    Mesh& mesh = *CreateObject<Mesh>();
+    mesh.OnLoaded(LoadMode::CreatedFromCode);
+    const Vector3f positions[] = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {10, 0, 0}, {16, 0, 0}, {10, 2, 0}};
+    const std::int32_t triangles[] = {0, 1, 2, 3, 4, 5};
+    mesh.SetVertices(positions, 6);
+    mesh.SetIndices(triangles, 6, 0, kPrimitiveTriangles);
+    auto* system = CreateObject<ParticleSystem>();
+    ShapeModule& shape = system->GetShapeModule();
+    shape.type = ShapeModule::kMesh;
+    shape.placementMode = ShapeModule::kTriangle;
+    shape.mesh = PPtr<Mesh>(&mesh);
+    shape.ResolveMesh(*system, m_Settings);
+    const ParticleBuffer particles = Place(shape, 400);
+    int onSmall = 0;
+    for (int i = 0; i < 400; ++i)
+        onSmall += particles.place[i].x < 5.0f ? 1 : 0;
+    EXPECT_NEAR(onSmall, 100, 30);
 }
 
 TEST_F(ShapeModuleTest, BoundsCoverTheShapeAndItsTravel)

@@ -1,10 +1,12 @@
 // The systems a system drives as sub-emitters, and the feeding of birth sub-emitters from living particles.
+#include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
+#include "Objects/Transform.h"
 #include "Particles/Modules/SubModule.h"
 #include "Particles/ParticleClasses.h"
 #include "Particles/ParticleSystem.h"
 #include "Tests/Particles/Modules/ModuleTestParticles.h"
-#include "Tests/Support/ObjectTest.h"
+#include "Tests/Support/GameManagersTest.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +15,7 @@
 
 namespace
 {
-class SubModuleTest : public ObjectTest
+class SubModuleTest : public GameManagersTest
 {
 protected:
     void RegisterTestClasses() override { RegisterParticleClasses(); }
@@ -22,6 +24,28 @@ protected:
     {
         GameObject& gameObject = CreateGameObjectWithTransform("System");
         return *static_cast<ParticleSystem*>(AddComponent(gameObject, ClassID::ParticleSystem));
+    }
+
+    // A parent whose one particle, born at once and moving at 5 a second along the parent's axis, dies after `life`
+    // seconds and leaves a burst of `count` still particles in `sub`, which is idle until then.
+    ParticleSystem& MakeDyingParent(ParticleSystem& sub, float life, std::uint32_t count)
+    {
+        ParticleSystem& parent = MakeSystem();
+        parent.GetShapeModule().enabled = false;
+        parent.GetInitialModule().startLifetime.scalar = life;
+        parent.GetEmissionModule().rate.scalar = 0.0f;
+        parent.GetEmissionModule().burstCount = 1;
+        parent.GetEmissionModule().burstCounts[0] = 1;
+        parent.GetSubModule().enabled = true;
+        parent.GetSubModule().references[4] = PPtr<ParticleSystem>(&sub);
+        sub.GetShapeModule().enabled = false;
+        sub.GetInitialModule().startLifetime.scalar = 5.0f;
+        sub.GetEmissionModule().rate.scalar = 0.0f;
+        sub.GetEmissionModule().burstCount = 1;
+        sub.GetEmissionModule().burstCounts[0] = count;
+        sub.GetRunState().emissionOff = true;
+        sub.Clear(false);
+        return parent;
     }
 };
 
@@ -204,5 +228,49 @@ TEST_F(SubModuleTest, ParticlesWaitingForAnIdleSubSystemKeepItPlayingUntilItStep
     sub.StepNow(0.02f, true, false);
     EXPECT_GE(sub.GetParticleCount(), 3u);
     EXPECT_EQ(sub.GetParticleCount() % 3, 0u);
+}
+
+TEST_F(SubModuleTest, AnIdleSubSystemWakesDrivenAndSendsItsParticlesAlongTheDyingParticlesPath)
+{
+    ParticleSystem& sub = MakeSystem();
+    sub.GetInitialModule().startSpeed.scalar = 1.0f;
+    ParticleSystem& parent = MakeDyingParent(sub, 0.05f, 2);
+    // The parent faces world +x: its particle flies that way, and so do the particles it leaves.
+    parent.GetGameObject()->GetTransform()->SetRotation(AxisAngleToQuaternion(Vector3f::kYAxis, kPi / 2.0f));
+    ASSERT_FALSE(sub.IsListed());
+    parent.Simulate(0.1f, false);
+    ASSERT_EQ(parent.GetParticleCount(), 0u);
+    EXPECT_TRUE(sub.IsListed());
+    EXPECT_TRUE(sub.GetRunState().isRunning);
+    EXPECT_TRUE(sub.GetRunState().emissionOff);
+    sub.StepNow(0.02f, true, false);
+    ASSERT_EQ(sub.GetParticleCount(), 2u);
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_NEAR(sub.GetParticles().motion[i].x, 1.0f, 1e-4f) << i;
+        EXPECT_NEAR(sub.GetParticles().motion[i].z, 0.0f, 1e-4f) << i;
+    }
+}
+
+TEST_F(SubModuleTest, SubEmissionsQueuedInAFramesStepCatchUpWithTheTimeSinceTheParentDied)
+{
+    ParticleSystem& sub = MakeSystem();
+    sub.GetInitialModule().startSpeed.scalar = 0.0f;
+    ParticleSystem& parent = MakeDyingParent(sub, 0.05f, 3);
+    RunOpeningFrames();
+    parent.Play();
+    // One frame of 0.25 s: the parent dies 0.05 s in; its sub particles come at the end of the frame, aged by the
+    // 0.2 s since, in whole fixed steps of 0.02 s.
+    BeginFrameAfter(0.25);
+    ParticleSystem::BeginUpdateAll();
+    ParticleSystem::EndUpdateAll();
+    ASSERT_EQ(parent.GetParticleCount(), 0u);
+    ASSERT_EQ(sub.GetParticleCount(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        const float age = sub.GetParticles().totalLife[i] - sub.GetParticles().remainingLife[i];
+        EXPECT_GT(age, 0.15f) << i;
+        EXPECT_LE(age, 0.2f + 1e-4f) << i;
+    }
 }
 } // namespace

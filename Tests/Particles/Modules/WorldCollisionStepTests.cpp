@@ -23,13 +23,17 @@ public:
 
     static void InitializeClass()
     {
-        GetMessageHandler().RegisterReceiver(
-            kClassID, Messages::kOnParticleCollision, [](Object& self, MessageID, const MessageArgument& argument) {
-                static_cast<CollisionHearer&>(self).heard.push_back(argument.AsObject()->GetName());
-            });
+        GetMessageHandler().RegisterReceiver(kClassID, Messages::kOnParticleCollision,
+                                             [](Object& self, MessageID, const MessageArgument& argument) {
+                                                 auto& hearer = static_cast<CollisionHearer&>(self);
+                                                 hearer.heard.push_back(argument.AsObject()->GetName());
+                                                 hearer.order->push_back(hearer.GetGameObject()->GetName());
+                                             });
     }
 
     std::vector<std::string> heard;
+    // Every hearer's game object name, in the order that all hearers of one test heard.
+    std::vector<std::string>* order = nullptr;
 };
 
 class WorldCollisionStepTest : public PhysicsTest
@@ -42,9 +46,11 @@ protected:
         RegisterObjectClass<CollisionHearer>({.initialize = CollisionHearer::InitializeClass});
     }
 
-    static CollisionHearer& Hear(GameObject& gameObject)
+    CollisionHearer& Hear(GameObject& gameObject)
     {
-        return *static_cast<CollisionHearer*>(AddComponent(gameObject, ClassID{214}));
+        auto& hearer = *static_cast<CollisionHearer*>(AddComponent(gameObject, ClassID{214}));
+        hearer.order = &m_Order;
+        return hearer;
     }
 
     void Frame()
@@ -53,9 +59,11 @@ protected:
         ParticleSystem::BeginUpdateAll();
         ParticleSystem::EndUpdateAll();
     }
+
+    std::vector<std::string> m_Order;
 };
 
-TEST_F(WorldCollisionStepTest, AParticleThatHitsAColliderIsHeardByBothGameObjects)
+TEST_F(WorldCollisionStepTest, ParticlesThatHitAColliderAreHeardOnceByBothGameObjectsSystemFirst)
 {
     BoxCollider& wall = MakeBox("Wall", {0, 0, 2}, {4, 4, 0.2f});
     CollisionHearer& wallHears = Hear(*wall.GetGameObject());
@@ -63,14 +71,14 @@ TEST_F(WorldCollisionStepTest, AParticleThatHitsAColliderIsHeardByBothGameObject
     auto& system = *static_cast<ParticleSystem*>(AddComponent(emitter, ClassID::ParticleSystem));
     CollisionHearer& emitterHears = Hear(emitter);
 
-    // One particle, straight along +z at 10 units a second.
+    // Two particles on one path, straight along +z at 10 units a second: they hit the wall in the same step.
     system.GetShapeModule().enabled = false;
     system.GetInitialModule().startSpeed.scalar = 10.0f;
     system.GetInitialModule().startLifetime.scalar = 5.0f;
     EmissionModule& emission = system.GetEmissionModule();
     emission.rate.scalar = 0.0f;
     emission.burstCount = 1;
-    emission.burstCounts[0] = 1;
+    emission.burstCounts[0] = 2;
     CollisionModule& collision = system.GetCollisionModule();
     collision.enabled = true;
     collision.type = CollisionModule::kWorld;
@@ -80,11 +88,17 @@ TEST_F(WorldCollisionStepTest, AParticleThatHitsAColliderIsHeardByBothGameObject
 
     for (int frame = 0; frame < 20 && wallHears.heard.empty(); ++frame)
         Frame();
-    ASSERT_EQ(system.GetParticleCount(), 1u);
+    ASSERT_EQ(system.GetParticleCount(), 2u);
+    // One message pair for the body however many particles hit it, the system's own game object first.
     EXPECT_EQ(wallHears.heard, std::vector<std::string>{"Sparks"});
     EXPECT_EQ(emitterHears.heard, std::vector<std::string>{"Wall"});
+    EXPECT_EQ(m_Order, (std::vector<std::string>{"Sparks", "Wall"}));
     // Bounced back off the wall's face at z = 1.9.
     EXPECT_LT(system.GetParticles().motion[0].z, 0.0f);
     EXPECT_LT(system.GetParticles().place[0].z, 1.9f);
+    // Bounced away, they hit nothing more: a frame's hits are told once.
+    Frame();
+    Frame();
+    EXPECT_EQ(m_Order.size(), 2u);
 }
 } // namespace

@@ -106,8 +106,8 @@ TEST_F(ParticleHierarchy, EachMeshParticleShowsTheMeshItsSeedPicksUntilThatMeshG
 
 // A pass that reads tangents gets each vertex's tangent turned with its particle, not scaled, its w as the mesh has it:
 // the quad as it lies shows (1, 0, 0, -1), the one at half the size turned a sixth of a turn about its spin axis (z)
-// shows (0.5, 0.87, 0, -1).
-TEST_F(ParticleHierarchy, AMeshParticlesTangentsTurnWithItAndKeepTheirSign)
+// shows (0.5, 0.87, 0, -1). A pass that reads normals gets them the same way.
+TEST_F(ParticleHierarchy, AMeshParticlesNormalsAndTangentsTurnWithItUnscaledAndTangentsKeepTheirSign)
 {
     LoadScene("MeshTangents");
     StepFrames(2, 0.02);
@@ -119,6 +119,8 @@ TEST_F(ParticleHierarchy, AMeshParticlesTangentsTurnWithItAndKeepTheirSign)
     Save("MeshTangents");
     EXPECT_THAT(ColorAtPoint(-2.0f, 0.0f), IsNear(Rgba{255, 128, 0}, 2));
     EXPECT_THAT(ColorAtPoint(2.0f, 0.0f), IsNear(Rgba{191, 238, 0}, 2));
+    // Normals likewise turn and are not scaled: the quad's (0, 0, -1) at half the size.
+    EXPECT_THAT(ColorAtPoint(0.0f, 2.5f), IsNear(Rgba{128, 128, 0}, 2));
     EXPECT_THAT(m_Log.Errors(), IsEmpty());
 }
 } // namespace

@@ -187,9 +187,11 @@ TEST_F(ParticlePlay, ABatchTakesRenderersWhileTheirParticlesFitOneChunk)
     {
         std::array<std::size_t, 3> counts;
         int drawCalls;
+        // Whether a draw took more than one renderer.
+        bool shared;
     };
     // {3000}, {3000, 100}; then {10}, 6000 alone in chunks of 5333 and 667, {10}.
-    const Case cases[] = {{{3000, 3000, 100}, 2}, {{10, 6000, 10}, 4}, {{5333, 1, 1}, 2}};
+    const Case cases[] = {{{3000, 3000, 100}, 2, true}, {{10, 6000, 10}, 4, false}, {{5333, 1, 1}, 2, true}};
     const char* names[] = {"Left", "Middle", "Right"};
     for (const Case& test : cases)
     {
@@ -202,6 +204,7 @@ TEST_F(ParticlePlay, ABatchTakesRenderersWhileTheirParticlesFitOneChunk)
                 particles.CopyParticle(i, 0);
         }
         EXPECT_EQ(RenderFrame(), test.drawCalls);
+        EXPECT_EQ(Device().GetFrameStats().batches > 0, test.shared);
     }
     EXPECT_THAT(m_Log.Errors(), IsEmpty());
 }
