@@ -1,10 +1,14 @@
 // The animator runtime on its own: value names, value arrays matched by id, blend tree weights, clip sampling against
 // the curves it was made from, pose sums and layers, exit times and transition priority, and constants with bad indices
-// refused where they are made.
+// refused where they are made; the avatar steps around the controller: foot IK requests, one-shot times and
+// the avatar root.
 #include "Animation/Animator/RuntimeBuilder.h"
 #include "Animation/Memory/ChainedAllocator.h"
+#include "Animation/Strovan/AvatarSteps.h"
 #include "Animation/Strovan/ClipSampling.h"
 #include "Animation/Strovan/Crc32.h"
+#include "Animation/Strovan/HumanMath.h"
+#include "Animation/Strovan/RuntimeMemory.h"
 #include "Animation/Strovan/StateMachine.h"
 
 #include <gtest/gtest.h>
@@ -817,5 +821,126 @@ TEST(AnimatorRuntime, ATransitionStartsItsDestinationAtItsOffsetAndHandsOverAMot
         run.Step(0.25f);
         EXPECT_FLOAT_EQ(run.output->m_TransitionWeight, 0.25f) << from;
         EXPECT_FLOAT_EQ(run.memory->m_MotionSetAutoWeightArray[0], weight) << from;
+    }
+}
+
+namespace
+{
+// A generic avatar of a root and one child, with the avatar records an Animator makes for it and a controller.
+struct AvatarRun
+{
+    memory::ChainedAllocator allocator{1 << 18};
+    const AvatarConstant* avatar = nullptr;
+    const ControllerConstant* controller = nullptr;
+    AvatarInput* input = nullptr;
+    AvatarOutput* output = nullptr;
+    AvatarMemory* memory = nullptr;
+    AvatarWorkspace* workspace = nullptr;
+    ControllerMemory* controllerMemory = nullptr;
+
+    explicit AvatarRun(const ControllerDesc& desc, std::int32_t rootMotionNode = -1)
+    {
+        AvatarDesc avatarDesc{.rootMotionNode = rootMotionNode};
+        avatarDesc.nodes = {{.path = "", .parent = -1, .defaultPose = {.t = float4(5, 0, 0, 0)}},
+                            {.path = "A", .parent = 0}};
+        avatar = BuildAvatarConstant(allocator, avatarDesc);
+        controller = BuildControllerConstant(allocator, desc);
+        EXPECT_TRUE(avatar != nullptr && controller != nullptr);
+        input = NewAvatarInput(*avatar, allocator);
+        output = NewAvatarOutput(*avatar, allocator);
+        memory = NewAvatarMemory(*avatar, allocator);
+        workspace = NewAvatarWorkspace(*avatar, allocator);
+        controllerMemory = NewControllerMemory(*controller, *avatar, allocator);
+        memory->m_ControllerMemory.Set(controllerMemory);
+        workspace->m_ControllerWorkspace = NewControllerWorkspace(*controller, *avatar, allocator);
+    }
+
+    void Set(const char* name, bool value)
+    {
+        const std::int32_t found = FindValueIndex(controller->m_Values.Get(), Crc32(name));
+        ASSERT_GE(found, 0) << name;
+        controllerMemory->m_Values
+            ->m_BoolValues[controller->m_Values->m_ValueArray[static_cast<std::uint32_t>(found)].m_Index] = value;
+    }
+
+    const StateMachineOutput& MachineOutput(std::uint32_t i) const
+    {
+        return *workspace->m_ControllerWorkspace->m_StateMachineOutput[i];
+    }
+};
+
+// Two state machines, one layer each; the first's Plain state leaves for Feet, which asks for foot IK, on Go.
+ControllerDesc TwoMachines()
+{
+    ControllerDesc desc;
+    desc.parameters = {{.name = "Go", .type = kBoolType}};
+    StateDesc plain;
+    plain.motions = {{}};
+    plain.transitions = {
+        {.destination = 1, .duration = 1.0f, .conditions = {{.mode = kConditionIf, .parameter = "Go"}}}};
+    StateDesc feet = plain;
+    feet.footIK = true;
+    feet.transitions = {};
+    StateDesc other;
+    other.motions = {{}};
+    desc.stateMachines = {{.states = {plain, feet}}, {.states = {other}}};
+    desc.layers = {LayerDesc{}, LayerDesc{.stateMachine = 1}};
+    return desc;
+}
+} // namespace
+
+// Foot IK is asked for while either the current state or the destination of the running transition asks; the
+// request of the last pass does not linger. A one-shot time reaches only the first state machine.
+TEST(AvatarStepsTest, StateMachinesAskForFootIKThroughEitherStateAndOnlyTheFirstTakesTheOneShotTime)
+{
+    for (const bool go : {false, true})
+    {
+        AvatarRun run(TwoMachines());
+        run.Set("Go", go);
+        run.workspace->m_FootIK = true;
+        run.input->m_DeltaTime = 0.1f;
+        run.input->m_OneShot = true;
+        run.input->m_Parameter = 0.4f;
+        EvaluateStateMachines(*run.avatar, *run.input, *run.output, *run.memory, *run.workspace, run.controller);
+        EXPECT_EQ(run.workspace->m_FootIK, go);
+        EXPECT_FLOAT_EQ(run.MachineOutput(0).m_Current.m_Time, 0.4f);
+        EXPECT_FLOAT_EQ(run.MachineOutput(1).m_Current.m_Time, 0.1f);
+    }
+}
+
+// The avatar root moves by the root-motion delta where the avatar has a root-motion node; a generic avatar without
+// one follows its animated root node, or takes the default pose's root on its first evaluation and then stays.
+TEST(AvatarStepsTest, TheAvatarRootMovesByTheDeltaOrFollowsTheRootNodeOrItsDefaultPose)
+{
+    struct Case
+    {
+        const char* name;
+        std::int32_t rootMotionNode;
+        std::uint32_t rootChannels;
+        bool firstEval;
+        float4 expected;
+    };
+    const Case cases[] = {
+        // At (3, 0, 0) turned a quarter about y, a step along x moves it along -z.
+        {"root-motion node", 1, 0, false, float4(3, 0, -1, 0)},
+        {"animated root", -1, kTranslationBits, false, float4(7, 0, 0, 0)},
+        {"animated root rotation", -1, kRotationBits, true, float4(7, 0, 0, 0)},
+        {"first evaluation", -1, 0, true, float4(5, 0, 0, 0)},
+        {"later evaluation", -1, 0, false, float4(3, 0, 0, 0)},
+    };
+    for (const Case& c : cases)
+    {
+        AvatarRun run(ControllerDesc{.layers = {}}, c.rootMotionNode);
+        run.memory->m_AvatarX.t = float4(3, 0, 0, 0);
+        run.memory->m_AvatarX.q = QuatAxisAngle(float4(0, 1, 0, 0), 1.5707963f);
+        run.memory->m_FirstEval = c.firstEval;
+        run.output->m_DX.t = float4(1, 0, 0, 0);
+        run.output->m_SkeletonPose->m_X[0].t = float4(7, 0, 0, 0);
+        run.workspace->m_NodeMasks[0] = c.rootChannels;
+        UpdateAvatarX(*run.avatar, *run.input, *run.output, *run.memory, *run.workspace, run.controller);
+        const float4 t = run.memory->m_AvatarX.t;
+        EXPECT_NEAR(t.x, c.expected.x, 1e-5f) << c.name;
+        EXPECT_NEAR(t.y, c.expected.y, 1e-5f) << c.name;
+        EXPECT_NEAR(t.z, c.expected.z, 1e-5f) << c.name;
     }
 }

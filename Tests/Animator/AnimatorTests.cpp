@@ -284,6 +284,37 @@ TEST_F(AnimatorTest, AnInterruptedTransitionFadesItsHeldPoseOutAsTheNewDestinati
     DestroyObjectImmediate(&rig);
 }
 
+// A synced layer plays motion set 1 of the base layer's states. When it affects timing, a state lasts the blend of its
+// two motions' lengths by the layer's weight; otherwise the base motion alone sets the pace, whatever the weight.
+TEST_F(AnimatorTest, ASyncedLayerStretchesTheSharedStateByItsWeightOnlyWhenItAffectsTiming)
+{
+    struct Case
+    {
+        bool affectsTiming;
+        float weight, duration;
+    };
+    const Case cases[] = {{false, 0.5f, 1.0f}, {true, 0.5f, 0.5f * 1.0f + 0.5f * 3.0f}, {true, 1.0f, 3.0f}};
+    for (const Case& c : cases)
+    {
+        clips = {&MakeClip("A", "m_LocalPosition.x", 0, 1), &MakeClip("B", "m_LocalPosition.y", 0, 3)};
+        ControllerDesc desc;
+        StateDesc shared;
+        // The synced motion lasts three seconds.
+        shared.motions = {{BlendNodeDesc{.clip = 0}}, {BlendNodeDesc{.clip = 1, .timeScale = 3.0f}}};
+        desc.stateMachines = {{.states = {shared}, .motionSetCount = 2}};
+        desc.layers = {LayerDesc{},
+                       LayerDesc{.motionSet = 1, .defaultWeight = c.weight, .syncedTiming = c.affectsTiming}};
+        auto* controller = static_cast<AnimatorController*>(CreateObjectFromClassID(ClassID::AnimatorController));
+        std::vector<PPtr<AnimationClip>> references(clips.begin(), clips.end());
+        ASSERT_TRUE(controller->Build(desc, references));
+        GameObject& rig = MakeRig("Rig");
+        Animator& animator = MakeAnimator(rig, MakeAvatar(), *controller);
+        Step(animator, 0.5f);
+        EXPECT_NEAR(Child(rig, 0).GetLocalPosition().x, 0.5f / c.duration, 1e-4f) << c.affectsTiming << " " << c.weight;
+        DestroyObjectImmediate(&rig);
+    }
+}
+
 TEST_F(AnimatorTest, AMissingParameterFailsItsConditionsAndZeroTimeKeepsPosesFinite)
 {
     GameObject& rig = MakeRig("Rig");

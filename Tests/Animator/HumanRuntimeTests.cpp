@@ -840,8 +840,13 @@ TEST(HumanStepsTest, RetargetIKAndWriteGiveTheAvatarPoseWithTheHandOnItsGoal)
     const float4 goal = chest + Rotate(rig.memory->m_AvatarX.q, float4(-0.2f, 0.1f, 0.35f, 0));
     second.m_GoalArray[kLeftHandGoal].m_X.t = goal;
     second.m_GoalArray[kLeftHandGoal].m_WeightT = 1.0f;
+    second.m_GoalArray[kLeftFootGoal].m_X.t = float4(3.1f, 0, -2, 0);
+    second.m_GoalArray[kRightFootGoal].m_X.t = float4(2.9f, 0, -2, 0);
     EvaluateHumanIK(avatar, *rig.input, *rig.output, *rig.memory, *rig.workspace, controller);
     EXPECT_EQ(second.m_GoalArray[kLeftHandGoal].m_WeightT, 0.0f);
+    // The feet as the pass left them are held for the next pass's foot step.
+    ExpectNear4(rig.memory->m_LeftFootX.t, float4(3.1f, 0, -2, 0));
+    ExpectNear4(rig.memory->m_RightFootX.t, float4(2.9f, 0, -2, 0));
     WriteHumanSkeletonPose(avatar, *rig.input, *rig.output, *rig.memory, *rig.workspace, controller);
 
     // The avatar pose, with node 0 in world space, puts the hand on the goal.
@@ -912,6 +917,64 @@ TEST(HumanStepsTest, WithTwoLayersTheSecondPosesTheBonesAndGoalsWhileTheFirstPla
     ExpectNear4(out.m_GoalArray[kLeftHandGoal].m_X.t, float4(16, 5, -4, 0));
     ExpectNear4(local.m_X[0].t, firstOut.m_RootX.t, 1e-5f);
     ExpectSameRotation(local.m_X[0].q, firstOut.m_RootX.q, 1e-5f);
+}
+
+// A human's root-motion step is in the units of its human scale; the avatar root moves by the scaled step.
+TEST(HumanStepsTest, TheAvatarRootOfAHumanMovesByTheStepTimesTheHumanScale)
+{
+    for (const float scale : {1.0f, 2.5f})
+    {
+        FootRig rig;
+        rig.humanoid.human->m_Scale = scale;
+        rig.memory->m_AvatarX.t = float4(1, 0, 0, 0);
+        rig.output->m_DX.t = float4(0, 0, 2, 0);
+        UpdateAvatarX(*rig.humanoid.avatar, *rig.input, *rig.output, *rig.memory, *rig.workspace, nullptr);
+        ExpectNear4(rig.memory->m_AvatarX.t, float4(1, 0, 2 * scale, 0));
+    }
+}
+
+// An IK request lasts one pass: whichever weight asked for it, the pass leaves every goal and look-at weight at 0.
+TEST(HumanStepsTest, AfterTheIKPassNoGoalOrLookAtWeightRemains)
+{
+    for (int ask = 0; ask < 3; ++ask)
+    {
+        FootRig rig;
+        auto* controller = memory::Construct<ControllerConstant>(rig.allocator);
+        controller->m_LayerCount = 1;
+        HumanPose& second = rig.output->m_HumanPoseBase;
+        second.m_RootX = rig.humanoid.human->m_RootX;
+        second.m_LookAtWeight = float4(ask == 0 ? 0.5f : 0.0f, 0, 0, 0);
+        for (HumanGoal& goal : second.m_GoalArray)
+        {
+            goal.m_WeightT = ask == 1 ? 0.5f : 0.0f;
+            goal.m_WeightR = ask == 2 ? 0.5f : 0.0f;
+        }
+        EvaluateHumanIK(*rig.humanoid.avatar, *rig.input, *rig.output, *rig.memory, *rig.workspace, controller);
+        ExpectNear4(second.m_LookAtWeight, float4(0, 0, 0, 0), 0.0f);
+        for (const HumanGoal& goal : second.m_GoalArray)
+        {
+            EXPECT_EQ(goal.m_WeightT, 0.0f) << ask;
+            EXPECT_EQ(goal.m_WeightR, 0.0f) << ask;
+        }
+    }
+}
+
+// The last-pass flag retargets the second pose in place of the first: the first pose becomes a copy of it.
+TEST(HumanStepsTest, TheLastPassFlagRetargetsTheSecondPoseInPlaceOfTheFirst)
+{
+    FootRig rig;
+    auto* controller = memory::Construct<ControllerConstant>(rig.allocator);
+    controller->m_LayerCount = 1;
+    const Human& human = *rig.humanoid.human;
+    HumanPose& first = rig.output->m_HumanPose;
+    first.m_RootX = human.m_RootX;
+    HumanPose& second = rig.output->m_HumanPoseBase;
+    second.m_RootX = human.m_RootX;
+    second.m_DoFArray[kBoneMuscleIndex[kLeftLowerArm][2]] = 0.5f;
+    rig.input->m_CopySecondPose = true;
+    EvaluateHumanPose(*rig.humanoid.avatar, *rig.input, *rig.output, *rig.memory, *rig.workspace, controller);
+    EXPECT_FLOAT_EQ(first.m_DoFArray[kBoneMuscleIndex[kLeftLowerArm][2]], 0.5f);
+    EXPECT_GT(AngleOf(rig.workspace->m_HumanSkeletonPose[0]->m_X[human.Node(kLeftLowerArm)].q), 0.1f);
 }
 
 TEST(HandPoseTest, FingerValuesTurnOnlyThePhalangesTheSkeletonHas)
