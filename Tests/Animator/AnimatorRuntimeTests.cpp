@@ -597,6 +597,120 @@ TEST(AnimatorRuntime, PoseLayersBlendScalesByPowersAndAChainIsRebuiltFromItsTop)
     EXPECT_NEAR(RotationMeasure({1, 0, 0, 0}), 3.14159265f, 1e-5f);
 }
 
+namespace
+{
+void ExpectNear4(float4 a, float4 b, float tolerance = 1e-5f)
+{
+    for (int lane = 0; lane < 4; ++lane)
+        EXPECT_NEAR(a[lane], b[lane], tolerance) << lane;
+}
+// q and -q are one rotation.
+void ExpectSameQuat(float4 a, float4 b)
+{
+    ExpectNear4(Dot4(a, b) < 0.0f ? -a : a, b);
+}
+} // namespace
+
+// A scaled, turned parent carries its child's offset through its scale; relative poses undo that exactly.
+TEST(AnimatorRuntime, TransformsComposeThroughTheParentsScaleAndRelativePosesUndoIt)
+{
+    const float r = std::sqrt(0.5f);
+    const xform parent{.t = {1, 0, 0, 0}, .q = {0, 0, r, r}, .s = {2, 3, 4, 1}};
+    const xform child{.t = {1, 1, 0, 0}, .q = {r, 0, 0, r}, .s = {0.5f, 2, 1, 1}};
+    const xform composed = XformMul(parent, child);
+    // A quarter turn about z takes (2, 3, 0) to (-3, 2, 0).
+    ExpectNear4(composed.t, float4(-2, 2, 0, 0));
+    ExpectNear4(composed.s, float4(1, 6, 4, 1));
+    const xform back = XformInvMul(parent, composed);
+    ExpectNear4(back.t, child.t);
+    ExpectNear4(back.s, child.s);
+    ExpectSameQuat(back.q, child.q);
+
+    memory::ChainedAllocator allocator(1 << 12);
+    Skeleton skeleton;
+    skeleton.m_Count = 1;
+    SkeletonPose* reference = NewSkeletonPose(&skeleton, allocator);
+    SkeletonPose* pose = NewSkeletonPose(&skeleton, allocator);
+    SkeletonPose* out = NewSkeletonPose(&skeleton, allocator);
+    reference->m_X[0] = parent;
+    pose->m_X[0] = composed;
+    PoseRelative(*out, *pose, *reference);
+    ExpectNear4(out->m_X[0].t, child.t);
+    ExpectNear4(out->m_X[0].s, child.s);
+
+    // A weighted sum's scale takes the sign of the last pose's lane.
+    SkeletonPose* grown = NewSkeletonPose(&skeleton, allocator);
+    SkeletonPose* flipped = NewSkeletonPose(&skeleton, allocator);
+    grown->m_X[0].s = {4, 4, 4, 1};
+    flipped->m_X[0].s = {-1, 1, -1, 1};
+    SkeletonPose* poses[] = {grown, flipped};
+    const float halves[] = {0.5f, 0.5f};
+    PoseWeightedSum(*out, poses, halves, 2);
+    ExpectNear4(out->m_X[0].s, float4(-2, 2, -2, 1));
+}
+
+// On the chain 0-1-2-3, each chain walk handles the nodes from its index up to its stop and no further; a stop that
+// is not on the way lets the walk run to the root. Rotation walks leave translations alone.
+TEST(AnimatorRuntime, ChainWalksStopAtTheirStopAndRotationWalksTouchOnlyRotations)
+{
+    SkeletonNode nodes[4] = {{-1, -1}, {0, -1}, {1, -1}, {2, -1}};
+    Skeleton skeleton;
+    skeleton.m_Count = 4;
+    skeleton.m_Node.Set(nodes);
+    memory::ChainedAllocator allocator(1 << 14);
+    SkeletonPose* local = NewSkeletonPose(&skeleton, allocator);
+    const float r = std::sqrt(0.5f);
+    for (std::uint32_t i = 0; i < 4; ++i)
+        local->m_X[i] = {.t = {1, 0, 0, 0}, .q = {0, 0, r, r}, .s = {1, 1, 1, 1}};
+    const xform stale{.t = {50, 0, 0, 0}, .q = {1, 0, 0, 0}, .s = {1, 1, 1, 1}};
+
+    struct Case
+    {
+        std::int32_t stop;
+        bool rootRedone;
+    };
+    for (const Case c : {Case{1, false}, Case{0, true}, Case{7, true}})
+    {
+        SkeletonPose* global = NewSkeletonPose(&skeleton, allocator);
+        for (std::uint32_t i = 0; i < 4; ++i)
+            global->m_X[i] = stale;
+        PoseChainLocalToGlobal(skeleton, *local, *global, 3, c.stop);
+        EXPECT_EQ(global->m_X[0].t.x == 50.0f, !c.rootRedone) << c.stop;
+        // Below a stale root at (50, 0, 0) turned half about x, or below the rebuilt one.
+        const float4 node1 = c.rootRedone ? float4(1, 1, 0, 0) : float4(51, 0, 0, 0);
+        ExpectNear4(global->m_X[1].t, node1);
+
+        std::uint32_t flags[4] = {};
+        MarkChain(skeleton, flags, 3, c.stop, 0x10);
+        EXPECT_EQ(flags[0], c.rootRedone ? 0x10u : 0u) << c.stop;
+        EXPECT_EQ(flags[1] & flags[2] & flags[3], 0x10u) << c.stop;
+    }
+
+    // Back to local from node 3 up to node 2: node 1 is left as it was.
+    SkeletonPose* global = NewSkeletonPose(&skeleton, allocator);
+    PoseLocalToGlobal(skeleton, *local, *global);
+    SkeletonPose* back = NewSkeletonPose(&skeleton, allocator);
+    back->m_X[1] = stale;
+    PoseChainGlobalToLocal(skeleton, *global, *back, 3, 2);
+    ExpectNear4(back->m_X[3].t, local->m_X[3].t);
+    ExpectNear4(back->m_X[2].t, local->m_X[2].t);
+    EXPECT_EQ(back->m_X[1].t.x, 50.0f);
+    SkeletonPose* turns = NewSkeletonPose(&skeleton, allocator);
+    turns->m_X[1] = stale;
+    PoseChainRotationGlobalToLocal(skeleton, *global, *turns, 3, 2);
+    ExpectSameQuat(turns->m_X[3].q, local->m_X[3].q);
+    ExpectSameQuat(turns->m_X[2].q, local->m_X[2].q);
+    EXPECT_EQ(turns->m_X[1].q.x, 1.0f);
+    EXPECT_EQ(turns->m_X[3].t.x, 0.0f);
+
+    // Rotations only, from the root down: node 3 is turned by four quarter turns about z and keeps its translation.
+    SkeletonPose* rotations = NewSkeletonPose(&skeleton, allocator);
+    PoseChainRotationLocalToGlobal(skeleton, *local, *rotations, 3, 0);
+    ExpectSameQuat(rotations->m_X[3].q, float4(0, 0, 0, 1));
+    ExpectSameQuat(rotations->m_X[1].q, float4(0, 0, 1, 0));
+    EXPECT_EQ(rotations->m_X[3].t.x, 0.0f);
+}
+
 TEST(AnimatorRuntime, ExitTimesFireWhenTheTimeCrossesThemAndARunningTransitionYieldsOnlyToHigherPriority)
 {
     // A leaves for B at exit time 0.8 (of any cycle) and for C at 2.5; any-state transitions 0 and 1 go to C and B
