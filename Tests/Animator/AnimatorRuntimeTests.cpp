@@ -17,6 +17,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <new>
 #include <string>
 
 using namespace strovan;
@@ -1057,4 +1059,131 @@ TEST(AvatarStepsTest, TheAvatarRootMovesByTheDeltaOrFollowsTheRootNodeOrItsDefau
         EXPECT_NEAR(t.y, c.expected.y, 1e-5f) << c.name;
         EXPECT_NEAR(t.z, c.expected.z, 1e-5f) << c.name;
     }
+}
+
+namespace
+{
+// Hands out heap blocks, keeps those not yet given back, and refuses every request from the `failAt`th on.
+class TrackingAllocator final : public memory::Allocator
+{
+public:
+    explicit TrackingAllocator(int failAt = 1 << 30) : m_FailAt(failAt) {}
+    ~TrackingAllocator()
+    {
+        for (const auto& [pointer, alignment] : live)
+            ::operator delete(pointer, std::align_val_t(alignment));
+    }
+    void* Allocate(std::size_t size, std::size_t alignment) override
+    {
+        if (made >= m_FailAt)
+            return nullptr;
+        ++made;
+        void* pointer = ::operator new(size, std::align_val_t(alignment));
+        live[pointer] = alignment;
+        return pointer;
+    }
+    void Deallocate(void* pointer) override
+    {
+        const auto found = live.find(pointer);
+        if (found == live.end())
+            return;
+        ::operator delete(pointer, std::align_val_t(found->second));
+        live.erase(found);
+    }
+
+    std::map<void*, std::size_t> live;
+    int made = 0;
+
+private:
+    int m_FailAt;
+};
+
+// Three states, the third the default and the only one with a motion in motion set 1; two transitions of two and
+// one conditions, and an any-state transition of three.
+ControllerDesc ThreeStates()
+{
+    ControllerDesc desc;
+    desc.parameters = {{.name = "Go", .type = kBoolType}};
+    const ConditionDesc go{.mode = kConditionIf, .parameter = "Go"};
+    StateDesc a;
+    a.motions = {{BlendNodeDesc{.clip = 0}}, {}};
+    a.transitions = {{.destination = 1, .conditions = {go, go}}, {.destination = 2, .conditions = {go}}};
+    StateDesc b;
+    b.motions = {{}, {}};
+    StateDesc c;
+    c.motions = {{BlendNodeDesc{.clip = 0}}, {BlendNodeDesc{.clip = 1}}};
+    desc.stateMachines = {{.states = {a, b, c},
+                           .anyStateTransitions = {{.destination = 0, .conditions = {go, go, go}}},
+                           .defaultState = 2,
+                           .motionSetCount = 2}};
+    desc.layers = {LayerDesc{}, LayerDesc{.motionSet = 1}};
+    return desc;
+}
+} // namespace
+
+// A state machine's memory starts in its default state with one zeroed memory per state and zero weights; its
+// workspace has a blend tree only where a state has a motion and knows each transition's condition count; its output
+// lists hold the capacity asked for. Each gives back all it took, and a memory that cannot be made in full gives back
+// what it had made.
+TEST(AnimatorRuntime, StateMachineRecordsStartAsDescribedAndGiveBackAllTheyTook)
+{
+    memory::ChainedAllocator constants(1 << 16);
+    const ControllerConstant* controller = BuildControllerConstant(constants, ThreeStates());
+    ASSERT_NE(controller, nullptr);
+    const StateMachineConstant& machine = *controller->m_StateMachineArray[0];
+
+    TrackingAllocator allocator;
+    StateMachineMemory* memory = NewStateMachineMemory(machine, allocator);
+    ASSERT_NE(memory, nullptr);
+    EXPECT_EQ(memory->m_CurrentStateIndex, 2u);
+    ASSERT_EQ(memory->m_MotionSetCount, 2u);
+    EXPECT_EQ(memory->m_MotionSetAutoWeightArray[0], 0.0f);
+    EXPECT_EQ(memory->m_MotionSetAutoWeightArray[1], 0.0f);
+    ASSERT_EQ(memory->m_StateMemoryCount, 3u);
+    for (std::uint32_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(memory->m_StateMemoryArray[i]->m_PreviousTime, 0.0f);
+        EXPECT_EQ(memory->m_StateMemoryArray[i]->m_Duration, 0.0f);
+    }
+    const int memoryBlocks = allocator.made;
+    FreeStateMachineMemory(memory, allocator);
+    EXPECT_TRUE(allocator.live.empty());
+    for (int failAt = 0; failAt < memoryBlocks; ++failAt)
+    {
+        TrackingAllocator failing(failAt);
+        EXPECT_EQ(NewStateMachineMemory(machine, failing), nullptr) << failAt;
+        EXPECT_TRUE(failing.live.empty()) << failAt;
+    }
+
+    StateMachineWorkspace* workspace = NewStateMachineWorkspace(machine, 4, allocator);
+    ASSERT_NE(workspace, nullptr);
+    ASSERT_EQ(workspace->m_StateCount, 3u);
+    const StateWorkspace& a = *workspace->m_StateWorkspaces[0];
+    ASSERT_EQ(a.m_TransitionCount, 2u);
+    EXPECT_EQ(*a.m_TransitionEntries[0], 2u);
+    EXPECT_EQ(*a.m_TransitionEntries[1], 1u);
+    EXPECT_NE(a.m_BlendTreeOutputs[0], nullptr);
+    EXPECT_EQ(a.m_BlendTreeValues[1], nullptr);
+    EXPECT_EQ(a.m_BlendTreeOutputs[1], nullptr);
+    EXPECT_EQ(a.m_BlendTreeWorkspaces[1], nullptr);
+    EXPECT_NE(workspace->m_StateWorkspaces[2]->m_BlendTreeOutputs[1], nullptr);
+    EXPECT_EQ(workspace->m_StateWorkspaces[1]->m_BlendTreeOutputs[0], nullptr);
+    ASSERT_EQ(workspace->m_AnyStateCount, 1u);
+    EXPECT_EQ(*workspace->m_AnyStateEntries[0], 3u);
+    FreeStateMachineWorkspace(workspace, allocator);
+    EXPECT_TRUE(allocator.live.empty());
+
+    StateMachineOutput* output = NewStateMachineOutput(machine, 6, allocator);
+    ASSERT_NE(output, nullptr);
+    ASSERT_EQ(output->m_MotionSetCount, 2u);
+    for (const StateOutputBlock* block : {&output->m_Current, &output->m_Next})
+    {
+        for (std::uint32_t m = 0; m < 2; ++m)
+        {
+            EXPECT_EQ(block->m_MotionLists[m].m_Capacity, 6u);
+            EXPECT_EQ(block->m_MotionLists[m].m_Count, 0u);
+        }
+    }
+    FreeStateMachineOutput(output, allocator);
+    EXPECT_TRUE(allocator.live.empty());
 }

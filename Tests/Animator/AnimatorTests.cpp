@@ -381,6 +381,9 @@ TEST_F(AnimatorTest, TheRecorderPlaysBackWhatItRecordedWhenTimeRunsBackwards)
     std::vector<Vector3f> carried;
     for (int frame = 0; frame < 6; ++frame)
     {
+        // The last frames are recorded inside the transition back to Idle.
+        if (frame == 3)
+            animator.SetFloat(Crc32("Speed"), 0.0f);
         root.SetPosition({0.0f, 0.0f, static_cast<float>(frame + 1)});
         Step(animator, 0.125f);
         recorded.push_back(Child(rig, 0).GetLocalPosition().x);
