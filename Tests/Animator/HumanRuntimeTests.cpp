@@ -180,6 +180,9 @@ TEST(BoneAxesTest, EulerBonesDivideByTheLimitsOnTheWayBackAndAPoleFoldsIntoX)
     axes.m_Type = AxesType::Euler;
     rig.local->m_X[0].q = QuatMul(QuatMul(AboutZ(0.2f), AboutY(kHalfCircle / 2)), AboutX(0.3f));
     ExpectNear4(RotationToMuscle(*rig.skeleton, *rig.local, 0), float4(0.1f, kHalfCircle / 2, 0, 0), 2e-3f);
+    // At the other pole the turn about z adds to the one about x.
+    rig.local->m_X[0].q = QuatMul(QuatMul(AboutZ(0.2f), AboutY(-kHalfCircle / 2)), AboutX(0.3f));
+    ExpectNear4(RotationToMuscle(*rig.skeleton, *rig.local, 0), float4(0.5f, -kHalfCircle / 2, 0, 0), 2e-3f);
     axes.m_LimitMin = float4(-2, -2, -2, 0);
     axes.m_LimitMax = float4(2, 2, 2, 0);
     MuscleToRotation(*rig.skeleton, *rig.local, float4(0.4f, -0.2f, 0.6f, 0), 0);
