@@ -477,6 +477,57 @@ TEST(LimbIKTest, SolveReachesTheGoalAndWeightZeroKeepsTheLimb)
     EXPECT_TRUE(IsFinite(rig.local->m_X[1].q));
 }
 
+// Before it bends, the middle joint is rebuilt to bend in one plane: its first swing goes and its second is eased to
+// 0.9. A goal where that rebuilt limb already ends needs no further bend, so the solve shows the rebuild alone.
+TEST(LimbIKTest, TheMiddleJointBendsInOnePlaneWithItsSecondSwingEased)
+{
+    Rig rig({-1, 0, 1}, {float4(0, 0, 0, 0), float4(1, 0, 0, 0), float4(1, 0, 0, 0)});
+    MuscleToRotation(*rig.skeleton, *rig.local, float4(0, 0.3f, 0.4f, 0), 1);
+    Rig rebuilt({-1, 0, 1}, {float4(0, 0, 0, 0), float4(1, 0, 0, 0), float4(1, 0, 0, 0)});
+    MuscleToRotation(*rebuilt.skeleton, *rebuilt.local, float4(0, 0, 0.36f, 0), 1);
+    PoseLocalToGlobal(*rebuilt.skeleton, *rebuilt.local, *rebuilt.global);
+    xform goal;
+    goal.t = rebuilt.global->m_X[2].t;
+
+    PoseLocalToGlobal(*rig.skeleton, *rig.local, *rig.global);
+    SolveLimb(*rig.skeleton, 0, 1, 2, goal, 1.0f, *rig.local, *rig.global);
+    ExpectNear4(RotationToMuscle(*rig.skeleton, *rig.local, 1), float4(0, 0, 0.36f, 0), 1e-4f);
+    PoseLocalToGlobal(*rig.skeleton, *rig.local, *rig.global);
+    ExpectNear4(rig.global->m_X[2].t, goal.t, 1e-4f);
+}
+
+// At weight 0.5 the bend goes half way (the normalised mean of the entry and the solved middle rotation) and the aim
+// keeps 1/16 of the top's way back to its entry rotation.
+TEST(LimbIKTest, AHalfWeightBendsHalfWayAndKeepsASixteenthOfTheOldAim)
+{
+    const std::vector<int> parents{-1, 0, 1};
+    const std::vector<float4> offsets{float4(0, 0, 0, 0), float4(1, 0, 0, 0), float4(1, 0, 0, 0)};
+    const auto bend = [](Rig& rig) {
+        rig.axes[1].m_LimitMax = float4(1, 1, 2.5f, 0);
+        MuscleToRotation(*rig.skeleton, *rig.local, float4(0, 0, 0.4f, 0), 1);
+        PoseLocalToGlobal(*rig.skeleton, *rig.local, *rig.global);
+    };
+    xform goal;
+    goal.t = float4(0.3f, 1.2f, 0.4f, 0);
+    Rig full(parents, offsets);
+    bend(full);
+    SolveLimb(*full.skeleton, 0, 1, 2, goal, 1.0f, *full.local, *full.global);
+    Rig half(parents, offsets);
+    bend(half);
+    const float4 middleEntry = half.local->m_X[1].q;
+    const float4 topEntry = half.local->m_X[0].q;
+    SolveLimb(*half.skeleton, 0, 1, 2, goal, 0.5f, *half.local, *half.global);
+    ExpectSameRotation(half.local->m_X[1].q, QuatNlerp(middleEntry, full.local->m_X[1].q, 0.5f));
+
+    // The aim of the half-bent limb: its end turned onto the goal about the shoulder.
+    Rig aimed(parents, offsets);
+    bend(aimed);
+    aimed.local->m_X[1].q = half.local->m_X[1].q;
+    PoseLocalToGlobal(*aimed.skeleton, *aimed.local, *aimed.global);
+    const float4 aim = Normalize4(QuatMul(QuatFromTo(aimed.global->m_X[2].t, goal.t), topEntry));
+    ExpectSameRotation(half.local->m_X[0].q, Normalize4(aim + (topEntry - aim) * (1.0f / 16.0f)));
+}
+
 TEST(LimbTwistTest, ASegmentKeepsItsShareAndTheChildKeepsItsPlace)
 {
     Rig rig({-1, 0, 1}, {float4(0, 0, 0, 0), float4(1, 0, 0, 0), float4(1, 0, 0, 0)});
@@ -583,6 +634,54 @@ TEST(FootHoldTest, AHeldFootFollowsOnlyAsFastAsItAndTheRootMove)
         EXPECT_NEAR(rig.Goal().t.x, c.expected, 1e-5f) << c.footSpeed << " " << c.rootMove;
         EXPECT_NEAR(rig.memory->m_LeftFootX.t.x, c.expected, 1e-5f);
         EXPECT_EQ(rig.output->m_HumanPoseBase.m_GoalArray[kLeftFootGoal].m_WeightT, 1.0f);
+    }
+}
+
+// Each side steps its own goal with its own speeds and memory foot; with the hold off, or on the first evaluation, a
+// goal only steps back by the foot offset (in the human's scale, along the foot's turned z) and gets full weight.
+TEST(FootHoldTest, EachSideHoldsItsOwnFootAndEveryGoalStepsBackByTheFootOffset)
+{
+    struct Case
+    {
+        int side;
+        bool stabilize, firstEval;
+        float expectedX;
+    };
+    const Case cases[] = {{kRightFootSide, true, false, 0.05f},
+                          {kLeftFootSide, true, false, 0.0f},
+                          {kRightFootSide, false, false, 0.25f},
+                          {kRightFootSide, true, true, 0.25f}};
+    for (const Case& c : cases)
+    {
+        FootRig rig;
+        rig.humanoid.human->m_FeetSpacing = 0.1f;
+        rig.humanoid.human->m_Scale = 2.0f;
+        rig.input->m_StabilizeFeet = c.stabilize;
+        rig.memory->m_FirstEval = c.firstEval;
+        // Only the right foot may move and turn.
+        rig.workspace->m_FootSpeeds[2] = 0.5f;
+        rig.workspace->m_FootSpeeds[3] = 1.0f;
+        const int index = c.side == kLeftFootSide ? kLeftFootGoal : kRightFootGoal;
+        HumanGoal& goal = rig.output->m_HumanPoseBase.m_GoalArray[index];
+        const bool held = c.stabilize && !c.firstEval;
+        goal.m_X.t = float4(0.25f, 0, 0, 0);
+        goal.m_X.q = AboutY(held ? 0.5f : kHalfCircle / 2);
+        StepFoot(c.side, *rig.humanoid.avatar, *rig.input, *rig.memory, *rig.workspace, *rig.output);
+        SCOPED_TRACE(testing::Message() << c.side << c.stabilize << c.firstEval);
+        EXPECT_EQ(goal.m_WeightT, 1.0f);
+        EXPECT_EQ(goal.m_WeightR, 1.0f);
+        if (held)
+        {
+            // The right foot may move 0.05 and turn 0.1 of the way; the left one is held still.
+            const xform& memoryFoot = c.side == kLeftFootSide ? rig.memory->m_LeftFootX : rig.memory->m_RightFootX;
+            EXPECT_NEAR(memoryFoot.t.x, c.expectedX, 1e-5f);
+            EXPECT_NEAR(AngleOf(memoryFoot.q), c.side == kRightFootSide ? 0.1f : 0.0f, 1e-4f);
+        }
+        else
+        {
+            // The foot's z points along x: the offset of 0.1 at scale 2 takes 0.2 off x.
+            EXPECT_NEAR(goal.m_X.t.x, c.expectedX - 0.2f, 1e-5f);
+        }
     }
 }
 
