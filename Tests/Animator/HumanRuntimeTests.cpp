@@ -1111,6 +1111,49 @@ TEST(HandPoseTest, FingerValuesTurnOnlyThePhalangesTheSkeletonHas)
     EXPECT_EQ(copy.m_Grab, 0.75f);
 }
 
+// Every finger reads its own four values: spread and bend of the first phalange, then the bends of the second and
+// the third. Construction empties a hand, and copying the finger values takes all twenty and nothing else.
+TEST(HandPoseTest, EachFingerTakesItsFourValuesAndCopiesTakeAllTwenty)
+{
+    for (int finger = 0; finger < kFingerCount; ++finger)
+    {
+        Rig rig({-1, 0, 1, 2}, {float4(0, 0, 0, 0), float4(1, 0, 0, 0), float4(1, 0, 0, 0), float4(1, 0, 0, 0)});
+        Hand bones;
+        for (std::int32_t& node : bones.m_HandBoneIndex)
+            node = -1;
+        for (int phalange = 0; phalange < kPhalangeCount; ++phalange)
+            bones.m_HandBoneIndex[finger * kPhalangeCount + phalange] = phalange + 1;
+        HandPose hand;
+        for (int value = 0; value < kHandDoFCount; ++value)
+            hand.m_DoFArray[value] = 0.9f;
+        const float mine[4] = {0.2f, -0.4f, 0.6f, 0.8f};
+        for (int k = 0; k < 4; ++k)
+            hand.m_DoFArray[4 * finger + k] = mine[k];
+        HandPoseToSkeleton(bones, *rig.local, hand, *rig.skeleton);
+        SCOPED_TRACE(finger);
+        ExpectSameRotation(rig.local->m_X[1].q, Normalize4(float4(0, std::tan(-0.2f), std::tan(0.1f), 1)));
+        ExpectSameRotation(rig.local->m_X[2].q, Normalize4(float4(0, 0, std::tan(0.3f), 1)));
+        ExpectSameRotation(rig.local->m_X[3].q, Normalize4(float4(0, 0, std::tan(0.4f), 1)));
+    }
+
+    HandPose source;
+    for (int value = 0; value < kHandDoFCount; ++value)
+        source.m_DoFArray[value] = static_cast<float>(value + 1);
+    source.m_GrabX.t = float4(4, 4, 4, 0);
+    source.m_CloseOpen = 0.5f;
+    HandPose copy = source;
+    HandPoseConstruct(copy);
+    ExpectNear4(copy.m_GrabX.t, float4(0, 0, 0, 0), 0.0f);
+    ExpectNear4(copy.m_GrabX.q, kQuatIdentity, 0.0f);
+    EXPECT_EQ(copy.m_CloseOpen, 0.0f);
+    EXPECT_EQ(copy.m_DoFArray[kHandDoFCount - 1], 0.0f);
+    HandPoseCopyDoF(source, copy);
+    for (int value = 0; value < kHandDoFCount; ++value)
+        EXPECT_EQ(copy.m_DoFArray[value], static_cast<float>(value + 1)) << value;
+    EXPECT_EQ(copy.m_GrabX.t.x, 0.0f);
+    EXPECT_EQ(copy.m_CloseOpen, 0.0f);
+}
+
 TEST(RetargetTest, ScaleAndTheFootsStepBackPlaceTheGoals)
 {
     memory::ChainedAllocator allocator(1 << 18);
