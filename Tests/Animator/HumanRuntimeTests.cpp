@@ -427,6 +427,72 @@ TEST(BodyRootTest, OrientationFollowsHipsAndShoulders)
     EXPECT_NEAR(Dot4(collapsed.q, collapsed.q), 1.0f, 1e-5f);
 }
 
+// Each body part's centre from the joints that bound it, with the stand-ins for a missing chest or neck; the body
+// root weighs the centres of the bones that exist by their masses, and is turned back by the reference rotation.
+TEST(BodyRootTest, PartCentresFollowTheirJointsAndTheRootWeighsOnlyBonesThatExist)
+{
+    memory::ChainedAllocator allocator(1 << 16);
+    Humanoid humanoid = MakeHumanoid(allocator);
+    Human& human = *humanoid.human;
+    SkeletonPose* global = NewSkeletonPose(human.m_Skeleton.Get(), allocator);
+    // Joint k at (k, k², 1): the z lane shows the weights adding up to 1.
+    const auto at = [](int k) { return float4(float(k), float(k * k), 1, 0); };
+    for (int bone = 0; bone < kHumanBoneCount; ++bone)
+    {
+        if (human.HasBone(bone))
+            global->m_X[human.Node(bone)].t = at(bone);
+    }
+    struct Case
+    {
+        int bone;
+        float4 expected;
+    };
+    const Case cases[] = {
+        {kHips, (at(1) + at(2) + at(7)) * (1.0f / 3)},
+        {kLeftUpperLeg, (at(1) + at(3)) * 0.5f},
+        {kRightLowerLeg, (at(4) + at(6)) * 0.5f},
+        {kSpine, (at(7) + at(8)) * 0.5f},
+        {kChest, (at(8) + at(9) + at(11) + at(12)) * 0.25f},
+        {kNeck, (at(9) + at(10)) * 0.5f},
+        {kRightShoulder, (at(12) + at(14)) * 0.5f},
+        {kLeftUpperArm, (at(13) + at(15)) * 0.5f},
+        {kRightLowerArm, (at(16) + at(18)) * 0.5f},
+        {kLeftFoot, at(5)},
+        {kHead, at(10)},
+        {kRightHand, at(18)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.bone);
+        ASSERT_TRUE(human.HasBone(c.bone));
+        ExpectNear4(BodyPartCentre(human, *global, c.bone), c.expected);
+    }
+
+    // The root: hips of mass 1 and head of mass 3, then the head gone.
+    for (float& mass : human.m_HumanBoneMass)
+        mass = 0.0f;
+    human.m_HumanBoneMass[kHips] = 1.0f;
+    human.m_HumanBoneMass[kHead] = 3.0f;
+    ExpectNear4(ComputeBodyRoot(human, *global).t, (cases[0].expected + at(10) * 3.0f) * 0.25f);
+    const std::int32_t neck = human.m_HumanBoneIndex[kNeck];
+    const std::int32_t chest = human.m_HumanBoneIndex[kChest];
+    human.m_HumanBoneIndex[kHead] = -1;
+    ExpectNear4(ComputeBodyRoot(human, *global).t, cases[0].expected);
+
+    // Without a neck the chest stands on the upper arms; without a chest the spine does too.
+    human.m_HumanBoneIndex[kNeck] = -1;
+    ExpectNear4(BodyPartCentre(human, *global, kChest), (at(8) + at(13) + at(14)) * (1.0f / 3));
+    human.m_HumanBoneIndex[kNeck] = neck;
+    human.m_HumanBoneIndex[kChest] = -1;
+    ExpectNear4(BodyPartCentre(human, *global, kSpine), at(7) * 0.1f + (at(13) + at(14)) * 0.45f);
+    human.m_HumanBoneIndex[kChest] = chest;
+
+    // An upright body under a reference rotation r is turned by conj(r).
+    PoseLocalToGlobal(*human.m_Skeleton, *human.m_SkeletonPose, *global);
+    human.m_RootX.q = AboutX(0.3f);
+    ExpectSameRotation(BodyOrientation(human, *global), AboutX(-0.3f));
+}
+
 TEST(LimbIKTest, StretchEasesTowardsAGoalOutOfReach)
 {
     Rig rig({-1, 0, 1}, {float4(0, 0, 0, 0), float4(1, 0, 0, 0), float4(1, 0, 0, 0)});
