@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -1284,6 +1285,88 @@ TEST_F(HumanIKTest, LookAtWeightsChooseTheBonesAndSmallClampsAgree)
     PoseLocalToGlobal(skeleton, *local, *global);
     const float4 look = Rotate(QuatMul(global->m_X[head].q, GetNodeAxes(skeleton, head)->m_PostQ), float4(0, 1, 0, 0));
     EXPECT_GT(Dot3(look, Normalize3(pose.m_LookAtPosition - global->m_X[head].t)), 0.999f);
+}
+
+// With a chest the spine takes half the body weight, so it turns as a chestless spine does under half the weight.
+TEST_F(HumanIKTest, WithAChestTheSpineTakesHalfTheBodyWeight)
+{
+    auto spineTurn = [&](const Human& who, float body) {
+        PoseCopy(*human.m_SkeletonPose, *local);
+        PoseLocalToGlobal(skeleton, *local, *global);
+        HumanPose pose;
+        pose.m_LookAtPosition = float4(1.0f, 2.0f, 2.0f, 0);
+        pose.m_LookAtWeight = float4(0.4f, body, 0.0f, 0.0f);
+        HumanIKPass(who, pose, *local, *global, *scratch);
+        return local->m_X[human.Node(kSpine)].q;
+    };
+    Human& chestless = *memory::Construct<Human>(allocator, 16);
+    chestless = human;
+    chestless.m_HumanBoneIndex[kChest] = -1;
+    const float4 withChest = spineTurn(human, 1.0f);
+    EXPECT_GT(AngleOf(withChest), 0.01f);
+    ExpectSameRotation(withChest, spineTurn(chestless, 0.5f), 1e-5f);
+    EXPECT_GT(AngleOf(spineTurn(chestless, 1.0f)), AngleOf(withChest) + 0.01f);
+}
+
+// A clamp weight of 0.5 allows a cone of 90 degrees: a target 60 degrees off the look direction is looked at as it
+// is, one 135 degrees off is pulled in to 61.44 degrees.
+TEST_F(HumanIKTest, AClampedTargetIsPulledIntoTheConeOfTheClampWeight)
+{
+    const int head = human.Node(kHead);
+    const auto lookDirection = [&] {
+        return Rotate(QuatMul(global->m_X[head].q, GetNodeAxes(skeleton, head)->m_PostQ), float4(0, 1, 0, 0));
+    };
+    const std::pair<float, float> cases[] = {{60.0f, 60.0f}, {135.0f, 61.436f}};
+    for (const auto& [away, looked] : cases)
+    {
+        PoseCopy(*human.m_SkeletonPose, *local);
+        PoseLocalToGlobal(skeleton, *local, *global);
+        const float4 before = lookDirection();
+        const float4 axis = Normalize3(Cross3(before, float4(1, 0, 0, 0)));
+        HumanPose pose;
+        pose.m_LookAtPosition = global->m_X[head].t + Rotate(QuatAxisAngle(axis, away * kHalfCircle / 180), before) * 2;
+        pose.m_LookAtWeight = float4(0.5f, 0.0f, 1.0f, 0.0f);
+        HumanIKPass(human, pose, *local, *global, *scratch);
+        PoseLocalToGlobal(skeleton, *local, *global);
+        EXPECT_NEAR(std::acos(Dot3(lookDirection(), before)) * 180 / kHalfCircle, looked, 0.2f) << away;
+    }
+}
+
+// A hand goal out of reach stretches the arm by the arm's stretch times the goal's weight, towards the point that
+// weight takes the hand to: a quarter weight aims a quarter of the way and stretches by a quarter of the stretch.
+TEST_F(HumanIKTest, AnArmStretchesByItsOwnStretchTowardsTheWeightedTarget)
+{
+    Human& stretchy = *memory::Construct<Human>(allocator, 16);
+    stretchy = human;
+    stretchy.m_ArmStretch = 0.2f;
+    stretchy.m_LegStretch = 0.0f;
+    const int top = human.Node(kRightUpperArm);
+    const int middle = human.Node(kRightLowerArm);
+    const int end = human.Node(kRightHand);
+    for (const float weight : {1.0f, 0.25f})
+    {
+        HumanPose pose;
+        pose.m_RootX = human.m_RootX;
+        pose.m_DoFArray[kBoneMuscleIndex[kRightLowerArm][2]] = 0.6f;
+        HumanPose out;
+        HumanPoseToSkeleton(human, pose, nullptr, xform{}, out, *local, *global);
+        PoseLocalToGlobal(skeleton, *local, *global);
+        const float4 shoulder = global->m_X[top].t;
+        const float length =
+            Length3(global->m_X[middle].t - shoulder) + Length3(global->m_X[end].t - global->m_X[middle].t);
+        const float4 hand = global->m_X[end].t;
+        const float reach = Length3(hand - shoulder) / length;
+        const float before = Length3(local->m_X[middle].t);
+        // The goal lies on the line through the shoulder and the hand, one and a half arms away.
+        HumanGoal& goal = out.m_GoalArray[kRightHandGoal];
+        goal.m_X.t = shoulder + Normalize3(hand - shoulder) * (1.5f * length);
+        goal.m_WeightT = weight;
+        HumanIKPass(stretchy, out, *local, *global, *scratch);
+        const float x = 0.2f * weight;
+        const float f = reach + (1.5f - reach) * weight;
+        const float k = std::clamp((f - (1.0f - x)) / (2.0f * x), 0.0f, 1.0f);
+        EXPECT_NEAR(Length3(local->m_X[middle].t) / before, 1.0f + x * k * k, 1e-4f) << weight;
+    }
 }
 
 TEST_F(HumanIKTest, TheEyesAloneLookAtTheTarget)
