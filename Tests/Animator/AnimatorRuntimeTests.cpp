@@ -2,6 +2,7 @@
 // the curves it was made from, pose sums and layers, exit times and transition priority, and constants with bad indices
 // refused where they are made; the avatar steps around the controller: foot IK requests, one-shot times and
 // the avatar root.
+#include "Animation/Animator/HumanoidMaker.h"
 #include "Animation/Animator/RuntimeBuilder.h"
 #include "Animation/Memory/ChainedAllocator.h"
 #include "Animation/Strovan/AvatarSteps.h"
@@ -1185,5 +1186,112 @@ TEST(AnimatorRuntime, StateMachineRecordsStartAsDescribedAndGiveBackAllTheyTook)
         }
     }
     FreeStateMachineOutput(output, allocator);
+    EXPECT_TRUE(allocator.live.empty());
+}
+
+// The records an Animator binds: the avatar memory starts unmoved and before its first evaluation, the input asks
+// for the end as target time; the controller memory holds each layer's default weight and the parameters' defaults,
+// with a blending state per layer; the workspace sizes its motion-set weights by the largest motion set count and its
+// motion lists by twice the most leaves active at once, at least 2; each layer gets a slot per clip its states
+// reference. Everything goes back to the allocator it came from.
+TEST(AnimatorRuntime, BoundRecordsStartAsTheConstantsSayAndGiveBackAllTheyTook)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<float> thresholds;
+        std::uint32_t motions;
+    };
+    const Case cases[] = {{"one leaf at a time", {}, 2u}, {"two leaves of a line at a time", {0, 1, 2}, 4u}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        memory::ChainedAllocator constants(1 << 16);
+        ControllerDesc desc = ThreeStates();
+        desc.parameters.push_back({.name = "Pace", .type = kFloatType, .defaultFloat = 0.75f});
+        desc.layers[1].defaultWeight = 0.4f;
+        if (!c.thresholds.empty())
+            desc.stateMachines[0].states[1].motions[0] = Blend1D(c.thresholds, "Pace");
+        AvatarDesc avatarDesc;
+        avatarDesc.nodes = {{.path = "", .parent = -1}, {.path = "A", .parent = 0}, {.path = "B", .parent = 0}};
+        const AvatarConstant* avatar = BuildAvatarConstant(constants, avatarDesc);
+        const ControllerConstant* controller = BuildControllerConstant(constants, desc);
+        ASSERT_TRUE(avatar != nullptr && controller != nullptr);
+
+        TrackingAllocator allocator;
+        AvatarMemory* memory = NewAvatarMemory(*avatar, allocator);
+        AvatarInput* input = NewAvatarInput(*avatar, allocator);
+        AvatarOutput* output = NewAvatarOutput(*avatar, allocator);
+        AvatarWorkspace* workspace = NewAvatarWorkspace(*avatar, allocator);
+        ControllerMemory* controllerMemory = NewControllerMemory(*controller, *avatar, allocator);
+        ControllerWorkspace* controllerWorkspace = NewControllerWorkspace(*controller, *avatar, allocator);
+        ClipEntryTable* entries = NewClipEntryTable(*controller, allocator);
+        ClipWorkspaceTable* clipWorkspaces = NewClipWorkspaceTable(*controller, allocator);
+        ASSERT_TRUE(memory && input && output && workspace && controllerMemory && controllerWorkspace && entries &&
+                    clipWorkspaces);
+
+        EXPECT_TRUE(memory->m_FirstEval);
+        EXPECT_EQ(memory->m_PivotWeight, 0.5f);
+        EXPECT_EQ(memory->m_AvatarX.q.w, 1.0f);
+        EXPECT_EQ(input->m_TargetIndex, -1);
+        EXPECT_EQ(input->m_TargetTime, 1.0f);
+        EXPECT_EQ(input->m_PivotFactor, 1.0f);
+        ASSERT_NE(output->m_SkeletonPose, nullptr);
+        EXPECT_EQ(output->m_SkeletonPose->m_Count, 3u);
+        EXPECT_EQ(workspace->m_HumanSkeletonPose[0], nullptr) << "a generic avatar has no human poses";
+
+        ASSERT_EQ(controllerMemory->m_HumanLayerCount, 2u);
+        EXPECT_EQ(controllerMemory->m_LayerWeights[0], 1.0f);
+        EXPECT_EQ(controllerMemory->m_LayerWeights[1], 0.4f);
+        const std::int32_t pace = FindValueIndex(controller->m_Values.Get(), Crc32("Pace"));
+        ASSERT_GE(pace, 0);
+        EXPECT_EQ(controllerMemory->m_Values->m_FloatValues[controller->m_Values->m_ValueArray[pace].m_Index], 0.75f);
+        ASSERT_EQ(controllerMemory->m_AdditionalCount, controller->m_Values->m_Count);
+        for (std::uint32_t i = 0; i < controllerMemory->m_AdditionalCount; ++i)
+            EXPECT_FALSE(controllerMemory->m_IsAdditionalArray[i]) << i;
+        for (std::uint32_t layer = 0; layer < 2; ++layer)
+        {
+            const BlendingState& blending = controllerMemory->m_InteruptedTransitionsBlendingStateArray[layer];
+            EXPECT_FALSE(blending.m_Pose.IsNull()) << layer;
+            EXPECT_EQ(blending.m_SkeletonPose->m_Count, 3u);
+            EXPECT_EQ(blending.m_SkeletonPoseMaskCount, 3u);
+            EXPECT_EQ(blending.m_AdditionalValueCount, controller->m_Values->m_Count);
+            EXPECT_TRUE(controllerMemory->m_LayerSkeletonMask[layer].IsNull());
+        }
+        ASSERT_EQ(controllerMemory->m_StateMachineCount, 1u);
+        EXPECT_EQ(controllerMemory->m_StateMachineMemory[0]->m_CurrentStateIndex, 2u);
+
+        EXPECT_EQ(controllerWorkspace->m_MotionSetWeightCount, 2u);
+        ASSERT_NE(controllerWorkspace->m_BlendingWorkspace, nullptr);
+        EXPECT_EQ(controllerWorkspace->m_BlendingWorkspace->m_Count, c.motions);
+        EXPECT_EQ(controllerWorkspace->m_StateMachineOutput[0]->m_Current.m_MotionLists[0].m_Capacity, c.motions);
+        ASSERT_EQ(entries->m_LayerCount, 2u);
+        EXPECT_EQ(entries->m_Counts[0], c.thresholds.empty() ? 2u : 2u + 3u);
+        EXPECT_EQ(entries->m_Counts[1], 1u);
+        EXPECT_EQ(clipWorkspaces->m_Counts[0], entries->m_Counts[0]);
+
+        FreeClipWorkspaceTable(clipWorkspaces, allocator);
+        FreeClipEntryTable(entries, allocator);
+        FreeControllerWorkspace(controllerWorkspace, allocator);
+        FreeControllerMemory(controllerMemory, allocator);
+        FreeAvatarWorkspace(workspace, allocator);
+        FreeAvatarOutput(output, allocator);
+        FreeAvatarInput(input, allocator);
+        FreeAvatarMemory(memory, allocator);
+        EXPECT_TRUE(allocator.live.empty()) << allocator.live.size() << " blocks kept";
+    }
+
+    // A human avatar's workspace has its three human skeleton poses as well, and gives them back.
+    memory::ChainedAllocator constants(1 << 18);
+    const Humanoid humanoid = MakeHumanoid(constants);
+    TrackingAllocator allocator;
+    AvatarWorkspace* workspace = NewAvatarWorkspace(*humanoid.avatar, allocator);
+    ASSERT_NE(workspace, nullptr);
+    for (const SkeletonPose* pose : workspace->m_HumanSkeletonPose)
+    {
+        ASSERT_NE(pose, nullptr);
+        EXPECT_EQ(pose->m_Count, humanoid.human->m_Skeleton->m_Count);
+    }
+    FreeAvatarWorkspace(workspace, allocator);
     EXPECT_TRUE(allocator.live.empty());
 }
