@@ -21,6 +21,7 @@
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Lifetime/Destruction.h"
 #include "Objects/Transfer/SerializedState.h"
+#include "Objects/Transfer/TransferNameConversions.h"
 #include "Objects/Transform.h"
 #include "Scripting/ScriptingClasses.h"
 #include "Tests/Support/GameManagersTest.h"
@@ -568,6 +569,96 @@ TEST_F(AnimatorTest, AStoredClipKeepsItsRuntimeRecordAndLosesADamagedOne)
         ASSERT_TRUE(ReadObjectFromBuffer(*refused, damaged, kNoTransferFlags));
         EXPECT_EQ(refused->GetMuscleClip(), nullptr);
     }
+}
+
+// Written and read back, a clip keeps its settings, its events and every field of its runtime record: the change
+// pose, the start and motion transforms, the timing and level values and the nine options.
+TEST_F(AnimatorTest, AStoredClipKeepsItsSettingsEventsAndEveryFieldOfItsRuntimeRecord)
+{
+    AnimationClip& clip = MakeClip("A", "m_LocalPosition.x", 0, 3, true);
+    clip.SetSampleRate(24.0f);
+    clip.SetWrapMode(2);
+    clip.SetBounds({{1, 2, 3}, {4, 5, 6}});
+    AnimationEvent event;
+    event.time = 0.5f;
+    event.functionName = "Step";
+    event.data = "left";
+    event.floatParameter = 1.5f;
+    event.intParameter = 7;
+    event.messageOptions = 1;
+    clip.AddEvent(event);
+    auto& record = const_cast<ClipMuscleConstant&>(*clip.GetMuscleClip());
+    record.m_DeltaPose.m_RootX.t = float4(1, 2, 3, 0);
+    record.m_DeltaPose.m_GoalArray[3].m_WeightR = 0.25f;
+    record.m_DeltaPose.m_RightHandPose.m_DoFArray[19] = 0.5f;
+    record.m_DeltaPose.m_DoFArray[51] = -0.5f;
+    record.m_StartX.t = float4(0, 1, 0, 0);
+    record.m_RightFootStartX.q = float4(0, 1, 0, 0);
+    record.m_MotionStopX.s = float4(2, 2, 2, 1);
+    record.m_AverageSpeed = float4(0, 0, 1.5f, 0);
+    record.m_OrientationOffsetY = 30.0f;
+    record.m_Level = 0.1f;
+    record.m_CycleOffset = 0.2f;
+    record.m_AverageAngularSpeed = 0.3f;
+    const_cast<Clip&>(*record.m_Clip).m_DenseClip.m_BeginTime = 0.125f;
+    bool* const flags[] = {&record.m_Mirror,
+                           &record.m_LoopBlend,
+                           &record.m_LoopBlendOrientation,
+                           &record.m_LoopBlendPositionY,
+                           &record.m_LoopBlendPositionXZ,
+                           &record.m_KeepOriginalOrientation,
+                           &record.m_KeepOriginalPositionY,
+                           &record.m_KeepOriginalPositionXZ,
+                           &record.m_HeightFromFeet};
+    // Every other option on, the default of the keep-height option turned over.
+    for (std::size_t flag = 0; flag < std::size(flags); ++flag)
+        *flags[flag] = flag % 2 == 0;
+
+    dynamic_array<std::uint8_t> bytes(MemoryLabel::DynamicArray);
+    ASSERT_TRUE(WriteObjectToBuffer(clip, bytes, kNoTransferFlags));
+    auto* read = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    ASSERT_TRUE(ReadObjectFromBuffer(*read, bytes, kNoTransferFlags));
+    EXPECT_EQ(read->GetSampleRate(), 24.0f);
+    EXPECT_EQ(read->GetWrapMode(), 2);
+    EXPECT_EQ(read->GetBounds(), clip.GetBounds());
+    ASSERT_EQ(read->GetEvents().size(), 1u);
+    const AnimationEvent& readEvent = read->GetEvents()[0];
+    EXPECT_EQ(readEvent.time, 0.5f);
+    EXPECT_EQ(readEvent.functionName, "Step");
+    EXPECT_EQ(readEvent.data, "left");
+    EXPECT_EQ(readEvent.floatParameter, 1.5f);
+    EXPECT_EQ(readEvent.intParameter, 7);
+    EXPECT_EQ(readEvent.messageOptions, 1);
+
+    ASSERT_NE(read->GetMuscleClip(), nullptr);
+    const ClipMuscleConstant& copy = *read->GetMuscleClip();
+    EXPECT_EQ(copy.m_DeltaPose.m_RootX.t.z, 3.0f);
+    EXPECT_EQ(copy.m_DeltaPose.m_GoalArray[3].m_WeightR, 0.25f);
+    EXPECT_EQ(copy.m_DeltaPose.m_RightHandPose.m_DoFArray[19], 0.5f);
+    EXPECT_EQ(copy.m_DeltaPose.m_DoFArray[51], -0.5f);
+    EXPECT_EQ(copy.m_StartX.t.y, 1.0f);
+    EXPECT_EQ(copy.m_RightFootStartX.q.y, 1.0f);
+    EXPECT_EQ(copy.m_MotionStopX.s.x, 2.0f);
+    EXPECT_EQ(copy.m_AverageSpeed.z, 1.5f);
+    EXPECT_EQ(copy.m_OrientationOffsetY, 30.0f);
+    EXPECT_EQ(copy.m_Level, 0.1f);
+    EXPECT_EQ(copy.m_CycleOffset, 0.2f);
+    EXPECT_EQ(copy.m_AverageAngularSpeed, 0.3f);
+    EXPECT_EQ(copy.m_Clip->m_DenseClip.m_BeginTime, 0.125f);
+    EXPECT_EQ(copy.m_Clip->m_DenseClip.m_SampleRate, clip.GetMuscleClip()->m_Clip->m_DenseClip.m_SampleRate);
+    const bool readFlags[] = {copy.m_Mirror,
+                              copy.m_LoopBlend,
+                              copy.m_LoopBlendOrientation,
+                              copy.m_LoopBlendPositionY,
+                              copy.m_LoopBlendPositionXZ,
+                              copy.m_KeepOriginalOrientation,
+                              copy.m_KeepOriginalPositionY,
+                              copy.m_KeepOriginalPositionXZ,
+                              copy.m_HeightFromFeet};
+    for (std::size_t flag = 0; flag < std::size(readFlags); ++flag)
+        EXPECT_EQ(readFlags[flag], flag % 2 == 0) << flag;
+    // Files from before the option's rename still set it.
+    EXPECT_TRUE(TransferNameConversions::Get().HasFieldRename("AnimationClip", "m_UseCompression", "m_Compressed"));
 }
 
 TEST_F(AnimatorTest, AFramePassOnWorkersGivesEveryAnimatorItsOwnPose)
