@@ -576,6 +576,11 @@ TEST_F(AnimatorTest, AStoredClipKeepsItsRuntimeRecordAndLosesADamagedOne)
 TEST_F(AnimatorTest, AStoredClipKeepsItsSettingsEventsAndEveryFieldOfItsRuntimeRecord)
 {
     AnimationClip& clip = MakeClip("A", "m_LocalPosition.x", 0, 3, true);
+    // A curve of the root's that drives a controller value.
+    const AnimationCurve pace = Line(0.0f, 0.5f, 1.0f, 1.0f);
+    clip.SetCurve("", static_cast<int>(ClassID::Animator), {}, "Pace", &pace);
+    ASSERT_TRUE(clip.BuildMuscleClip(true));
+    ASSERT_EQ(clip.GetMuscleClip()->m_AdditionalCurveIndexCount, 1u);
     clip.SetSampleRate(24.0f);
     clip.SetWrapMode(2);
     clip.SetBounds({{1, 2, 3}, {4, 5, 6}});
@@ -645,6 +650,17 @@ TEST_F(AnimatorTest, AStoredClipKeepsItsSettingsEventsAndEveryFieldOfItsRuntimeR
     EXPECT_EQ(copy.m_CycleOffset, 0.2f);
     EXPECT_EQ(copy.m_AverageAngularSpeed, 0.3f);
     EXPECT_EQ(copy.m_Clip->m_DenseClip.m_BeginTime, 0.125f);
+    const ClipMuscleConstant& original = *clip.GetMuscleClip();
+    ASSERT_EQ(copy.m_AdditionalCurveIndexCount, 1u);
+    EXPECT_EQ(copy.m_AdditionalCurveIndexArray[0], original.m_AdditionalCurveIndexArray[0]);
+    ASSERT_EQ(copy.m_ValueArrayDeltaCount, original.m_ValueArrayDeltaCount);
+    for (std::uint32_t i = 0; i < copy.m_ValueArrayDeltaCount; ++i)
+    {
+        EXPECT_EQ(copy.m_ValueArrayDelta[i].m_Start, original.m_ValueArrayDelta[i].m_Start) << i;
+        EXPECT_EQ(copy.m_ValueArrayDelta[i].m_Stop, original.m_ValueArrayDelta[i].m_Stop) << i;
+    }
+    // A.x ends at 3.
+    EXPECT_TRUE(copy.m_ValueArrayDelta[0].m_Stop == 3.0f || copy.m_ValueArrayDelta[1].m_Stop == 3.0f);
     EXPECT_EQ(copy.m_Clip->m_DenseClip.m_SampleRate, clip.GetMuscleClip()->m_Clip->m_DenseClip.m_SampleRate);
     const bool readFlags[] = {copy.m_Mirror,
                               copy.m_LoopBlend,
