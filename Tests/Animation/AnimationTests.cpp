@@ -20,8 +20,10 @@
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Messages/EngineMessages.h"
 #include "Objects/Messages/MessageHandler.h"
+#include "Objects/Transfer/IDRemapTransfer.h"
 #include "Objects/Transfer/SerializedState.h"
 #include "Objects/Transform.h"
+#include "Scripting/MonoScript.h"
 #include "Scripting/ScriptingClasses.h"
 #include "Tests/Support/GameManagersTest.h"
 #include "Tests/Support/LogCapture.h"
@@ -32,6 +34,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <numbers>
 #include <string>
 #include <tuple>
@@ -804,6 +807,48 @@ TEST_F(AnimationTest, ACompressedClipKeepsItsTurnsAndSaysOnceThatEarlyKeysMoveTo
         EXPECT_NEAR(keys[1].value.y, half, 0.01f);
         EXPECT_NEAR(keys[1].value.w, half, 0.01f);
     }
+}
+
+namespace
+{
+// Swaps each instance ID it is shown for the one given for it, and lists what it was shown.
+class SwapIDs final : public GenerateIDFunctor
+{
+public:
+    std::int32_t RemapID(std::int32_t instanceID, TransferMetaFlags) override
+    {
+        shown.push_back(instanceID);
+        const auto found = swaps.find(instanceID);
+        return found != swaps.end() ? found->second : instanceID;
+    }
+    std::map<std::int32_t, std::int32_t> swaps;
+    std::vector<std::int32_t> shown;
+};
+} // namespace
+
+// The references of a clip are a float curve's script and an event's object argument; the remap pass shows and
+// rewrites both.
+TEST_F(AnimationTest, TheRemapPassRewritesACurvesScriptAndAnEventsObject)
+{
+    auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    const auto newObject = [](ClassID id) { return CreateObjectFromClassID(id)->GetInstanceID(); };
+    const std::int32_t script = newObject(ClassID::MonoScript);
+    const std::int32_t argument = newObject(ClassID::AnimationClip);
+    const AnimationCurve curve = Line(0.0f, 0.0f, 1.0f, 1.0f);
+    clip->SetCurve("", static_cast<int>(ClassID::MonoBehaviour), PPtr<MonoScript>(script), "speed", &curve);
+    AnimationEvent event;
+    event.functionName = "Hit";
+    event.objectReferenceParameter = PPtr<Object>(argument);
+    clip->AddEvent(event);
+
+    SwapIDs swap;
+    swap.swaps = {{script, newObject(ClassID::MonoScript)}, {argument, newObject(ClassID::AnimationClip)}};
+    IDRemapTransfer transfer(swap, kNoTransferFlags, /*writeBack=*/true);
+    clip->TransferRemap(transfer);
+    EXPECT_THAT(swap.shown, testing::IsSupersetOf({script, argument}));
+    ASSERT_EQ(clip->GetFloatCurves().size(), 1u);
+    EXPECT_EQ(clip->GetFloatCurves()[0].script.GetInstanceID(), swap.swaps[script]);
+    EXPECT_EQ(clip->GetEvents()[0].objectReferenceParameter.GetInstanceID(), swap.swaps[argument]);
 }
 
 TEST_F(AnimationTest, DamagedStoredClipIsRefusedOrLosesItsBadCurves)
