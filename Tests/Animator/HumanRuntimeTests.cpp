@@ -1000,6 +1000,10 @@ TEST(HumanStepsTest, RetargetIKAndWriteGiveTheAvatarPoseWithTheHandOnItsGoal)
     pose.m_DoFArray[kBoneMuscleIndex[kLeftLowerArm][2]] = 0.4f;
     HumanPoseCopy(rig.output->m_HumanPoseBase, pose);
     PoseCopy(*avatar.m_DefaultPose, *rig.output->m_SkeletonPose);
+    // The character's own node stands a little off the avatar root.
+    xform& character = rig.output->m_SkeletonPose->m_X[0];
+    character.t = float4(0.5f, 0, 0.25f, 0);
+    const xform placed = XformMul(rig.memory->m_AvatarX, character);
 
     EvaluateHumanPose(avatar, *rig.input, *rig.output, *rig.memory, *rig.workspace, controller);
     // The second pose now holds root and goals in world space; ask for the left hand in front of the chest.
@@ -1023,7 +1027,7 @@ TEST(HumanStepsTest, RetargetIKAndWriteGiveTheAvatarPoseWithTheHandOnItsGoal)
     SkeletonPose* world = NewSkeletonPose(avatar.m_AvatarSkeleton.Get(), rig.allocator);
     PoseLocalToGlobal(*avatar.m_AvatarSkeleton, out, *world);
     ExpectNear4(world->m_X[HumanoidNodeOf(rig.humanoid, kLeftHand)].t, goal, 3e-3f);
-    ExpectNear4(out.m_X[0].t, rig.memory->m_AvatarX.t);
+    ExpectNear4(out.m_X[0].t, placed.t);
     const std::uint32_t* masks = rig.workspace->m_NodeMasks;
     EXPECT_EQ(masks[HumanoidNodeOf(rig.humanoid, kHips)] & kRotationBits, kRotationBits);
     EXPECT_EQ(masks[HumanoidNodeOf(rig.humanoid, kLeftHand)] & kTranslationBits, kTranslationBits);
