@@ -568,6 +568,33 @@ TEST_F(AnimatorTest, AStoredClipKeepsItsRuntimeRecordAndLosesADamagedOne)
         auto* refused = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
         ASSERT_TRUE(ReadObjectFromBuffer(*refused, damaged, kNoTransferFlags));
         EXPECT_EQ(refused->GetMuscleClip(), nullptr);
+
+        // A table stored with fewer slots keeps those and leaves the rest unbound; one with more keeps the first 134.
+        // Slot 1 names the clip's curve 0 either way.
+        const auto restored = [&](std::int32_t count) {
+            std::vector<std::uint8_t> edited(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(table));
+            const auto word = [&](std::int32_t value) {
+                const auto* at = reinterpret_cast<const std::uint8_t*>(&value);
+                edited.insert(edited.end(), at, at + 4);
+            };
+            word(count);
+            for (std::int32_t slot = 0; slot < count; ++slot)
+                word(slot == 1 ? 0 : -1);
+            edited.insert(edited.end(), bytes.begin() + static_cast<std::ptrdiff_t>(table + 4 * 135), bytes.end());
+            auto* read = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+            EXPECT_TRUE(ReadObjectFromBuffer(*read, edited, kNoTransferFlags));
+            return read;
+        };
+        for (const std::int32_t count : {10, kClipIndexSlots + 6})
+        {
+            const AnimationClip& shorter = *restored(count);
+            ASSERT_NE(shorter.GetMuscleClip(), nullptr) << count;
+            const ClipMuscleConstant& record = *shorter.GetMuscleClip();
+            EXPECT_EQ(record.m_IndexArray[1], 0) << count;
+            EXPECT_EQ(record.m_IndexArray[kClipIndexSlots - 1], -1) << count;
+            EXPECT_EQ(record.m_ValueArrayDeltaCount, clip.GetMuscleClip()->m_ValueArrayDeltaCount) << count;
+            EXPECT_EQ(record.m_KeepOriginalPositionY, clip.GetMuscleClip()->m_KeepOriginalPositionY) << count;
+        }
     }
 }
 
