@@ -1294,4 +1294,24 @@ TEST(AnimatorRuntime, BoundRecordsStartAsTheConstantsSayAndGiveBackAllTheyTook)
     }
     FreeAvatarWorkspace(workspace, allocator);
     EXPECT_TRUE(allocator.live.empty());
+
+    // A clip's workspace on an additive layer of a human: its curves start unbound; with its output it gives back all
+    // it took.
+    ClipDesc clipDesc;
+    clipDesc.curves = {{.path = "A", .attribute = "m_LocalPosition.x", .curve = Keys({{0, 0, 1, 1}, {1, 1, 1, 1}})},
+                       {.path = "A", .attribute = "m_LocalPosition.y", .curve = Keys({{0, 2, 0, 0}, {1, 2, 0, 0}})}};
+    const ClipMuscleConstant* clip = BuildClipMuscleConstant(constants, clipDesc);
+    ASSERT_NE(clip, nullptr);
+    ClipOutput* clipOutput = NewClipOutput(*clip, allocator);
+    ClipWorkspace* clipWorkspace = NewClipWorkspace(*clip, true, humanoid.avatar->m_AvatarSkeleton.Get(), allocator);
+    ASSERT_TRUE(clipOutput != nullptr && clipWorkspace != nullptr && clipWorkspace->m_Memory != nullptr);
+    EXPECT_NE(clipWorkspace->m_HumanPose, nullptr);
+    EXPECT_EQ(clipWorkspace->m_SkeletonPose->m_Count, humanoid.avatar->m_AvatarSkeleton->m_Count);
+    const ClipMemory& clipMemory = *clipWorkspace->m_Memory;
+    ASSERT_EQ(clipMemory.m_BindingCount, 2u);
+    for (std::uint32_t curve = 0; curve < 2; ++curve)
+        EXPECT_TRUE(clipMemory.m_Bindings[curve].m_Node == -1 && clipMemory.m_Bindings[curve].m_Channel == -1);
+    FreeClipWorkspace(clipWorkspace, allocator);
+    FreeClipOutput(clipOutput, allocator);
+    EXPECT_TRUE(allocator.live.empty());
 }
