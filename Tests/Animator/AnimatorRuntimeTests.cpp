@@ -556,6 +556,14 @@ TEST(AnimatorRuntime, PoseLayersBlendScalesByPowersAndAChainIsRebuiltFromItsTop)
     PoseLayerOverride(*a, *b, 1.0f, flags);
     EXPECT_EQ(a->m_X[2].s.y, -8.0f);
     EXPECT_EQ(a->m_X[2].t.x, 2.0f);
+    // Half way to a quarter turn stored with the opposite sign is still an eighth turn the short way.
+    const float r = std::sqrt(0.5f);
+    a->m_X[0].q = {0, 0, 0, 1};
+    b->m_X[0].q = {0, -r, 0, -r};
+    PoseLayerOverride(*a, *b, 0.5f, flags);
+    const float4 eighth = Normalize4({0, 0.5f * r, 0, 0.5f + 0.5f * r});
+    EXPECT_NEAR(std::fabs(a->m_X[0].q.y), eighth.y, 1e-6f);
+    EXPECT_NEAR(std::fabs(a->m_X[0].q.w), eighth.w, 1e-6f);
 
     // Half an additive layer: half its translation, and a turn whose imaginary part is halved before normalising.
     SkeletonPose* base = NewSkeletonPose(&skeleton, allocator);
@@ -567,6 +575,22 @@ TEST(AnimatorRuntime, PoseLayersBlendScalesByPowersAndAChainIsRebuiltFromItsTop)
     const float4 halved = Normalize4({0, 0.5f * std::sin(0.5f), 0, std::cos(0.5f)});
     EXPECT_NEAR(base->m_X[0].q.y, halved.y, 1e-6f);
     EXPECT_NEAR(base->m_X[0].q.w, halved.w, 1e-6f);
+
+    // A copy between poses of different sizes copies their common part.
+    Skeleton single;
+    single.m_Count = 1;
+    SkeletonPose* one = NewSkeletonPose(&single, allocator);
+    // The pose made right behind it shows a copy that runs past the smaller pose.
+    SkeletonPose* behind = NewSkeletonPose(&single, allocator);
+    behind->m_X[0].t = {9, 0, 0, 0};
+    one->m_X[0].t = {7, 0, 0, 0};
+    PoseCopy(*one, *b);
+    EXPECT_EQ(b->m_X[0].t.x, 7.0f);
+    EXPECT_EQ(b->m_X[1].t.x, 2.0f);
+    PoseCopy(*b, *one);
+    EXPECT_EQ(one->m_X[0].t.x, 7.0f);
+    EXPECT_EQ(behind->m_Count, 1u);
+    EXPECT_EQ(behind->m_X[0].t.x, 9.0f);
 
     // A chain up to the root is rebuilt from the root down, whatever the global pose held before.
     SkeletonPose* local = NewSkeletonPose(&skeleton, allocator);
