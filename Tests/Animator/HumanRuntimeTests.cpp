@@ -1291,8 +1291,9 @@ TEST_F(HumanIKTest, LookAtWeightsChooseTheBonesAndSmallClampsAgree)
     EXPECT_GT(Dot3(look, Normalize3(pose.m_LookAtPosition - global->m_X[head].t)), 0.999f);
 }
 
-// With a chest the spine takes half the body weight, so it turns as a chestless spine does under half the weight.
-TEST_F(HumanIKTest, WithAChestTheSpineTakesHalfTheBodyWeight)
+// With a chest the spine takes half the body weight, so it turns as a chestless spine does under half the weight;
+// the chest takes all of it.
+TEST_F(HumanIKTest, WithAChestTheSpineTakesHalfTheBodyWeightAndTheChestAllOfIt)
 {
     auto spineTurn = [&](const Human& who, float body) {
         PoseCopy(*human.m_SkeletonPose, *local);
@@ -1308,6 +1309,11 @@ TEST_F(HumanIKTest, WithAChestTheSpineTakesHalfTheBodyWeight)
     chestless.m_HumanBoneIndex[kChest] = -1;
     const float4 withChest = spineTurn(human, 1.0f);
     EXPECT_GT(AngleOf(withChest), 0.01f);
+    // The chest then takes the full weight: the body alone turns the head's look onto the target.
+    const int head = human.Node(kHead);
+    PoseLocalToGlobal(skeleton, *local, *global);
+    const float4 look = Rotate(QuatMul(global->m_X[head].q, GetNodeAxes(skeleton, head)->m_PostQ), float4(0, 1, 0, 0));
+    EXPECT_GT(Dot3(look, Normalize3(float4(1.0f, 2.0f, 2.0f, 0) - global->m_X[head].t)), 0.9999f);
     ExpectSameRotation(withChest, spineTurn(chestless, 0.5f), 1e-5f);
     EXPECT_GT(AngleOf(spineTurn(chestless, 1.0f)), AngleOf(withChest) + 0.01f);
 }
