@@ -1291,6 +1291,33 @@ TEST_F(HumanIKTest, LookAtWeightsChooseTheBonesAndSmallClampsAgree)
     EXPECT_GT(Dot3(look, Normalize3(pose.m_LookAtPosition - global->m_X[head].t)), 0.999f);
 }
 
+// The eyes turn by their weight, and only when the human has both; a clamp weight above 1 counts as 1.
+TEST_F(HumanIKTest, TheEyesTurnByTheirWeightOnlyInPairsAndClampWeightsStopAtOne)
+{
+    const float4 target(0.8f, 1.9f, 2.0f, 0);
+    const int eye = human.Node(kLeftEye);
+    const auto eyeTurn = [&](const Human& who, float4 weights) {
+        PoseCopy(*human.m_SkeletonPose, *local);
+        PoseLocalToGlobal(skeleton, *local, *global);
+        HumanPose pose;
+        pose.m_LookAtPosition = target;
+        pose.m_LookAtWeight = weights;
+        HumanIKPass(who, pose, *local, *global, *scratch);
+        return local->m_X[eye].q;
+    };
+    const float full =
+        AngleOf(QuatMul(QuatConj(human.m_SkeletonPose->m_X[eye].q), eyeTurn(human, float4(0.2f, 0, 0, 1))));
+    const float half =
+        AngleOf(QuatMul(QuatConj(human.m_SkeletonPose->m_X[eye].q), eyeTurn(human, float4(0.2f, 0, 0, 0.5f))));
+    EXPECT_GT(full, 0.05f);
+    EXPECT_NEAR(half, 0.5f * full, 0.1f * full);
+    Human& oneEyed = *memory::Construct<Human>(allocator, 16);
+    oneEyed = human;
+    oneEyed.m_HumanBoneIndex[kRightEye] = -1;
+    ExpectSameRotation(eyeTurn(oneEyed, float4(0.2f, 0, 0, 1)), human.m_SkeletonPose->m_X[eye].q);
+    ExpectSameRotation(eyeTurn(human, float4(1.5f, 0, 0, 1)), eyeTurn(human, float4(1.0f, 0, 0, 1)));
+}
+
 // With a chest the spine takes half the body weight, so it turns as a chestless spine does under half the weight;
 // the chest takes all of it.
 TEST_F(HumanIKTest, WithAChestTheSpineTakesHalfTheBodyWeightAndTheChestAllOfIt)
