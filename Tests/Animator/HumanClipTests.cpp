@@ -271,3 +271,66 @@ TEST(HumanClipTest, LoopBlendOptionsTieTheFramesToTheStartAndABackwardWrapPasses
     EXPECT_NEAR(looping.Evaluate(0.1f, 0.9f).deltaX.t.x, -0.2f, 1e-4f);
     EXPECT_NEAR(looping.Evaluate(0.9f, 1.1f).deltaX.t.x, 0.2f, 1e-4f);
 }
+
+// Mirrored, the left foot comes from the right one: mirrored, then turned a half turn about y; and the other way.
+TEST(HumanClipTest, MirroredFeetComeFromTheOtherSideTurnedAboutTheVertical)
+{
+    WalkClip clip;
+    clip.Set(WalkClip::kBodyTurn, 0.1f, 0.3f);
+    const ClipOutput& plain = clip.Evaluate(0.25f, 0.5f);
+    const xform left = plain.leftFootX;
+    const xform right = plain.rightFootX;
+    clip.input.mirror = true;
+    const ClipOutput& mirrored = clip.Evaluate(0.25f, 0.5f);
+    const auto expect = [](const xform& got, const xform& from) {
+        ExpectNear4(got.t, float4(-from.t.x, from.t.y, from.t.z, 0));
+        const float4 turned = Normalize4(QuatMul(float4(from.q.x, -from.q.y, -from.q.z, from.q.w), float4(0, 1, 0, 0)));
+        ExpectNear4(Dot4(got.q, turned) < 0.0f ? -got.q : got.q, turned);
+    };
+    expect(mirrored.leftFootX, right);
+    expect(mirrored.rightFootX, left);
+}
+
+// The keep options take the start as the frames' origin: keeping the orientation turns the root motion's path into
+// the start's frame without turning it; keeping the ground position leaves the body at the start's offset.
+TEST(HumanClipTest, TheKeepOptionsMeasureTheFramesFromTheStart)
+{
+    const float r = std::sqrt(0.5f);
+    WalkClip turned;
+    turned.constant->m_StartX.q = float4(0, r, 0, r);
+    ExpectNear4(turned.Evaluate(0.25f, 0.5f).deltaX.t, float4(0.25f, 0, 0, 0));
+    turned.constant->m_KeepOriginalOrientation = true;
+    const ClipOutput& kept = turned.Evaluate(0.25f, 0.5f);
+    // A quarter turn about y takes x to -z.
+    ExpectNear4(kept.deltaX.t, float4(0, 0, -0.25f, 0));
+    ExpectNear4(Dot4(kept.deltaX.q, float4(0, 0, 0, 1)) < 0.0f ? -kept.deltaX.q : kept.deltaX.q, float4(0, 0, 0, 1));
+
+    WalkClip placed;
+    placed.constant->m_StartX.t = float4(2, 0, 3, 0);
+    placed.constant->m_KeepOriginalPositionXZ = true;
+    const ClipOutput& out = placed.Evaluate(0.25f, 0.5f);
+    ExpectNear4(out.pose.m_RootX.t, float4(2, -kLevel, 3, 0));
+    ExpectNear4(out.deltaX.t, float4(0.25f, 0, 0, 0));
+}
+
+// Under height from feet the target's frame, the start's and the end's stand on their lowest feet too.
+TEST(HumanClipTest, UnderHeightFromFeetTheTargetAndTheEndStandOnTheirLowestFeet)
+{
+    FeetClip clip;
+    // The body at 1, the left foot 0.8 below it at time 0.5, the right one higher.
+    clip.Set(1.0f, -1.0f, -0.6f, -0.5f, -0.5f);
+    ClipInput input;
+    input.previousTime = 0.25f;
+    input.time = 0.5f;
+    input.targetTime = 0.5f;
+    EvaluateHumanClip(*clip.constant, input, *clip.output, *clip.workspace);
+    ExpectNear4(clip.output->targetX.t, float4(0, 0, 0, 0));
+    // Looping from 0.9 to 1.1 passes the end and the start, which is also the end body: at 0 with its left foot 0.3
+    // below, its frames stand at -0.3. The previous frame stands at 0.36 and the current one at 0.04.
+    clip.constant->m_LeftFootStartX.t.y = -0.3f;
+    clip.constant->m_LoopBlend = true;
+    input.previousTime = 0.9f;
+    input.time = 1.1f;
+    EvaluateHumanClip(*clip.constant, input, *clip.output, *clip.workspace);
+    EXPECT_NEAR(clip.output->deltaX.t.y, (-0.3f - 0.36f) + (0.04f + 0.3f), 1e-5f);
+}
