@@ -20,8 +20,11 @@
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Messages/EngineMessages.h"
 #include "Objects/Messages/MessageHandler.h"
+#include "Objects/Transfer/IDRemapTransfer.h"
 #include "Objects/Transfer/SerializedState.h"
+#include "Objects/Transfer/TypeTree.h"
 #include "Objects/Transform.h"
+#include "Scripting/MonoScript.h"
 #include "Scripting/ScriptingClasses.h"
 #include "Tests/Support/GameManagersTest.h"
 #include "Tests/Support/LogCapture.h"
@@ -32,6 +35,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <numbers>
 #include <string>
 #include <tuple>
@@ -804,6 +808,97 @@ TEST_F(AnimationTest, ACompressedClipKeepsItsTurnsAndSaysOnceThatEarlyKeysMoveTo
         EXPECT_NEAR(keys[1].value.y, half, 0.01f);
         EXPECT_NEAR(keys[1].value.w, half, 0.01f);
     }
+}
+
+namespace
+{
+// Swaps each instance ID it is shown for the one given for it, and lists what it was shown.
+class SwapIDs final : public GenerateIDFunctor
+{
+public:
+    std::int32_t RemapID(std::int32_t instanceID, TransferMetaFlags) override
+    {
+        shown.push_back(instanceID);
+        const auto found = swaps.find(instanceID);
+        return found != swaps.end() ? found->second : instanceID;
+    }
+    std::map<std::int32_t, std::int32_t> swaps;
+    std::vector<std::int32_t> shown;
+};
+} // namespace
+
+// The references of a clip are a float curve's script and an event's object argument; the remap pass shows and
+// rewrites both.
+TEST_F(AnimationTest, TheRemapPassRewritesACurvesScriptAndAnEventsObject)
+{
+    auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    const auto newObject = [](ClassID id) { return CreateObjectFromClassID(id)->GetInstanceID(); };
+    const std::int32_t script = newObject(ClassID::MonoScript);
+    const std::int32_t argument = newObject(ClassID::AnimationClip);
+    const AnimationCurve curve = Line(0.0f, 0.0f, 1.0f, 1.0f);
+    clip->SetCurve("", static_cast<int>(ClassID::MonoBehaviour), PPtr<MonoScript>(script), "speed", &curve);
+    AnimationEvent event;
+    event.functionName = "Hit";
+    event.objectReferenceParameter = PPtr<Object>(argument);
+    clip->AddEvent(event);
+
+    SwapIDs swap;
+    swap.swaps = {{script, newObject(ClassID::MonoScript)}, {argument, newObject(ClassID::AnimationClip)}};
+    IDRemapTransfer transfer(swap, kNoTransferFlags, /*writeBack=*/true);
+    clip->TransferRemap(transfer);
+    EXPECT_THAT(swap.shown, testing::IsSupersetOf({script, argument}));
+    ASSERT_EQ(clip->GetFloatCurves().size(), 1u);
+    EXPECT_EQ(clip->GetFloatCurves()[0].script.GetInstanceID(), swap.swaps[script]);
+    EXPECT_EQ(clip->GetEvents()[0].objectReferenceParameter.GetInstanceID(), swap.swaps[argument]);
+}
+
+// The stored layout of a clip, version 3: its fields and those of its runtime record in file order, so that clips
+// built before keep reading.
+TEST_F(AnimationTest, AClipsStoredFieldsComeInTheirFileOrder)
+{
+    auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    TypeTree tree;
+    BuildTypeTree(*clip, tree, kNoTransferFlags);
+    EXPECT_EQ(tree.m_Version, 3);
+    const auto names = [](const TypeTree& node) {
+        std::vector<std::string> list;
+        for (const TypeTree& child : node.m_Children)
+            list.emplace_back(child.GetName());
+        return list;
+    };
+    EXPECT_THAT(names(tree), testing::ElementsAre("m_Name", "m_AnimationType", "m_Compressed", "m_RotationCurves",
+                                                  "m_CompressedRotationCurves", "m_PositionCurves", "m_ScaleCurves",
+                                                  "m_FloatCurves", "m_SampleRate", "m_WrapMode", "m_Bounds",
+                                                  "m_MuscleClipSize", "m_MuscleClip", "m_Events"));
+    const auto child = [](const TypeTree& node, std::string_view name) -> const TypeTree& {
+        for (const TypeTree& each : node.m_Children)
+        {
+            if (each.GetName() == name)
+                return each;
+        }
+        ADD_FAILURE() << name;
+        return node;
+    };
+    const TypeTree& record = child(tree, "m_MuscleClip");
+    EXPECT_EQ(record.GetType(), "ClipMuscleConstant");
+    EXPECT_THAT(names(record),
+                testing::ElementsAre("m_DeltaPose", "m_StartX", "m_LeftFootStartX", "m_RightFootStartX",
+                                     "m_MotionStartX", "m_MotionStopX", "m_AverageSpeed", "m_Clip", "m_StartTime",
+                                     "m_StopTime", "m_OrientationOffsetY", "m_Level", "m_CycleOffset",
+                                     "m_AverageAngularSpeed", "m_IndexArray", "m_AdditionalCurveIndexArray",
+                                     "m_ValueArrayDelta", "m_Mirror", "m_LoopBlend", "m_LoopBlendOrientation",
+                                     "m_LoopBlendPositionY", "m_LoopBlendPositionXZ", "m_KeepOriginalOrientation",
+                                     "m_KeepOriginalPositionY", "m_KeepOriginalPositionXZ", "m_HeightFromFeet"));
+    EXPECT_THAT(names(child(record, "m_DeltaPose")),
+                testing::ElementsAre("m_RootX", "m_LookAtPosition", "m_LookAtWeight", "m_GoalArray", "m_LeftHandPose",
+                                     "m_RightHandPose", "m_DoFArray"));
+    EXPECT_THAT(names(child(child(record, "m_Clip"), "data")),
+                testing::ElementsAre("m_StreamedClip", "m_DenseClip", "m_Binding"));
+    EXPECT_THAT(names(child(child(child(tree, "m_FloatCurves"), "Array"), "data")),
+                testing::ElementsAre("curve", "attribute", "path", "classID", "script"));
+    EXPECT_THAT(names(child(child(child(tree, "m_Events"), "Array"), "data")),
+                testing::ElementsAre("time", "functionName", "data", "objectReferenceParameter", "floatParameter",
+                                     "intParameter", "messageOptions"));
 }
 
 TEST_F(AnimationTest, DamagedStoredClipIsRefusedOrLosesItsBadCurves)

@@ -5,6 +5,8 @@
 #include "Animation/Memory/InPlaceAllocator.h"
 #include "Animation/Memory/OffsetPtr.h"
 #include "Animation/Memory/StrovanAllocator.h"
+#include "Core/Memory/Allocators/BaseAllocator.h"
+#include "Core/Memory/MemoryManager.h"
 
 #include <gmock/gmock.h>
 
@@ -92,6 +94,11 @@ TEST(RuntimeAllocatorTest, AChainFillsItsBlocksAndGivesAnOversizedRequestABlockO
     ASSERT_NE(exact.Allocate(4096, 16), nullptr);
     EXPECT_EQ(exact.GetBlockCount(), 2u);
     EXPECT_EQ(exact.Allocate(16, 32), nullptr) << "alignments above 16 are not supported";
+    // 16 bytes left at an aligned cursor: a request of 16 at alignment 16 would end at the end, but moves on.
+    ChainedAllocator reserved(4096);
+    ASSERT_NE(reserved.Allocate(4080, 16), nullptr);
+    ASSERT_NE(reserved.Allocate(16, 16), nullptr);
+    EXPECT_EQ(reserved.GetBlockCount(), 2u);
 
     chain.Release();
     EXPECT_EQ(chain.GetBlockCount(), 0u);
@@ -116,15 +123,40 @@ TEST(RuntimeAllocatorTest, ABufferFitsARequestThatEndsAtItsEndAndRefusesTheNext)
     EXPECT_EQ(padded.Allocate(~std::size_t{0}, 1), nullptr);
 }
 
-TEST(RuntimeAllocatorTest, TheEngineHeapAllocatorUsesItsOwnersLabel)
+// The engine heap counts a runtime allocator's blocks under its owner's label, and a chain's blocks under the
+// animation label, until they are given back.
+TEST(RuntimeAllocatorTest, TheEngineHeapCountsBlocksUnderTheOwnersLabelUntilTheyAreGivenBack)
 {
-    StrovanAllocator heap(MemoryLabel::Animation);
-    EXPECT_EQ(heap.GetLabel(), MemoryLabel::Animation);
+    const auto used = [](MemoryLabel label) {
+        return MemoryManager::AllocatorForLabel(label)->GetAllocatedMemorySize();
+    };
+    // An owner whose label another allocator serves than the animation label's, so a block counted under the wrong
+    // label would show.
+    MemoryLabel owner = MemoryLabel::Animation;
+    for (const MemoryLabel label : {MemoryLabel::Texture, MemoryLabel::GfxDevice, MemoryLabel::Manager})
+    {
+        if (MemoryManager::AllocatorForLabel(label) != MemoryManager::AllocatorForLabel(MemoryLabel::Animation))
+            owner = label;
+    }
+    ASSERT_NE(owner, MemoryLabel::Animation);
+    StrovanAllocator heap(owner);
+    EXPECT_EQ(heap.GetLabel(), owner);
+    const std::size_t before = used(owner);
     void* block = heap.Allocate(100, 16);
     ASSERT_NE(block, nullptr);
     EXPECT_TRUE(IsAligned(block, 16));
+    EXPECT_GE(used(owner), before + 100);
     heap.Deallocate(block);
+    EXPECT_EQ(used(owner), before);
     DeallocateIfNotNull<void>(nullptr, heap);
+
+    const std::size_t animation = used(MemoryLabel::Animation);
+    ChainedAllocator chain(4096);
+    ASSERT_NE(chain.Allocate(16, 16), nullptr);
+    ASSERT_NE(chain.Allocate(8000, 4), nullptr);
+    EXPECT_GE(used(MemoryLabel::Animation), animation + 4096 + 8000);
+    chain.Release();
+    EXPECT_EQ(used(MemoryLabel::Animation), animation);
 }
 
 TEST(RuntimeAllocatorTest, ConstructionNotesEachRequestAndAnEmptyArrayAsksForNothing)
@@ -142,6 +174,9 @@ TEST(RuntimeAllocatorTest, ConstructionNotesEachRequestAndAnEmptyArrayAsksForNot
     ASSERT_NE(links, nullptr);
     EXPECT_EQ(links[2].weight, 0.5f);
     ASSERT_EQ(allocator.notes.size(), 2u);
+    EXPECT_EQ(allocator.notes[0].size, sizeof(Link));
+    EXPECT_EQ(allocator.notes[0].count, 1u);
+    EXPECT_EQ(allocator.notes[0].alignment, 4u);
     EXPECT_EQ(allocator.notes[1].size, 3 * sizeof(Link));
     EXPECT_EQ(allocator.notes[1].count, 3u);
     EXPECT_EQ(allocator.notes[1].alignment, 16u);

@@ -1,10 +1,15 @@
 // The animator runtime on its own: value names, value arrays matched by id, blend tree weights, clip sampling against
 // the curves it was made from, pose sums and layers, exit times and transition priority, and constants with bad indices
-// refused where they are made.
+// refused where they are made; the avatar steps around the controller: foot IK requests, one-shot times and
+// the avatar root.
+#include "Animation/Animator/HumanoidMaker.h"
 #include "Animation/Animator/RuntimeBuilder.h"
 #include "Animation/Memory/ChainedAllocator.h"
+#include "Animation/Strovan/AvatarSteps.h"
 #include "Animation/Strovan/ClipSampling.h"
 #include "Animation/Strovan/Crc32.h"
+#include "Animation/Strovan/HumanMath.h"
+#include "Animation/Strovan/RuntimeMemory.h"
 #include "Animation/Strovan/StateMachine.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +18,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <new>
 #include <string>
 
 using namespace strovan;
@@ -549,6 +556,14 @@ TEST(AnimatorRuntime, PoseLayersBlendScalesByPowersAndAChainIsRebuiltFromItsTop)
     PoseLayerOverride(*a, *b, 1.0f, flags);
     EXPECT_EQ(a->m_X[2].s.y, -8.0f);
     EXPECT_EQ(a->m_X[2].t.x, 2.0f);
+    // Half way to a quarter turn stored with the opposite sign is still an eighth turn the short way.
+    const float r = std::sqrt(0.5f);
+    a->m_X[0].q = {0, 0, 0, 1};
+    b->m_X[0].q = {0, -r, 0, -r};
+    PoseLayerOverride(*a, *b, 0.5f, flags);
+    const float4 eighth = Normalize4({0, 0.5f * r, 0, 0.5f + 0.5f * r});
+    EXPECT_NEAR(std::fabs(a->m_X[0].q.y), eighth.y, 1e-6f);
+    EXPECT_NEAR(std::fabs(a->m_X[0].q.w), eighth.w, 1e-6f);
 
     // Half an additive layer: half its translation, and a turn whose imaginary part is halved before normalising.
     SkeletonPose* base = NewSkeletonPose(&skeleton, allocator);
@@ -560,6 +575,22 @@ TEST(AnimatorRuntime, PoseLayersBlendScalesByPowersAndAChainIsRebuiltFromItsTop)
     const float4 halved = Normalize4({0, 0.5f * std::sin(0.5f), 0, std::cos(0.5f)});
     EXPECT_NEAR(base->m_X[0].q.y, halved.y, 1e-6f);
     EXPECT_NEAR(base->m_X[0].q.w, halved.w, 1e-6f);
+
+    // A copy between poses of different sizes copies their common part.
+    Skeleton single;
+    single.m_Count = 1;
+    SkeletonPose* one = NewSkeletonPose(&single, allocator);
+    // The pose made right behind it shows a copy that runs past the smaller pose.
+    SkeletonPose* behind = NewSkeletonPose(&single, allocator);
+    behind->m_X[0].t = {9, 0, 0, 0};
+    one->m_X[0].t = {7, 0, 0, 0};
+    PoseCopy(*one, *b);
+    EXPECT_EQ(b->m_X[0].t.x, 7.0f);
+    EXPECT_EQ(b->m_X[1].t.x, 2.0f);
+    PoseCopy(*b, *one);
+    EXPECT_EQ(one->m_X[0].t.x, 7.0f);
+    EXPECT_EQ(behind->m_Count, 1u);
+    EXPECT_EQ(behind->m_X[0].t.x, 9.0f);
 
     // A chain up to the root is rebuilt from the root down, whatever the global pose held before.
     SkeletonPose* local = NewSkeletonPose(&skeleton, allocator);
@@ -591,6 +622,120 @@ TEST(AnimatorRuntime, PoseLayersBlendScalesByPowersAndAChainIsRebuiltFromItsTop)
     EXPECT_NEAR(RotationMeasure(-d), 0.505261f, 1e-5f);
     EXPECT_NEAR(RotationMeasure({0, std::sin(0.3f), 0, std::cos(0.3f)}), 0.6f, 1e-5f);
     EXPECT_NEAR(RotationMeasure({1, 0, 0, 0}), 3.14159265f, 1e-5f);
+}
+
+namespace
+{
+void ExpectNear4(float4 a, float4 b, float tolerance = 1e-5f)
+{
+    for (int lane = 0; lane < 4; ++lane)
+        EXPECT_NEAR(a[lane], b[lane], tolerance) << lane;
+}
+// q and -q are one rotation.
+void ExpectSameQuat(float4 a, float4 b)
+{
+    ExpectNear4(Dot4(a, b) < 0.0f ? -a : a, b);
+}
+} // namespace
+
+// A scaled, turned parent carries its child's offset through its scale; relative poses undo that exactly.
+TEST(AnimatorRuntime, TransformsComposeThroughTheParentsScaleAndRelativePosesUndoIt)
+{
+    const float r = std::sqrt(0.5f);
+    const xform parent{.t = {1, 0, 0, 0}, .q = {0, 0, r, r}, .s = {2, 3, 4, 1}};
+    const xform child{.t = {1, 1, 0, 0}, .q = {r, 0, 0, r}, .s = {0.5f, 2, 1, 1}};
+    const xform composed = XformMul(parent, child);
+    // A quarter turn about z takes (2, 3, 0) to (-3, 2, 0).
+    ExpectNear4(composed.t, float4(-2, 2, 0, 0));
+    ExpectNear4(composed.s, float4(1, 6, 4, 1));
+    const xform back = XformInvMul(parent, composed);
+    ExpectNear4(back.t, child.t);
+    ExpectNear4(back.s, child.s);
+    ExpectSameQuat(back.q, child.q);
+
+    memory::ChainedAllocator allocator(1 << 12);
+    Skeleton skeleton;
+    skeleton.m_Count = 1;
+    SkeletonPose* reference = NewSkeletonPose(&skeleton, allocator);
+    SkeletonPose* pose = NewSkeletonPose(&skeleton, allocator);
+    SkeletonPose* out = NewSkeletonPose(&skeleton, allocator);
+    reference->m_X[0] = parent;
+    pose->m_X[0] = composed;
+    PoseRelative(*out, *pose, *reference);
+    ExpectNear4(out->m_X[0].t, child.t);
+    ExpectNear4(out->m_X[0].s, child.s);
+
+    // A weighted sum's scale takes the sign of the last pose's lane.
+    SkeletonPose* grown = NewSkeletonPose(&skeleton, allocator);
+    SkeletonPose* flipped = NewSkeletonPose(&skeleton, allocator);
+    grown->m_X[0].s = {4, 4, 4, 1};
+    flipped->m_X[0].s = {-1, 1, -1, 1};
+    SkeletonPose* poses[] = {grown, flipped};
+    const float halves[] = {0.5f, 0.5f};
+    PoseWeightedSum(*out, poses, halves, 2);
+    ExpectNear4(out->m_X[0].s, float4(-2, 2, -2, 1));
+}
+
+// On the chain 0-1-2-3, each chain walk handles the nodes from its index up to its stop and no further; a stop that
+// is not on the way lets the walk run to the root. Rotation walks leave translations alone.
+TEST(AnimatorRuntime, ChainWalksStopAtTheirStopAndRotationWalksTouchOnlyRotations)
+{
+    SkeletonNode nodes[4] = {{-1, -1}, {0, -1}, {1, -1}, {2, -1}};
+    Skeleton skeleton;
+    skeleton.m_Count = 4;
+    skeleton.m_Node.Set(nodes);
+    memory::ChainedAllocator allocator(1 << 14);
+    SkeletonPose* local = NewSkeletonPose(&skeleton, allocator);
+    const float r = std::sqrt(0.5f);
+    for (std::uint32_t i = 0; i < 4; ++i)
+        local->m_X[i] = {.t = {1, 0, 0, 0}, .q = {0, 0, r, r}, .s = {1, 1, 1, 1}};
+    const xform stale{.t = {50, 0, 0, 0}, .q = {1, 0, 0, 0}, .s = {1, 1, 1, 1}};
+
+    struct Case
+    {
+        std::int32_t stop;
+        bool rootRedone;
+    };
+    for (const Case c : {Case{1, false}, Case{0, true}, Case{7, true}})
+    {
+        SkeletonPose* global = NewSkeletonPose(&skeleton, allocator);
+        for (std::uint32_t i = 0; i < 4; ++i)
+            global->m_X[i] = stale;
+        PoseChainLocalToGlobal(skeleton, *local, *global, 3, c.stop);
+        EXPECT_EQ(global->m_X[0].t.x == 50.0f, !c.rootRedone) << c.stop;
+        // Below a stale root at (50, 0, 0) turned half about x, or below the rebuilt one.
+        const float4 node1 = c.rootRedone ? float4(1, 1, 0, 0) : float4(51, 0, 0, 0);
+        ExpectNear4(global->m_X[1].t, node1);
+
+        std::uint32_t flags[4] = {};
+        MarkChain(skeleton, flags, 3, c.stop, 0x10);
+        EXPECT_EQ(flags[0], c.rootRedone ? 0x10u : 0u) << c.stop;
+        EXPECT_EQ(flags[1] & flags[2] & flags[3], 0x10u) << c.stop;
+    }
+
+    // Back to local from node 3 up to node 2: node 1 is left as it was.
+    SkeletonPose* global = NewSkeletonPose(&skeleton, allocator);
+    PoseLocalToGlobal(skeleton, *local, *global);
+    SkeletonPose* back = NewSkeletonPose(&skeleton, allocator);
+    back->m_X[1] = stale;
+    PoseChainGlobalToLocal(skeleton, *global, *back, 3, 2);
+    ExpectNear4(back->m_X[3].t, local->m_X[3].t);
+    ExpectNear4(back->m_X[2].t, local->m_X[2].t);
+    EXPECT_EQ(back->m_X[1].t.x, 50.0f);
+    SkeletonPose* turns = NewSkeletonPose(&skeleton, allocator);
+    turns->m_X[1] = stale;
+    PoseChainRotationGlobalToLocal(skeleton, *global, *turns, 3, 2);
+    ExpectSameQuat(turns->m_X[3].q, local->m_X[3].q);
+    ExpectSameQuat(turns->m_X[2].q, local->m_X[2].q);
+    EXPECT_EQ(turns->m_X[1].q.x, 1.0f);
+    EXPECT_EQ(turns->m_X[3].t.x, 0.0f);
+
+    // Rotations only, from the root down: node 3 is turned by four quarter turns about z and keeps its translation.
+    SkeletonPose* rotations = NewSkeletonPose(&skeleton, allocator);
+    PoseChainRotationLocalToGlobal(skeleton, *local, *rotations, 3, 0);
+    ExpectSameQuat(rotations->m_X[3].q, float4(0, 0, 0, 1));
+    ExpectSameQuat(rotations->m_X[1].q, float4(0, 0, 1, 0));
+    EXPECT_EQ(rotations->m_X[3].t.x, 0.0f);
 }
 
 TEST(AnimatorRuntime, ExitTimesFireWhenTheTimeCrossesThemAndARunningTransitionYieldsOnlyToHigherPriority)
@@ -818,4 +963,379 @@ TEST(AnimatorRuntime, ATransitionStartsItsDestinationAtItsOffsetAndHandsOverAMot
         EXPECT_FLOAT_EQ(run.output->m_TransitionWeight, 0.25f) << from;
         EXPECT_FLOAT_EQ(run.memory->m_MotionSetAutoWeightArray[0], weight) << from;
     }
+}
+
+namespace
+{
+// A generic avatar of a root and one child, with the avatar records an Animator makes for it and a controller.
+struct AvatarRun
+{
+    memory::ChainedAllocator allocator{1 << 18};
+    const AvatarConstant* avatar = nullptr;
+    const ControllerConstant* controller = nullptr;
+    AvatarInput* input = nullptr;
+    AvatarOutput* output = nullptr;
+    AvatarMemory* memory = nullptr;
+    AvatarWorkspace* workspace = nullptr;
+    ControllerMemory* controllerMemory = nullptr;
+
+    explicit AvatarRun(const ControllerDesc& desc, std::int32_t rootMotionNode = -1)
+    {
+        AvatarDesc avatarDesc{.rootMotionNode = rootMotionNode};
+        avatarDesc.nodes = {{.path = "", .parent = -1, .defaultPose = {.t = float4(5, 0, 0, 0)}},
+                            {.path = "A", .parent = 0}};
+        avatar = BuildAvatarConstant(allocator, avatarDesc);
+        controller = BuildControllerConstant(allocator, desc);
+        EXPECT_TRUE(avatar != nullptr && controller != nullptr);
+        input = NewAvatarInput(*avatar, allocator);
+        output = NewAvatarOutput(*avatar, allocator);
+        memory = NewAvatarMemory(*avatar, allocator);
+        workspace = NewAvatarWorkspace(*avatar, allocator);
+        controllerMemory = NewControllerMemory(*controller, *avatar, allocator);
+        memory->m_ControllerMemory.Set(controllerMemory);
+        workspace->m_ControllerWorkspace = NewControllerWorkspace(*controller, *avatar, allocator);
+    }
+
+    void Set(const char* name, bool value)
+    {
+        const std::int32_t found = FindValueIndex(controller->m_Values.Get(), Crc32(name));
+        ASSERT_GE(found, 0) << name;
+        controllerMemory->m_Values
+            ->m_BoolValues[controller->m_Values->m_ValueArray[static_cast<std::uint32_t>(found)].m_Index] = value;
+    }
+
+    const StateMachineOutput& MachineOutput(std::uint32_t i) const
+    {
+        return *workspace->m_ControllerWorkspace->m_StateMachineOutput[i];
+    }
+};
+
+// Two state machines, one layer each; the first's Plain state leaves for Feet, which asks for foot IK, on Go.
+ControllerDesc TwoMachines()
+{
+    ControllerDesc desc;
+    desc.parameters = {{.name = "Go", .type = kBoolType}};
+    StateDesc plain;
+    plain.motions = {{}};
+    plain.transitions = {
+        {.destination = 1, .duration = 1.0f, .conditions = {{.mode = kConditionIf, .parameter = "Go"}}}};
+    StateDesc feet = plain;
+    feet.footIK = true;
+    feet.transitions = {};
+    StateDesc other;
+    other.motions = {{}};
+    desc.stateMachines = {{.states = {plain, feet}}, {.states = {other}}};
+    desc.layers = {LayerDesc{}, LayerDesc{.stateMachine = 1}};
+    return desc;
+}
+} // namespace
+
+// Foot IK is asked for while either the current state or the destination of the running transition asks; the
+// request of the last pass does not linger. A one-shot time reaches only the first state machine.
+TEST(AvatarStepsTest, StateMachinesAskForFootIKThroughEitherStateAndOnlyTheFirstTakesTheOneShotTime)
+{
+    for (const bool go : {false, true})
+    {
+        AvatarRun run(TwoMachines());
+        run.Set("Go", go);
+        run.workspace->m_FootIK = true;
+        run.input->m_DeltaTime = 0.1f;
+        run.input->m_OneShot = true;
+        run.input->m_Parameter = 0.4f;
+        EvaluateStateMachines(*run.avatar, *run.input, *run.output, *run.memory, *run.workspace, run.controller);
+        EXPECT_EQ(run.workspace->m_FootIK, go);
+        EXPECT_FLOAT_EQ(run.MachineOutput(0).m_Current.m_Time, 0.4f);
+        EXPECT_FLOAT_EQ(run.MachineOutput(1).m_Current.m_Time, 0.1f);
+    }
+}
+
+// The avatar root moves by the root-motion delta where the avatar has a root-motion node; a generic avatar without
+// one follows its animated root node, or takes the default pose's root on its first evaluation and then stays.
+TEST(AvatarStepsTest, TheAvatarRootMovesByTheDeltaOrFollowsTheRootNodeOrItsDefaultPose)
+{
+    struct Case
+    {
+        const char* name;
+        std::int32_t rootMotionNode;
+        std::uint32_t rootChannels;
+        bool firstEval;
+        float4 expected;
+    };
+    const Case cases[] = {
+        // At (3, 0, 0) turned a quarter about y, a step along x moves it along -z.
+        {"root-motion node", 1, 0, false, float4(3, 0, -1, 0)},
+        {"animated root", -1, kTranslationBits, false, float4(7, 0, 0, 0)},
+        {"animated root rotation", -1, kRotationBits, true, float4(7, 0, 0, 0)},
+        {"first evaluation", -1, 0, true, float4(5, 0, 0, 0)},
+        {"later evaluation", -1, 0, false, float4(3, 0, 0, 0)},
+    };
+    for (const Case& c : cases)
+    {
+        AvatarRun run(ControllerDesc{.layers = {}}, c.rootMotionNode);
+        run.memory->m_AvatarX.t = float4(3, 0, 0, 0);
+        run.memory->m_AvatarX.q = QuatAxisAngle(float4(0, 1, 0, 0), 1.5707963f);
+        run.memory->m_FirstEval = c.firstEval;
+        run.output->m_DX.t = float4(1, 0, 0, 0);
+        run.output->m_SkeletonPose->m_X[0].t = float4(7, 0, 0, 0);
+        run.workspace->m_NodeMasks[0] = c.rootChannels;
+        UpdateAvatarX(*run.avatar, *run.input, *run.output, *run.memory, *run.workspace, run.controller);
+        const float4 t = run.memory->m_AvatarX.t;
+        EXPECT_NEAR(t.x, c.expected.x, 1e-5f) << c.name;
+        EXPECT_NEAR(t.y, c.expected.y, 1e-5f) << c.name;
+        EXPECT_NEAR(t.z, c.expected.z, 1e-5f) << c.name;
+    }
+}
+
+namespace
+{
+// Hands out heap blocks, keeps those not yet given back, and refuses every request from the `failAt`th on.
+class TrackingAllocator final : public memory::Allocator
+{
+public:
+    explicit TrackingAllocator(int failAt = 1 << 30) : m_FailAt(failAt) {}
+    ~TrackingAllocator()
+    {
+        for (const auto& [pointer, alignment] : live)
+            ::operator delete(pointer, std::align_val_t(alignment));
+    }
+    void* Allocate(std::size_t size, std::size_t alignment) override
+    {
+        if (made >= m_FailAt)
+            return nullptr;
+        ++made;
+        void* pointer = ::operator new(size, std::align_val_t(alignment));
+        live[pointer] = alignment;
+        return pointer;
+    }
+    void Deallocate(void* pointer) override
+    {
+        const auto found = live.find(pointer);
+        if (found == live.end())
+            return;
+        ::operator delete(pointer, std::align_val_t(found->second));
+        live.erase(found);
+    }
+
+    std::map<void*, std::size_t> live;
+    int made = 0;
+
+private:
+    int m_FailAt;
+};
+
+// Three states, the third the default and the only one with a motion in motion set 1; two transitions of two and
+// one conditions, and an any-state transition of three.
+ControllerDesc ThreeStates()
+{
+    ControllerDesc desc;
+    desc.parameters = {{.name = "Go", .type = kBoolType}};
+    const ConditionDesc go{.mode = kConditionIf, .parameter = "Go"};
+    StateDesc a;
+    a.motions = {{BlendNodeDesc{.clip = 0}}, {}};
+    a.transitions = {{.destination = 1, .conditions = {go, go}}, {.destination = 2, .conditions = {go}}};
+    StateDesc b;
+    b.motions = {{}, {}};
+    StateDesc c;
+    c.motions = {{BlendNodeDesc{.clip = 0}}, {BlendNodeDesc{.clip = 1}}};
+    desc.stateMachines = {{.states = {a, b, c},
+                           .anyStateTransitions = {{.destination = 0, .conditions = {go, go, go}}},
+                           .defaultState = 2,
+                           .motionSetCount = 2}};
+    desc.layers = {LayerDesc{}, LayerDesc{.motionSet = 1}};
+    return desc;
+}
+} // namespace
+
+// A state machine's memory starts in its default state with one zeroed memory per state and zero weights; its
+// workspace has a blend tree only where a state has a motion and knows each transition's condition count; its output
+// lists hold the capacity asked for. Each gives back all it took, and a memory that cannot be made in full gives back
+// what it had made.
+TEST(AnimatorRuntime, StateMachineRecordsStartAsDescribedAndGiveBackAllTheyTook)
+{
+    memory::ChainedAllocator constants(1 << 16);
+    const ControllerConstant* controller = BuildControllerConstant(constants, ThreeStates());
+    ASSERT_NE(controller, nullptr);
+    const StateMachineConstant& machine = *controller->m_StateMachineArray[0];
+
+    TrackingAllocator allocator;
+    StateMachineMemory* memory = NewStateMachineMemory(machine, allocator);
+    ASSERT_NE(memory, nullptr);
+    EXPECT_EQ(memory->m_CurrentStateIndex, 2u);
+    ASSERT_EQ(memory->m_MotionSetCount, 2u);
+    EXPECT_EQ(memory->m_MotionSetAutoWeightArray[0], 0.0f);
+    EXPECT_EQ(memory->m_MotionSetAutoWeightArray[1], 0.0f);
+    ASSERT_EQ(memory->m_StateMemoryCount, 3u);
+    for (std::uint32_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(memory->m_StateMemoryArray[i]->m_PreviousTime, 0.0f);
+        EXPECT_EQ(memory->m_StateMemoryArray[i]->m_Duration, 0.0f);
+    }
+    const int memoryBlocks = allocator.made;
+    FreeStateMachineMemory(memory, allocator);
+    EXPECT_TRUE(allocator.live.empty());
+    for (int failAt = 0; failAt < memoryBlocks; ++failAt)
+    {
+        TrackingAllocator failing(failAt);
+        EXPECT_EQ(NewStateMachineMemory(machine, failing), nullptr) << failAt;
+        EXPECT_TRUE(failing.live.empty()) << failAt;
+    }
+
+    StateMachineWorkspace* workspace = NewStateMachineWorkspace(machine, 4, allocator);
+    ASSERT_NE(workspace, nullptr);
+    ASSERT_EQ(workspace->m_StateCount, 3u);
+    const StateWorkspace& a = *workspace->m_StateWorkspaces[0];
+    ASSERT_EQ(a.m_TransitionCount, 2u);
+    EXPECT_EQ(*a.m_TransitionEntries[0], 2u);
+    EXPECT_EQ(*a.m_TransitionEntries[1], 1u);
+    EXPECT_NE(a.m_BlendTreeOutputs[0], nullptr);
+    EXPECT_EQ(a.m_BlendTreeValues[1], nullptr);
+    EXPECT_EQ(a.m_BlendTreeOutputs[1], nullptr);
+    EXPECT_EQ(a.m_BlendTreeWorkspaces[1], nullptr);
+    EXPECT_NE(workspace->m_StateWorkspaces[2]->m_BlendTreeOutputs[1], nullptr);
+    EXPECT_EQ(workspace->m_StateWorkspaces[1]->m_BlendTreeOutputs[0], nullptr);
+    ASSERT_EQ(workspace->m_AnyStateCount, 1u);
+    EXPECT_EQ(*workspace->m_AnyStateEntries[0], 3u);
+    FreeStateMachineWorkspace(workspace, allocator);
+    EXPECT_TRUE(allocator.live.empty());
+
+    StateMachineOutput* output = NewStateMachineOutput(machine, 6, allocator);
+    ASSERT_NE(output, nullptr);
+    ASSERT_EQ(output->m_MotionSetCount, 2u);
+    for (const StateOutputBlock* block : {&output->m_Current, &output->m_Next})
+    {
+        for (std::uint32_t m = 0; m < 2; ++m)
+        {
+            EXPECT_EQ(block->m_MotionLists[m].m_Capacity, 6u);
+            EXPECT_EQ(block->m_MotionLists[m].m_Count, 0u);
+        }
+    }
+    FreeStateMachineOutput(output, allocator);
+    EXPECT_TRUE(allocator.live.empty());
+}
+
+// The records an Animator binds: the avatar memory starts unmoved and before its first evaluation, the input asks
+// for the end as target time; the controller memory holds each layer's default weight and the parameters' defaults,
+// with a blending state per layer; the workspace sizes its motion-set weights by the largest motion set count and its
+// motion lists by twice the most leaves active at once, at least 2; each layer gets a slot per clip its states
+// reference. Everything goes back to the allocator it came from.
+TEST(AnimatorRuntime, BoundRecordsStartAsTheConstantsSayAndGiveBackAllTheyTook)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<float> thresholds;
+        std::uint32_t motions;
+    };
+    const Case cases[] = {{"one leaf at a time", {}, 2u}, {"two leaves of a line at a time", {0, 1, 2}, 4u}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        memory::ChainedAllocator constants(1 << 16);
+        ControllerDesc desc = ThreeStates();
+        desc.parameters.push_back({.name = "Pace", .type = kFloatType, .defaultFloat = 0.75f});
+        desc.layers[1].defaultWeight = 0.4f;
+        if (!c.thresholds.empty())
+            desc.stateMachines[0].states[1].motions[0] = Blend1D(c.thresholds, "Pace");
+        AvatarDesc avatarDesc;
+        avatarDesc.nodes = {{.path = "", .parent = -1}, {.path = "A", .parent = 0}, {.path = "B", .parent = 0}};
+        const AvatarConstant* avatar = BuildAvatarConstant(constants, avatarDesc);
+        const ControllerConstant* controller = BuildControllerConstant(constants, desc);
+        ASSERT_TRUE(avatar != nullptr && controller != nullptr);
+
+        TrackingAllocator allocator;
+        AvatarMemory* memory = NewAvatarMemory(*avatar, allocator);
+        AvatarInput* input = NewAvatarInput(*avatar, allocator);
+        AvatarOutput* output = NewAvatarOutput(*avatar, allocator);
+        AvatarWorkspace* workspace = NewAvatarWorkspace(*avatar, allocator);
+        ControllerMemory* controllerMemory = NewControllerMemory(*controller, *avatar, allocator);
+        ControllerWorkspace* controllerWorkspace = NewControllerWorkspace(*controller, *avatar, allocator);
+        ClipEntryTable* entries = NewClipEntryTable(*controller, allocator);
+        ClipWorkspaceTable* clipWorkspaces = NewClipWorkspaceTable(*controller, allocator);
+        ASSERT_TRUE(memory && input && output && workspace && controllerMemory && controllerWorkspace && entries &&
+                    clipWorkspaces);
+
+        EXPECT_TRUE(memory->m_FirstEval);
+        EXPECT_EQ(memory->m_PivotWeight, 0.5f);
+        EXPECT_EQ(memory->m_AvatarX.q.w, 1.0f);
+        EXPECT_EQ(input->m_TargetIndex, -1);
+        EXPECT_EQ(input->m_TargetTime, 1.0f);
+        EXPECT_EQ(input->m_PivotFactor, 1.0f);
+        ASSERT_NE(output->m_SkeletonPose, nullptr);
+        EXPECT_EQ(output->m_SkeletonPose->m_Count, 3u);
+        EXPECT_EQ(workspace->m_HumanSkeletonPose[0], nullptr) << "a generic avatar has no human poses";
+
+        ASSERT_EQ(controllerMemory->m_HumanLayerCount, 2u);
+        EXPECT_EQ(controllerMemory->m_LayerWeights[0], 1.0f);
+        EXPECT_EQ(controllerMemory->m_LayerWeights[1], 0.4f);
+        const std::int32_t pace = FindValueIndex(controller->m_Values.Get(), Crc32("Pace"));
+        ASSERT_GE(pace, 0);
+        EXPECT_EQ(controllerMemory->m_Values->m_FloatValues[controller->m_Values->m_ValueArray[pace].m_Index], 0.75f);
+        ASSERT_EQ(controllerMemory->m_AdditionalCount, controller->m_Values->m_Count);
+        for (std::uint32_t i = 0; i < controllerMemory->m_AdditionalCount; ++i)
+            EXPECT_FALSE(controllerMemory->m_IsAdditionalArray[i]) << i;
+        for (std::uint32_t layer = 0; layer < 2; ++layer)
+        {
+            const BlendingState& blending = controllerMemory->m_InteruptedTransitionsBlendingStateArray[layer];
+            EXPECT_FALSE(blending.m_Pose.IsNull()) << layer;
+            EXPECT_EQ(blending.m_SkeletonPose->m_Count, 3u);
+            EXPECT_EQ(blending.m_SkeletonPoseMaskCount, 3u);
+            EXPECT_EQ(blending.m_AdditionalValueCount, controller->m_Values->m_Count);
+            EXPECT_TRUE(controllerMemory->m_LayerSkeletonMask[layer].IsNull());
+        }
+        ASSERT_EQ(controllerMemory->m_StateMachineCount, 1u);
+        EXPECT_EQ(controllerMemory->m_StateMachineMemory[0]->m_CurrentStateIndex, 2u);
+
+        EXPECT_EQ(controllerWorkspace->m_MotionSetWeightCount, 2u);
+        ASSERT_NE(controllerWorkspace->m_BlendingWorkspace, nullptr);
+        EXPECT_EQ(controllerWorkspace->m_BlendingWorkspace->m_Count, c.motions);
+        EXPECT_EQ(controllerWorkspace->m_StateMachineOutput[0]->m_Current.m_MotionLists[0].m_Capacity, c.motions);
+        ASSERT_EQ(entries->m_LayerCount, 2u);
+        EXPECT_EQ(entries->m_Counts[0], c.thresholds.empty() ? 2u : 2u + 3u);
+        EXPECT_EQ(entries->m_Counts[1], 1u);
+        EXPECT_EQ(clipWorkspaces->m_Counts[0], entries->m_Counts[0]);
+
+        FreeClipWorkspaceTable(clipWorkspaces, allocator);
+        FreeClipEntryTable(entries, allocator);
+        FreeControllerWorkspace(controllerWorkspace, allocator);
+        FreeControllerMemory(controllerMemory, allocator);
+        FreeAvatarWorkspace(workspace, allocator);
+        FreeAvatarOutput(output, allocator);
+        FreeAvatarInput(input, allocator);
+        FreeAvatarMemory(memory, allocator);
+        EXPECT_TRUE(allocator.live.empty()) << allocator.live.size() << " blocks kept";
+    }
+
+    // A human avatar's workspace has its three human skeleton poses as well, and gives them back.
+    memory::ChainedAllocator constants(1 << 18);
+    const Humanoid humanoid = MakeHumanoid(constants);
+    TrackingAllocator allocator;
+    AvatarWorkspace* workspace = NewAvatarWorkspace(*humanoid.avatar, allocator);
+    ASSERT_NE(workspace, nullptr);
+    for (const SkeletonPose* pose : workspace->m_HumanSkeletonPose)
+    {
+        ASSERT_NE(pose, nullptr);
+        EXPECT_EQ(pose->m_Count, humanoid.human->m_Skeleton->m_Count);
+    }
+    FreeAvatarWorkspace(workspace, allocator);
+    EXPECT_TRUE(allocator.live.empty());
+
+    // A clip's workspace on an additive layer of a human: its curves start unbound; with its output it gives back all
+    // it took.
+    ClipDesc clipDesc;
+    clipDesc.curves = {{.path = "A", .attribute = "m_LocalPosition.x", .curve = Keys({{0, 0, 1, 1}, {1, 1, 1, 1}})},
+                       {.path = "A", .attribute = "m_LocalPosition.y", .curve = Keys({{0, 2, 0, 0}, {1, 2, 0, 0}})}};
+    const ClipMuscleConstant* clip = BuildClipMuscleConstant(constants, clipDesc);
+    ASSERT_NE(clip, nullptr);
+    ClipOutput* clipOutput = NewClipOutput(*clip, allocator);
+    ClipWorkspace* clipWorkspace = NewClipWorkspace(*clip, true, humanoid.avatar->m_AvatarSkeleton.Get(), allocator);
+    ASSERT_TRUE(clipOutput != nullptr && clipWorkspace != nullptr && clipWorkspace->m_Memory != nullptr);
+    EXPECT_NE(clipWorkspace->m_HumanPose, nullptr);
+    EXPECT_EQ(clipWorkspace->m_SkeletonPose->m_Count, humanoid.avatar->m_AvatarSkeleton->m_Count);
+    const ClipMemory& clipMemory = *clipWorkspace->m_Memory;
+    ASSERT_EQ(clipMemory.m_BindingCount, 2u);
+    for (std::uint32_t curve = 0; curve < 2; ++curve)
+        EXPECT_TRUE(clipMemory.m_Bindings[curve].m_Node == -1 && clipMemory.m_Bindings[curve].m_Channel == -1);
+    FreeClipWorkspace(clipWorkspace, allocator);
+    FreeClipOutput(clipOutput, allocator);
+    EXPECT_TRUE(allocator.live.empty());
 }

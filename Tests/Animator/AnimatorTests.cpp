@@ -21,6 +21,7 @@
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Lifetime/Destruction.h"
 #include "Objects/Transfer/SerializedState.h"
+#include "Objects/Transfer/TransferNameConversions.h"
 #include "Objects/Transform.h"
 #include "Scripting/ScriptingClasses.h"
 #include "Tests/Support/GameManagersTest.h"
@@ -284,6 +285,37 @@ TEST_F(AnimatorTest, AnInterruptedTransitionFadesItsHeldPoseOutAsTheNewDestinati
     DestroyObjectImmediate(&rig);
 }
 
+// A synced layer plays motion set 1 of the base layer's states. When it affects timing, a state lasts the blend of its
+// two motions' lengths by the layer's weight; otherwise the base motion alone sets the pace, whatever the weight.
+TEST_F(AnimatorTest, ASyncedLayerStretchesTheSharedStateByItsWeightOnlyWhenItAffectsTiming)
+{
+    struct Case
+    {
+        bool affectsTiming;
+        float weight, duration;
+    };
+    const Case cases[] = {{false, 0.5f, 1.0f}, {true, 0.5f, 0.5f * 1.0f + 0.5f * 3.0f}, {true, 1.0f, 3.0f}};
+    for (const Case& c : cases)
+    {
+        clips = {&MakeClip("A", "m_LocalPosition.x", 0, 1), &MakeClip("B", "m_LocalPosition.y", 0, 3)};
+        ControllerDesc desc;
+        StateDesc shared;
+        // The synced motion lasts three seconds.
+        shared.motions = {{BlendNodeDesc{.clip = 0}}, {BlendNodeDesc{.clip = 1, .timeScale = 3.0f}}};
+        desc.stateMachines = {{.states = {shared}, .motionSetCount = 2}};
+        desc.layers = {LayerDesc{},
+                       LayerDesc{.motionSet = 1, .defaultWeight = c.weight, .syncedTiming = c.affectsTiming}};
+        auto* controller = static_cast<AnimatorController*>(CreateObjectFromClassID(ClassID::AnimatorController));
+        std::vector<PPtr<AnimationClip>> references(clips.begin(), clips.end());
+        ASSERT_TRUE(controller->Build(desc, references));
+        GameObject& rig = MakeRig("Rig");
+        Animator& animator = MakeAnimator(rig, MakeAvatar(), *controller);
+        Step(animator, 0.5f);
+        EXPECT_NEAR(Child(rig, 0).GetLocalPosition().x, 0.5f / c.duration, 1e-4f) << c.affectsTiming << " " << c.weight;
+        DestroyObjectImmediate(&rig);
+    }
+}
+
 TEST_F(AnimatorTest, AMissingParameterFailsItsConditionsAndZeroTimeKeepsPosesFinite)
 {
     GameObject& rig = MakeRig("Rig");
@@ -350,6 +382,9 @@ TEST_F(AnimatorTest, TheRecorderPlaysBackWhatItRecordedWhenTimeRunsBackwards)
     std::vector<Vector3f> carried;
     for (int frame = 0; frame < 6; ++frame)
     {
+        // The last frames are recorded inside the transition back to Idle.
+        if (frame == 3)
+            animator.SetFloat(Crc32("Speed"), 0.0f);
         root.SetPosition({0.0f, 0.0f, static_cast<float>(frame + 1)});
         Step(animator, 0.125f);
         recorded.push_back(Child(rig, 0).GetLocalPosition().x);
@@ -533,7 +568,140 @@ TEST_F(AnimatorTest, AStoredClipKeepsItsRuntimeRecordAndLosesADamagedOne)
         auto* refused = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
         ASSERT_TRUE(ReadObjectFromBuffer(*refused, damaged, kNoTransferFlags));
         EXPECT_EQ(refused->GetMuscleClip(), nullptr);
+
+        // A table stored with fewer slots keeps those and leaves the rest unbound; one with more keeps the first 134.
+        // Slot 1 names the clip's curve 0 either way.
+        const auto restored = [&](std::int32_t count) {
+            std::vector<std::uint8_t> edited(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(table));
+            const auto word = [&](std::int32_t value) {
+                const auto* at = reinterpret_cast<const std::uint8_t*>(&value);
+                edited.insert(edited.end(), at, at + 4);
+            };
+            word(count);
+            for (std::int32_t slot = 0; slot < count; ++slot)
+                word(slot == 1 ? 0 : -1);
+            edited.insert(edited.end(), bytes.begin() + static_cast<std::ptrdiff_t>(table + 4 * 135), bytes.end());
+            auto* read = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+            EXPECT_TRUE(ReadObjectFromBuffer(*read, edited, kNoTransferFlags));
+            return read;
+        };
+        for (const std::int32_t count : {10, kClipIndexSlots + 6})
+        {
+            const AnimationClip& shorter = *restored(count);
+            ASSERT_NE(shorter.GetMuscleClip(), nullptr) << count;
+            const ClipMuscleConstant& record = *shorter.GetMuscleClip();
+            EXPECT_EQ(record.m_IndexArray[1], 0) << count;
+            EXPECT_EQ(record.m_IndexArray[kClipIndexSlots - 1], -1) << count;
+            EXPECT_EQ(record.m_ValueArrayDeltaCount, clip.GetMuscleClip()->m_ValueArrayDeltaCount) << count;
+            EXPECT_EQ(record.m_KeepOriginalPositionY, clip.GetMuscleClip()->m_KeepOriginalPositionY) << count;
+        }
     }
+}
+
+// Written and read back, a clip keeps its settings, its events and every field of its runtime record: the change
+// pose, the start and motion transforms, the timing and level values and the nine options.
+TEST_F(AnimatorTest, AStoredClipKeepsItsSettingsEventsAndEveryFieldOfItsRuntimeRecord)
+{
+    AnimationClip& clip = MakeClip("A", "m_LocalPosition.x", 0, 3, true);
+    // A curve of the root's that drives a controller value.
+    const AnimationCurve pace = Line(0.0f, 0.5f, 1.0f, 1.0f);
+    clip.SetCurve("", static_cast<int>(ClassID::Animator), {}, "Pace", &pace);
+    ASSERT_TRUE(clip.BuildMuscleClip(true));
+    ASSERT_EQ(clip.GetMuscleClip()->m_AdditionalCurveIndexCount, 1u);
+    clip.SetSampleRate(24.0f);
+    clip.SetWrapMode(2);
+    clip.SetBounds({{1, 2, 3}, {4, 5, 6}});
+    AnimationEvent event;
+    event.time = 0.5f;
+    event.functionName = "Step";
+    event.data = "left";
+    event.floatParameter = 1.5f;
+    event.intParameter = 7;
+    event.messageOptions = 1;
+    clip.AddEvent(event);
+    auto& record = const_cast<ClipMuscleConstant&>(*clip.GetMuscleClip());
+    record.m_DeltaPose.m_RootX.t = float4(1, 2, 3, 0);
+    record.m_DeltaPose.m_GoalArray[3].m_WeightR = 0.25f;
+    record.m_DeltaPose.m_RightHandPose.m_DoFArray[19] = 0.5f;
+    record.m_DeltaPose.m_DoFArray[51] = -0.5f;
+    record.m_StartX.t = float4(0, 1, 0, 0);
+    record.m_RightFootStartX.q = float4(0, 1, 0, 0);
+    record.m_MotionStopX.s = float4(2, 2, 2, 1);
+    record.m_AverageSpeed = float4(0, 0, 1.5f, 0);
+    record.m_OrientationOffsetY = 30.0f;
+    record.m_Level = 0.1f;
+    record.m_CycleOffset = 0.2f;
+    record.m_AverageAngularSpeed = 0.3f;
+    const_cast<Clip&>(*record.m_Clip).m_DenseClip.m_BeginTime = 0.125f;
+    bool* const flags[] = {&record.m_Mirror,
+                           &record.m_LoopBlend,
+                           &record.m_LoopBlendOrientation,
+                           &record.m_LoopBlendPositionY,
+                           &record.m_LoopBlendPositionXZ,
+                           &record.m_KeepOriginalOrientation,
+                           &record.m_KeepOriginalPositionY,
+                           &record.m_KeepOriginalPositionXZ,
+                           &record.m_HeightFromFeet};
+    // Every other option on, the default of the keep-height option turned over.
+    for (std::size_t flag = 0; flag < std::size(flags); ++flag)
+        *flags[flag] = flag % 2 == 0;
+
+    dynamic_array<std::uint8_t> bytes(MemoryLabel::DynamicArray);
+    ASSERT_TRUE(WriteObjectToBuffer(clip, bytes, kNoTransferFlags));
+    auto* read = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    ASSERT_TRUE(ReadObjectFromBuffer(*read, bytes, kNoTransferFlags));
+    EXPECT_EQ(read->GetSampleRate(), 24.0f);
+    EXPECT_EQ(read->GetWrapMode(), 2);
+    EXPECT_EQ(read->GetBounds(), clip.GetBounds());
+    ASSERT_EQ(read->GetEvents().size(), 1u);
+    const AnimationEvent& readEvent = read->GetEvents()[0];
+    EXPECT_EQ(readEvent.time, 0.5f);
+    EXPECT_EQ(readEvent.functionName, "Step");
+    EXPECT_EQ(readEvent.data, "left");
+    EXPECT_EQ(readEvent.floatParameter, 1.5f);
+    EXPECT_EQ(readEvent.intParameter, 7);
+    EXPECT_EQ(readEvent.messageOptions, 1);
+
+    ASSERT_NE(read->GetMuscleClip(), nullptr);
+    const ClipMuscleConstant& copy = *read->GetMuscleClip();
+    EXPECT_EQ(copy.m_DeltaPose.m_RootX.t.z, 3.0f);
+    EXPECT_EQ(copy.m_DeltaPose.m_GoalArray[3].m_WeightR, 0.25f);
+    EXPECT_EQ(copy.m_DeltaPose.m_RightHandPose.m_DoFArray[19], 0.5f);
+    EXPECT_EQ(copy.m_DeltaPose.m_DoFArray[51], -0.5f);
+    EXPECT_EQ(copy.m_StartX.t.y, 1.0f);
+    EXPECT_EQ(copy.m_RightFootStartX.q.y, 1.0f);
+    EXPECT_EQ(copy.m_MotionStopX.s.x, 2.0f);
+    EXPECT_EQ(copy.m_AverageSpeed.z, 1.5f);
+    EXPECT_EQ(copy.m_OrientationOffsetY, 30.0f);
+    EXPECT_EQ(copy.m_Level, 0.1f);
+    EXPECT_EQ(copy.m_CycleOffset, 0.2f);
+    EXPECT_EQ(copy.m_AverageAngularSpeed, 0.3f);
+    EXPECT_EQ(copy.m_Clip->m_DenseClip.m_BeginTime, 0.125f);
+    const ClipMuscleConstant& original = *clip.GetMuscleClip();
+    ASSERT_EQ(copy.m_AdditionalCurveIndexCount, 1u);
+    EXPECT_EQ(copy.m_AdditionalCurveIndexArray[0], original.m_AdditionalCurveIndexArray[0]);
+    ASSERT_EQ(copy.m_ValueArrayDeltaCount, original.m_ValueArrayDeltaCount);
+    for (std::uint32_t i = 0; i < copy.m_ValueArrayDeltaCount; ++i)
+    {
+        EXPECT_EQ(copy.m_ValueArrayDelta[i].m_Start, original.m_ValueArrayDelta[i].m_Start) << i;
+        EXPECT_EQ(copy.m_ValueArrayDelta[i].m_Stop, original.m_ValueArrayDelta[i].m_Stop) << i;
+    }
+    // A.x ends at 3.
+    EXPECT_TRUE(copy.m_ValueArrayDelta[0].m_Stop == 3.0f || copy.m_ValueArrayDelta[1].m_Stop == 3.0f);
+    EXPECT_EQ(copy.m_Clip->m_DenseClip.m_SampleRate, clip.GetMuscleClip()->m_Clip->m_DenseClip.m_SampleRate);
+    const bool readFlags[] = {copy.m_Mirror,
+                              copy.m_LoopBlend,
+                              copy.m_LoopBlendOrientation,
+                              copy.m_LoopBlendPositionY,
+                              copy.m_LoopBlendPositionXZ,
+                              copy.m_KeepOriginalOrientation,
+                              copy.m_KeepOriginalPositionY,
+                              copy.m_KeepOriginalPositionXZ,
+                              copy.m_HeightFromFeet};
+    for (std::size_t flag = 0; flag < std::size(readFlags); ++flag)
+        EXPECT_EQ(readFlags[flag], flag % 2 == 0) << flag;
+    // Files from before the option's rename still set it.
+    EXPECT_TRUE(TransferNameConversions::Get().HasFieldRename("AnimationClip", "m_UseCompression", "m_Compressed"));
 }
 
 TEST_F(AnimatorTest, AFramePassOnWorkersGivesEveryAnimatorItsOwnPose)

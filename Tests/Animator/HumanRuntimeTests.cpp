@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -180,6 +181,9 @@ TEST(BoneAxesTest, EulerBonesDivideByTheLimitsOnTheWayBackAndAPoleFoldsIntoX)
     axes.m_Type = AxesType::Euler;
     rig.local->m_X[0].q = QuatMul(QuatMul(AboutZ(0.2f), AboutY(kHalfCircle / 2)), AboutX(0.3f));
     ExpectNear4(RotationToMuscle(*rig.skeleton, *rig.local, 0), float4(0.1f, kHalfCircle / 2, 0, 0), 2e-3f);
+    // At the other pole the turn about z adds to the one about x.
+    rig.local->m_X[0].q = QuatMul(QuatMul(AboutZ(0.2f), AboutY(-kHalfCircle / 2)), AboutX(0.3f));
+    ExpectNear4(RotationToMuscle(*rig.skeleton, *rig.local, 0), float4(0.5f, -kHalfCircle / 2, 0, 0), 2e-3f);
     axes.m_LimitMin = float4(-2, -2, -2, 0);
     axes.m_LimitMax = float4(2, 2, 2, 0);
     MuscleToRotation(*rig.skeleton, *rig.local, float4(0.4f, -0.2f, 0.6f, 0), 0);
@@ -424,6 +428,72 @@ TEST(BodyRootTest, OrientationFollowsHipsAndShoulders)
     EXPECT_NEAR(Dot4(collapsed.q, collapsed.q), 1.0f, 1e-5f);
 }
 
+// Each body part's centre from the joints that bound it, with the stand-ins for a missing chest or neck; the body
+// root weighs the centres of the bones that exist by their masses, and is turned back by the reference rotation.
+TEST(BodyRootTest, PartCentresFollowTheirJointsAndTheRootWeighsOnlyBonesThatExist)
+{
+    memory::ChainedAllocator allocator(1 << 16);
+    Humanoid humanoid = MakeHumanoid(allocator);
+    Human& human = *humanoid.human;
+    SkeletonPose* global = NewSkeletonPose(human.m_Skeleton.Get(), allocator);
+    // Joint k at (k, k², 1): the z lane shows the weights adding up to 1.
+    const auto at = [](int k) { return float4(float(k), float(k * k), 1, 0); };
+    for (int bone = 0; bone < kHumanBoneCount; ++bone)
+    {
+        if (human.HasBone(bone))
+            global->m_X[human.Node(bone)].t = at(bone);
+    }
+    struct Case
+    {
+        int bone;
+        float4 expected;
+    };
+    const Case cases[] = {
+        {kHips, (at(1) + at(2) + at(7)) * (1.0f / 3)},
+        {kLeftUpperLeg, (at(1) + at(3)) * 0.5f},
+        {kRightLowerLeg, (at(4) + at(6)) * 0.5f},
+        {kSpine, (at(7) + at(8)) * 0.5f},
+        {kChest, (at(8) + at(9) + at(11) + at(12)) * 0.25f},
+        {kNeck, (at(9) + at(10)) * 0.5f},
+        {kRightShoulder, (at(12) + at(14)) * 0.5f},
+        {kLeftUpperArm, (at(13) + at(15)) * 0.5f},
+        {kRightLowerArm, (at(16) + at(18)) * 0.5f},
+        {kLeftFoot, at(5)},
+        {kHead, at(10)},
+        {kRightHand, at(18)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.bone);
+        ASSERT_TRUE(human.HasBone(c.bone));
+        ExpectNear4(BodyPartCentre(human, *global, c.bone), c.expected);
+    }
+
+    // The root: hips of mass 1 and head of mass 3, then the head gone.
+    for (float& mass : human.m_HumanBoneMass)
+        mass = 0.0f;
+    human.m_HumanBoneMass[kHips] = 1.0f;
+    human.m_HumanBoneMass[kHead] = 3.0f;
+    ExpectNear4(ComputeBodyRoot(human, *global).t, (cases[0].expected + at(10) * 3.0f) * 0.25f);
+    const std::int32_t neck = human.m_HumanBoneIndex[kNeck];
+    const std::int32_t chest = human.m_HumanBoneIndex[kChest];
+    human.m_HumanBoneIndex[kHead] = -1;
+    ExpectNear4(ComputeBodyRoot(human, *global).t, cases[0].expected);
+
+    // Without a neck the chest stands on the upper arms; without a chest the spine does too.
+    human.m_HumanBoneIndex[kNeck] = -1;
+    ExpectNear4(BodyPartCentre(human, *global, kChest), (at(8) + at(13) + at(14)) * (1.0f / 3));
+    human.m_HumanBoneIndex[kNeck] = neck;
+    human.m_HumanBoneIndex[kChest] = -1;
+    ExpectNear4(BodyPartCentre(human, *global, kSpine), at(7) * 0.1f + (at(13) + at(14)) * 0.45f);
+    human.m_HumanBoneIndex[kChest] = chest;
+
+    // An upright body under a reference rotation r is turned by conj(r).
+    PoseLocalToGlobal(*human.m_Skeleton, *human.m_SkeletonPose, *global);
+    human.m_RootX.q = AboutX(0.3f);
+    ExpectSameRotation(BodyOrientation(human, *global), AboutX(-0.3f));
+}
+
 TEST(LimbIKTest, StretchEasesTowardsAGoalOutOfReach)
 {
     Rig rig({-1, 0, 1}, {float4(0, 0, 0, 0), float4(1, 0, 0, 0), float4(1, 0, 0, 0)});
@@ -472,6 +542,57 @@ TEST(LimbIKTest, SolveReachesTheGoalAndWeightZeroKeepsTheLimb)
     SolveLimb(*rig.skeleton, 0, 1, 2, goal, 1.0f, *rig.local, *rig.global);
     EXPECT_TRUE(IsFinite(rig.local->m_X[0].q));
     EXPECT_TRUE(IsFinite(rig.local->m_X[1].q));
+}
+
+// Before it bends, the middle joint is rebuilt to bend in one plane: its first swing goes and its second is eased to
+// 0.9. A goal where that rebuilt limb already ends needs no further bend, so the solve shows the rebuild alone.
+TEST(LimbIKTest, TheMiddleJointBendsInOnePlaneWithItsSecondSwingEased)
+{
+    Rig rig({-1, 0, 1}, {float4(0, 0, 0, 0), float4(1, 0, 0, 0), float4(1, 0, 0, 0)});
+    MuscleToRotation(*rig.skeleton, *rig.local, float4(0, 0.3f, 0.4f, 0), 1);
+    Rig rebuilt({-1, 0, 1}, {float4(0, 0, 0, 0), float4(1, 0, 0, 0), float4(1, 0, 0, 0)});
+    MuscleToRotation(*rebuilt.skeleton, *rebuilt.local, float4(0, 0, 0.36f, 0), 1);
+    PoseLocalToGlobal(*rebuilt.skeleton, *rebuilt.local, *rebuilt.global);
+    xform goal;
+    goal.t = rebuilt.global->m_X[2].t;
+
+    PoseLocalToGlobal(*rig.skeleton, *rig.local, *rig.global);
+    SolveLimb(*rig.skeleton, 0, 1, 2, goal, 1.0f, *rig.local, *rig.global);
+    ExpectNear4(RotationToMuscle(*rig.skeleton, *rig.local, 1), float4(0, 0, 0.36f, 0), 1e-4f);
+    PoseLocalToGlobal(*rig.skeleton, *rig.local, *rig.global);
+    ExpectNear4(rig.global->m_X[2].t, goal.t, 1e-4f);
+}
+
+// At weight 0.5 the bend goes half way (the normalised mean of the entry and the solved middle rotation) and the aim
+// keeps 1/16 of the top's way back to its entry rotation.
+TEST(LimbIKTest, AHalfWeightBendsHalfWayAndKeepsASixteenthOfTheOldAim)
+{
+    const std::vector<int> parents{-1, 0, 1};
+    const std::vector<float4> offsets{float4(0, 0, 0, 0), float4(1, 0, 0, 0), float4(1, 0, 0, 0)};
+    const auto bend = [](Rig& rig) {
+        rig.axes[1].m_LimitMax = float4(1, 1, 2.5f, 0);
+        MuscleToRotation(*rig.skeleton, *rig.local, float4(0, 0, 0.4f, 0), 1);
+        PoseLocalToGlobal(*rig.skeleton, *rig.local, *rig.global);
+    };
+    xform goal;
+    goal.t = float4(0.3f, 1.2f, 0.4f, 0);
+    Rig full(parents, offsets);
+    bend(full);
+    SolveLimb(*full.skeleton, 0, 1, 2, goal, 1.0f, *full.local, *full.global);
+    Rig half(parents, offsets);
+    bend(half);
+    const float4 middleEntry = half.local->m_X[1].q;
+    const float4 topEntry = half.local->m_X[0].q;
+    SolveLimb(*half.skeleton, 0, 1, 2, goal, 0.5f, *half.local, *half.global);
+    ExpectSameRotation(half.local->m_X[1].q, QuatNlerp(middleEntry, full.local->m_X[1].q, 0.5f));
+
+    // The aim of the half-bent limb: its end turned onto the goal about the shoulder.
+    Rig aimed(parents, offsets);
+    bend(aimed);
+    aimed.local->m_X[1].q = half.local->m_X[1].q;
+    PoseLocalToGlobal(*aimed.skeleton, *aimed.local, *aimed.global);
+    const float4 aim = Normalize4(QuatMul(QuatFromTo(aimed.global->m_X[2].t, goal.t), topEntry));
+    ExpectSameRotation(half.local->m_X[0].q, Normalize4(aim + (topEntry - aim) * (1.0f / 16.0f)));
 }
 
 TEST(LimbTwistTest, ASegmentKeepsItsShareAndTheChildKeepsItsPlace)
@@ -580,6 +701,54 @@ TEST(FootHoldTest, AHeldFootFollowsOnlyAsFastAsItAndTheRootMove)
         EXPECT_NEAR(rig.Goal().t.x, c.expected, 1e-5f) << c.footSpeed << " " << c.rootMove;
         EXPECT_NEAR(rig.memory->m_LeftFootX.t.x, c.expected, 1e-5f);
         EXPECT_EQ(rig.output->m_HumanPoseBase.m_GoalArray[kLeftFootGoal].m_WeightT, 1.0f);
+    }
+}
+
+// Each side steps its own goal with its own speeds and memory foot; with the hold off, or on the first evaluation, a
+// goal only steps back by the foot offset (in the human's scale, along the foot's turned z) and gets full weight.
+TEST(FootHoldTest, EachSideHoldsItsOwnFootAndEveryGoalStepsBackByTheFootOffset)
+{
+    struct Case
+    {
+        int side;
+        bool stabilize, firstEval;
+        float expectedX;
+    };
+    const Case cases[] = {{kRightFootSide, true, false, 0.05f},
+                          {kLeftFootSide, true, false, 0.0f},
+                          {kRightFootSide, false, false, 0.25f},
+                          {kRightFootSide, true, true, 0.25f}};
+    for (const Case& c : cases)
+    {
+        FootRig rig;
+        rig.humanoid.human->m_FeetSpacing = 0.1f;
+        rig.humanoid.human->m_Scale = 2.0f;
+        rig.input->m_StabilizeFeet = c.stabilize;
+        rig.memory->m_FirstEval = c.firstEval;
+        // Only the right foot may move and turn.
+        rig.workspace->m_FootSpeeds[2] = 0.5f;
+        rig.workspace->m_FootSpeeds[3] = 1.0f;
+        const int index = c.side == kLeftFootSide ? kLeftFootGoal : kRightFootGoal;
+        HumanGoal& goal = rig.output->m_HumanPoseBase.m_GoalArray[index];
+        const bool held = c.stabilize && !c.firstEval;
+        goal.m_X.t = float4(0.25f, 0, 0, 0);
+        goal.m_X.q = AboutY(held ? 0.5f : kHalfCircle / 2);
+        StepFoot(c.side, *rig.humanoid.avatar, *rig.input, *rig.memory, *rig.workspace, *rig.output);
+        SCOPED_TRACE(testing::Message() << c.side << c.stabilize << c.firstEval);
+        EXPECT_EQ(goal.m_WeightT, 1.0f);
+        EXPECT_EQ(goal.m_WeightR, 1.0f);
+        if (held)
+        {
+            // The right foot may move 0.05 and turn 0.1 of the way; the left one is held still.
+            const xform& memoryFoot = c.side == kLeftFootSide ? rig.memory->m_LeftFootX : rig.memory->m_RightFootX;
+            EXPECT_NEAR(memoryFoot.t.x, c.expectedX, 1e-5f);
+            EXPECT_NEAR(AngleOf(memoryFoot.q), c.side == kRightFootSide ? 0.1f : 0.0f, 1e-4f);
+        }
+        else
+        {
+            // The foot's z points along x: the offset of 0.1 at scale 2 takes 0.2 off x.
+            EXPECT_NEAR(goal.m_X.t.x, c.expectedX - 0.2f, 1e-5f);
+        }
     }
 }
 
@@ -831,6 +1000,10 @@ TEST(HumanStepsTest, RetargetIKAndWriteGiveTheAvatarPoseWithTheHandOnItsGoal)
     pose.m_DoFArray[kBoneMuscleIndex[kLeftLowerArm][2]] = 0.4f;
     HumanPoseCopy(rig.output->m_HumanPoseBase, pose);
     PoseCopy(*avatar.m_DefaultPose, *rig.output->m_SkeletonPose);
+    // The character's own node stands a little off the avatar root.
+    xform& character = rig.output->m_SkeletonPose->m_X[0];
+    character.t = float4(0.5f, 0, 0.25f, 0);
+    const xform placed = XformMul(rig.memory->m_AvatarX, character);
 
     EvaluateHumanPose(avatar, *rig.input, *rig.output, *rig.memory, *rig.workspace, controller);
     // The second pose now holds root and goals in world space; ask for the left hand in front of the chest.
@@ -840,8 +1013,13 @@ TEST(HumanStepsTest, RetargetIKAndWriteGiveTheAvatarPoseWithTheHandOnItsGoal)
     const float4 goal = chest + Rotate(rig.memory->m_AvatarX.q, float4(-0.2f, 0.1f, 0.35f, 0));
     second.m_GoalArray[kLeftHandGoal].m_X.t = goal;
     second.m_GoalArray[kLeftHandGoal].m_WeightT = 1.0f;
+    second.m_GoalArray[kLeftFootGoal].m_X.t = float4(3.1f, 0, -2, 0);
+    second.m_GoalArray[kRightFootGoal].m_X.t = float4(2.9f, 0, -2, 0);
     EvaluateHumanIK(avatar, *rig.input, *rig.output, *rig.memory, *rig.workspace, controller);
     EXPECT_EQ(second.m_GoalArray[kLeftHandGoal].m_WeightT, 0.0f);
+    // The feet as the pass left them are held for the next pass's foot step.
+    ExpectNear4(rig.memory->m_LeftFootX.t, float4(3.1f, 0, -2, 0));
+    ExpectNear4(rig.memory->m_RightFootX.t, float4(2.9f, 0, -2, 0));
     WriteHumanSkeletonPose(avatar, *rig.input, *rig.output, *rig.memory, *rig.workspace, controller);
 
     // The avatar pose, with node 0 in world space, puts the hand on the goal.
@@ -849,7 +1027,7 @@ TEST(HumanStepsTest, RetargetIKAndWriteGiveTheAvatarPoseWithTheHandOnItsGoal)
     SkeletonPose* world = NewSkeletonPose(avatar.m_AvatarSkeleton.Get(), rig.allocator);
     PoseLocalToGlobal(*avatar.m_AvatarSkeleton, out, *world);
     ExpectNear4(world->m_X[HumanoidNodeOf(rig.humanoid, kLeftHand)].t, goal, 3e-3f);
-    ExpectNear4(out.m_X[0].t, rig.memory->m_AvatarX.t);
+    ExpectNear4(out.m_X[0].t, placed.t);
     const std::uint32_t* masks = rig.workspace->m_NodeMasks;
     EXPECT_EQ(masks[HumanoidNodeOf(rig.humanoid, kHips)] & kRotationBits, kRotationBits);
     EXPECT_EQ(masks[HumanoidNodeOf(rig.humanoid, kLeftHand)] & kTranslationBits, kTranslationBits);
@@ -914,6 +1092,64 @@ TEST(HumanStepsTest, WithTwoLayersTheSecondPosesTheBonesAndGoalsWhileTheFirstPla
     ExpectSameRotation(local.m_X[0].q, firstOut.m_RootX.q, 1e-5f);
 }
 
+// A human's root-motion step is in the units of its human scale; the avatar root moves by the scaled step.
+TEST(HumanStepsTest, TheAvatarRootOfAHumanMovesByTheStepTimesTheHumanScale)
+{
+    for (const float scale : {1.0f, 2.5f})
+    {
+        FootRig rig;
+        rig.humanoid.human->m_Scale = scale;
+        rig.memory->m_AvatarX.t = float4(1, 0, 0, 0);
+        rig.output->m_DX.t = float4(0, 0, 2, 0);
+        UpdateAvatarX(*rig.humanoid.avatar, *rig.input, *rig.output, *rig.memory, *rig.workspace, nullptr);
+        ExpectNear4(rig.memory->m_AvatarX.t, float4(1, 0, 2 * scale, 0));
+    }
+}
+
+// An IK request lasts one pass: whichever weight asked for it, the pass leaves every goal and look-at weight at 0.
+TEST(HumanStepsTest, AfterTheIKPassNoGoalOrLookAtWeightRemains)
+{
+    for (int ask = 0; ask < 3; ++ask)
+    {
+        FootRig rig;
+        auto* controller = memory::Construct<ControllerConstant>(rig.allocator);
+        controller->m_LayerCount = 1;
+        HumanPose& second = rig.output->m_HumanPoseBase;
+        second.m_RootX = rig.humanoid.human->m_RootX;
+        second.m_LookAtWeight = float4(ask == 0 ? 0.5f : 0.0f, 0, 0, 0);
+        for (HumanGoal& goal : second.m_GoalArray)
+        {
+            goal.m_WeightT = ask == 1 ? 0.5f : 0.0f;
+            goal.m_WeightR = ask == 2 ? 0.5f : 0.0f;
+        }
+        EvaluateHumanIK(*rig.humanoid.avatar, *rig.input, *rig.output, *rig.memory, *rig.workspace, controller);
+        ExpectNear4(second.m_LookAtWeight, float4(0, 0, 0, 0), 0.0f);
+        for (const HumanGoal& goal : second.m_GoalArray)
+        {
+            EXPECT_EQ(goal.m_WeightT, 0.0f) << ask;
+            EXPECT_EQ(goal.m_WeightR, 0.0f) << ask;
+        }
+    }
+}
+
+// The last-pass flag retargets the second pose in place of the first: the first pose becomes a copy of it.
+TEST(HumanStepsTest, TheLastPassFlagRetargetsTheSecondPoseInPlaceOfTheFirst)
+{
+    FootRig rig;
+    auto* controller = memory::Construct<ControllerConstant>(rig.allocator);
+    controller->m_LayerCount = 1;
+    const Human& human = *rig.humanoid.human;
+    HumanPose& first = rig.output->m_HumanPose;
+    first.m_RootX = human.m_RootX;
+    HumanPose& second = rig.output->m_HumanPoseBase;
+    second.m_RootX = human.m_RootX;
+    second.m_DoFArray[kBoneMuscleIndex[kLeftLowerArm][2]] = 0.5f;
+    rig.input->m_CopySecondPose = true;
+    EvaluateHumanPose(*rig.humanoid.avatar, *rig.input, *rig.output, *rig.memory, *rig.workspace, controller);
+    EXPECT_FLOAT_EQ(first.m_DoFArray[kBoneMuscleIndex[kLeftLowerArm][2]], 0.5f);
+    EXPECT_GT(AngleOf(rig.workspace->m_HumanSkeletonPose[0]->m_X[human.Node(kLeftLowerArm)].q), 0.1f);
+}
+
 TEST(HandPoseTest, FingerValuesTurnOnlyThePhalangesTheSkeletonHas)
 {
     Rig rig({-1, 0, 1}, {float4(0, 0, 0, 0), float4(1, 0, 0, 0), float4(1, 0, 0, 0)});
@@ -944,6 +1180,49 @@ TEST(HandPoseTest, FingerValuesTurnOnlyThePhalangesTheSkeletonHas)
     EXPECT_EQ(copy.m_DoFArray[6], 1.0f);
     EXPECT_EQ(copy.m_GrabX.t.y, 2.0f);
     EXPECT_EQ(copy.m_Grab, 0.75f);
+}
+
+// Every finger reads its own four values: spread and bend of the first phalange, then the bends of the second and
+// the third. Construction empties a hand, and copying the finger values takes all twenty and nothing else.
+TEST(HandPoseTest, EachFingerTakesItsFourValuesAndCopiesTakeAllTwenty)
+{
+    for (int finger = 0; finger < kFingerCount; ++finger)
+    {
+        Rig rig({-1, 0, 1, 2}, {float4(0, 0, 0, 0), float4(1, 0, 0, 0), float4(1, 0, 0, 0), float4(1, 0, 0, 0)});
+        Hand bones;
+        for (std::int32_t& node : bones.m_HandBoneIndex)
+            node = -1;
+        for (int phalange = 0; phalange < kPhalangeCount; ++phalange)
+            bones.m_HandBoneIndex[finger * kPhalangeCount + phalange] = phalange + 1;
+        HandPose hand;
+        for (int value = 0; value < kHandDoFCount; ++value)
+            hand.m_DoFArray[value] = 0.9f;
+        const float mine[4] = {0.2f, -0.4f, 0.6f, 0.8f};
+        for (int k = 0; k < 4; ++k)
+            hand.m_DoFArray[4 * finger + k] = mine[k];
+        HandPoseToSkeleton(bones, *rig.local, hand, *rig.skeleton);
+        SCOPED_TRACE(finger);
+        ExpectSameRotation(rig.local->m_X[1].q, Normalize4(float4(0, std::tan(-0.2f), std::tan(0.1f), 1)));
+        ExpectSameRotation(rig.local->m_X[2].q, Normalize4(float4(0, 0, std::tan(0.3f), 1)));
+        ExpectSameRotation(rig.local->m_X[3].q, Normalize4(float4(0, 0, std::tan(0.4f), 1)));
+    }
+
+    HandPose source;
+    for (int value = 0; value < kHandDoFCount; ++value)
+        source.m_DoFArray[value] = static_cast<float>(value + 1);
+    source.m_GrabX.t = float4(4, 4, 4, 0);
+    source.m_CloseOpen = 0.5f;
+    HandPose copy = source;
+    HandPoseConstruct(copy);
+    ExpectNear4(copy.m_GrabX.t, float4(0, 0, 0, 0), 0.0f);
+    ExpectNear4(copy.m_GrabX.q, kQuatIdentity, 0.0f);
+    EXPECT_EQ(copy.m_CloseOpen, 0.0f);
+    EXPECT_EQ(copy.m_DoFArray[kHandDoFCount - 1], 0.0f);
+    HandPoseCopyDoF(source, copy);
+    for (int value = 0; value < kHandDoFCount; ++value)
+        EXPECT_EQ(copy.m_DoFArray[value], static_cast<float>(value + 1)) << value;
+    EXPECT_EQ(copy.m_GrabX.t.x, 0.0f);
+    EXPECT_EQ(copy.m_CloseOpen, 0.0f);
 }
 
 TEST(RetargetTest, ScaleAndTheFootsStepBackPlaceTheGoals)
@@ -1010,6 +1289,121 @@ TEST_F(HumanIKTest, LookAtWeightsChooseTheBonesAndSmallClampsAgree)
     PoseLocalToGlobal(skeleton, *local, *global);
     const float4 look = Rotate(QuatMul(global->m_X[head].q, GetNodeAxes(skeleton, head)->m_PostQ), float4(0, 1, 0, 0));
     EXPECT_GT(Dot3(look, Normalize3(pose.m_LookAtPosition - global->m_X[head].t)), 0.999f);
+}
+
+// The eyes turn by their weight, and only when the human has both; a clamp weight above 1 counts as 1.
+TEST_F(HumanIKTest, TheEyesTurnByTheirWeightOnlyInPairsAndClampWeightsStopAtOne)
+{
+    const float4 target(0.8f, 1.9f, 2.0f, 0);
+    const int eye = human.Node(kLeftEye);
+    const auto eyeTurn = [&](const Human& who, float4 weights) {
+        PoseCopy(*human.m_SkeletonPose, *local);
+        PoseLocalToGlobal(skeleton, *local, *global);
+        HumanPose pose;
+        pose.m_LookAtPosition = target;
+        pose.m_LookAtWeight = weights;
+        HumanIKPass(who, pose, *local, *global, *scratch);
+        return local->m_X[eye].q;
+    };
+    const float full =
+        AngleOf(QuatMul(QuatConj(human.m_SkeletonPose->m_X[eye].q), eyeTurn(human, float4(0.2f, 0, 0, 1))));
+    const float half =
+        AngleOf(QuatMul(QuatConj(human.m_SkeletonPose->m_X[eye].q), eyeTurn(human, float4(0.2f, 0, 0, 0.5f))));
+    EXPECT_GT(full, 0.05f);
+    EXPECT_NEAR(half, 0.5f * full, 0.1f * full);
+    Human& oneEyed = *memory::Construct<Human>(allocator, 16);
+    oneEyed = human;
+    oneEyed.m_HumanBoneIndex[kRightEye] = -1;
+    ExpectSameRotation(eyeTurn(oneEyed, float4(0.2f, 0, 0, 1)), human.m_SkeletonPose->m_X[eye].q);
+    ExpectSameRotation(eyeTurn(human, float4(1.5f, 0, 0, 1)), eyeTurn(human, float4(1.0f, 0, 0, 1)));
+}
+
+// With a chest the spine takes half the body weight, so it turns as a chestless spine does under half the weight;
+// the chest takes all of it.
+TEST_F(HumanIKTest, WithAChestTheSpineTakesHalfTheBodyWeightAndTheChestAllOfIt)
+{
+    auto spineTurn = [&](const Human& who, float body) {
+        PoseCopy(*human.m_SkeletonPose, *local);
+        PoseLocalToGlobal(skeleton, *local, *global);
+        HumanPose pose;
+        pose.m_LookAtPosition = float4(1.0f, 2.0f, 2.0f, 0);
+        pose.m_LookAtWeight = float4(0.4f, body, 0.0f, 0.0f);
+        HumanIKPass(who, pose, *local, *global, *scratch);
+        return local->m_X[human.Node(kSpine)].q;
+    };
+    Human& chestless = *memory::Construct<Human>(allocator, 16);
+    chestless = human;
+    chestless.m_HumanBoneIndex[kChest] = -1;
+    const float4 withChest = spineTurn(human, 1.0f);
+    EXPECT_GT(AngleOf(withChest), 0.01f);
+    // The chest then takes the full weight: the body alone turns the head's look onto the target.
+    const int head = human.Node(kHead);
+    PoseLocalToGlobal(skeleton, *local, *global);
+    const float4 look = Rotate(QuatMul(global->m_X[head].q, GetNodeAxes(skeleton, head)->m_PostQ), float4(0, 1, 0, 0));
+    EXPECT_GT(Dot3(look, Normalize3(float4(1.0f, 2.0f, 2.0f, 0) - global->m_X[head].t)), 0.9999f);
+    ExpectSameRotation(withChest, spineTurn(chestless, 0.5f), 1e-5f);
+    EXPECT_GT(AngleOf(spineTurn(chestless, 1.0f)), AngleOf(withChest) + 0.01f);
+}
+
+// A clamp weight of 0.5 allows a cone of 90 degrees: a target 60 degrees off the look direction is looked at as it
+// is, one 135 degrees off is pulled in to 61.44 degrees.
+TEST_F(HumanIKTest, AClampedTargetIsPulledIntoTheConeOfTheClampWeight)
+{
+    const int head = human.Node(kHead);
+    const auto lookDirection = [&] {
+        return Rotate(QuatMul(global->m_X[head].q, GetNodeAxes(skeleton, head)->m_PostQ), float4(0, 1, 0, 0));
+    };
+    const std::pair<float, float> cases[] = {{60.0f, 60.0f}, {135.0f, 61.436f}};
+    for (const auto& [away, looked] : cases)
+    {
+        PoseCopy(*human.m_SkeletonPose, *local);
+        PoseLocalToGlobal(skeleton, *local, *global);
+        const float4 before = lookDirection();
+        const float4 axis = Normalize3(Cross3(before, float4(1, 0, 0, 0)));
+        HumanPose pose;
+        pose.m_LookAtPosition = global->m_X[head].t + Rotate(QuatAxisAngle(axis, away * kHalfCircle / 180), before) * 2;
+        pose.m_LookAtWeight = float4(0.5f, 0.0f, 1.0f, 0.0f);
+        HumanIKPass(human, pose, *local, *global, *scratch);
+        PoseLocalToGlobal(skeleton, *local, *global);
+        EXPECT_NEAR(std::acos(Dot3(lookDirection(), before)) * 180 / kHalfCircle, looked, 0.2f) << away;
+    }
+}
+
+// A hand goal out of reach stretches the arm by the arm's stretch times the goal's weight, towards the point that
+// weight takes the hand to: a quarter weight aims a quarter of the way and stretches by a quarter of the stretch.
+TEST_F(HumanIKTest, AnArmStretchesByItsOwnStretchTowardsTheWeightedTarget)
+{
+    Human& stretchy = *memory::Construct<Human>(allocator, 16);
+    stretchy = human;
+    stretchy.m_ArmStretch = 0.2f;
+    stretchy.m_LegStretch = 0.0f;
+    const int top = human.Node(kRightUpperArm);
+    const int middle = human.Node(kRightLowerArm);
+    const int end = human.Node(kRightHand);
+    for (const float weight : {1.0f, 0.25f})
+    {
+        HumanPose pose;
+        pose.m_RootX = human.m_RootX;
+        pose.m_DoFArray[kBoneMuscleIndex[kRightLowerArm][2]] = 0.6f;
+        HumanPose out;
+        HumanPoseToSkeleton(human, pose, nullptr, xform{}, out, *local, *global);
+        PoseLocalToGlobal(skeleton, *local, *global);
+        const float4 shoulder = global->m_X[top].t;
+        const float length =
+            Length3(global->m_X[middle].t - shoulder) + Length3(global->m_X[end].t - global->m_X[middle].t);
+        const float4 hand = global->m_X[end].t;
+        const float reach = Length3(hand - shoulder) / length;
+        const float before = Length3(local->m_X[middle].t);
+        // The goal lies on the line through the shoulder and the hand, one and a half arms away.
+        HumanGoal& goal = out.m_GoalArray[kRightHandGoal];
+        goal.m_X.t = shoulder + Normalize3(hand - shoulder) * (1.5f * length);
+        goal.m_WeightT = weight;
+        HumanIKPass(stretchy, out, *local, *global, *scratch);
+        const float x = 0.2f * weight;
+        const float f = reach + (1.5f - reach) * weight;
+        const float k = std::clamp((f - (1.0f - x)) / (2.0f * x), 0.0f, 1.0f);
+        EXPECT_NEAR(Length3(local->m_X[middle].t) / before, 1.0f + x * k * k, 1e-4f) << weight;
+    }
 }
 
 TEST_F(HumanIKTest, TheEyesAloneLookAtTheTarget)
