@@ -3,6 +3,7 @@
 #include "Assets/Resources/TextAsset.h"
 #include "Assets/Resources/UnloadUnusedAssets.h"
 #include "Bindings/InternalCallTable.h"
+#include "Input/InputManager.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Lifetime/Destruction.h"
@@ -125,6 +126,13 @@ bool Play_get_inFixedStep()
     return GetTimeManager()->IsInFixedStep();
 }
 
+// What the player would read after the frame: whether a script asked to quit (Application.CancelQuit takes it back).
+bool Play_get_quitRequested()
+{
+    const InputManager* input = GetInputManager();
+    return input != nullptr && input->IsQuitRequested();
+}
+
 void Play_CaptureLog()
 {
     s_Log.reset();
@@ -191,6 +199,7 @@ const InternalCallTable kPlayCalls("VeltoEngine.Testing.Play",
                                        INTERNAL_CALL("get_finalizerReleases", Play_get_finalizerReleases),
                                        INTERNAL_CALL("get_time", Play_get_time),
                                        INTERNAL_CALL("get_inFixedStep", Play_get_inFixedStep),
+                                       INTERNAL_CALL("get_quitRequested", Play_get_quitRequested),
                                        INTERNAL_CALL("CaptureLog", Play_CaptureLog),
                                        INTERNAL_CALL("LoggedMessages", Play_LoggedMessages),
                                        INTERNAL_CALL("LoggedStackTraceOf", Play_LoggedStackTraceOf),

@@ -76,6 +76,13 @@ public static class Play
         get;
     }
 
+    // Whether a script has asked the application to quit; Application.CancelQuit takes the request back.
+    public static extern bool quitRequested
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        get;
+    }
+
     // Collects what is logged from now until the end of the test.
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void CaptureLog();

@@ -130,8 +130,9 @@ public class SlideTween : MonoBehaviour
         switch (mode)
         {
         case SlideMode.Instant:
-            // An instant slide ends where its direction leads: shown for a slide-in, hidden for a slide-out.
-            transform.localPosition = slidingOut ? HiddenPlace() : shownAt;
+            // Shown either way: a popup closed so is put out of sight by its owner, which hears the slide end in this
+            // frame.
+            transform.localPosition = shownAt;
             state = SlideState.Finished;
             break;
         case SlideMode.Interpolated:
@@ -139,7 +140,7 @@ public class SlideTween : MonoBehaviour
             float from = slidingOut ? shownAt.y : hiddenAt.y;
             float to = slidingOut ? hiddenAt.y : shownAt.y;
             transform.localPosition = new Vector3(shownAt.x, Mathf.Lerp(from, to, t), shownAt.z);
-            if (t >= 1f)
+            if (t >= 1f || transform.localPosition.y == to)
             {
                 transform.localPosition = new Vector3(shownAt.x, to, shownAt.z);
                 state = SlideState.Finished;

@@ -3,6 +3,7 @@ using System.Collections.Generic;
 using NUnit.Framework;
 using VeltoEngine;
 using VeltoEngine.Testing;
+using VeltoEngine.Tests;
 
 namespace Game.Tests.Overlays
 {
@@ -93,8 +94,15 @@ public class GameFlowManagerTests
         Assert.IsNull(dialog.pendingRequest, "each show replaces the whole answer state");
         StringAssert.EndsWith("Code:\u00A025000", dialog.messageLabel.text);
 
+        GameFlowManager.ShowWithHandling("Try again", MorikErrorHandleType.Retry);
+        Assert.AreEqual("C1 C2", ShownGroups());
+        Assert.IsTrue(dialog.titleOnSecond, "a text with a handling is an error dialog too");
+        Assert.IsNull(dialog.pendingDownload);
+        StringAssert.Contains(dialog.defaultTitle, dialog.messageLabel.text);
+
         GameFlowManager.ShowRegistered();
         Assert.AreEqual("B", ShownGroups());
+        Assert.IsFalse(dialog.titleOnSecond, "a notice is no error dialog");
         GameFlowManager.Confirm("Start?", null);
         Assert.AreEqual("D1", ShownGroups(), "a missing group is skipped");
         GameFlowManager.ShowText("", "Empty");
@@ -206,6 +214,104 @@ public class GameFlowManagerTests
         }
         finally
         {
+            Server.GameData.Close();
+        }
+    }
+
+    // The answers that leave: an error dialog's second returns to the title (here a test scene), a reload's first
+    // loads the scene again, a return's third goes to the title, a quit's third quits, and the update dialog's second
+    // quits and stays up. Each closes the dialog in the same call, unless it stays up.
+    [PlayTest(MaxFrames = 400)]
+    public IEnumerator TheAnswersLoadTheirScenesOrQuit()
+    {
+        Object.DontDestroyOnLoad(((Component)Object.FindObjectOfType(typeof(TestHost))).gameObject);
+        foreach (GameObject kept in new[] { dialog.gameObject, dialog.buttonsA, dialog.buttonsB, dialog.buttonsC1,
+                                            dialog.buttonsC2, dialog.buttonsD1 })
+            Object.DontDestroyOnLoad(kept);
+        dialog.titleScene = "LoosePanel";
+        var cases = new[] {
+            new { handling = MorikErrorHandleType.ShowMessage, answer = 2, scene = "LoosePanel" },
+            new { handling = MorikErrorHandleType.ReloadScene, answer = 1, scene = "LoosePanel" },
+            new { handling = MorikErrorHandleType.Retry, answer = 3, scene = "" },
+            new { handling = MorikErrorHandleType.ReturnToTitle, answer = 3, scene = "Rehearsal" },
+            new { handling = MorikErrorHandleType.ReturnToTitle, answer = 1, scene = "" },
+        };
+        try
+        {
+            foreach (var each in cases)
+            {
+                string what = each.handling + ", answer " + each.answer;
+                var marker = new GameObject("Marker");
+                if (each.scene == "Rehearsal")
+                    dialog.titleScene = "Rehearsal";
+                GameFlowManager.ShowApiError(Failed(each.handling, ApiErrorCode.ServerError));
+                new System.Action[] { dialog.OnAnswer1, dialog.OnAnswer2, dialog.OnAnswer3 }[each.answer - 1]();
+                Assert.IsFalse(dialog.IsShown(), what);
+                for (int frame = 0; frame < 3; ++frame)
+                    yield return null;
+                Assert.AreEqual(each.scene != "", marker == null, what + ": the scene loaded");
+                if (each.scene != "")
+                    Assert.AreEqual(each.scene, Application.loadedLevelName, what);
+                Object.DestroyImmediate(marker);
+                Assert.IsFalse(Play.quitRequested, what);
+            }
+
+            GameFlowManager.ShowApiError(Failed(MorikErrorHandleType.QuitApplication, ApiErrorCode.ServerError));
+            dialog.OnAnswer1();
+            Assert.IsFalse(Play.quitRequested, "the first answer of a quit dialog");
+            GameFlowManager.ShowApiError(Failed(MorikErrorHandleType.QuitApplication, ApiErrorCode.ServerError));
+            dialog.OnAnswer3();
+            Assert.IsTrue(Play.quitRequested, "the third answer of a quit dialog");
+            Assert.IsFalse(dialog.IsShown());
+            Application.CancelQuit();
+
+            GameFlowManager.ShowOpenUrl("A new version is out", "https://example.invalid/morik");
+            dialog.OnAnswer2();
+            Assert.IsTrue(Play.quitRequested, "the update dialog's second answer");
+            Assert.IsTrue(dialog.IsShown(), "the update dialog stays");
+        }
+        finally
+        {
+            Application.CancelQuit();
+        }
+    }
+
+    // A failed download shown as a retry is fetched again by the first answer, and its caller hears the new result.
+    [PlayTest(MaxFrames = 200000)]
+    public IEnumerator TheRetryAnswerFetchesTheFailedDownloadAgain()
+    {
+        Server.GameData.Open();
+        SaveData.SetPlayerId("P1");
+        WebServer.UseCache("GameFlowManagerTests" + System.Diagnostics.Process.GetCurrentProcess().Id);
+        Caching.CleanCache();
+        try
+        {
+            string query = "player=P1&id=4&platform=2";
+            string route = "/bundles/" + AssetDownloader.ItemPath + "/" +
+                           GameAssetBundleLoader.HashedBundleName(AssetDownloader.ItemPath, query);
+            WebServer.ServeStatus(route, 404, new byte[0]);
+            var results = new List<GameAssetBundleLoader.Result>();
+            AssetDownloader.Instance.LoadItemBundle(4, 1, result => results.Add(result));
+            foreach (object frame in Wait.Until(() => results.Count == 1, "the failed download"))
+                yield return frame;
+            Assert.AreNotEqual(0, results[0].errorCode);
+            results[0].handleType = (int)MorikErrorHandleType.Retry;
+            GameFlowManager.ShowDownloadError(results[0]);
+            Assert.AreEqual(DialogKind.Retry, dialog.kind);
+            WebServer.Serve(route, System.IO.File.ReadAllBytes(System.IO.Path.Combine(System.IO.Path.Combine(
+                                System.IO.Path.Combine(Application.dataPath, "Bundles"), "Bundles"), "Notes.bundle")),
+                            "application/octet-stream", 1, 0);
+            dialog.OnAnswer1();
+            Assert.IsFalse(dialog.IsShown());
+            foreach (object frame in Wait.Until(() => results.Count == 2, "the download fetched again"))
+                yield return frame;
+            Assert.AreEqual(0, results[1].errorCode, results[1].message);
+        }
+        finally
+        {
+            Server.GameData.Forget(AssetDownloader.Instance);
+            Caching.CleanCache();
+            WebServer.UseCache("Shared");
             Server.GameData.Close();
         }
     }

@@ -73,30 +73,40 @@ public class ScreenLayoutTests
         Object.DestroyImmediate(fitterObject);
     }
 
-    [PlayTest(MaxFrames = 4)]
+    // On the tall test screen, and on the same screen judged normal by a lower limit, each placement takes its values
+    // of that kind of screen.
+    [PlayTest(MaxFrames = 8)]
     public IEnumerator PlacementsFollowTheFitter()
     {
         Device.UseScreen();
-        var fitterObject = new GameObject("Fitter");
-        fitterObject.AddComponent<ScreenFitter>();
-        var offset = new GameObject("Offset").AddComponent<TallScreenOffset>();
-        offset.transform.localPosition = new Vector3(3f, 1f, 2f);
-        offset.normalY = 10;
-        offset.tallY = 40;
-        var shift = new GameObject("Shift").AddComponent<TallScreenShift>();
-        shift.transform.localPosition = new Vector3(0f, 100f, 0f);
-        shift.tallOffset = -30;
-        shift.normalOffset = 5;
-        var placement = new GameObject("Placement").AddComponent<TallScreenPlacement>();
-        placement.tallY = 7;
-        placement.tallScaleY = 3;
-        yield return null;
-        Assert.AreEqual(new Vector3(3f, 40f, 2f), offset.transform.localPosition);
-        Assert.AreEqual(new Vector3(0f, 70f, 0f), shift.transform.localPosition);
-        Assert.AreEqual(7f, placement.transform.localPosition.y);
-        Assert.AreEqual(new Vector3(1f, 3f, 1f), placement.transform.localScale);
-        foreach (Component each in new Component[] { fitterObject.transform, offset, shift, placement })
-            Object.Destroy(each.gameObject);
+        foreach (bool tall in new[] { true, false })
+        {
+            var fitterObject = new GameObject("Fitter");
+            fitterObject.AddComponent<ScreenFitter>().tallAspectLimit = tall ? 0.5635f : 0.5f;
+            var offset = new GameObject("Offset").AddComponent<TallScreenOffset>();
+            offset.transform.localPosition = new Vector3(3f, 1f, 2f);
+            offset.normalY = 10;
+            offset.tallY = 40;
+            var shift = new GameObject("Shift").AddComponent<TallScreenShift>();
+            shift.transform.localPosition = new Vector3(0f, 100f, 0f);
+            shift.tallOffset = -30;
+            shift.normalOffset = 5;
+            var placement = new GameObject("Placement").AddComponent<TallScreenPlacement>();
+            placement.transform.localPosition = new Vector3(4f, 0f, 6f);
+            placement.transform.localScale = new Vector3(2f, 1f, 5f);
+            placement.tallY = 7;
+            placement.tallScaleY = 3;
+            placement.normalY = -8;
+            placement.normalScaleY = 4;
+            yield return null;
+            string kind = tall ? "tall" : "normal";
+            Assert.AreEqual(new Vector3(3f, tall ? 40f : 10f, 2f), offset.transform.localPosition, kind);
+            Assert.AreEqual(new Vector3(0f, tall ? 70f : 105f, 0f), shift.transform.localPosition, kind);
+            Assert.AreEqual(new Vector3(4f, tall ? 7f : -8f, 6f), placement.transform.localPosition, kind);
+            Assert.AreEqual(new Vector3(2f, tall ? 3f : 4f, 5f), placement.transform.localScale, kind);
+            foreach (Component each in new Component[] { fitterObject.transform, offset, shift, placement })
+                Object.DestroyImmediate(each.gameObject);
+        }
     }
 
     [Test]

@@ -91,9 +91,9 @@ public class SlideTweenTests : ScreenTest
         Assert.AreEqual(new Vector3(0f, 600f, 0f), slide.GetTravel());
     }
 
-    // An instant slide ends where its direction leads: a slide-out ends hidden, not shown.
+    // An instant slide puts the object at its shown place whatever its direction, and ends in its first moving frame.
     [PlayTest(MaxFrames = 60)]
-    public IEnumerator AnInstantSlideOutEndsHidden()
+    public IEnumerator AnInstantSlideOutJumpsToTheShownPlace()
     {
         slide.mode = SlideMode.Instant;
         yield return null;
@@ -105,9 +105,10 @@ public class SlideTweenTests : ScreenTest
         for (int i = 0; i < 4; ++i)
             yield return null;
         Assert.AreEqual(SlideState.Idle, slide.state);
-        Assert.AreEqual(-600f, Y);
+        Assert.AreEqual(0f, Y);
         Assert.AreEqual(2, listener.heard.Count);
         StringAssert.StartsWith("finished True", listener.heard[1]);
+        Assert.AreEqual(HeardAt(0) + 1, HeardAt(1), "finished in the first moving frame");
     }
 
     int HeardAt(int k)

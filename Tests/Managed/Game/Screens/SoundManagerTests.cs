@@ -1,4 +1,6 @@
 using System.Collections;
+using System.IO;
+using System.Linq;
 using NUnit.Framework;
 using VeltoEngine;
 using VeltoEngine.Testing;
@@ -108,6 +110,166 @@ public class SoundManagerTests : ScreenTest
         for (int i = 0; i < 60; ++i)
             yield return null;
         Assert.AreSame(other, manager.musicSource.clip);
+    }
+
+    // Each scene mode switches the sources and picks the music; a scene without a manager only warns.
+    [PlayTest(MaxFrames = 30)]
+    public IEnumerator ASceneSaysWhichMusicItWants()
+    {
+        foreach (object frame in Wake())
+            yield return frame;
+        var scene = new GameObject("Scene");
+        scene.SetActive(false);
+        var setting = scene.AddComponent<SceneMusicSetting>();
+        object[,] modes = { { SceneMusicMode.Silent, false, false }, { SceneMusicMode.Default, true, true },
+                            { SceneMusicMode.Silent, false, true }, { SceneMusicMode.ServerSong, true, true } };
+        for (int row = 0; row < modes.GetLength(0); ++row)
+        {
+            if (row == 2)
+                manager.PlayMusic(other);
+            setting.mode = (SceneMusicMode)modes[row, 0];
+            var started = (GameObject)Object.Instantiate(scene);
+            started.SetActive(true);
+            yield return null;
+            string mode = setting.mode.ToString();
+            bool enabled = (bool)modes[row, 1];
+            Assert.AreEqual(enabled, manager.musicSource.enabled, mode);
+            Assert.AreEqual(enabled, manager.effectSource.enabled, mode);
+            Assert.AreEqual(enabled, manager.GetComponent<AudioListener>().enabled, mode);
+            if ((bool)modes[row, 2])
+                Assert.AreSame(enabled ? menu : other, manager.musicSource.clip, mode + ": no player, so the default");
+            else
+                Assert.IsNull(manager.musicSource.clip, mode);
+            Object.DestroyImmediate(started);
+        }
+
+        Object.DestroyImmediate(manager.gameObject);
+        setting.mode = SceneMusicMode.Default;
+        Play.CaptureLog();
+        scene.SetActive(true);
+        yield return null;
+        Assert.That(Play.LoggedMessages(), Has.Some.Contains(GameSoundManager.NoManagerLine));
+        Assert.IsEmpty(Object.FindObjectsOfType(typeof(GameSoundManager)), "the scene makes none");
+        Object.DestroyImmediate(scene);
+    }
+
+    // The effect restarts its source; without sources every call is harmless; with no manager anywhere one is made.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator EffectsAndAManagerWithoutSources()
+    {
+        foreach (object frame in Wake())
+            yield return frame;
+        manager.PlayEffect(menu);
+        yield return null;
+        yield return null;
+        Assert.Greater(manager.effectSource.timeSamples, 0);
+        manager.PlayEffect(menu);
+        Assert.AreSame(menu, manager.effectSource.clip);
+        Assert.IsTrue(manager.effectSource.isPlaying);
+        Assert.AreEqual(0, manager.effectSource.timeSamples, "from its start");
+        Assert.IsFalse(manager.IsMusicPlaying(), "the music source is left alone");
+
+        Object.DestroyImmediate(manager.gameObject);
+        GameSoundManager made = GameSoundManager.Instance;
+        Assert.AreEqual(GameSoundManager.ObjectName, made.gameObject.name);
+        Assert.AreSame(made, GameSoundManager.Instance);
+        made.PlayDefaultMusic();
+        made.PlayEffect(menu);
+        made.SetMusicVolume(0.5f);
+        made.PlayJingle(menu);
+        Assert.AreEqual(0f, made.GetMusicVolume());
+        Assert.IsFalse(made.IsMusicPlaying());
+    }
+
+    // The profile's leader card names a song: an owned one is played (after the song list), one not owned gives the
+    // saved menu song, and a failed reply the default music.
+    [PlayTest]
+    public IEnumerator TheProfileSongComesFromTheLeaderCard()
+    {
+        foreach (object frame in Wake())
+            yield return frame;
+        SaveData.SetPlayerId("P1");
+        // Each profile fetched, not answered from the reply cache.
+        ServerConfig.CacheDisabled = true;
+        TextTableLoader.Instance.IsLoaded = true;
+        Server.GameData.Serve("api/card", "{\"cardId\":101,\"songId\":2}");
+        Server.GameData.Serve("api/songs", "[{\"name\":\"Other\",\"songId\":9}]");
+        string[] profiles = { "{\"cards\":[{\"uid\":1,\"cardId\":101}],\"leaderUid\":1,\"songs\":[{\"songId\":2}]}",
+                              "{\"cards\":[{\"uid\":1,\"cardId\":101}],\"leaderUid\":1,\"songs\":[{\"songId\":3}]}",
+                              "{\"cards\":[{\"uid\":1,\"cardId\":101}],\"leaderUid\":4,\"songs\":[{\"songId\":2}]}" };
+        int[] played = { 2, 5, 5 };
+        SaveData.SetMenuMusicId(5);
+        for (int row = 0; row < profiles.Length; ++row)
+        {
+            Server.GameData.Serve("api/profile", profiles[row]);
+            manager.songId = 0;
+            manager.cachedOnly = true;
+            int asked = WebServer.RequestTargets().Length;
+            manager.PlayProfileSong();
+            // The song list lacks the song, so the default music ends each chain.
+            foreach (object frame in Wait.Until(() => manager.IsMusicPlaying(), "the music of profile " + row))
+                yield return frame;
+            Assert.AreEqual(played[row], manager.songId, "profile " + row);
+            Assert.IsFalse(manager.cachedOnly, "profile " + row);
+            string[] targets = WebServer.RequestTargets();
+            StringAssert.StartsWith("/api/profile?player=P1", targets[asked], "profile " + row);
+            Assert.AreEqual(row == 2 ? 0 : 1, targets.Skip(asked).Count(t => t.StartsWith("/api/card?id=101&")),
+                            "profile " + row);
+            Assert.AreEqual("/api/songs?platform=2", targets[targets.Length - 1], "profile " + row);
+            manager.StopMusic();
+        }
+
+        WebServer.ServeStatus("/api/profile", 500, new byte[0]);
+        manager.PlayMusic(other);
+        manager.StopMusic();
+        int before = WebServer.RequestTargets().Length;
+        manager.PlayProfileSong();
+        foreach (object frame in Wait.Until(() => manager.IsMusicPlaying(), "the music after a failed profile"))
+            yield return frame;
+        Assert.AreSame(menu, manager.musicSource.clip);
+        CollectionAssert.AreEqual(new[] { "/api/profile?player=P1&view=m" },
+                                  WebServer.RequestTargets().Skip(before).ToArray(), "straight to the default");
+    }
+
+    // A song asked for before the player's tables have loaded waits for them, then is fetched from the asset server
+    // and heard.
+    [PlayTest]
+    public IEnumerator ASongIsHeardOnceThePlayersTablesHaveLoaded()
+    {
+        foreach (object frame in Wake())
+            yield return frame;
+        SaveData.SetPlayerId("P1");
+        WebServer.UseCache("SoundManagerTests" + System.Diagnostics.Process.GetCurrentProcess().Id);
+        Caching.CleanCache();
+        try
+        {
+            string bundles = Path.Combine(Application.dataPath, "Bundles");
+            WebServer.Serve(BundleRoute(AssetDownloader.PlayerPath, "player=P1&platform=2"),
+                            File.ReadAllBytes(Path.Combine(bundles, "player.bundle")), "application/octet-stream", 1, 0);
+            WebServer.Serve(BundleRoute(AssetDownloader.SoundPath, "player=P1&id=3&platform=2"),
+                            File.ReadAllBytes(Path.Combine(Path.Combine(bundles, "Bundles"), "Song.bundle")),
+                            "application/octet-stream", 1, 0);
+            Server.GameData.Serve("api/songs", "[{\"name\":\"Note\",\"songId\":3,\"soundVersion\":1}]");
+            manager.PlaySong(3, false);
+            Assert.IsFalse(TextTableLoader.Instance.IsLoaded);
+            foreach (object frame in Wait.Until(() => manager.IsMusicPlaying(), "the song's sound"))
+                yield return frame;
+            Assert.AreEqual("beat", manager.musicSource.clip.name);
+            string[] targets = WebServer.RequestTargets();
+            Assert.Less(System.Array.FindIndex(targets, t => t.StartsWith("/bundles/" + AssetDownloader.PlayerPath)),
+                        System.Array.IndexOf(targets, "/api/songs?platform=2"), "the tables first");
+        }
+        finally
+        {
+            Server.GameData.Forget(AssetDownloader.Instance);
+            Caching.CleanCache();
+            WebServer.UseCache("Shared");
+        }
+    }
+
+    static string BundleRoute(string path, string query)
+    {
+        return "/bundles/" + path + "/" + GameAssetBundleLoader.HashedBundleName(path, query);
     }
 
     // Without a player the server's choice is the default music at once; a song that must be downloaded already

@@ -244,6 +244,52 @@ public class AlbumAndShopTests : ScreenTest
         Assert.IsFalse(BusyOverlay.IsShown(), "sliding out loads nothing");
     }
 
+    // A tab's pictures come from the asset server into the carousel, which shows once it holds them all, the busy
+    // sign going with it; the tab already shown loads nothing again, nor does showing it once its pictures are in.
+    [PlayTest]
+    public IEnumerator ATabsPicturesFillTheCarouselOnce()
+    {
+        WebServer.UseCache("AlbumAndShopTests" + System.Diagnostics.Process.GetCurrentProcess().Id);
+        Caching.CleanCache();
+        try
+        {
+            byte[] picture = System.IO.File.ReadAllBytes(System.IO.Path.Combine(System.IO.Path.Combine(
+                System.IO.Path.Combine(Application.dataPath, "Bundles"), "Bundles"), "Jacket.bundle"));
+            foreach (int id in new[] { 4, 5 })
+            {
+                string query = "player=P1&id=" + id + "&platform=2&kind=picture";
+                WebServer.Serve("/bundles/" + AssetDownloader.ThirdKindPath + "/" +
+                                    GameAssetBundleLoader.HashedBundleName(AssetDownloader.ThirdKindPath, query),
+                                picture, "application/octet-stream", 1, 0);
+            }
+            Keep(Overlays.OverlayTests.Make<BusyOverlay>("Busy").gameObject);
+            UIToggleControl[] tabs;
+            ShopPanel shop = MakeShop(out tabs);
+            shop.SelectTab(ShopPanel.ItemKind);
+            shop.SendMessage(ScreenTexts.SlideBegunMessage, false);
+            foreach (object frame in Wait.Until(() => shop.carousel.HasAllTextures(), "the tab's pictures"))
+                yield return frame;
+            Assert.AreEqual(2, shop.carousel.slots.Count(slot => slot.gameObject.activeSelf &&
+                                                                  slot.picture.texture != null), "both items");
+            Assert.IsTrue(shop.carousel.gameObject.activeSelf);
+            Assert.IsFalse(BusyOverlay.IsShown(), "the sign goes with the last picture");
+            int asked = IconsAsked().Length;
+            Assert.AreEqual(2, asked);
+
+            shop.ShowTab3();
+            shop.SendMessage("ShowKind", ShopPanel.ItemKind);
+            for (int frame = 0; frame < 10; ++frame)
+                yield return null;
+            Assert.AreEqual(asked, IconsAsked().Length, "nothing loaded again");
+            Assert.IsTrue(shop.carousel.HasAllTextures());
+        }
+        finally
+        {
+            Caching.CleanCache();
+            WebServer.UseCache("Shared");
+        }
+    }
+
     // A counter item of id 2 makes the second count label blink and no other; a pack makes the card count blink.
     [Test]
     public void TheChosenItemShowsItsTextPriceAndTheCountItChanges()

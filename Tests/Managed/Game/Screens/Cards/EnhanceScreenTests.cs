@@ -307,7 +307,8 @@ public class EnhanceScreenTests : ScreenTest
         screen.dragCamera = view;
         SlideTween panel = screen.materialPanel;
         panel.target = screen.gameObject;
-        panel.mode = SlideMode.Instant;
+        panel.mode = SlideMode.Interpolated;
+        panel.duration = 0.1f;
         panel.hiddenPosition = new Vector2(0f, -400f);
         panel.hiddenAt = panel.hiddenPosition;
         foreach (object frame in UntilBuilt(8))

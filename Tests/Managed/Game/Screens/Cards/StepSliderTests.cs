@@ -131,6 +131,42 @@ public class StepSliderTests : ScreenTest
         Assert.IsTrue(Selected(entries[1]));
     }
 
+    // An entry's forwarder hands the toolkit's drags and releases to the slider while it is enabled; a flick plays the
+    // tick on a source of the slider's own, which never plays on its own.
+    [PlayTest(MaxFrames = 200)]
+    public IEnumerator DragsComeThroughTheEntriesAndAFlickTicks()
+    {
+        AudioClip tick = AudioClip.Create("Tick", 4410, 1, 44100, false, false);
+        slider.tickClip = tick;
+        var forwarder = entries[0].gameObject.AddComponent<StepSliderForwarder>();
+        forwarder.target = slider;
+        yield return null;
+        var source = slider.GetComponent<AudioSource>();
+        Assert.IsNotNull(source, "a source for the tick");
+        Assert.AreSame(tick, source.clip);
+        Assert.IsFalse(source.isPlaying, "nothing plays before a flick");
+
+        forwarder.enabled = false;
+        entries[0].SendMessage("OnWidgetDrag", new Vector2(-60f, 0f));
+        Assert.AreEqual(0f, slider.dragAccumulated, "a disabled forwarder hands nothing on");
+        forwarder.enabled = true;
+        entries[0].SendMessage("OnWidgetDrag", new Vector2(-60f, 0f));
+        Assert.AreEqual(-60f, slider.dragAccumulated);
+        Assert.IsTrue(slider.dragging);
+        Assert.IsFalse(source.isPlaying, "no flick yet");
+        entries[0].SendMessage("OnWidgetDrag", new Vector2(-60f, 0f));
+        Assert.AreEqual(Vector3.right, slider.moveDirection, "flicked");
+        Assert.IsTrue(source.isPlaying, "the tick");
+        entries[0].SendMessage("OnWidgetPress", false);
+        Assert.IsFalse(slider.dragging, "let go");
+        foreach (object frame in UntilStill())
+            yield return frame;
+        Assert.IsTrue(Selected(entries[1]));
+        for (int frame = 0; frame < 60 && source.isPlaying; ++frame)
+            yield return null;
+        Assert.IsFalse(source.isPlaying, "the tick plays once");
+    }
+
     // A slow drag at the left end is damped and springs back when let go.
     [PlayTest(MaxFrames = 200)]
     public IEnumerator ASlowDragPastTheEndIsDampedAndSpringsBack()

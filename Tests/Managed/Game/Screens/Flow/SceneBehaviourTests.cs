@@ -165,6 +165,44 @@ public class SceneBehaviourTests : ScreenTest
         }
     }
 
+    // A disabled handler and a panel whose popup is gone do nothing; on a screen the back loads the scene before
+    // the loaded one in the history, and a scene link loads its scene.
+    [PlayTest(MaxFrames = 400)]
+    public IEnumerator TheBackLoadsThePreviousSceneUnlessItHasNoWay()
+    {
+        Object.DontDestroyOnLoad(((Component)Object.FindObjectOfType(typeof(TestHost))).gameObject);
+        var panel = new GameObject("Panel");
+        BackKeyHandler handler = panel.AddComponent<BackKeyHandler>();
+        string loaded = Application.loadedLevelName;
+        SaveData.ClearSceneHistory();
+        foreach (string scene in new[] { "Title", "LoosePanel", loaded, loaded })
+            SaveData.PushSceneHistory(scene);
+
+        handler.enabled = false;
+        handler.OnBack();
+        handler.enabled = true;
+        handler.closesPanel = true;
+        handler.returnPopupName = "Nowhere";
+        handler.OnBack();
+        yield return null;
+        Assert.IsTrue(panel != null, "no popup to return to: the panel stays");
+        Assert.AreEqual(loaded, Application.loadedLevelName);
+
+        handler.closesPanel = false;
+        handler.OnBack();
+        for (int frame = 0; frame < 5 && Application.loadedLevelName == loaded; ++frame)
+            yield return null;
+        Assert.AreEqual("LoosePanel", Application.loadedLevelName, "the history untouched until then");
+        Assert.AreEqual("Title", SaveData.PopSceneHistory());
+
+        var link = new GameObject("Link").AddComponent<SceneLinkScreen>();
+        link.sceneName = "Rehearsal";
+        link.GoToScene();
+        for (int frame = 0; frame < 300 && Application.loadedLevelName != "Rehearsal"; ++frame)
+            yield return null;
+        Assert.AreEqual("Rehearsal", Application.loadedLevelName);
+    }
+
     [Test]
     public void OnlyAPhoneWithABackKeyAndThisPlatformHearIt()
     {

@@ -111,6 +111,45 @@ public class RankingScreenTests : ScreenTest
         Assert.AreEqual(asked, Requests("api/ranking").Length, "the kind already shown");
     }
 
+    // Each line shows its rank, its value and its two figures after their prefixes, and the picture of its entrant's
+    // leader card when the card list defines it.
+    [PlayTest(MaxFrames = NetworkFrames + 100)]
+    public IEnumerator ALineShowsItsFiguresAndItsLeadersPicture()
+    {
+        WebServer.UseCache("RankingScreenTests" + System.Diagnostics.Process.GetCurrentProcess().Id);
+        Caching.CleanCache();
+        try
+        {
+            string query = "player=P1&id=5&platform=2&kind=picture";
+            WebServer.Serve("/bundles/" + AssetDownloader.KindPath + "/" +
+                                GameAssetBundleLoader.HashedBundleName(AssetDownloader.KindPath, query),
+                            System.IO.File.ReadAllBytes(System.IO.Path.Combine(System.IO.Path.Combine(
+                                System.IO.Path.Combine(Application.dataPath, "Bundles"), "Bundles"), "Jacket.bundle")),
+                            "application/octet-stream", 1, 0);
+            Server.GameData.Serve(Cards, "[{\"cardId\":5,\"pictureVersion\":1}]");
+            Server.GameData.Serve("api/ranking", "[{\"name\":\"Kit\",\"rank\":4,\"score\":9000,\"leaderLevel\":12," +
+                                                 "\"rate\":250,\"leaderCardId\":5},{\"name\":\"Bo\",\"rank\":5," +
+                                                 "\"score\":700,\"leaderCardId\":9}]");
+            DatabaseAccessor.SaveUserInfo(ProfileWith("[]"));
+            Open(ProfileWith("[]"));
+            foreach (object frame in UntilBuilt())
+                yield return frame;
+            List<RankingEntry> lines = Lines(top);
+            Assert.AreEqual(new[] { "4", "5" }, lines.Select(line => line.rankLabel.text).ToArray());
+            Assert.AreEqual(RankingScreen.ExtraPrefix + "12", lines[0].extraLabelA.text);
+            Assert.AreEqual(RankingScreen.RatePrefix + "250", lines[0].extraLabelB.text);
+            for (int frame = 0; frame < NetworkFrames && lines[0].picture.texture == null; ++frame)
+                yield return null;
+            Assert.IsNotNull(lines[0].picture.texture, "the leader's picture");
+            Assert.IsNull(lines[1].picture.texture, "a card the list lacks has none");
+        }
+        finally
+        {
+            Caching.CleanCache();
+            WebServer.UseCache("Shared");
+        }
+    }
+
     // A panel that goes while its ranking is asked for hears nothing of the answer: its callbacks hold the panel
     // through the refresh they belong to.
     [PlayTest(MaxFrames = NetworkFrames + 100)]

@@ -176,8 +176,15 @@ public class SongListScreensTests : ScreenTest
     [PlayTest(MaxFrames = NetworkFrames + 200)]
     public IEnumerator TheNoticeListSkipsAMissingEntryAndShowsWhatIsUnread()
     {
-        Server.GameData.Serve("api/notices", "[{\"noticeId\":8,\"title\":\"Old\",\"body\":\"b\",\"read\":1},null," +
-                                             "{\"noticeId\":9,\"title\":\"New\",\"body\":\"c\",\"read\":0}]");
+        System.DateTime today = System.DateTime.Now;
+        // Another day of this month.
+        int otherDay = today.Day == 1 ? 2 : 1;
+        Server.GameData.Serve("api/notices", "[{\"noticeId\":8,\"title\":\"Old\",\"body\":\"b\",\"read\":1," +
+                                             "\"year\":" + today.Year + ",\"month\":" + today.Month + ",\"day\":" +
+                                             otherDay + "},null," +
+                                             "{\"noticeId\":9,\"title\":\"New\",\"body\":\"c\",\"read\":0," +
+                                             "\"year\":" + today.Year + ",\"month\":" + today.Month + ",\"day\":" +
+                                             today.Day + "}]");
         holder = new GameObject("Notices");
         holder.SetActive(false);
         var screen = holder.AddComponent<NoticeListScreen>();
@@ -191,8 +198,80 @@ public class SongListScreensTests : ScreenTest
         Assert.IsTrue(items[0].readLook.activeSelf && !items[0].unreadLook.activeSelf);
         Assert.IsTrue(items[1].unreadLook.activeSelf && !items[1].readLook.activeSelf);
         Assert.AreEqual("c", GameUtil.FindInChildren<UITextWidget>(items[1].gameObject, NoticeTexts.BodyLabelName).text);
+        Assert.AreEqual("New", GameUtil.FindInChildren<UITextWidget>(items[1].gameObject, NoticeTexts.TitleLabelName).text);
+        Assert.AreEqual(string.Format("{0:D4}/{1:D2}/{2:D2}", today.Year, today.Month, otherDay),
+                        GameUtil.FindInChildren<UITextWidget>(items[0].gameObject, NoticeTexts.DateLabelName).text);
+        Assert.AreEqual(ServerTexts.Get(NoticeTexts.TodayKey),
+                        GameUtil.FindInChildren<UITextWidget>(items[1].gameObject, NoticeTexts.DateLabelName).text);
+        Assert.AreNotEqual("", ServerTexts.Get(NoticeTexts.TodayKey));
+        Assert.AreEqual("", NoticeTexts.DateText(2026, 2, 30, today), "a date that does not exist");
         screen.OnItemClicked(items[1].gameObject);
         Assert.AreEqual(9, SaveData.GetSelectedEntryId(), "the notice tapped, for its detail screen");
+    }
+
+    // A notice's present is asked for and its shop item's picture shown; a shop item named by the notice itself is
+    // shown the same way, and a card's picture in its own widget.
+    [PlayTest(MaxFrames = 6 * NetworkFrames + 200)]
+    public IEnumerator ANoticesPresentOrItemOrCardShowsItsPicture()
+    {
+        WebServer.UseCache("SongListScreensTests" + System.Diagnostics.Process.GetCurrentProcess().Id);
+        Caching.CleanCache();
+        byte[] jacket = System.IO.File.ReadAllBytes(System.IO.Path.Combine(System.IO.Path.Combine(
+            System.IO.Path.Combine(Application.dataPath, "Bundles"), "Bundles"), "Jacket.bundle"));
+        foreach (string[] route in new[] { new[] { AssetDownloader.ThirdKindPath, "player=P1&id=4&platform=2&kind=picture" },
+                                          new[] { AssetDownloader.KindPath, "player=P1&id=5&platform=2&kind=picture" } })
+            WebServer.Serve("/bundles/" + route[0] + "/" + GameAssetBundleLoader.HashedBundleName(route[0], route[1]),
+                            jacket, "application/octet-stream", 1, 0);
+        Server.GameData.Serve("api/shop", "[{\"name\":\"Drink\",\"itemId\":4,\"pictureVersion\":1}]");
+        Server.GameData.Serve("api/cards", "[{\"cardId\":5,\"pictureVersion\":1}]");
+        Server.GameData.Serve("api/present", "{\"shopItemId\":4}");
+        SaveData.SetSelectedEntryId(9);
+        try
+        {
+            foreach (string detail in new[] { "{\"noticeId\":9,\"text\":\"Gift\",\"presentId\":12}",
+                                              "{\"noticeId\":9,\"text\":\"Shop\",\"shopItemId\":4}",
+                                              "{\"noticeId\":9,\"text\":\"Card\",\"cards\":[{\"uid\":3,\"cardId\":5}]}" })
+            {
+                Server.GameData.Serve("api/notice", detail);
+                if (holder != null)
+                    Object.DestroyImmediate(holder);
+                int before = WebServer.RequestTargets().Length;
+                holder = new GameObject("NoticeDetail");
+                holder.SetActive(false);
+                var screen = holder.AddComponent<NoticeDetailScreen>();
+                screen.bodyLabel = Label(holder, "Body");
+                screen.bodyLabel.gameObject.SetActive(false);
+                var pictures = new UITextureWidget[2];
+                for (int i = 0; i < 2; ++i)
+                {
+                    pictures[i] = new GameObject(i == 0 ? "Card" : "Item").AddComponent<UITextureWidget>();
+                    pictures[i].transform.parent = holder.transform;
+                    pictures[i].gameObject.SetActive(false);
+                }
+                screen.cardTexture = pictures[0];
+                screen.itemTexture = pictures[1];
+                holder.SetActive(true);
+                yield return null;
+                Assert.IsTrue(BusyOverlay.IsShown(), detail + ": busy while it loads");
+                foreach (object frame in Until(() => screen.bodyLabel.gameObject.activeSelf, detail))
+                    yield return frame;
+                UITextureWidget shown = detail.Contains("Card") ? pictures[0] : pictures[1];
+                UITextureWidget other = detail.Contains("Card") ? pictures[1] : pictures[0];
+                Assert.IsTrue(shown.gameObject.activeSelf, detail);
+                Assert.IsNotNull(shown.texture, detail);
+                Assert.IsFalse(other.gameObject.activeSelf, detail);
+                string[] asked = WebServer.RequestTargets().Skip(before).ToArray();
+                Assert.AreEqual(detail.Contains("present") ? 1 : 0,
+                                asked.Count(target => target.StartsWith("/api/present?player=P1&notice=12")), detail);
+                yield return null;
+                Assert.IsFalse(BusyOverlay.IsShown(), detail);
+            }
+        }
+        finally
+        {
+            Caching.CleanCache();
+            WebServer.UseCache("Shared");
+        }
     }
 
     // A notice's detail: without an attachment its text shows at once; with a card whose definition the card list
