@@ -150,12 +150,22 @@ public class CardEffectTests : ScreenTest
         Assert.AreEqual("5", result.newLevelLabel.text);
         Assert.AreEqual("12", result.bonusLabel.text);
 
+        // The chime: once as the gauge starts and once a level gained, each play from its start.
+        var chime = result.gameObject.AddComponent<AudioSource>();
+        chime.clip = AudioClip.Create("Chime", 44100 * 20, 1, 44100, false, false);
+        int chimes = 0;
+        bool chiming = false;
+        int heard = 0;
         var levels = new List<string>();
         int levelUps = 0;
         string percent = result.percentLabel.text;
         for (int frame = 0; frame < 300 && !result.finished; ++frame)
         {
             yield return null;
+            if (chime.isPlaying && (!chiming || chime.timeSamples < heard))
+                ++chimes;
+            chiming = chime.isPlaying;
+            heard = chime.timeSamples;
             if (levels.Count == 0 || levels[levels.Count - 1] != result.levelLabel.text)
                 levels.Add(result.levelLabel.text);
             if (result.percentLabel.text != percent && result.percentLabel.text == LanguageTable.Localize(CardTexts.LevelUpKey))
@@ -165,6 +175,7 @@ public class CardEffectTests : ScreenTest
         Assert.IsTrue(result.finished);
         CollectionAssert.AreEqual(new[] { "3", "4", "5" }, levels);
         Assert.AreEqual(2, levelUps, "one level-up text a wrap");
+        Assert.AreEqual(3, chimes, "at the start and at each level gained");
         Assert.AreEqual("30", result.percentLabel.text);
         Assert.AreEqual(0.3f, result.progressSlider.value, 1e-4f);
         Assert.IsTrue(newLevel.activeSelf);

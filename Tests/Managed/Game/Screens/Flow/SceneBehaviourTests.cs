@@ -203,6 +203,35 @@ public class SceneBehaviourTests : ScreenTest
         Assert.AreEqual("Rehearsal", Application.loadedLevelName);
     }
 
+    // The frame-rate setter asks for its rate as it starts; the key quitter, on a platform other than the one with a
+    // back key, never quits however long the key is held.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator TheFrameRateIsSetAtStartAndTheKeyQuitterListensOnlyOnItsPlatform()
+    {
+        int before = Application.targetFrameRate;
+        var holder = new GameObject("Scene");
+        try
+        {
+            holder.AddComponent<FrameRateSetter>().targetFrameRate = 24;
+            holder.AddComponent<QuitOnKey>();
+            Assert.AreNotEqual(BackKey.AndroidPlatform, (int)Application.platform);
+            Device.SetKey((int)KeyCode.Escape, true);
+            Device.SetKey((int)KeyCode.Home, true);
+            for (int frame = 0; frame < 3; ++frame)
+                yield return null;
+            Assert.AreEqual(24, Application.targetFrameRate);
+            Assert.IsFalse(Play.quitRequested, "not this platform's key");
+        }
+        finally
+        {
+            Device.SetKey((int)KeyCode.Escape, false);
+            Device.SetKey((int)KeyCode.Home, false);
+            Application.targetFrameRate = before;
+            Application.CancelQuit();
+            Object.DestroyImmediate(holder);
+        }
+    }
+
     [Test]
     public void OnlyAPhoneWithABackKeyAndThisPlatformHearIt()
     {

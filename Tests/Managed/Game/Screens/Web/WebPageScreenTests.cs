@@ -3,6 +3,7 @@ using System.Collections.Generic;
 using NUnit.Framework;
 using VeltoEngine;
 using VeltoEngine.Testing;
+using VeltoEngine.Tests;
 
 namespace Game.Tests.Screens
 {
@@ -78,6 +79,41 @@ public class WebPageScreenTests : ScreenTest
             yield return frame;
         Assert.AreEqual(1, screen.failures.Count);
         StringAssert.StartsWith("-1|network|", screen.failures[0]);
+    }
+
+    // A page that never comes: the busy sign shown at start goes at the time limit, once; a sign shown after that
+    // stays.
+    [PlayTest(MaxFrames = 600)]
+    public IEnumerator APageThatNeverComesLetsTheBusySignGoAtItsTimeLimitOnce()
+    {
+        string root = WebServer.Start() + "/";
+        try
+        {
+            WebServer.ServeStalled("/slow.html");
+            made.Add(Game.Tests.Overlays.OverlayTests.Make<BusyOverlay>("Busy").gameObject);
+            var screen = Make<WebPageScreen>("Page");
+            screen.url = root + "slow.html";
+            screen.loadTimeout = 0.5f;
+            yield return null;
+            Assert.IsTrue(BusyOverlay.IsShown(), "busy while the page loads");
+            int frames = 0;
+            while (BusyOverlay.IsShown() && frames < 300)
+            {
+                ++frames;
+                yield return null;
+            }
+            Assert.AreEqual(0.5f, frames * Play.frameSeconds, 2.5f * Play.frameSeconds, "at the time limit");
+            Assert.AreEqual(-1f, screen.loadTimer);
+            BusyOverlay.Show(true);
+            for (int frame = 0; frame < 60; ++frame)
+                yield return null;
+            Assert.IsTrue(BusyOverlay.IsShown(), "the limit ends the sign once");
+            BusyOverlay.Hide(true);
+        }
+        finally
+        {
+            WebServer.Stop();
+        }
     }
 
     [Test]
