@@ -386,6 +386,78 @@ TEST_F(AnimationTest, PlayModesStopTheirLayerOrAllAndStoppingANameStopsItsClones
     EXPECT_FALSE(animation->IsPlayingAny());
 }
 
+TEST_F(AnimationTest, AQueueStartsAFadeAheadOfTheEndAndStoppingEmptiesIt)
+{
+    // Behind a once-played second, a clone queued with a fade of 0.3 starts at 0.7 and not before.
+    const int once = static_cast<int>(AnimationWrapMode::Once);
+    animation->AddClip(MakeClip("walk", 1.0f, once));
+    animation->AddClip(MakeClip("wave", 5.0f, once));
+    animation->Play("walk", Animation::kStopSameLayer);
+    AnimationState* clone =
+        animation->CrossFadeQueued("wave", 0.3f, Animation::kCompleteOthers, Animation::kStopSameLayer);
+    ASSERT_NE(clone, nullptr);
+    animation->UpdateAnimation(0.6);
+    EXPECT_FALSE(clone->IsEnabled());
+    animation->UpdateAnimation(0.75);
+    EXPECT_TRUE(clone->IsEnabled());
+
+    // A stop empties the queue: a waiting clone stays behind, stopped, when its layer is free again.
+    animation->Play("walk", Animation::kStopSameLayer);
+    AnimationState* waiting = animation->PlayQueued("wave", Animation::kCompleteOthers, Animation::kStopSameLayer);
+    ASSERT_NE(waiting, nullptr);
+    animation->StopAll();
+    animation->UpdateAnimation(3.0);
+    EXPECT_FALSE(waiting->IsEnabled());
+    EXPECT_FALSE(animation->IsPlayingAny());
+}
+
+TEST_F(AnimationTest, TheComponentsWrapModeReachesItsStatesAndOnlyLegacyClipsGetStates)
+{
+    animation->AddClip(MakeClip("walk"));
+    AnimationClip& modern = MakeClip("modern");
+    modern.SetAnimationType(AnimationClip::kLegacyType + 1);
+    LogCapture log;
+    animation->AddClip(modern);
+    EXPECT_THAT(log.Warnings(), ElementsAre(HasSubstr("The AnimationClip 'modern' used by the Animation component")));
+    EXPECT_EQ(animation->GetClipCount(), 1);
+    EXPECT_EQ(animation->GetStateCount(), 1);
+
+    animation->SetWrapMode(static_cast<int>(AnimationWrapMode::Loop));
+    EXPECT_EQ(animation->GetState("walk")->GetWrapMode(), static_cast<int>(AnimationWrapMode::Loop));
+    animation->Play("walk", Animation::kStopSameLayer);
+    animation->UpdateAnimation(1.25);
+    EXPECT_NEAR(X(), 0.25f, 1e-5f);
+}
+
+TEST_F(AnimationTest, LoadingPlaysTheDefaultClipWhenAskedAndSaysSoWhenItIsNotListed)
+{
+    AnimationClip& walk = MakeClip("walk", 1.0f, static_cast<int>(AnimationWrapMode::Loop));
+    animation->AddClip(walk);
+    animation->SetClip(&walk);
+    struct Case
+    {
+        bool playAutomatically;
+        LoadMode mode;
+        bool plays;
+    };
+    for (const Case& c : {Case{false, LoadMode::FromFile, false}, Case{true, LoadMode::FromLoadingThread, false},
+                          Case{true, LoadMode::FromFile, true}, Case{true, LoadMode::Activated, true}})
+    {
+        animation->StopAll();
+        animation->SetPlayAutomatically(c.playAutomatically);
+        animation->OnLoaded(c.mode);
+        EXPECT_EQ(animation->IsPlayingByName("walk"), c.plays) << static_cast<int>(c.mode);
+    }
+
+    animation->StopAll();
+    animation->SetClip(&MakeClip("unlisted"));
+    LogCapture log;
+    animation->OnLoaded(LoadMode::FromFile);
+    EXPECT_FALSE(animation->IsPlayingAny());
+    EXPECT_THAT(log.Messages(),
+                testing::Contains(HasSubstr("Default clip could not be found in attached animations list.")));
+}
+
 TEST_F(AnimationTest, RewindingANameRestartsOnlyThatStateAndRewindingRestartsAll)
 {
     const int loop = static_cast<int>(AnimationWrapMode::Loop);
