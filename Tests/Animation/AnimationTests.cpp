@@ -227,6 +227,107 @@ TEST_F(AnimationTest, WrapModesPlaceTheTime)
     }
 }
 
+TEST_F(AnimationTest, AStateRunsOnItsOwnClockTowardsTheEndItFacesAndFadesOutAheadOfIt)
+{
+    const int once = static_cast<int>(AnimationWrapMode::Once);
+    animation->AddClip(MakeClip("walk", 1.0f, once));
+    AnimationState& walk = *animation->GetState("walk");
+
+    // Enabled again after a pause, it goes on from where it was, not by the time that passed meanwhile.
+    RunOpeningFrames();
+    animation->Play("walk", Animation::kStopSameLayer);
+    walk.SetEnabled(false);
+    BeginFrameAfter(0.5);
+    walk.SetEnabled(true);
+    animation->UpdateAnimation(GetAnimationGlobalTime() + 0.25);
+    EXPECT_NEAR(walk.GetTime(), 0.25, 1e-6);
+    // A stop rewinds it.
+    animation->StopByName("walk");
+    EXPECT_EQ(walk.GetTime(), 0.0);
+
+    // Played backwards from the end it stops at the start.
+    double now = GetAnimationGlobalTime();
+    animation->Play("walk", Animation::kStopSameLayer);
+    walk.SetSpeed(-1.0f);
+    walk.SetTime(1.0);
+    animation->UpdateAnimation(now += 0.5);
+    EXPECT_TRUE(walk.IsEnabled());
+    EXPECT_NEAR(X(), 0.5f, 1e-5f);
+    animation->UpdateAnimation(now += 0.75);
+    EXPECT_FALSE(walk.IsEnabled());
+    EXPECT_NEAR(X(), 0.0f, 1e-5f);
+
+    // With a fade-out of half a second, 0.1 s past its start the weight has lost 0.1 s of fade twice.
+    walk.SetSpeed(1.0f);
+    animation->Play("walk", Animation::kStopSameLayer);
+    walk.SetFadeOutLength(0.5f);
+    now = GetAnimationGlobalTime();
+    animation->UpdateAnimation(now += 0.5);
+    EXPECT_FLOAT_EQ(walk.GetWeight(), 1.0f);
+    animation->UpdateAnimation(now += 0.1);
+    EXPECT_NEAR(walk.GetWeight(), 0.6f, 1e-5f);
+    EXPECT_TRUE(walk.IsEnabled());
+}
+
+TEST_F(AnimationTest, AFadeKeepsTheFasterPaceAndAnUnknownWrapModeIsReportedEachStep)
+{
+    const int loop = static_cast<int>(AnimationWrapMode::Loop);
+    animation->AddClip(MakeClip("a", 1.0f, loop));
+    animation->AddClip(MakeClip("b", 1.0f, loop));
+    animation->Play("a", Animation::kStopSameLayer);
+    animation->CrossFade("b", 0.1f, Animation::kStopSameLayer);
+    animation->CrossFade("b", 1.0f, Animation::kStopSameLayer);
+    animation->UpdateAnimation(0.05);
+    EXPECT_NEAR(animation->GetState("b")->GetWeight(), 0.5f, 1e-4f);
+
+    AnimationState& b = *animation->GetState("b");
+    b.SetWrapMode(3);
+    LogCapture log;
+    animation->UpdateAnimation(0.3);
+    animation->UpdateAnimation(0.3);
+    animation->UpdateAnimation(0.55);
+    EXPECT_THAT(log.Errors(), ElementsAre("Unknown wrapMode", "Unknown wrapMode"));
+    EXPECT_NEAR(b.GetTime(), 0.55, 1e-5);
+}
+
+TEST_F(AnimationTest, AnEventHandlerThatMovesOrTurnsTheStatePlacesItThere)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(AnimationState&)> handler;
+        float wrappedAfter;
+        float wrappedNext;
+    };
+    const Case cases[] = {
+        // Set to 0.9 at the event at 0.5: the frame ends there, the next goes on from it.
+        {"time set", [](AnimationState& state) { state.SetTime(0.9); }, 0.9f, 0.15f},
+        // Turned round at the event: anchored there, and from there it goes back.
+        {"turned", [](AnimationState& state) { state.SetSpeed(-1.0f); }, 0.5f, 0.25f},
+    };
+    for (const Case& c : cases)
+    {
+        GameObject& mover = CreateGameObjectWithTransform("Turner");
+        auto* turning = static_cast<Animation*>(AddComponent(mover, ClassID::Animation));
+        AnimationClip& clip = MakeClip("walk", 1.0f, static_cast<int>(AnimationWrapMode::Loop));
+        clip.AddEvent(Event(0.5f, "Turn"));
+        turning->AddClip(clip);
+        int fired = 0;
+        s_OnEvent = [&](GameObject&, const AnimationEvent&, AnimationState& state) {
+            if (fired++ == 0)
+                c.handler(state);
+        };
+        turning->Play("walk", Animation::kStopSameLayer);
+        AnimationState& walk = *turning->GetState("walk");
+        turning->UpdateAnimation(0.75);
+        EXPECT_NEAR(walk.GetWrappedTime(), c.wrappedAfter, 1e-5f) << c.what;
+        turning->UpdateAnimation(1.0);
+        EXPECT_NEAR(walk.GetWrappedTime(), c.wrappedNext, 1e-5f) << c.what;
+        EXPECT_EQ(fired, 1) << c.what;
+        s_OnEvent = nullptr;
+    }
+}
+
 TEST_F(AnimationTest, HigherLayerTakesTheWholeWeightAndOneLayerShares)
 {
     animation->AddClip(MakeClip("low", 1.0f));
