@@ -1038,6 +1038,42 @@ TEST_F(AnimationTest, RendererCullingAnimatesOnlyWhileARendererIsSeenAndCatchesU
     EXPECT_FALSE(GetAnimationManager()->Contains(*animation));
 }
 
+TEST_F(AnimationTest, RendererCullingWatchesTheRenderersFoundOnceStatesExistAndAlwaysAnimatingRejoins)
+{
+    SetManagerInContext(ManagerSlot::AnimationManager, CreateObject<AnimationManager>());
+    AnimationManager& manager = *GetAnimationManager();
+    GameObject& child = CreateGameObjectWithTransform("Body");
+    child.QueryComponent<Transform>()->SetParent(transform);
+    auto* near = static_cast<Renderer*>(AddComponent(*gameObject, StandInRenderer::kClassID));
+    auto* far = static_cast<Renderer*>(AddComponent(child, StandInRenderer::kClassID));
+    animation->AddClip(MakeClip("walk", 1.0f, static_cast<int>(AnimationWrapMode::Loop)));
+    animation->Play("walk", Animation::kStopSameLayer);
+    ASSERT_TRUE(manager.Contains(*animation));
+
+    // Switched to renderer culling once its states exist, and set up again on load, it watches its renderers.
+    animation->SetCullingType(Animation::kBasedOnRenderers);
+    EXPECT_FALSE(manager.Contains(*animation));
+    near->BecameVisible();
+    EXPECT_TRUE(manager.Contains(*animation));
+    near->BecameInvisible();
+    animation->OnLoaded(LoadMode::Default);
+    EXPECT_FALSE(manager.Contains(*animation));
+    near->BecameVisible();
+    EXPECT_TRUE(manager.Contains(*animation));
+
+    // The seen renderer destroyed while the other is not seen: it stops animating.
+    DestroyObjectImmediate(near);
+    EXPECT_FALSE(manager.Contains(*animation));
+    far->BecameVisible();
+    EXPECT_TRUE(manager.Contains(*animation));
+    far->BecameInvisible();
+    EXPECT_FALSE(manager.Contains(*animation));
+
+    // Back to always animating, it joins the list again at once.
+    animation->SetCullingType(Animation::kAlwaysAnimate);
+    EXPECT_TRUE(manager.Contains(*animation));
+}
+
 TEST_F(AnimationTest, TheManagerStepsTheOthersWhenOneLeavesAndAnimatesPhysicsOnlyInFixedSteps)
 {
     SetManagerInContext(ManagerSlot::AnimationManager, CreateObject<AnimationManager>());
