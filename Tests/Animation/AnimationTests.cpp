@@ -160,6 +160,66 @@ TEST_F(AnimationTest, ClipKeepsEventsInTimeOrderAndKnowsItsRange)
     EXPECT_EQ(clip->GetRange(), std::make_pair(0.2f, 0.8f));
 }
 
+TEST_F(AnimationTest, SetCurveMergesReplacesAndRemovesCurvesAndRefusesWhatItCannotBind)
+{
+    auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    const int transformID = static_cast<int>(ClassID::Transform);
+    const int rendererID = static_cast<int>(StandInRenderer::kClassID);
+    const AnimationCurve rise = Line(0.0f, 0.0f, 1.0f, 1.0f);
+    const AnimationCurve fall = Line(0.0f, 1.0f, 2.0f, 0.0f);
+    LogCapture log;
+
+    // Components of one property on one path share a record; the others stay zero.
+    clip->SetCurve("arm", transformID, {}, "localRotation.x", &rise);
+    clip->SetCurve("arm", transformID, {}, "localRotation.y", &fall);
+    clip->SetCurve("arm", transformID, {}, "m_LocalPosition.y", &rise);
+    ASSERT_EQ(clip->GetRotationCurves().size(), 1u);
+    EXPECT_EQ(clip->GetRotationCurves()[0].curve.GetKeyCount(), 3) << "the union of both curves' key times";
+    ASSERT_EQ(clip->GetPositionCurves().size(), 1u);
+    const Vector3f at = clip->GetPositionCurves()[0].curve.EvaluateClamp(1.0f);
+    EXPECT_EQ(at, Vector3f(0.0f, 1.0f, 0.0f));
+
+    // A float curve given again replaces the one of the same binding; given none, it goes.
+    clip->SetCurve("", rendererID, {}, "m_Level", &rise);
+    clip->SetCurve("", rendererID, {}, "m_Level", &fall);
+    ASSERT_EQ(clip->GetFloatCurves().size(), 1u);
+    EXPECT_FLOAT_EQ(clip->GetFloatCurves()[0].curve.Evaluate(0.0f), 1.0f);
+    clip->SetCurve("", rendererID, {}, "m_Level", nullptr);
+    EXPECT_TRUE(clip->GetFloatCurves().empty());
+    EXPECT_TRUE(log.Errors().empty());
+
+    // What it cannot bind or remove is refused with its message, and a whole transform property goes whole.
+    struct Refusal
+    {
+        int classID;
+        const char* property;
+        const AnimationCurve* curve;
+        const char* message;
+    };
+    for (const Refusal& r : {
+             Refusal{transformID, "m_LocalScale.x", nullptr,
+                     "Can't remove individual scale animation curve m_LocalScale.x you must remove the entire "
+                     "animation curve with m_LocalScale."},
+             Refusal{transformID, "localPosition.z", nullptr,
+                     "Can't remove individual position animation curve localPosition.z you must remove the entire "
+                     "animation curve with m_LocalPosition."},
+             Refusal{transformID, "m_LocalRotation.q", &rise,
+                     "Can't assign curve because m_LocalRotation.q is not a valid Transform property."},
+             Refusal{AnimationClip::kNoComponentClass, "level", &rise,
+                     "Can't assign curve because the type does not inherit from Component."},
+         })
+    {
+        LogCapture refused;
+        clip->SetCurve("arm", r.classID, {}, r.property, r.curve);
+        EXPECT_THAT(refused.Errors(), ElementsAre(r.message)) << r.property;
+    }
+    EXPECT_EQ(clip->GetPositionCurves().size(), 1u);
+    EXPECT_TRUE(clip->GetFloatCurves().empty());
+    clip->SetCurve("arm", transformID, {}, "m_LocalPosition", nullptr);
+    EXPECT_TRUE(clip->GetPositionCurves().empty());
+    EXPECT_EQ(clip->GetRotationCurves().size(), 1u);
+}
+
 TEST_F(AnimationTest, AClipTellsTheObjectsThatUseItOfEveryChange)
 {
     AnimationClip& clip = MakeClip("walk");
@@ -671,7 +731,10 @@ TEST_F(AnimationTest, AFrameRangeWithALoopFrameEndsAFrameLaterAndTurnsBackTheSho
     clip->SetCurve("", transformID, {}, "m_LocalRotation.y", &y);
     clip->SetCurve("", transformID, {}, "m_LocalRotation.z", &zero);
     clip->SetCurve("", transformID, {}, "m_LocalRotation.w", &w);
-    clip->SetCurve("", transformID, {}, "m_LocalPosition.x", &y);
+    AnimationCurve repeating = y;
+    repeating.SetPreInfinity(ScriptWrapMode::Repeat);
+    repeating.SetPostInfinity(ScriptWrapMode::Repeat);
+    clip->SetCurve("", transformID, {}, "m_LocalPosition.x", &repeating);
 
     animation->AddClip(*clip, "loop", 0, 30, true);
     AnimationState* state = animation->GetState("loop");
@@ -683,6 +746,9 @@ TEST_F(AnimationTest, AFrameRangeWithALoopFrameEndsAFrameLaterAndTurnsBackTheSho
     EXPECT_FLOAT_EQ(keys[2].time, 1.0f + 1.0f / 30.0f);
     EXPECT_FLOAT_EQ(made.GetPositionCurves()[0].curve.GetKeys().back().time, 1.0f + 1.0f / 30.0f);
     EXPECT_FLOAT_EQ(keys[2].value.w, -1.0f) << "the loop key is the identity on the near side";
+    // The range holds its end values on both sides, though the source's position repeats.
+    EXPECT_EQ(made.GetPositionCurves()[0].curve.GetPreInfinity(), ScriptWrapMode::Clamp);
+    EXPECT_EQ(made.GetPositionCurves()[0].curve.GetPostInfinity(), ScriptWrapMode::Clamp);
 
     // Half way through the loop frame the object has turned on by an eighth, not swung back through a half turn.
     animation->Play("loop", Animation::kStopSameLayer);
