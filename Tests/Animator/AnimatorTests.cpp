@@ -596,6 +596,88 @@ TEST_F(AnimatorTest, RendererCullingFollowsWhetherAnyRendererBelowIsSeen)
     EXPECT_FALSE(animator.IsVisible());
 }
 
+TEST_F(AnimatorTest, BindingFindsEachBoneDepthFirstAndSaysWhichItCannotFind)
+{
+    // No A anywhere; a B below X comes before the B beside X, as X's children are searched before its next sibling.
+    GameObject& rig = CreateGameObjectWithTransform("Rig");
+    GameObject& x = CreateGameObjectWithTransform("X");
+    x.GetTransform()->SetParent(rig.GetTransform());
+    GameObject& deep = CreateGameObjectWithTransform("B");
+    deep.GetTransform()->SetParent(x.GetTransform());
+    GameObject& beside = CreateGameObjectWithTransform("B");
+    beside.GetTransform()->SetParent(rig.GetTransform());
+    LogCapture log;
+    Animator& animator = MakeAnimator(rig, MakeAvatar(), MakeController());
+    EXPECT_THAT(log.Messages(), testing::Contains("[strovan]: BindSkeleton: cannot find Transform 'A'"));
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
+    Step(animator, 0.25f);
+    EXPECT_NEAR(deep.GetTransform()->GetLocalPosition().y, 3.0f, 1e-4f) << "half Hold at 2, half Lift at 4";
+    EXPECT_EQ(beside.GetTransform()->GetLocalPosition().y, 0.0f);
+}
+
+TEST_F(AnimatorTest, CullingWatchesARendererAddedLaterForgetsADestroyedOneAndFollowsTheTransform)
+{
+    GameObject& rig = MakeRig("Rig");
+    auto& fresh = *static_cast<Animator*>(AddComponent(CreateGameObjectWithTransform("Fresh"), ClassID::Animator));
+    EXPECT_EQ(fresh.GetCullingMode(), Animator::kCullBasedOnRenderers);
+    Animator& animator = MakeAnimator(rig, MakeAvatar(), MakeController());
+    EXPECT_TRUE(animator.IsVisible()) << "evaluated whatever is seen";
+    animator.SetCullingMode(Animator::kCullBasedOnRenderers);
+    EXPECT_FALSE(animator.IsVisible());
+    auto* body = static_cast<Renderer*>(AddComponent(rig, ClassID::MeshRenderer));
+    body->BecameVisible();
+    EXPECT_TRUE(animator.IsVisible()) << "the added renderer is watched";
+    DestroyObjectImmediate(body);
+    EXPECT_FALSE(animator.IsVisible());
+
+    // Moving the object moves the body's place in the runtime's memory.
+    rig.GetTransform()->SetPosition({1.0f, 2.0f, 3.0f});
+    rig.GetTransform()->SetRotation(Quaternionf(0.0f, 1.0f, 0.0f, 0.0f));
+    const auto& place = animator.GetAvatarMemory()->m_AvatarX;
+    EXPECT_EQ(Vector3f(place.t.x, place.t.y, place.t.z), Vector3f(1.0f, 2.0f, 3.0f));
+    EXPECT_NEAR(place.q.y, 1.0f, 1e-6f);
+}
+
+TEST_F(AnimatorTest, ClipsItCannotUseAreReportedUnlessWarningsAreOffAndAChangedAvatarRebinds)
+{
+    GameObject& rig = MakeRig("Rig");
+    Avatar& avatar = MakeAvatar();
+    // One state plays a clip marked human, the other one that has no runtime record.
+    AnimationClip& hold = MakeClip("B", "m_LocalPosition.y", 2, 2);
+    hold.SetName("Hold");
+    hold.SetAnimationType(3);
+    auto* bare = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    bare->SetName("Bare");
+    ControllerDesc states;
+    StateDesc first;
+    first.motions = {{BlendNodeDesc{.clip = 0}}};
+    StateDesc second;
+    second.motions = {{BlendNodeDesc{.clip = 1}}};
+    states.stateMachines = {{.states = {first, second}}};
+    states.layers = {LayerDesc{}};
+    auto& controller = *static_cast<AnimatorController*>(CreateObjectFromClassID(ClassID::AnimatorController));
+    ASSERT_TRUE(controller.Build(states, {PPtr<AnimationClip>(&hold), PPtr<AnimationClip>(bare)}));
+    LogCapture log;
+    auto& animator = *static_cast<Animator*>(AddComponent(rig, ClassID::Animator));
+    animator.SetAvatar(&avatar);
+    animator.SetController(&controller);
+    EXPECT_TRUE(animator.IsReady());
+    EXPECT_THAT(log.Warnings(),
+                testing::UnorderedElementsAre("Animatorcontroller failed to load AnimationClip Bare",
+                                              "Generic Animator [Rig] has a human AnimationClip [Hold] that cannot be "
+                                              "applied on non-human Animator"));
+
+    // Told its avatar changed, it lets its runtime go and binds again, silently now.
+    animator.SetWarningsEnabled(false);
+    AvatarDesc desc;
+    desc.nodes = {{.path = "", .parent = -1}, {.path = "A", .parent = 0}, {.path = "B", .parent = 0}};
+    ASSERT_TRUE(avatar.Build(desc));
+    EXPECT_EQ(animator.GetAvatarMemory(), nullptr);
+    LogCapture quiet;
+    EXPECT_TRUE(animator.IsReady());
+    EXPECT_THAT(quiet.Warnings(), testing::IsEmpty());
+}
+
 TEST_F(AnimatorTest, AGenericClipOnAHumanIsReportedOnlyWhenItAnimatesABoneOfTheHumanSkeleton)
 {
     std::string propPath;
