@@ -20,6 +20,7 @@
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Lifetime/Destruction.h"
+#include "Objects/Managers/TimeManager.h"
 #include "Objects/Transfer/SerializedState.h"
 #include "Objects/Transform.h"
 #include "Scripting/ScriptingClasses.h"
@@ -486,6 +487,62 @@ TEST_F(AnimatorTest, TheRegistryFillsAHoleWithItsLastAnimatorAndSeparatesFixedSt
     EXPECT_EQ(animators[0]->m_FixedUpdateIndex, 0);
     DestroyGameObjectHierarchy(*animators[1]->GetGameObject());
     EXPECT_EQ(registry.update.size(), 1u);
+}
+
+TEST_F(AnimatorTest, ThePassesRunOnTheFramesTimeScaledByTheSpeedAndNotInAStillFrame)
+{
+    // Three frames of Go at Speed 0.5: the state's pose depends on how much time the Animator was given.
+    struct Run
+    {
+        float speed;
+        float frame;
+        float x;
+    };
+    std::vector<Run> runs = {{1.0f, 0.25f, 0.0f}, {2.0f, 0.125f, 0.0f}, {1.0f, 0.125f, 0.0f}};
+    AnimatorController& controller = MakeController();
+    Avatar& avatar = MakeAvatar();
+    for (Run& run : runs)
+    {
+        GameObject& rig = MakeRig("Rig");
+        Animator& animator = MakeAnimator(rig, avatar, controller);
+        animator.SetSpeed(run.speed);
+        animator.SetBool(Crc32("Go"), true);
+        animator.SetFloat(Crc32("Speed"), 0.5f);
+        for (int frame = 0; frame < 3; ++frame)
+            Step(animator, run.frame);
+        run.x = Child(rig, 0).GetLocalPosition().x;
+        animator.RemoveFromManager();
+    }
+    EXPECT_NEAR(runs[1].x, runs[0].x, 1e-5f) << "twice the speed for half the time";
+    EXPECT_GT(std::abs(runs[2].x - runs[0].x), 0.1f);
+
+    // The loop's passes take the frame's time and skip a frame in which no time passed.
+    GameObject& rig = MakeRig("Rig");
+    MakeAnimator(rig, avatar, controller);
+    RunOpeningFrames();
+    GetTimeManager()->SetTimeScale(0.0f);
+    BeginFrameAfter(0.25);
+    ASSERT_EQ(GetTimeManager()->GetDeltaTime(), 0.0f);
+    AnimatorPasses::UpdatePass1();
+    AnimatorPasses::UpdatePass2();
+    EXPECT_EQ(Child(rig, 1).GetLocalPosition().y, 0.0f) << "nothing written";
+    GetTimeManager()->SetTimeScale(1.0f);
+    BeginFrameAfter(0.25);
+    AnimatorPasses::UpdatePass1();
+    AnimatorPasses::UpdatePass2();
+    EXPECT_NEAR(Child(rig, 1).GetLocalPosition().y, 3.0f, 1e-4f);
+}
+
+TEST_F(AnimatorTest, AnAnimatorThatComesIntoViewIsEvaluatedAtOnce)
+{
+    GameObject& rig = MakeRig("Rig");
+    auto* body = static_cast<Renderer*>(AddComponent(rig, ClassID::MeshRenderer));
+    Animator& animator = MakeAnimator(rig, MakeAvatar(), MakeController());
+    animator.SetCullingMode(Animator::kCullBasedOnRenderers);
+    RunOpeningFrames();
+    BeginFrameAfter(0.25);
+    body->BecameVisible();
+    EXPECT_NEAR(Child(rig, 1).GetLocalPosition().y, 3.0f, 1e-4f) << "its pose written in the same frame";
 }
 
 TEST_F(AnimatorTest, AChangedControllerReleasesTheRuntimeAndTheAnimatorBindsAgain)

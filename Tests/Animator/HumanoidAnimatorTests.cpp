@@ -205,6 +205,18 @@ TEST_F(HumanoidAnimator, GoalsAskedForInTheIKMessageAreReachedAndTheHeadLooksAtT
     EXPECT_GT(Distance(WorldOf(kRightHand), requester.handGoal), 0.05f);
 }
 
+TEST_F(HumanoidAnimator, WithoutRootMotionTheBodyWalksOnTheSpot)
+{
+    Animator& animator = MakeWalker(false);
+    animator.SetApplyRootMotion(false);
+    Step(animator);
+    const Vector3f start = body.root->GetTransform()->GetPosition();
+    const Vector3f foot = WorldOf(kLeftFoot);
+    Step(animator, 15);
+    EXPECT_EQ(body.root->GetTransform()->GetPosition(), start);
+    EXPECT_GT(std::abs(WorldOf(kLeftFoot).x - foot.x), 0.03f) << "the legs still swing";
+}
+
 TEST_F(HumanoidAnimator, AReceiverOfTheMoveMessageMovesTheBodyItself)
 {
     Animator& animator = MakeWalker(false);
