@@ -295,6 +295,70 @@ TEST(AnimatorRuntime, TwoDimensionalWeightsAtTheOriginAndOnAChild)
     EXPECT_NEAR(sum, 1.0f, 1e-5f);
 }
 
+TEST(AnimatorRuntime, FreeformDirectionalWeightsRunAlongTheRadiusAndShareBetweenDirections)
+{
+    std::vector<BlendNodeDesc> nodes(1);
+    nodes[0] = {.type = kBlendFreeformDirectional2D, .parameterX = "Speed", .parameterY = "Turn"};
+    nodes[0].positions = {{0, 0}, {1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    for (std::size_t i = 0; i < nodes[0].positions.size(); ++i)
+    {
+        nodes[0].children.push_back(static_cast<std::uint32_t>(i + 1));
+        nodes.push_back(BlendNodeDesc{.clip = static_cast<std::int32_t>(i)});
+    }
+    TreeRun run(nodes);
+    struct Case
+    {
+        float2 input;
+        std::vector<float> weights;
+    };
+    const Case cases[] = {
+        {{0.0f, 0.0f}, {1, 0, 0, 0, 0}},
+        // Half way out towards a child: half the centre, half the child.
+        {{0.5f, 0.0f}, {0.5f, 0.5f, 0, 0, 0}},
+        {{0.0f, -0.5f}, {0.5f, 0, 0, 0, 0.5f}},
+        // Beyond a child it keeps the whole weight.
+        {{2.0f, 0.0f}, {0, 1, 0, 0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        const std::vector<float> weights = run.Weights(c.input.x, c.input.y);
+        for (std::size_t i = 0; i < c.weights.size(); ++i)
+            EXPECT_NEAR(weights[i], c.weights[i], 1e-5f) << c.input.x << "," << c.input.y << " child " << i;
+    }
+    // Between two directions they share alike and the far ones get nothing; the centre keeps what the bands of the
+    // angle (a quarter turn from each) and of the radius (0.71 of the way out) leave it.
+    const std::vector<float> between = run.Weights(0.5f, 0.5f);
+    EXPECT_NEAR(between[1], between[2], 1e-6f);
+    EXPECT_NEAR(between[0], 0.279211f, 1e-4f);
+    EXPECT_EQ(between[3] + between[4], 0.0f);
+}
+
+TEST(AnimatorRuntime, ATreeCountsTheLeavesThatCanPlayAtOnceAndLeavesKeepTheirMirror)
+{
+    // A 1D node lets two neighbours play; a 2D node all its children.
+    std::vector<BlendNodeDesc> line = Blend1D({0, 1, 2});
+    line[2].mirror = true;
+    TreeRun oneD(line);
+    EXPECT_EQ(CountActiveLeaves(*oneD.tree), 2u);
+    oneD.Weights(1.5f);
+    ASSERT_EQ(oneD.output->m_Leaves[0].m_ID, 1);
+    EXPECT_TRUE(oneD.output->m_Leaves[0].m_Mirror);
+    EXPECT_FALSE(oneD.output->m_Leaves[1].m_Mirror);
+
+    std::vector<BlendNodeDesc> nested(6);
+    nested[0] = {.parameterX = "Speed", .children = {1, 2}, .thresholds = {0, 1}};
+    nested[1] = {.clip = 0};
+    nested[2] = {.type = kBlendFreeformCartesian2D,
+                 .parameterX = "Speed",
+                 .parameterY = "Turn",
+                 .children = {3, 4, 5},
+                 .positions = {{0, 0}, {1, 0}, {0, 1}}};
+    nested[3] = {.clip = 1};
+    nested[4] = {.clip = 2};
+    nested[5] = {.clip = 3};
+    EXPECT_EQ(CountActiveLeaves(*TreeRun(nested).tree), 4u);
+}
+
 TEST(AnimatorRuntime, LeavesWithoutWeightAreLeftOutAndATreeWithoutOutputLastsOneSecond)
 {
     // A second child at the origin of a simple directional node gives every child the weight 0.
@@ -331,8 +395,11 @@ TEST(AnimatorRuntime, SimpleDirectionalWeightsSolveForTheNeighboursOnEachSideAnd
         {ring, {1.0f, 0.0f}, {0.5f, 0.5f, 0, 0, 0}},
         // Beyond the ring the two neighbours share the whole weight.
         {ring, {4.0f, 4.0f}, {0, 0.5f, 0.5f, 0, 0}},
-        // Opposite a quarter of children the centre takes it all.
+        // Opposite a quarter of children the centre takes it all, however near it is.
         {{{0, 0}, {1, 0}, {0, 1}}, {-1.0f, -1.0f}, {1, 0, 0}},
+        {{{0, 0}, {1, 0}, {0, 1}}, {-0.25f, -0.25f}, {1, 0, 0}},
+        // Without a centre child what the neighbours leave is shared by all.
+        {{{2, 0}, {0, 2}, {-2, 0}, {0, -2}}, {0.5f, 0.5f}, {0.375f, 0.375f, 0.125f, 0.125f}},
     };
     for (const Case& c : cases)
     {
