@@ -858,6 +858,49 @@ TEST(AnimatorRuntime, AStateAdvancesOverItsDurationAndListsItsMotionWithItsSpeed
     EXPECT_FLOAT_EQ(list.m_CycleOffsets[0], 0.75f);
 }
 
+TEST(AnimatorRuntime, AnAtomicTransitionIsNotInterruptedAndAStateWithoutMotionsRunsOnRawTime)
+{
+    // Go takes a to b atomically; the state's earlier transition to c would otherwise interrupt it.
+    ControllerDesc desc;
+    desc.parameters = {{.name = "Go", .type = kBoolType}, {.name = "Now", .type = kBoolType}};
+    StateDesc a;
+    a.motions = {{BlendNodeDesc{.clip = 0}}};
+    StateDesc b = a;
+    StateDesc c = a;
+    a.transitions = {{.destination = 2, .duration = 1.0f, .conditions = {{.mode = kConditionIf, .parameter = "Now"}}},
+                     {.destination = 1,
+                      .duration = 4.0f,
+                      .atomic = true,
+                      .conditions = {{.mode = kConditionIf, .parameter = "Go"}}}};
+    desc.stateMachines = {{.states = {a, b, c}}};
+    desc.layers = {LayerDesc{}};
+    MachineRun run(desc);
+    run.Set("Go", true);
+    run.Step(0.0f);
+    ASSERT_EQ(run.memory->m_TransitionId, 1u);
+    run.Set("Now", true);
+    run.Step(0.25f);
+    EXPECT_EQ(run.memory->m_TransitionId, 1u);
+    EXPECT_EQ(run.memory->m_NextStateIndex, 1u);
+
+    // A state that plays nothing has no duration: a second of play is a whole cycle, or the asked-for time.
+    ControllerDesc empty;
+    empty.stateMachines = {{.states = {StateDesc{}}}};
+    empty.layers = {LayerDesc{}};
+    MachineRun still(empty);
+    still.Step(0.25f);
+    EXPECT_FLOAT_EQ(still.output->m_Current.m_Time, 0.25f);
+    StateMachineInput input;
+    input.m_DeltaTime = 0.25f;
+    input.m_Values = still.values;
+    input.m_MotionSetTimingWeights = still.timing;
+    input.m_TargetTime = 0.9f;
+    input.m_UseTargetTime = true;
+    EvaluateStateMachine(*still.machine, input, *still.output, *still.memory, *still.workspace);
+    EXPECT_FLOAT_EQ(still.output->m_Current.m_Time, 0.9f);
+    EXPECT_FLOAT_EQ(still.output->m_Current.m_PreviousTime, 0.65f);
+}
+
 TEST(AnimatorRuntime, ATransitionStartsItsDestinationAtItsOffsetAndHandsOverAMotionSetsWeight)
 {
     ControllerDesc desc;
