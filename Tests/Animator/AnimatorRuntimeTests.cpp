@@ -3,6 +3,7 @@
 // refused where they are made.
 #include "Animation/Animator/RuntimeBuilder.h"
 #include "Animation/Memory/ChainedAllocator.h"
+#include "Animation/Strovan/AvatarSteps.h"
 #include "Animation/Strovan/ClipSampling.h"
 #include "Animation/Strovan/Crc32.h"
 #include "Animation/Strovan/StateMachine.h"
@@ -928,4 +929,71 @@ TEST(AnimatorRuntime, ATransitionStartsItsDestinationAtItsOffsetAndHandsOverAMot
         EXPECT_FLOAT_EQ(run.output->m_TransitionWeight, 0.25f) << from;
         EXPECT_FLOAT_EQ(run.memory->m_MotionSetAutoWeightArray[0], weight) << from;
     }
+}
+
+TEST(AnimatorRuntime, AGenericClipsRootMotionIsTheMoveBetweenItsTimesAcrossTheLoopSeam)
+{
+    // The motion moves 2 along x over the clip's second.
+    ClipDesc desc;
+    desc.curves.push_back({.attribute = "MotionX", .curve = Keys({{0, 0, 2, 2}, {1, 2, 2, 2}}), .slot = kMotionSlot});
+    desc.curves.push_back({.attribute = "Speed", .curve = Keys({{0, 0, 1, 1}, {1, 1, 1, 1}})});
+    struct Case
+    {
+        bool loop;
+        bool reverse;
+        bool keepXZ;
+        float previous;
+        float now;
+        float dx;
+    };
+    const Case cases[] = {
+        {false, false, false, 0.2f, 0.6f, 0.8f},
+        {false, false, false, 0.3f, 0.3f, 0.0f},
+        // Clamped to the clip: all of it.
+        {false, false, false, -0.5f, 1.7f, 2.0f},
+        {true, false, false, 0.2f, 0.6f, 0.8f},
+        // Forwards through the end: the rest of the clip and the start of the next cycle.
+        {true, false, false, 0.9f, 0.1f, 0.4f},
+        // Backwards through the start.
+        {true, false, false, 0.1f, 0.9f, -0.4f},
+        {true, true, false, 0.9f, 0.1f, -0.4f},
+        {true, false, true, 0.9f, 0.1f, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        desc.loopBlend = c.loop;
+        memory::ChainedAllocator allocator(1 << 16);
+        ClipMuscleConstant* constant = BuildClipMuscleConstant(allocator, desc);
+        ASSERT_NE(constant, nullptr);
+        constant->m_LoopBlendPositionXZ = c.keepXZ;
+        ClipOutput* output = NewClipOutput(*constant, allocator);
+        ClipWorkspace* workspace = NewClipWorkspace(*constant, false, nullptr, allocator);
+        ClipInput input;
+        input.previousTime = c.previous;
+        input.time = c.now;
+        input.reverse = c.reverse;
+        EvaluateGenericClipMotion(*constant, input, *output, *workspace);
+        EXPECT_NEAR(output->deltaX.t.x, c.dx, 1e-4f) << c.previous << " to " << c.now << " loop " << c.loop;
+        EXPECT_NEAR(output->motionX.t.x,
+                    c.keepXZ ? 0.0f : 2.0f * std::clamp(c.reverse ? 1.0f - c.now : c.now, 0.0f, 1.0f), 1e-4f);
+        EvaluateClipValues(*constant, input, *output, *workspace);
+        const float n = c.loop ? c.now - std::floor(c.now) : std::clamp(c.now, 0.0f, 1.0f);
+        EXPECT_NEAR(output->normalizedTime, c.reverse ? 1.0f - n : n, 1e-6f);
+        EXPECT_NEAR(output->values->m_Values->m_FloatValues[1], output->normalizedTime, 1e-4f);
+    }
+
+    // Without a motion curve there is no root motion, and the motion's ends are left alone.
+    desc.curves.erase(desc.curves.begin());
+    memory::ChainedAllocator allocator(1 << 16);
+    ClipMuscleConstant* still = BuildClipMuscleConstant(allocator, desc);
+    ASSERT_NE(still, nullptr);
+    ClipOutput* output = NewClipOutput(*still, allocator);
+    ClipWorkspace* workspace = NewClipWorkspace(*still, false, nullptr, allocator);
+    output->motionStartX.t = float4(5, 0, 0, 0);
+    ClipInput input;
+    input.previousTime = 0.2f;
+    input.time = 0.6f;
+    EvaluateGenericClipMotion(*still, input, *output, *workspace);
+    EXPECT_EQ(output->deltaX.t.x, 0.0f);
+    EXPECT_EQ(output->motionStartX.t.x, 5.0f);
 }
