@@ -4,6 +4,7 @@
 #include "Animation/Animator/RuntimeBuilder.h"
 #include "Animation/Memory/ChainedAllocator.h"
 #include "Animation/Strovan/AvatarSteps.h"
+#include "Animation/Strovan/ClipEvaluation.h"
 #include "Animation/Strovan/ClipSampling.h"
 #include "Animation/Strovan/Crc32.h"
 #include "Animation/Strovan/StateMachine.h"
@@ -996,4 +997,92 @@ TEST(AnimatorRuntime, AGenericClipsRootMotionIsTheMoveBetweenItsTimesAcrossTheLo
     EvaluateGenericClipMotion(*still, input, *output, *workspace);
     EXPECT_EQ(output->deltaX.t.x, 0.0f);
     EXPECT_EQ(output->motionStartX.t.x, 5.0f);
+}
+
+TEST(AnimatorRuntime, ClipReadersTakeEachTransformAndHandFromItsOwnSlotsAndNormaliseTurns)
+{
+    // A motion whose rotation curves give (0, 0, 0, 2), a body root with only a height, goal 2 at x = 3 and the left
+    // hand's second finger value.
+    ClipDesc desc;
+    auto constant = [](float value) { return Keys({{0, value, 0, 0}, {1, value, 0, 0}}); };
+    desc.curves = {{.attribute = "MotionX", .curve = constant(1), .slot = kMotionSlot},
+                   {.attribute = "MotionW", .curve = constant(2), .slot = kMotionSlot + 6},
+                   {.attribute = "RootY", .curve = constant(0.5f), .slot = kRootSlot + 1},
+                   {.attribute = "GoalX", .curve = constant(3), .slot = kGoalSlot + 2 * kSlotsPerTransform},
+                   {.attribute = "Finger", .curve = constant(0.75f), .slot = kLeftHandSlot + 1}};
+    memory::ChainedAllocator allocator(1 << 16);
+    ClipMuscleConstant* clip = BuildClipMuscleConstant(allocator, desc);
+    ASSERT_NE(clip, nullptr);
+    ClipOutput* output = NewClipOutput(*clip, allocator);
+    ClipWorkspace* workspace = NewClipWorkspace(*clip, false, nullptr, allocator);
+    xform x;
+    SampleClipMotionX(x, *clip, *workspace, 0.5f);
+    EXPECT_EQ(x.t.x, 1.0f);
+    EXPECT_NEAR(x.q.w, 1.0f, 1e-6f);
+    SampleClipRootX(x, *clip, *workspace, 0.5f);
+    EXPECT_EQ(x.t.y, 0.5f);
+    EXPECT_NEAR(x.q.w, 1.0f, 1e-6f) << "a rotation without curves is none";
+    for (const int goal : {0, 2})
+    {
+        SampleClipGoalX(x, *clip, *workspace, 0.5f, goal);
+        EXPECT_EQ(x.t.x, goal == 2 ? 3.0f : 0.0f) << goal;
+    }
+    ClipInput input;
+    input.time = 0.5f;
+    EvaluateClipValues(*clip, input, *output, *workspace);
+    HumanPoseFromClipValues(*clip, *output);
+    EXPECT_EQ(output->pose.m_RootX.t.y, 0.5f);
+    EXPECT_EQ(output->pose.m_GoalArray[2].m_X.t.x, 3.0f);
+    EXPECT_EQ(output->pose.m_LeftHandPose.m_DoFArray[1], 0.75f);
+    EXPECT_EQ(output->pose.m_RightHandPose.m_DoFArray[1], 0.0f);
+}
+
+TEST(AnimatorRuntime, ClipTimeAddsBothCycleOffsetsAndTheMotionFrameTurnsOnlyAboutTheVertical)
+{
+    ClipDesc desc;
+    desc.curves = {{.attribute = "Speed", .curve = Keys({{0, 0, 1, 1}, {1, 1, 1, 1}})}};
+    desc.loopBlend = true;
+    memory::ChainedAllocator allocator(1 << 16);
+    ClipMuscleConstant* clip = BuildClipMuscleConstant(allocator, desc);
+    ASSERT_NE(clip, nullptr);
+    clip->m_CycleOffset = 0.25f;
+    ClipInput input;
+    input.cycleOffset = 0.125f;
+    EXPECT_NEAR(ClipNormalizedTime(*clip, input, 1.5f), 0.875f, 1e-6f);
+    input.reverse = true;
+    EXPECT_NEAR(ClipNormalizedTime(*clip, input, 1.5f), 0.125f, 1e-6f);
+
+    // A quarter turn about x has no part about the vertical; an offset of 90 degrees turns the frame a quarter.
+    const float half = std::sqrt(0.5f);
+    xform tilted;
+    tilted.t = float4(5, 1, 7, 0);
+    tilted.q = float4(half, 0, 0, half);
+    xform reference;
+    reference.t = float4(1, 2, 3, 0);
+    reference.q = float4(0, half, 0, half);
+    struct Case
+    {
+        float offsetY;
+        bool keepXZ;
+        bool keepOrientation;
+        float4 t;
+        float4 q;
+    };
+    const Case cases[] = {
+        {0.0f, false, false, float4(5, 1, 7, 0), float4(0, 0, 0, 1)},
+        {90.0f, false, false, float4(5, 1, 7, 0), float4(0, half, 0, half)},
+        {0.0f, true, false, float4(4, 1, 4, 0), float4(0, 0, 0, 1)},
+        {90.0f, false, true, float4(5, 1, 7, 0), float4(0, 0, 0, 1)},
+    };
+    for (const Case& c : cases)
+    {
+        clip->m_OrientationOffsetY = c.offsetY;
+        clip->m_KeepOriginalPositionXZ = c.keepXZ;
+        clip->m_KeepOriginalOrientation = c.keepOrientation;
+        const xform projected = ProjectMotion(*clip, tilted, reference);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(projected.t[k], c.t[k], 1e-5f) << c.offsetY << " lane " << k;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(std::abs(projected.q[k]), std::abs(c.q[k]), 1e-5f) << c.offsetY << " lane " << k;
+    }
 }
