@@ -860,7 +860,7 @@ TEST(AnimatorRuntime, AStateAdvancesOverItsDurationAndListsItsMotionWithItsSpeed
     EXPECT_FLOAT_EQ(list.m_CycleOffsets[0], 0.75f);
 }
 
-TEST(AnimatorRuntime, AnAtomicTransitionIsNotInterruptedAndAStateWithoutMotionsRunsOnRawTime)
+TEST(AnimatorRuntime, AnAtomicTransitionHoldsAndMachinesWithNothingToPlayRunOnRawTimeAndDriveNothing)
 {
     // Go takes a to b atomically; the state's earlier transition to c would otherwise interrupt it.
     ControllerDesc desc;
@@ -901,6 +901,34 @@ TEST(AnimatorRuntime, AnAtomicTransitionIsNotInterruptedAndAStateWithoutMotionsR
     EvaluateStateMachine(*still.machine, input, *still.output, *still.memory, *still.workspace);
     EXPECT_FLOAT_EQ(still.output->m_Current.m_Time, 0.9f);
     EXPECT_FLOAT_EQ(still.output->m_Current.m_PreviousTime, 0.65f);
+
+    // A state machine without states drives none of its motion sets.
+    ControllerDesc none;
+    none.stateMachines = {{}};
+    none.layers = {LayerDesc{}};
+    MachineRun stateless(none);
+    stateless.memory->m_MotionSetAutoWeightArray[0] = 1.0f;
+    stateless.Step(0.25f);
+    EXPECT_EQ(stateless.memory->m_MotionSetAutoWeightArray[0], 0.0f);
+}
+
+TEST(AnimatorRuntime, AMotionSetAboveTakesOverTheStatesTimingByItsWeight)
+{
+    // Motion set 0 lasts 2 seconds, set 1 lasts 4 and drives the timing at half weight: 0.5 x 2 + 0.5 x 4.
+    ControllerDesc desc;
+    StateDesc state;
+    state.motions = {{BlendNodeDesc{.clip = 0, .timeScale = 2.0f}}, {BlendNodeDesc{.clip = 1, .timeScale = 4.0f}}};
+    desc.stateMachines = {{.states = {state}, .motionSetCount = 2}};
+    desc.layers = {LayerDesc{}};
+    MachineRun run(desc);
+    float timing[2] = {1.0f, 0.5f};
+    StateMachineInput input;
+    input.m_DeltaTime = 0.3f;
+    input.m_Values = run.values;
+    input.m_MotionSetTimingWeights = timing;
+    EvaluateStateMachine(*run.machine, input, *run.output, *run.memory, *run.workspace);
+    EXPECT_FLOAT_EQ(run.State(0).m_Duration, 3.0f);
+    EXPECT_FLOAT_EQ(run.output->m_Current.m_Time, 0.1f);
 }
 
 TEST(AnimatorRuntime, ATransitionStartsItsDestinationAtItsOffsetAndHandsOverAMotionSetsWeight)
