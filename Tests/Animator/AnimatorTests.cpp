@@ -653,7 +653,7 @@ TEST_F(AnimatorTest, RendererCullingFollowsWhetherAnyRendererBelowIsSeen)
     EXPECT_FALSE(animator.IsVisible());
 }
 
-TEST_F(AnimatorTest, BindingFindsEachBoneDepthFirstAndSaysWhichItCannotFind)
+TEST_F(AnimatorTest, BindingFindsEachBoneDepthFirstNamesAMissingOneAndFailsOnANamelessNode)
 {
     // No A anywhere; a B below X comes before the B beside X, as X's children are searched before its next sibling.
     GameObject& rig = CreateGameObjectWithTransform("Rig");
@@ -670,6 +670,19 @@ TEST_F(AnimatorTest, BindingFindsEachBoneDepthFirstAndSaysWhichItCannotFind)
     Step(animator, 0.25f);
     EXPECT_NEAR(deep.GetTransform()->GetLocalPosition().y, 3.0f, 1e-4f) << "half Hold at 2, half Lift at 4";
     EXPECT_EQ(beside.GetTransform()->GetLocalPosition().y, 0.0f);
+
+    // An avatar node without a name fails the whole binding.
+    auto* nameless = static_cast<Avatar*>(CreateObjectFromClassID(ClassID::Avatar));
+    AvatarDesc desc;
+    desc.nodes = {{.path = "", .parent = -1}, {.path = "A", .parent = 0}, {.path = "A/", .parent = 1}};
+    ASSERT_TRUE(nameless->Build(desc));
+    auto& unbound = *static_cast<Animator*>(AddComponent(MakeRig("Unbound"), ClassID::Animator));
+    unbound.SetAvatar(nameless);
+    unbound.SetController(&MakeController());
+    LogCapture refused;
+    EXPECT_FALSE(unbound.IsReady());
+    EXPECT_THAT(refused.Errors(), testing::Contains("Binding Skeleton to Avatar failed"));
+    EXPECT_TRUE(unbound.GetBoundTransforms().empty());
 }
 
 TEST_F(AnimatorTest, CullingWatchesARendererAddedLaterForgetsADestroyedOneAndFollowsTheTransform)
