@@ -572,6 +572,29 @@ TEST_F(AnimationTest, AQueueStartsAFadeAheadOfTheEndAndStoppingEmptiesIt)
     EXPECT_FALSE(animation->IsPlayingAny());
 }
 
+TEST_F(AnimationTest, AClipAddedUnderANameInUseReplacesThatClipAndItsStateAndStoppingANameDropsItsQueue)
+{
+    animation->AddClip(MakeClip("walk", 1.0f));
+    animation->Play("walk", Animation::kStopSameLayer);
+    animation->AddClip(MakeClip("walk", 5.0f));
+    EXPECT_EQ(animation->GetClipCount(), 1);
+    EXPECT_EQ(animation->GetStateCount(), 1);
+    animation->Play("walk", Animation::kStopSameLayer);
+    animation->GetState("walk")->SetTime(1.0);
+    animation->Sample();
+    EXPECT_FLOAT_EQ(X(), 5.0f);
+
+    // A clone waiting behind a once-played state is dropped from the queue when its name is stopped.
+    const int once = static_cast<int>(AnimationWrapMode::Once);
+    animation->AddClip(MakeClip("run", 1.0f, once));
+    animation->AddClip(MakeClip("wave", 2.0f, once));
+    animation->Play("run", Animation::kStopSameLayer);
+    ASSERT_NE(animation->PlayQueued("wave", Animation::kCompleteOthers, Animation::kStopSameLayer), nullptr);
+    animation->StopByName("wave");
+    animation->UpdateAnimation(2.0);
+    EXPECT_FALSE(animation->IsPlayingByName("wave"));
+}
+
 TEST_F(AnimationTest, TheComponentsWrapModeReachesItsStatesAndOnlyLegacyClipsGetStates)
 {
     animation->AddClip(MakeClip("walk"));
@@ -661,6 +684,17 @@ TEST_F(AnimationTest, ASyncedLayerKeepsItsStatesAtTheSameShareOfTheirClips)
     const double shortTime = animation->GetState("short")->GetTime();
     EXPECT_NEAR(shortTime, 0.25 + 0.2 * 0.75, 1e-5);
     EXPECT_NEAR(animation->GetState("long")->GetTime(), 2.0 * shortTime, 1e-5);
+
+    // The heavier state counts more: at 3 to 1, half of one and none of the other meet at three eighths.
+    animation->GetState("short")->SetWeight(3.0f);
+    animation->GetState("short")->SetTime(0.5);
+    animation->GetState("long")->SetTime(0.0);
+    animation->UpdateAnimation(0.2);
+    EXPECT_NEAR(animation->GetState("short")->GetTime(), 0.375, 1e-5);
+    EXPECT_NEAR(animation->GetState("long")->GetTime(), 0.75, 1e-5);
+    // and its pace too: (3 x 1 + 1 x 1/2) / 4 of the clip a second.
+    animation->UpdateAnimation(0.4);
+    EXPECT_NEAR(animation->GetState("short")->GetTime(), 0.375 + 0.2 * 0.875, 1e-5);
 }
 
 TEST_F(AnimationTest, EventsFireAgainOnEachLoopAndOnTheWayBackOfAPingPong)
