@@ -164,6 +164,66 @@ TEST_F(AnimationTest, ClipKeepsEventsInTimeOrderAndKnowsItsRange)
     EXPECT_EQ(clip->GetRange(), std::make_pair(0.2f, 0.8f));
 }
 
+TEST_F(AnimationTest, SetCurveMergesReplacesAndRemovesCurvesAndRefusesWhatItCannotBind)
+{
+    auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    const int transformID = static_cast<int>(ClassID::Transform);
+    const int rendererID = static_cast<int>(StandInRenderer::kClassID);
+    const AnimationCurve rise = Line(0.0f, 0.0f, 1.0f, 1.0f);
+    const AnimationCurve fall = Line(0.0f, 1.0f, 2.0f, 0.0f);
+    LogCapture log;
+
+    // Components of one property on one path share a record; the others stay zero.
+    clip->SetCurve("arm", transformID, {}, "localRotation.x", &rise);
+    clip->SetCurve("arm", transformID, {}, "localRotation.y", &fall);
+    clip->SetCurve("arm", transformID, {}, "m_LocalPosition.y", &rise);
+    ASSERT_EQ(clip->GetRotationCurves().size(), 1u);
+    EXPECT_EQ(clip->GetRotationCurves()[0].curve.GetKeyCount(), 3) << "the union of both curves' key times";
+    ASSERT_EQ(clip->GetPositionCurves().size(), 1u);
+    const Vector3f at = clip->GetPositionCurves()[0].curve.EvaluateClamp(1.0f);
+    EXPECT_EQ(at, Vector3f(0.0f, 1.0f, 0.0f));
+
+    // A float curve given again replaces the one of the same binding; given none, it goes.
+    clip->SetCurve("", rendererID, {}, "m_Level", &rise);
+    clip->SetCurve("", rendererID, {}, "m_Level", &fall);
+    ASSERT_EQ(clip->GetFloatCurves().size(), 1u);
+    EXPECT_FLOAT_EQ(clip->GetFloatCurves()[0].curve.Evaluate(0.0f), 1.0f);
+    clip->SetCurve("", rendererID, {}, "m_Level", nullptr);
+    EXPECT_TRUE(clip->GetFloatCurves().empty());
+    EXPECT_TRUE(log.Errors().empty());
+
+    // What it cannot bind or remove is refused with its message, and a whole transform property goes whole.
+    struct Refusal
+    {
+        int classID;
+        const char* property;
+        const AnimationCurve* curve;
+        const char* message;
+    };
+    for (const Refusal& r : {
+             Refusal{transformID, "m_LocalScale.x", nullptr,
+                     "Can't remove individual scale animation curve m_LocalScale.x you must remove the entire "
+                     "animation curve with m_LocalScale."},
+             Refusal{transformID, "localPosition.z", nullptr,
+                     "Can't remove individual position animation curve localPosition.z you must remove the entire "
+                     "animation curve with m_LocalPosition."},
+             Refusal{transformID, "m_LocalRotation.q", &rise,
+                     "Can't assign curve because m_LocalRotation.q is not a valid Transform property."},
+             Refusal{AnimationClip::kNoComponentClass, "level", &rise,
+                     "Can't assign curve because the type does not inherit from Component."},
+         })
+    {
+        LogCapture refused;
+        clip->SetCurve("arm", r.classID, {}, r.property, r.curve);
+        EXPECT_THAT(refused.Errors(), ElementsAre(r.message)) << r.property;
+    }
+    EXPECT_EQ(clip->GetPositionCurves().size(), 1u);
+    EXPECT_TRUE(clip->GetFloatCurves().empty());
+    clip->SetCurve("arm", transformID, {}, "m_LocalPosition", nullptr);
+    EXPECT_TRUE(clip->GetPositionCurves().empty());
+    EXPECT_EQ(clip->GetRotationCurves().size(), 1u);
+}
+
 TEST_F(AnimationTest, AClipTellsTheObjectsThatUseItOfEveryChange)
 {
     AnimationClip& clip = MakeClip("walk");
@@ -228,6 +288,107 @@ TEST_F(AnimationTest, WrapModesPlaceTheTime)
         state->SetTime(c.time);
         animation->Sample();
         EXPECT_NEAR(X(), c.x, 1e-5f) << static_cast<int>(c.mode);
+    }
+}
+
+TEST_F(AnimationTest, AStateRunsOnItsOwnClockTowardsTheEndItFacesAndFadesOutAheadOfIt)
+{
+    const int once = static_cast<int>(AnimationWrapMode::Once);
+    animation->AddClip(MakeClip("walk", 1.0f, once));
+    AnimationState& walk = *animation->GetState("walk");
+
+    // Enabled again after a pause, it goes on from where it was, not by the time that passed meanwhile.
+    RunOpeningFrames();
+    animation->Play("walk", Animation::kStopSameLayer);
+    walk.SetEnabled(false);
+    BeginFrameAfter(0.5);
+    walk.SetEnabled(true);
+    animation->UpdateAnimation(GetAnimationGlobalTime() + 0.25);
+    EXPECT_NEAR(walk.GetTime(), 0.25, 1e-6);
+    // A stop rewinds it.
+    animation->StopByName("walk");
+    EXPECT_EQ(walk.GetTime(), 0.0);
+
+    // Played backwards from the end it stops at the start.
+    double now = GetAnimationGlobalTime();
+    animation->Play("walk", Animation::kStopSameLayer);
+    walk.SetSpeed(-1.0f);
+    walk.SetTime(1.0);
+    animation->UpdateAnimation(now += 0.5);
+    EXPECT_TRUE(walk.IsEnabled());
+    EXPECT_NEAR(X(), 0.5f, 1e-5f);
+    animation->UpdateAnimation(now += 0.75);
+    EXPECT_FALSE(walk.IsEnabled());
+    EXPECT_NEAR(X(), 0.0f, 1e-5f);
+
+    // With a fade-out of half a second, 0.1 s past its start the weight has lost 0.1 s of fade twice.
+    walk.SetSpeed(1.0f);
+    animation->Play("walk", Animation::kStopSameLayer);
+    walk.SetFadeOutLength(0.5f);
+    now = GetAnimationGlobalTime();
+    animation->UpdateAnimation(now += 0.5);
+    EXPECT_FLOAT_EQ(walk.GetWeight(), 1.0f);
+    animation->UpdateAnimation(now += 0.1);
+    EXPECT_NEAR(walk.GetWeight(), 0.6f, 1e-5f);
+    EXPECT_TRUE(walk.IsEnabled());
+}
+
+TEST_F(AnimationTest, AFadeKeepsTheFasterPaceAndAnUnknownWrapModeIsReportedEachStep)
+{
+    const int loop = static_cast<int>(AnimationWrapMode::Loop);
+    animation->AddClip(MakeClip("a", 1.0f, loop));
+    animation->AddClip(MakeClip("b", 1.0f, loop));
+    animation->Play("a", Animation::kStopSameLayer);
+    animation->CrossFade("b", 0.1f, Animation::kStopSameLayer);
+    animation->CrossFade("b", 1.0f, Animation::kStopSameLayer);
+    animation->UpdateAnimation(0.05);
+    EXPECT_NEAR(animation->GetState("b")->GetWeight(), 0.5f, 1e-4f);
+
+    AnimationState& b = *animation->GetState("b");
+    b.SetWrapMode(3);
+    LogCapture log;
+    animation->UpdateAnimation(0.3);
+    animation->UpdateAnimation(0.3);
+    animation->UpdateAnimation(0.55);
+    EXPECT_THAT(log.Errors(), ElementsAre("Unknown wrapMode", "Unknown wrapMode"));
+    EXPECT_NEAR(b.GetTime(), 0.55, 1e-5);
+}
+
+TEST_F(AnimationTest, AnEventHandlerThatMovesOrTurnsTheStatePlacesItThere)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(AnimationState&)> handler;
+        float wrappedAfter;
+        float wrappedNext;
+    };
+    const Case cases[] = {
+        // Set to 0.9 at the event at 0.5: the frame ends there, the next goes on from it.
+        {"time set", [](AnimationState& state) { state.SetTime(0.9); }, 0.9f, 0.15f},
+        // Turned round at the event: anchored there, and from there it goes back.
+        {"turned", [](AnimationState& state) { state.SetSpeed(-1.0f); }, 0.5f, 0.25f},
+    };
+    for (const Case& c : cases)
+    {
+        GameObject& mover = CreateGameObjectWithTransform("Turner");
+        auto* turning = static_cast<Animation*>(AddComponent(mover, ClassID::Animation));
+        AnimationClip& clip = MakeClip("walk", 1.0f, static_cast<int>(AnimationWrapMode::Loop));
+        clip.AddEvent(Event(0.5f, "Turn"));
+        turning->AddClip(clip);
+        int fired = 0;
+        s_OnEvent = [&](GameObject&, const AnimationEvent&, AnimationState& state) {
+            if (fired++ == 0)
+                c.handler(state);
+        };
+        turning->Play("walk", Animation::kStopSameLayer);
+        AnimationState& walk = *turning->GetState("walk");
+        turning->UpdateAnimation(0.75);
+        EXPECT_NEAR(walk.GetWrappedTime(), c.wrappedAfter, 1e-5f) << c.what;
+        turning->UpdateAnimation(1.0);
+        EXPECT_NEAR(walk.GetWrappedTime(), c.wrappedNext, 1e-5f) << c.what;
+        EXPECT_EQ(fired, 1) << c.what;
+        s_OnEvent = nullptr;
     }
 }
 
@@ -390,6 +551,101 @@ TEST_F(AnimationTest, PlayModesStopTheirLayerOrAllAndStoppingANameStopsItsClones
     EXPECT_FALSE(animation->IsPlayingAny());
 }
 
+TEST_F(AnimationTest, AQueueStartsAFadeAheadOfTheEndAndStoppingEmptiesIt)
+{
+    // Behind a once-played second, a clone queued with a fade of 0.3 starts at 0.7 and not before.
+    const int once = static_cast<int>(AnimationWrapMode::Once);
+    animation->AddClip(MakeClip("walk", 1.0f, once));
+    animation->AddClip(MakeClip("wave", 5.0f, once));
+    animation->Play("walk", Animation::kStopSameLayer);
+    AnimationState* clone =
+        animation->CrossFadeQueued("wave", 0.3f, Animation::kCompleteOthers, Animation::kStopSameLayer);
+    ASSERT_NE(clone, nullptr);
+    animation->UpdateAnimation(0.6);
+    EXPECT_FALSE(clone->IsEnabled());
+    animation->UpdateAnimation(0.75);
+    EXPECT_TRUE(clone->IsEnabled());
+
+    // A stop empties the queue: a waiting clone stays behind, stopped, when its layer is free again.
+    animation->Play("walk", Animation::kStopSameLayer);
+    AnimationState* waiting = animation->PlayQueued("wave", Animation::kCompleteOthers, Animation::kStopSameLayer);
+    ASSERT_NE(waiting, nullptr);
+    animation->StopAll();
+    animation->UpdateAnimation(3.0);
+    EXPECT_FALSE(waiting->IsEnabled());
+    EXPECT_FALSE(animation->IsPlayingAny());
+}
+
+TEST_F(AnimationTest, AClipAddedUnderANameInUseReplacesThatClipAndItsStateAndStoppingANameDropsItsQueue)
+{
+    animation->AddClip(MakeClip("walk", 1.0f));
+    animation->Play("walk", Animation::kStopSameLayer);
+    animation->AddClip(MakeClip("walk", 5.0f));
+    EXPECT_EQ(animation->GetClipCount(), 1);
+    EXPECT_EQ(animation->GetStateCount(), 1);
+    animation->Play("walk", Animation::kStopSameLayer);
+    animation->GetState("walk")->SetTime(1.0);
+    animation->Sample();
+    EXPECT_FLOAT_EQ(X(), 5.0f);
+
+    // A clone waiting behind a once-played state is dropped from the queue when its name is stopped.
+    const int once = static_cast<int>(AnimationWrapMode::Once);
+    animation->AddClip(MakeClip("run", 1.0f, once));
+    animation->AddClip(MakeClip("wave", 2.0f, once));
+    animation->Play("run", Animation::kStopSameLayer);
+    ASSERT_NE(animation->PlayQueued("wave", Animation::kCompleteOthers, Animation::kStopSameLayer), nullptr);
+    animation->StopByName("wave");
+    animation->UpdateAnimation(2.0);
+    EXPECT_FALSE(animation->IsPlayingByName("wave"));
+}
+
+TEST_F(AnimationTest, TheComponentsWrapModeReachesItsStatesAndOnlyLegacyClipsGetStates)
+{
+    animation->AddClip(MakeClip("walk"));
+    AnimationClip& modern = MakeClip("modern");
+    modern.SetAnimationType(AnimationClip::kLegacyType + 1);
+    LogCapture log;
+    animation->AddClip(modern);
+    EXPECT_THAT(log.Warnings(), ElementsAre(HasSubstr("The AnimationClip 'modern' used by the Animation component")));
+    EXPECT_EQ(animation->GetClipCount(), 1);
+    EXPECT_EQ(animation->GetStateCount(), 1);
+
+    animation->SetWrapMode(static_cast<int>(AnimationWrapMode::Loop));
+    EXPECT_EQ(animation->GetState("walk")->GetWrapMode(), static_cast<int>(AnimationWrapMode::Loop));
+    animation->Play("walk", Animation::kStopSameLayer);
+    animation->UpdateAnimation(1.25);
+    EXPECT_NEAR(X(), 0.25f, 1e-5f);
+}
+
+TEST_F(AnimationTest, LoadingPlaysTheDefaultClipWhenAskedAndSaysSoWhenItIsNotListed)
+{
+    AnimationClip& walk = MakeClip("walk", 1.0f, static_cast<int>(AnimationWrapMode::Loop));
+    animation->AddClip(walk);
+    animation->SetClip(&walk);
+    struct Case
+    {
+        bool playAutomatically;
+        LoadMode mode;
+        bool plays;
+    };
+    for (const Case& c : {Case{false, LoadMode::FromFile, false}, Case{true, LoadMode::FromLoadingThread, false},
+                          Case{true, LoadMode::FromFile, true}, Case{true, LoadMode::Activated, true}})
+    {
+        animation->StopAll();
+        animation->SetPlayAutomatically(c.playAutomatically);
+        animation->OnLoaded(c.mode);
+        EXPECT_EQ(animation->IsPlayingByName("walk"), c.plays) << static_cast<int>(c.mode);
+    }
+
+    animation->StopAll();
+    animation->SetClip(&MakeClip("unlisted"));
+    LogCapture log;
+    animation->OnLoaded(LoadMode::FromFile);
+    EXPECT_FALSE(animation->IsPlayingAny());
+    EXPECT_THAT(log.Messages(),
+                testing::Contains(HasSubstr("Default clip could not be found in attached animations list.")));
+}
+
 TEST_F(AnimationTest, RewindingANameRestartsOnlyThatStateAndRewindingRestartsAll)
 {
     const int loop = static_cast<int>(AnimationWrapMode::Loop);
@@ -432,6 +688,17 @@ TEST_F(AnimationTest, ASyncedLayerKeepsItsStatesAtTheSameShareOfTheirClips)
     const double shortTime = animation->GetState("short")->GetTime();
     EXPECT_NEAR(shortTime, 0.25 + 0.2 * 0.75, 1e-5);
     EXPECT_NEAR(animation->GetState("long")->GetTime(), 2.0 * shortTime, 1e-5);
+
+    // The heavier state counts more: at 3 to 1, half of one and none of the other meet at three eighths.
+    animation->GetState("short")->SetWeight(3.0f);
+    animation->GetState("short")->SetTime(0.5);
+    animation->GetState("long")->SetTime(0.0);
+    animation->UpdateAnimation(0.2);
+    EXPECT_NEAR(animation->GetState("short")->GetTime(), 0.375, 1e-5);
+    EXPECT_NEAR(animation->GetState("long")->GetTime(), 0.75, 1e-5);
+    // and its pace too: (3 x 1 + 1 x 1/2) / 4 of the clip a second.
+    animation->UpdateAnimation(0.4);
+    EXPECT_NEAR(animation->GetState("short")->GetTime(), 0.375 + 0.2 * 0.875, 1e-5);
 }
 
 TEST_F(AnimationTest, EventsFireAgainOnEachLoopAndOnTheWayBackOfAPingPong)
@@ -502,7 +769,10 @@ TEST_F(AnimationTest, AFrameRangeWithALoopFrameEndsAFrameLaterAndTurnsBackTheSho
     clip->SetCurve("", transformID, {}, "m_LocalRotation.y", &y);
     clip->SetCurve("", transformID, {}, "m_LocalRotation.z", &zero);
     clip->SetCurve("", transformID, {}, "m_LocalRotation.w", &w);
-    clip->SetCurve("", transformID, {}, "m_LocalPosition.x", &y);
+    AnimationCurve repeating = y;
+    repeating.SetPreInfinity(ScriptWrapMode::Repeat);
+    repeating.SetPostInfinity(ScriptWrapMode::Repeat);
+    clip->SetCurve("", transformID, {}, "m_LocalPosition.x", &repeating);
 
     animation->AddClip(*clip, "loop", 0, 30, true);
     AnimationState* state = animation->GetState("loop");
@@ -514,6 +784,9 @@ TEST_F(AnimationTest, AFrameRangeWithALoopFrameEndsAFrameLaterAndTurnsBackTheSho
     EXPECT_FLOAT_EQ(keys[2].time, 1.0f + 1.0f / 30.0f);
     EXPECT_FLOAT_EQ(made.GetPositionCurves()[0].curve.GetKeys().back().time, 1.0f + 1.0f / 30.0f);
     EXPECT_FLOAT_EQ(keys[2].value.w, -1.0f) << "the loop key is the identity on the near side";
+    // The range holds its end values on both sides, though the source's position repeats.
+    EXPECT_EQ(made.GetPositionCurves()[0].curve.GetPreInfinity(), ScriptWrapMode::Clamp);
+    EXPECT_EQ(made.GetPositionCurves()[0].curve.GetPostInfinity(), ScriptWrapMode::Clamp);
 
     // Half way through the loop frame the object has turned on by an eighth, not swung back through a half turn.
     animation->Play("loop", Animation::kStopSameLayer);
@@ -958,6 +1231,42 @@ TEST_F(AnimationTest, RendererCullingAnimatesOnlyWhileARendererIsSeenAndCatchesU
     EXPECT_TRUE(GetAnimationManager()->Contains(*animation));
     far->BecameInvisible();
     EXPECT_FALSE(GetAnimationManager()->Contains(*animation));
+}
+
+TEST_F(AnimationTest, RendererCullingWatchesTheRenderersFoundOnceStatesExistAndAlwaysAnimatingRejoins)
+{
+    SetManagerInContext(ManagerSlot::AnimationManager, CreateObject<AnimationManager>());
+    AnimationManager& manager = *GetAnimationManager();
+    GameObject& child = CreateGameObjectWithTransform("Body");
+    child.QueryComponent<Transform>()->SetParent(transform);
+    auto* near = static_cast<Renderer*>(AddComponent(*gameObject, StandInRenderer::kClassID));
+    auto* far = static_cast<Renderer*>(AddComponent(child, StandInRenderer::kClassID));
+    animation->AddClip(MakeClip("walk", 1.0f, static_cast<int>(AnimationWrapMode::Loop)));
+    animation->Play("walk", Animation::kStopSameLayer);
+    ASSERT_TRUE(manager.Contains(*animation));
+
+    // Switched to renderer culling once its states exist, and set up again on load, it watches its renderers.
+    animation->SetCullingType(Animation::kBasedOnRenderers);
+    EXPECT_FALSE(manager.Contains(*animation));
+    near->BecameVisible();
+    EXPECT_TRUE(manager.Contains(*animation));
+    near->BecameInvisible();
+    animation->OnLoaded(LoadMode::Default);
+    EXPECT_FALSE(manager.Contains(*animation));
+    near->BecameVisible();
+    EXPECT_TRUE(manager.Contains(*animation));
+
+    // The seen renderer destroyed while the other is not seen: it stops animating.
+    DestroyObjectImmediate(near);
+    EXPECT_FALSE(manager.Contains(*animation));
+    far->BecameVisible();
+    EXPECT_TRUE(manager.Contains(*animation));
+    far->BecameInvisible();
+    EXPECT_FALSE(manager.Contains(*animation));
+
+    // Back to always animating, it joins the list again at once.
+    animation->SetCullingType(Animation::kAlwaysAnimate);
+    EXPECT_TRUE(manager.Contains(*animation));
 }
 
 TEST_F(AnimationTest, TheManagerStepsTheOthersWhenOneLeavesAndAnimatesPhysicsOnlyInFixedSteps)

@@ -6,6 +6,7 @@
 #include "Animation/Animator/RuntimeBuilder.h"
 #include "Animation/Memory/ChainedAllocator.h"
 #include "Animation/Strovan/AvatarSteps.h"
+#include "Animation/Strovan/ClipEvaluation.h"
 #include "Animation/Strovan/ClipSampling.h"
 #include "Animation/Strovan/Crc32.h"
 #include "Animation/Strovan/HumanMath.h"
@@ -302,6 +303,70 @@ TEST(AnimatorRuntime, TwoDimensionalWeightsAtTheOriginAndOnAChild)
     EXPECT_NEAR(sum, 1.0f, 1e-5f);
 }
 
+TEST(AnimatorRuntime, FreeformDirectionalWeightsRunAlongTheRadiusAndShareBetweenDirections)
+{
+    std::vector<BlendNodeDesc> nodes(1);
+    nodes[0] = {.type = kBlendFreeformDirectional2D, .parameterX = "Speed", .parameterY = "Turn"};
+    nodes[0].positions = {{0, 0}, {1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    for (std::size_t i = 0; i < nodes[0].positions.size(); ++i)
+    {
+        nodes[0].children.push_back(static_cast<std::uint32_t>(i + 1));
+        nodes.push_back(BlendNodeDesc{.clip = static_cast<std::int32_t>(i)});
+    }
+    TreeRun run(nodes);
+    struct Case
+    {
+        float2 input;
+        std::vector<float> weights;
+    };
+    const Case cases[] = {
+        {{0.0f, 0.0f}, {1, 0, 0, 0, 0}},
+        // Half way out towards a child: half the centre, half the child.
+        {{0.5f, 0.0f}, {0.5f, 0.5f, 0, 0, 0}},
+        {{0.0f, -0.5f}, {0.5f, 0, 0, 0, 0.5f}},
+        // Beyond a child it keeps the whole weight.
+        {{2.0f, 0.0f}, {0, 1, 0, 0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        const std::vector<float> weights = run.Weights(c.input.x, c.input.y);
+        for (std::size_t i = 0; i < c.weights.size(); ++i)
+            EXPECT_NEAR(weights[i], c.weights[i], 1e-5f) << c.input.x << "," << c.input.y << " child " << i;
+    }
+    // Between two directions they share alike and the far ones get nothing; the centre keeps what the bands of the
+    // angle (a quarter turn from each) and of the radius (0.71 of the way out) leave it.
+    const std::vector<float> between = run.Weights(0.5f, 0.5f);
+    EXPECT_NEAR(between[1], between[2], 1e-6f);
+    EXPECT_NEAR(between[0], 0.279211f, 1e-4f);
+    EXPECT_EQ(between[3] + between[4], 0.0f);
+}
+
+TEST(AnimatorRuntime, ATreeCountsTheLeavesThatCanPlayAtOnceAndLeavesKeepTheirMirror)
+{
+    // A 1D node lets two neighbours play; a 2D node all its children.
+    std::vector<BlendNodeDesc> line = Blend1D({0, 1, 2});
+    line[2].mirror = true;
+    TreeRun oneD(line);
+    EXPECT_EQ(CountActiveLeaves(*oneD.tree), 2u);
+    oneD.Weights(1.5f);
+    ASSERT_EQ(oneD.output->m_Leaves[0].m_ID, 1);
+    EXPECT_TRUE(oneD.output->m_Leaves[0].m_Mirror);
+    EXPECT_FALSE(oneD.output->m_Leaves[1].m_Mirror);
+
+    std::vector<BlendNodeDesc> nested(6);
+    nested[0] = {.parameterX = "Speed", .children = {1, 2}, .thresholds = {0, 1}};
+    nested[1] = {.clip = 0};
+    nested[2] = {.type = kBlendFreeformCartesian2D,
+                 .parameterX = "Speed",
+                 .parameterY = "Turn",
+                 .children = {3, 4, 5},
+                 .positions = {{0, 0}, {1, 0}, {0, 1}}};
+    nested[3] = {.clip = 1};
+    nested[4] = {.clip = 2};
+    nested[5] = {.clip = 3};
+    EXPECT_EQ(CountActiveLeaves(*TreeRun(nested).tree), 4u);
+}
+
 TEST(AnimatorRuntime, LeavesWithoutWeightAreLeftOutAndATreeWithoutOutputLastsOneSecond)
 {
     // A second child at the origin of a simple directional node gives every child the weight 0.
@@ -338,8 +403,11 @@ TEST(AnimatorRuntime, SimpleDirectionalWeightsSolveForTheNeighboursOnEachSideAnd
         {ring, {1.0f, 0.0f}, {0.5f, 0.5f, 0, 0, 0}},
         // Beyond the ring the two neighbours share the whole weight.
         {ring, {4.0f, 4.0f}, {0, 0.5f, 0.5f, 0, 0}},
-        // Opposite a quarter of children the centre takes it all.
+        // Opposite a quarter of children the centre takes it all, however near it is.
         {{{0, 0}, {1, 0}, {0, 1}}, {-1.0f, -1.0f}, {1, 0, 0}},
+        {{{0, 0}, {1, 0}, {0, 1}}, {-0.25f, -0.25f}, {1, 0, 0}},
+        // Without a centre child what the neighbours leave is shared by all.
+        {{{2, 0}, {0, 2}, {-2, 0}, {0, -2}}, {0.5f, 0.5f}, {0.375f, 0.375f, 0.125f, 0.125f}},
     };
     for (const Case& c : cases)
     {
@@ -936,6 +1004,77 @@ TEST(AnimatorRuntime, AStateAdvancesOverItsDurationAndListsItsMotionWithItsSpeed
     EXPECT_FLOAT_EQ(list.m_CycleOffsets[0], 0.75f);
 }
 
+TEST(AnimatorRuntime, AnAtomicTransitionHoldsAndMachinesWithNothingToPlayRunOnRawTimeAndDriveNothing)
+{
+    // Go takes a to b atomically; the state's earlier transition to c would otherwise interrupt it.
+    ControllerDesc desc;
+    desc.parameters = {{.name = "Go", .type = kBoolType}, {.name = "Now", .type = kBoolType}};
+    StateDesc a;
+    a.motions = {{BlendNodeDesc{.clip = 0}}};
+    StateDesc b = a;
+    StateDesc c = a;
+    a.transitions = {{.destination = 2, .duration = 1.0f, .conditions = {{.mode = kConditionIf, .parameter = "Now"}}},
+                     {.destination = 1,
+                      .duration = 4.0f,
+                      .atomic = true,
+                      .conditions = {{.mode = kConditionIf, .parameter = "Go"}}}};
+    desc.stateMachines = {{.states = {a, b, c}}};
+    desc.layers = {LayerDesc{}};
+    MachineRun run(desc);
+    run.Set("Go", true);
+    run.Step(0.0f);
+    ASSERT_EQ(run.memory->m_TransitionId, 1u);
+    run.Set("Now", true);
+    run.Step(0.25f);
+    EXPECT_EQ(run.memory->m_TransitionId, 1u);
+    EXPECT_EQ(run.memory->m_NextStateIndex, 1u);
+
+    // A state that plays nothing has no duration: a second of play is a whole cycle, or the asked-for time.
+    ControllerDesc empty;
+    empty.stateMachines = {{.states = {StateDesc{}}}};
+    empty.layers = {LayerDesc{}};
+    MachineRun still(empty);
+    still.Step(0.25f);
+    EXPECT_FLOAT_EQ(still.output->m_Current.m_Time, 0.25f);
+    StateMachineInput input;
+    input.m_DeltaTime = 0.25f;
+    input.m_Values = still.values;
+    input.m_MotionSetTimingWeights = still.timing;
+    input.m_TargetTime = 0.9f;
+    input.m_UseTargetTime = true;
+    EvaluateStateMachine(*still.machine, input, *still.output, *still.memory, *still.workspace);
+    EXPECT_FLOAT_EQ(still.output->m_Current.m_Time, 0.9f);
+    EXPECT_FLOAT_EQ(still.output->m_Current.m_PreviousTime, 0.65f);
+
+    // A state machine without states drives none of its motion sets.
+    ControllerDesc none;
+    none.stateMachines = {{}};
+    none.layers = {LayerDesc{}};
+    MachineRun stateless(none);
+    stateless.memory->m_MotionSetAutoWeightArray[0] = 1.0f;
+    stateless.Step(0.25f);
+    EXPECT_EQ(stateless.memory->m_MotionSetAutoWeightArray[0], 0.0f);
+}
+
+TEST(AnimatorRuntime, AMotionSetAboveTakesOverTheStatesTimingByItsWeight)
+{
+    // Motion set 0 lasts 2 seconds, set 1 lasts 4 and drives the timing at half weight: 0.5 x 2 + 0.5 x 4.
+    ControllerDesc desc;
+    StateDesc state;
+    state.motions = {{BlendNodeDesc{.clip = 0, .timeScale = 2.0f}}, {BlendNodeDesc{.clip = 1, .timeScale = 4.0f}}};
+    desc.stateMachines = {{.states = {state}, .motionSetCount = 2}};
+    desc.layers = {LayerDesc{}};
+    MachineRun run(desc);
+    float timing[2] = {1.0f, 0.5f};
+    StateMachineInput input;
+    input.m_DeltaTime = 0.3f;
+    input.m_Values = run.values;
+    input.m_MotionSetTimingWeights = timing;
+    EvaluateStateMachine(*run.machine, input, *run.output, *run.memory, *run.workspace);
+    EXPECT_FLOAT_EQ(run.State(0).m_Duration, 3.0f);
+    EXPECT_FLOAT_EQ(run.output->m_Current.m_Time, 0.1f);
+}
+
 TEST(AnimatorRuntime, ATransitionStartsItsDestinationAtItsOffsetAndHandsOverAMotionSetsWeight)
 {
     ControllerDesc desc;
@@ -1338,4 +1477,159 @@ TEST(AnimatorRuntime, BoundRecordsStartAsTheConstantsSayAndGiveBackAllTheyTook)
     FreeClipWorkspace(clipWorkspace, allocator);
     FreeClipOutput(clipOutput, allocator);
     EXPECT_TRUE(allocator.live.empty());
+}
+
+TEST(AnimatorRuntime, AGenericClipsRootMotionIsTheMoveBetweenItsTimesAcrossTheLoopSeam)
+{
+    // The motion moves 2 along x over the clip's second.
+    ClipDesc desc;
+    desc.curves.push_back({.attribute = "MotionX", .curve = Keys({{0, 0, 2, 2}, {1, 2, 2, 2}}), .slot = kMotionSlot});
+    desc.curves.push_back({.attribute = "Speed", .curve = Keys({{0, 0, 1, 1}, {1, 1, 1, 1}})});
+    struct Case
+    {
+        bool loop;
+        bool reverse;
+        bool keepXZ;
+        float previous;
+        float now;
+        float dx;
+    };
+    const Case cases[] = {
+        {false, false, false, 0.2f, 0.6f, 0.8f},
+        {false, false, false, 0.3f, 0.3f, 0.0f},
+        // Clamped to the clip: all of it.
+        {false, false, false, -0.5f, 1.7f, 2.0f},
+        {true, false, false, 0.2f, 0.6f, 0.8f},
+        // Forwards through the end: the rest of the clip and the start of the next cycle.
+        {true, false, false, 0.9f, 0.1f, 0.4f},
+        // Backwards through the start.
+        {true, false, false, 0.1f, 0.9f, -0.4f},
+        {true, true, false, 0.9f, 0.1f, -0.4f},
+        {true, false, true, 0.9f, 0.1f, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        desc.loopBlend = c.loop;
+        memory::ChainedAllocator allocator(1 << 16);
+        ClipMuscleConstant* constant = BuildClipMuscleConstant(allocator, desc);
+        ASSERT_NE(constant, nullptr);
+        constant->m_LoopBlendPositionXZ = c.keepXZ;
+        ClipOutput* output = NewClipOutput(*constant, allocator);
+        ClipWorkspace* workspace = NewClipWorkspace(*constant, false, nullptr, allocator);
+        ClipInput input;
+        input.previousTime = c.previous;
+        input.time = c.now;
+        input.reverse = c.reverse;
+        EvaluateGenericClipMotion(*constant, input, *output, *workspace);
+        EXPECT_NEAR(output->deltaX.t.x, c.dx, 1e-4f) << c.previous << " to " << c.now << " loop " << c.loop;
+        EXPECT_NEAR(output->motionX.t.x,
+                    c.keepXZ ? 0.0f : 2.0f * std::clamp(c.reverse ? 1.0f - c.now : c.now, 0.0f, 1.0f), 1e-4f);
+        EvaluateClipValues(*constant, input, *output, *workspace);
+        const float n = c.loop ? c.now - std::floor(c.now) : std::clamp(c.now, 0.0f, 1.0f);
+        EXPECT_NEAR(output->normalizedTime, c.reverse ? 1.0f - n : n, 1e-6f);
+        EXPECT_NEAR(output->values->m_Values->m_FloatValues[1], output->normalizedTime, 1e-4f);
+    }
+
+    // Without a motion curve there is no root motion, and the motion's ends are left alone.
+    desc.curves.erase(desc.curves.begin());
+    memory::ChainedAllocator allocator(1 << 16);
+    ClipMuscleConstant* still = BuildClipMuscleConstant(allocator, desc);
+    ASSERT_NE(still, nullptr);
+    ClipOutput* output = NewClipOutput(*still, allocator);
+    ClipWorkspace* workspace = NewClipWorkspace(*still, false, nullptr, allocator);
+    output->motionStartX.t = float4(5, 0, 0, 0);
+    ClipInput input;
+    input.previousTime = 0.2f;
+    input.time = 0.6f;
+    EvaluateGenericClipMotion(*still, input, *output, *workspace);
+    EXPECT_EQ(output->deltaX.t.x, 0.0f);
+    EXPECT_EQ(output->motionStartX.t.x, 5.0f);
+}
+
+TEST(AnimatorRuntime, ClipReadersTakeEachTransformAndHandFromItsOwnSlotsAndNormaliseTurns)
+{
+    // A motion whose rotation curves give (0, 0, 0, 2), a body root with only a height, goal 2 at x = 3 and the left
+    // hand's second finger value.
+    ClipDesc desc;
+    auto constant = [](float value) { return Keys({{0, value, 0, 0}, {1, value, 0, 0}}); };
+    desc.curves = {{.attribute = "MotionX", .curve = constant(1), .slot = kMotionSlot},
+                   {.attribute = "MotionW", .curve = constant(2), .slot = kMotionSlot + 6},
+                   {.attribute = "RootY", .curve = constant(0.5f), .slot = kRootSlot + 1},
+                   {.attribute = "GoalX", .curve = constant(3), .slot = kGoalSlot + 2 * kSlotsPerTransform},
+                   {.attribute = "Finger", .curve = constant(0.75f), .slot = kLeftHandSlot + 1}};
+    memory::ChainedAllocator allocator(1 << 16);
+    ClipMuscleConstant* clip = BuildClipMuscleConstant(allocator, desc);
+    ASSERT_NE(clip, nullptr);
+    ClipOutput* output = NewClipOutput(*clip, allocator);
+    ClipWorkspace* workspace = NewClipWorkspace(*clip, false, nullptr, allocator);
+    xform x;
+    SampleClipMotionX(x, *clip, *workspace, 0.5f);
+    EXPECT_EQ(x.t.x, 1.0f);
+    EXPECT_NEAR(x.q.w, 1.0f, 1e-6f);
+    SampleClipRootX(x, *clip, *workspace, 0.5f);
+    EXPECT_EQ(x.t.y, 0.5f);
+    EXPECT_NEAR(x.q.w, 1.0f, 1e-6f) << "a rotation without curves is none";
+    for (const int goal : {0, 2})
+    {
+        SampleClipGoalX(x, *clip, *workspace, 0.5f, goal);
+        EXPECT_EQ(x.t.x, goal == 2 ? 3.0f : 0.0f) << goal;
+    }
+    ClipInput input;
+    input.time = 0.5f;
+    EvaluateClipValues(*clip, input, *output, *workspace);
+    HumanPoseFromClipValues(*clip, *output);
+    EXPECT_EQ(output->pose.m_RootX.t.y, 0.5f);
+    EXPECT_EQ(output->pose.m_GoalArray[2].m_X.t.x, 3.0f);
+    EXPECT_EQ(output->pose.m_LeftHandPose.m_DoFArray[1], 0.75f);
+    EXPECT_EQ(output->pose.m_RightHandPose.m_DoFArray[1], 0.0f);
+}
+
+TEST(AnimatorRuntime, ClipTimeAddsBothCycleOffsetsAndTheMotionFrameTurnsOnlyAboutTheVertical)
+{
+    ClipDesc desc;
+    desc.curves = {{.attribute = "Speed", .curve = Keys({{0, 0, 1, 1}, {1, 1, 1, 1}})}};
+    desc.loopBlend = true;
+    memory::ChainedAllocator allocator(1 << 16);
+    ClipMuscleConstant* clip = BuildClipMuscleConstant(allocator, desc);
+    ASSERT_NE(clip, nullptr);
+    clip->m_CycleOffset = 0.25f;
+    ClipInput input;
+    input.cycleOffset = 0.125f;
+    EXPECT_NEAR(ClipNormalizedTime(*clip, input, 1.5f), 0.875f, 1e-6f);
+    input.reverse = true;
+    EXPECT_NEAR(ClipNormalizedTime(*clip, input, 1.5f), 0.125f, 1e-6f);
+
+    // A quarter turn about x has no part about the vertical; an offset of 90 degrees turns the frame a quarter.
+    const float half = std::sqrt(0.5f);
+    xform tilted;
+    tilted.t = float4(5, 1, 7, 0);
+    tilted.q = float4(half, 0, 0, half);
+    xform reference;
+    reference.t = float4(1, 2, 3, 0);
+    reference.q = float4(0, half, 0, half);
+    struct Case
+    {
+        float offsetY;
+        bool keepXZ;
+        bool keepOrientation;
+        float4 t;
+        float4 q;
+    };
+    const Case cases[] = {
+        {0.0f, false, false, float4(5, 1, 7, 0), float4(0, 0, 0, 1)},
+        {90.0f, false, false, float4(5, 1, 7, 0), float4(0, half, 0, half)},
+        {0.0f, true, false, float4(4, 1, 4, 0), float4(0, 0, 0, 1)},
+        {90.0f, false, true, float4(5, 1, 7, 0), float4(0, 0, 0, 1)},
+    };
+    for (const Case& c : cases)
+    {
+        clip->m_OrientationOffsetY = c.offsetY;
+        clip->m_KeepOriginalPositionXZ = c.keepXZ;
+        clip->m_KeepOriginalOrientation = c.keepOrientation;
+        const xform projected = ProjectMotion(*clip, tilted, reference);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(projected.t[k], c.t[k], 1e-5f) << c.offsetY << " lane " << k;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(std::abs(projected.q[k]), std::abs(c.q[k]), 1e-5f) << c.offsetY << " lane " << k;
+    }
 }

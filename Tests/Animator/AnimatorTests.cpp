@@ -20,6 +20,7 @@
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Lifetime/Destruction.h"
+#include "Objects/Managers/TimeManager.h"
 #include "Objects/Transfer/SerializedState.h"
 #include "Objects/Transfer/TransferNameConversions.h"
 #include "Objects/Transform.h"
@@ -523,6 +524,62 @@ TEST_F(AnimatorTest, TheRegistryFillsAHoleWithItsLastAnimatorAndSeparatesFixedSt
     EXPECT_EQ(registry.update.size(), 1u);
 }
 
+TEST_F(AnimatorTest, ThePassesRunOnTheFramesTimeScaledByTheSpeedAndNotInAStillFrame)
+{
+    // Three frames of Go at Speed 0.5: the state's pose depends on how much time the Animator was given.
+    struct Run
+    {
+        float speed;
+        float frame;
+        float x;
+    };
+    std::vector<Run> runs = {{1.0f, 0.25f, 0.0f}, {2.0f, 0.125f, 0.0f}, {1.0f, 0.125f, 0.0f}};
+    AnimatorController& controller = MakeController();
+    Avatar& avatar = MakeAvatar();
+    for (Run& run : runs)
+    {
+        GameObject& rig = MakeRig("Rig");
+        Animator& animator = MakeAnimator(rig, avatar, controller);
+        animator.SetSpeed(run.speed);
+        animator.SetBool(Crc32("Go"), true);
+        animator.SetFloat(Crc32("Speed"), 0.5f);
+        for (int frame = 0; frame < 3; ++frame)
+            Step(animator, run.frame);
+        run.x = Child(rig, 0).GetLocalPosition().x;
+        animator.RemoveFromManager();
+    }
+    EXPECT_NEAR(runs[1].x, runs[0].x, 1e-5f) << "twice the speed for half the time";
+    EXPECT_GT(std::abs(runs[2].x - runs[0].x), 0.1f);
+
+    // The loop's passes take the frame's time and skip a frame in which no time passed.
+    GameObject& rig = MakeRig("Rig");
+    MakeAnimator(rig, avatar, controller);
+    RunOpeningFrames();
+    GetTimeManager()->SetTimeScale(0.0f);
+    BeginFrameAfter(0.25);
+    ASSERT_EQ(GetTimeManager()->GetDeltaTime(), 0.0f);
+    AnimatorPasses::UpdatePass1();
+    AnimatorPasses::UpdatePass2();
+    EXPECT_EQ(Child(rig, 1).GetLocalPosition().y, 0.0f) << "nothing written";
+    GetTimeManager()->SetTimeScale(1.0f);
+    BeginFrameAfter(0.25);
+    AnimatorPasses::UpdatePass1();
+    AnimatorPasses::UpdatePass2();
+    EXPECT_NEAR(Child(rig, 1).GetLocalPosition().y, 3.0f, 1e-4f);
+}
+
+TEST_F(AnimatorTest, AnAnimatorThatComesIntoViewIsEvaluatedAtOnce)
+{
+    GameObject& rig = MakeRig("Rig");
+    auto* body = static_cast<Renderer*>(AddComponent(rig, ClassID::MeshRenderer));
+    Animator& animator = MakeAnimator(rig, MakeAvatar(), MakeController());
+    animator.SetCullingMode(Animator::kCullBasedOnRenderers);
+    RunOpeningFrames();
+    BeginFrameAfter(0.25);
+    body->BecameVisible();
+    EXPECT_NEAR(Child(rig, 1).GetLocalPosition().y, 3.0f, 1e-4f) << "its pose written in the same frame";
+}
+
 TEST_F(AnimatorTest, AChangedControllerReleasesTheRuntimeAndTheAnimatorBindsAgain)
 {
     GameObject& rig = MakeRig("Rig");
@@ -762,6 +819,101 @@ TEST_F(AnimatorTest, RendererCullingFollowsWhetherAnyRendererBelowIsSeen)
     EXPECT_TRUE(animator.IsVisible()) << "the hand is still seen";
     hand->BecameInvisible();
     EXPECT_FALSE(animator.IsVisible());
+}
+
+TEST_F(AnimatorTest, BindingFindsEachBoneDepthFirstNamesAMissingOneAndFailsOnANamelessNode)
+{
+    // No A anywhere; a B below X comes before the B beside X, as X's children are searched before its next sibling.
+    GameObject& rig = CreateGameObjectWithTransform("Rig");
+    GameObject& x = CreateGameObjectWithTransform("X");
+    x.GetTransform()->SetParent(rig.GetTransform());
+    GameObject& deep = CreateGameObjectWithTransform("B");
+    deep.GetTransform()->SetParent(x.GetTransform());
+    GameObject& beside = CreateGameObjectWithTransform("B");
+    beside.GetTransform()->SetParent(rig.GetTransform());
+    LogCapture log;
+    Animator& animator = MakeAnimator(rig, MakeAvatar(), MakeController());
+    EXPECT_THAT(log.Messages(), testing::Contains("[strovan]: BindSkeleton: cannot find Transform 'A'"));
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
+    Step(animator, 0.25f);
+    EXPECT_NEAR(deep.GetTransform()->GetLocalPosition().y, 3.0f, 1e-4f) << "half Hold at 2, half Lift at 4";
+    EXPECT_EQ(beside.GetTransform()->GetLocalPosition().y, 0.0f);
+
+    // An avatar node without a name fails the whole binding.
+    auto* nameless = static_cast<Avatar*>(CreateObjectFromClassID(ClassID::Avatar));
+    AvatarDesc desc;
+    desc.nodes = {{.path = "", .parent = -1}, {.path = "A", .parent = 0}, {.path = "A/", .parent = 1}};
+    ASSERT_TRUE(nameless->Build(desc));
+    auto& unbound = *static_cast<Animator*>(AddComponent(MakeRig("Unbound"), ClassID::Animator));
+    unbound.SetAvatar(nameless);
+    unbound.SetController(&MakeController());
+    LogCapture refused;
+    EXPECT_FALSE(unbound.IsReady());
+    EXPECT_THAT(refused.Errors(), testing::Contains("Binding Skeleton to Avatar failed"));
+    EXPECT_TRUE(unbound.GetBoundTransforms().empty());
+}
+
+TEST_F(AnimatorTest, CullingWatchesARendererAddedLaterForgetsADestroyedOneAndFollowsTheTransform)
+{
+    GameObject& rig = MakeRig("Rig");
+    auto& fresh = *static_cast<Animator*>(AddComponent(CreateGameObjectWithTransform("Fresh"), ClassID::Animator));
+    EXPECT_EQ(fresh.GetCullingMode(), Animator::kCullBasedOnRenderers);
+    Animator& animator = MakeAnimator(rig, MakeAvatar(), MakeController());
+    EXPECT_TRUE(animator.IsVisible()) << "evaluated whatever is seen";
+    animator.SetCullingMode(Animator::kCullBasedOnRenderers);
+    EXPECT_FALSE(animator.IsVisible());
+    auto* body = static_cast<Renderer*>(AddComponent(rig, ClassID::MeshRenderer));
+    body->BecameVisible();
+    EXPECT_TRUE(animator.IsVisible()) << "the added renderer is watched";
+    DestroyObjectImmediate(body);
+    EXPECT_FALSE(animator.IsVisible());
+
+    // Moving the object moves the body's place in the runtime's memory.
+    rig.GetTransform()->SetPosition({1.0f, 2.0f, 3.0f});
+    rig.GetTransform()->SetRotation(Quaternionf(0.0f, 1.0f, 0.0f, 0.0f));
+    const auto& place = animator.GetAvatarMemory()->m_AvatarX;
+    EXPECT_EQ(Vector3f(place.t.x, place.t.y, place.t.z), Vector3f(1.0f, 2.0f, 3.0f));
+    EXPECT_NEAR(place.q.y, 1.0f, 1e-6f);
+}
+
+TEST_F(AnimatorTest, ClipsItCannotUseAreReportedUnlessWarningsAreOffAndAChangedAvatarRebinds)
+{
+    GameObject& rig = MakeRig("Rig");
+    Avatar& avatar = MakeAvatar();
+    // One state plays a clip marked human, the other one that has no runtime record.
+    AnimationClip& hold = MakeClip("B", "m_LocalPosition.y", 2, 2);
+    hold.SetName("Hold");
+    hold.SetAnimationType(3);
+    auto* bare = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    bare->SetName("Bare");
+    ControllerDesc states;
+    StateDesc first;
+    first.motions = {{BlendNodeDesc{.clip = 0}}};
+    StateDesc second;
+    second.motions = {{BlendNodeDesc{.clip = 1}}};
+    states.stateMachines = {{.states = {first, second}}};
+    states.layers = {LayerDesc{}};
+    auto& controller = *static_cast<AnimatorController*>(CreateObjectFromClassID(ClassID::AnimatorController));
+    ASSERT_TRUE(controller.Build(states, {PPtr<AnimationClip>(&hold), PPtr<AnimationClip>(bare)}));
+    LogCapture log;
+    auto& animator = *static_cast<Animator*>(AddComponent(rig, ClassID::Animator));
+    animator.SetAvatar(&avatar);
+    animator.SetController(&controller);
+    EXPECT_TRUE(animator.IsReady());
+    EXPECT_THAT(log.Warnings(),
+                testing::UnorderedElementsAre("Animatorcontroller failed to load AnimationClip Bare",
+                                              "Generic Animator [Rig] has a human AnimationClip [Hold] that cannot be "
+                                              "applied on non-human Animator"));
+
+    // Told its avatar changed, it lets its runtime go and binds again, silently now.
+    animator.SetWarningsEnabled(false);
+    AvatarDesc desc;
+    desc.nodes = {{.path = "", .parent = -1}, {.path = "A", .parent = 0}, {.path = "B", .parent = 0}};
+    ASSERT_TRUE(avatar.Build(desc));
+    EXPECT_EQ(animator.GetAvatarMemory(), nullptr);
+    LogCapture quiet;
+    EXPECT_TRUE(animator.IsReady());
+    EXPECT_THAT(quiet.Warnings(), testing::IsEmpty());
 }
 
 TEST_F(AnimatorTest, AGenericClipOnAHumanIsReportedOnlyWhenItAnimatesABoneOfTheHumanSkeleton)

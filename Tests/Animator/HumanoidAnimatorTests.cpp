@@ -11,8 +11,10 @@
 #include "Animation/Strovan/HumanMath.h"
 #include "Core/Threads/JobScheduler.h"
 #include "Objects/ClassID.h"
+#include "Objects/Lifetime/Destruction.h"
 #include "Objects/Messages/EngineMessages.h"
 #include "Objects/Messages/MessageHandler.h"
+#include "Physics/AnimatorMove.h"
 #include "Scripting/ScriptingClasses.h"
 
 #include "Tests/Graphics/Renderers/RendererDrawTest.h"
@@ -91,6 +93,29 @@ public:
     float4 lookTarget;
 };
 
+// Takes the built-in root motion as a rigidbody would, by marking it handled, and moves the body by none of it.
+class MotionTaker final : public Component
+{
+    DECLARE_OBJECT_CLASS_WITH_ID(MotionTaker, Component, ClassID{215}, false)
+
+public:
+    explicit MotionTaker(MemoryLabel label) : Super(label) {}
+
+    static void InitializeClass()
+    {
+        GetMessageHandler().RegisterReceiver(kClassID, Messages::kOnAnimatorMoveBuiltin,
+                                             [](Object& self, MessageID, const MessageArgument& argument) {
+                                                 if (auto* move = argument.AsRecord<AnimatorMove>())
+                                                 {
+                                                     move->handled = true;
+                                                     ++static_cast<MotionTaker&>(self).taken;
+                                                 }
+                                             });
+    }
+
+    int taken = 0;
+};
+
 constexpr float kFrame = 1.0f / 30.0f;
 constexpr float kStride = 1.4f;
 
@@ -107,6 +132,7 @@ protected:
         RendererDrawTest::RegisterTestClasses();
         RegisterAnimationClasses();
         RegisterObjectClass<IKRequester>({.initialize = IKRequester::InitializeClass});
+        RegisterObjectClass<MotionTaker>({.initialize = MotionTaker::InitializeClass});
     }
     void SetUp() override
     {
@@ -203,6 +229,30 @@ TEST_F(HumanoidAnimator, GoalsAskedForInTheIKMessageAreReachedAndTheHeadLooksAtT
     requester.handWeight = requester.footWeight = requester.lookWeight = 0.0f;
     Step(animator);
     EXPECT_GT(Distance(WorldOf(kRightHand), requester.handGoal), 0.05f);
+}
+
+TEST_F(HumanoidAnimator, WithoutRootMotionOrWithItTakenByAnotherComponentTheBodyWalksOnTheSpot)
+{
+    for (const bool taken : {false, true})
+    {
+        Animator& animator = MakeWalker(false);
+        MotionTaker* taker = nullptr;
+        if (taken)
+            taker = static_cast<MotionTaker*>(AddComponent(*body.root, MotionTaker::kClassID));
+        else
+            animator.SetApplyRootMotion(false);
+        Step(animator);
+        const Vector3f start = body.root->GetTransform()->GetPosition();
+        const Vector3f foot = WorldOf(kLeftFoot);
+        Step(animator, 15);
+        EXPECT_EQ(body.root->GetTransform()->GetPosition(), start) << taken;
+        EXPECT_GT(std::abs(WorldOf(kLeftFoot).x - foot.x), 0.03f) << "the legs still swing";
+        if (taker != nullptr)
+        {
+            EXPECT_EQ(taker->taken, 16);
+        }
+        DestroyGameObjectHierarchy(*body.root);
+    }
 }
 
 TEST_F(HumanoidAnimator, AReceiverOfTheMoveMessageMovesTheBodyItself)

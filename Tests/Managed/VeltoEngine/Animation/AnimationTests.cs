@@ -159,6 +159,50 @@ public class AnimationTests
         }
     }
 
+    // The settings read back as set, a clip must be given to be added or removed, and a synced layer keeps its
+    // states at one share of their clips: "long" lasts twice as long as "short", so it stands at twice the time.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator SettingsReadBackAClipMustBeGivenAndASyncedLayerKeepsOneShare()
+    {
+        Animation animation;
+        AnimatedFields fields;
+        GameObject mover = MakeMover(out animation, out fields);
+        try
+        {
+            foreach (WrapMode mode in new[] { WrapMode.Once, WrapMode.Loop, WrapMode.PingPong, WrapMode.ClampForever,
+                                              WrapMode.Default })
+            {
+                animation.wrapMode = mode;
+                Assert.AreEqual(mode, animation.wrapMode);
+            }
+            AnimationClip clip = MakeClip();
+            animation.clip = clip;
+            Assert.AreSame(clip, animation.clip);
+            Assert.Throws<NullReferenceException>(() => animation.AddClip(null, "none"));
+            Assert.Throws<NullReferenceException>(() => animation.RemoveClip((AnimationClip)null));
+            Assert.AreEqual(0, animation.GetClipCount());
+
+            animation.wrapMode = WrapMode.Loop;
+            animation.AddClip(clip, "short");
+            var longClip = new AnimationClip();
+            longClip.SetCurve("", typeof(Transform), "localPosition.x", AnimationCurve.Linear(0, 0, 2, 2));
+            animation.AddClip(longClip, "long");
+            animation.SyncLayer(0);
+            animation.Blend("short", 1, 0);
+            animation.Blend("long", 1, 0);
+            animation["short"].time = 0.5f;
+            // The weights come in over the first frames; the sync holds from then on.
+            for (int frame = 0; frame < 8; ++frame)
+                yield return null;
+            Assert.That(animation["short"].time, Is.GreaterThan(0f));
+            Assert.AreEqual(2f * animation["short"].time, animation["long"].time, 1e-4f);
+        }
+        finally
+        {
+            Object.DestroyImmediate(mover);
+        }
+    }
+
     [Test]
     public void StatesAreCountedAndAQueuedCopyIsNamedAfterItsSource()
     {
