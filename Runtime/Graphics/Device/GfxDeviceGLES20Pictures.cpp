@@ -5,6 +5,8 @@
 #include "Graphics/Device/GLES2Multisample.h"
 #include "Graphics/Device/GfxDeviceGLES20.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -77,14 +79,11 @@ bool GfxDeviceGLES20::KeepPicture(std::uint32_t& picture, const GfxViewport& rec
     if (picture == 0)
         picture = m_NextKeptPicture++;
     KeptPicture& kept = m_KeptPictures[picture];
-    if (kept.framebuffer == 0 && m_SparePicture.framebuffer != 0)
-    {
-        kept = m_SparePicture;
-        m_SparePicture = {};
-    }
     // The copy lies where it was taken, so the buffers reach the rectangle's far corner.
     const int width = rect.x + rect.width;
     const int height = rect.y + rect.height;
+    if (kept.framebuffer == 0)
+        kept = TakeSparePicture(width, height, formats.color, formats.depth);
     if (kept.framebuffer == 0 || kept.width != width || kept.height != height || kept.colorFormat != formats.color ||
         kept.depthFormat != formats.depth)
     {
@@ -198,11 +197,27 @@ void GfxDeviceGLES20::ReleasePicture(std::uint32_t& picture)
     m_KeptPictures.erase(kept);
 }
 
+GfxDeviceGLES20::KeptPicture GfxDeviceGLES20::TakeSparePicture(int width, int height, unsigned colorFormat,
+                                                               unsigned depthFormat)
+{
+    if (m_SparePictures.empty())
+        return {};
+    auto fits = std::find_if(m_SparePictures.rbegin(), m_SparePictures.rend(), [&](const KeptPicture& spare) {
+        return spare.width == width && spare.height == height && spare.colorFormat == colorFormat &&
+               spare.depthFormat == depthFormat;
+    });
+    if (fits == m_SparePictures.rend())
+        fits = m_SparePictures.rbegin();
+    const KeptPicture taken = *fits;
+    m_SparePictures.erase(std::next(fits).base());
+    return taken;
+}
+
 void GfxDeviceGLES20::LetGoOfPicture(KeptPicture& kept, bool spare)
 {
-    if (spare && kept.width > 0 && m_SparePicture.framebuffer == 0)
+    if (spare && kept.width > 0 && m_SparePictures.size() < kSparePictures)
     {
-        m_SparePicture = kept;
+        m_SparePictures.push_back(kept);
         kept = {};
         return;
     }
