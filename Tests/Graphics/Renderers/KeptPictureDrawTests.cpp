@@ -12,6 +12,7 @@
 #include <GLES3/gl3.h>
 #include <cstring>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -434,7 +435,8 @@ TEST_F(KeptPictureScene, AMeshFilledAgainAsItWasLeavesThePictureKept)
     positions[0].x -= 0.5f;
     scene.mesh->SetVertices(positions.data(), positions.size());
     filter.SetSharedMeshObject(scene.mesh);
-    EXPECT_EQ(3, RenderFrame());
+    // The red quad is drawn after the textured one, whose copy goes back.
+    EXPECT_EQ(2, RenderFrame());
     EXPECT_NE(drawn, ReadPicture());
     EXPECT_TRUE(m_Log.Errors().empty());
     DestroyScene(scene);
@@ -510,21 +512,27 @@ TEST_F(KeptPictureScene, AnOverlayKeepsItsPictureOverTheKeptOneBelowAndAChangeAb
 
 // With the switch set every picture is drawn, and one that would have been put back is compared with its copy: a
 // texture changed behind the device's back shows as a difference.
-// A camera that comes as another goes takes its first copy into the buffers the other let go, and puts it back.
+// A camera that comes as another goes takes its copies (the picture's and its first batches') into the buffers the
+// other let go, and puts its picture back.
 TEST_F(KeptPictureScene, ACameraThatComesAsAnotherGoesCopiesIntoTheBuffersLetGo)
 {
     Scene scene = MakeScene();
     Settle();
-    const auto framebufferOf = [&](const Camera& camera) {
-        return static_cast<GfxDeviceGLES20&>(Device()).GetGLPictureFramebuffer(camera.GetKeptPicture().GetCopy());
+    const auto framebuffersOf = [&](const Camera& camera) {
+        const auto& device = static_cast<GfxDeviceGLES20&>(Device());
+        std::vector<unsigned> framebuffers = {
+            device.GetGLPictureFramebuffer(camera.GetKeptPicture().GetCopy()),
+            device.GetGLPictureFramebuffer(camera.GetKeptPicture().GetFirstBatchesCopy())};
+        std::sort(framebuffers.begin(), framebuffers.end());
+        return framebuffers;
     };
-    const unsigned gone = framebufferOf(*scene.camera);
-    ASSERT_NE(0u, gone);
+    const std::vector<unsigned> gone = framebuffersOf(*scene.camera);
+    ASSERT_NE(0u, gone[0]);
     const std::vector<std::uint8_t> drawn = ReadPicture();
     DestroyGameObjectHierarchy(*scene.camera->GetGameObject());
     scene.camera = &MakeCamera("Camera", {0.5f, 0.5f, 0.5f, 1});
     EXPECT_LE(Settle(), 3);
-    EXPECT_EQ(gone, framebufferOf(*scene.camera));
+    EXPECT_EQ(gone, framebuffersOf(*scene.camera));
     EXPECT_EQ(drawn, ReadPicture());
     EXPECT_TRUE(m_Log.Errors().empty());
     DestroyScene(scene);
@@ -541,8 +549,11 @@ TEST_F(KeptPictureScene, TheCheckSwitchDrawsEveryFrameAndReportsAStaleCopy)
     BlackenBehindTheDevice(*scene.texture);
     EXPECT_EQ(3, RenderFrame());
     unsetenv("VELTO_VERIFY_KEPT_PICTURES");
-    ASSERT_EQ(1u, m_Log.Errors().size());
-    EXPECT_NE(std::string::npos, m_Log.Errors()[0].find("differs from what it draws")) << m_Log.Errors()[0];
+    // The textured quad is the nearest, drawn first: the copy of the first batch is stale too.
+    ASSERT_EQ(2u, m_Log.Errors().size());
+    EXPECT_NE(std::string::npos, m_Log.Errors()[0].find("first batches of camera 'Camera' differ"))
+        << m_Log.Errors()[0];
+    EXPECT_NE(std::string::npos, m_Log.Errors()[1].find("differs from what it draws")) << m_Log.Errors()[1];
     m_Log.Clear();
 }
 
