@@ -221,6 +221,21 @@ void GfxDeviceGLES20::LetGoOfPicture(KeptPicture& kept, bool spare)
         kept = {};
         return;
     }
+    if (spare && kept.width > 0)
+    {
+        // With no room the smallest spare goes for a larger one: the largest fit the cameras that cover the
+        // window, which most screens have.
+        const auto smallest = std::min_element(
+            m_SparePictures.begin(), m_SparePictures.end(),
+            [](const KeptPicture& a, const KeptPicture& b) { return a.width * a.height < b.width * b.height; });
+        if (smallest->width * smallest->height < kept.width * kept.height)
+        {
+            const KeptPicture dropped = *smallest;
+            m_SparePictures.erase(smallest);
+            m_SparePictures.push_back(kept);
+            kept = dropped;
+        }
+    }
     if (kept.framebuffer != 0)
         glDeleteFramebuffers(1, &kept.framebuffer);
     if (kept.color != 0)
