@@ -274,10 +274,9 @@ private:
     const KeptPicture* KeptPictureOver(std::uint32_t picture, const GfxViewport& rect, unsigned& bound) const;
     std::unordered_map<std::uint32_t, KeptPicture> m_KeptPictures;
     std::uint32_t m_NextKeptPicture = 1;
-    // The buffers of kept pictures let go, at most kSparePictures (the largest), the last let go at the end, for the
-    // next ones taken: a camera that comes as others go (a level's screen after the last one's) takes its copies
-    // without making buffers, as long as no more copies are taken than were let go.
-    static constexpr std::size_t kSparePictures = 4;
+    // The buffers of kept pictures let go, at most four (the largest), the last let go at the end, for the next ones
+    // taken: a camera that comes as others go (a level's screen after the last one's) takes its copies without making
+    // buffers, as long as no more copies are taken than were let go. VELTO_SPARE_PICTURES=0 keeps none.
     std::vector<KeptPicture> m_SparePictures;
     // Deletes the picture's buffers; with `spare` keeps them among the spares instead, when it is whole and there
     // is room.

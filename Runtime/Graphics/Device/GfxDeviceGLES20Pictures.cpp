@@ -1,6 +1,7 @@
 // Kept pictures of the OpenGL ES 2.0 device: a framebuffer of renderbuffers for each, and a framebuffer blit each way,
 // which a context of OpenGL ES 3 offers. The renderbuffers take the formats of the target the picture is taken from,
 // so that the copy moves the bits unchanged.
+#include "Core/Process/CommandLine.h"
 #include "Graphics/Device/GLES2Internal.h"
 #include "Graphics/Device/GLES2Multisample.h"
 #include "Graphics/Device/GfxDeviceGLES20.h"
@@ -15,6 +16,13 @@ constexpr GLenum kRGBA8 = 0x8058;
 constexpr GLenum kRGB8 = 0x8051;
 constexpr GLenum kDepth24Stencil8 = 0x88F0;
 constexpr GLenum kDepthComponent24 = 0x81A6;
+
+// How many spares the device keeps: VELTO_SPARE_PICTURES=0 keeps none, as the kept-parts benchmark needs.
+std::size_t SparePictures()
+{
+    static const std::size_t s_Spares = IsEnvironmentSwitchOn("VELTO_SPARE_PICTURES") ? 4 : 0;
+    return s_Spares;
+}
 
 struct TargetFormats
 {
@@ -215,13 +223,13 @@ GfxDeviceGLES20::KeptPicture GfxDeviceGLES20::TakeSparePicture(int width, int he
 
 void GfxDeviceGLES20::LetGoOfPicture(KeptPicture& kept, bool spare)
 {
-    if (spare && kept.width > 0 && m_SparePictures.size() < kSparePictures)
+    if (spare && kept.width > 0 && m_SparePictures.size() < SparePictures())
     {
         m_SparePictures.push_back(kept);
         kept = {};
         return;
     }
-    if (spare && kept.width > 0)
+    if (spare && kept.width > 0 && !m_SparePictures.empty())
     {
         // With no room the smallest spare goes for a larger one: the largest fit the cameras that cover the
         // window, which most screens have.
