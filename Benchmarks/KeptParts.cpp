@@ -38,8 +38,8 @@ const std::vector<std::string> kRuns = {
 const std::vector<Part> kParts = {
     {"whole-picture restore", "all", "no-restore", {"home", "play", "result"}},
     // The copy of a camera's clear and first batches acts where later batches change over them: the play's notes
-    // over its lanes and its heads-up display; a menu's widgets over its stage, which the screens timed hold still.
-    {"first batches", "all", "no-first-batches", {"play"}},
+    // over its lanes, its heads-up display, a menu's widgets over its stage.
+    {"first batches", "all", "no-first-batches", {"home", "play", "result"}},
     // Opaque draws act in frames that draw their whole picture: those of the screens when pictures are not kept.
     {"opaque draws", "no-restore", "no-restore-no-opaque", {"home", "play", "result"}},
     // Reading a magnified texture's base level alone acts likewise in the frames that draw whole: the stage behind
