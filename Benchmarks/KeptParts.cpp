@@ -28,6 +28,7 @@ struct Part
 // Each run: its label, then the variables it sets.
 const std::vector<std::string> kRuns = {
     "all:",
+    "no-first-batches:VELTO_KEEP_FIRST_BATCHES=0",
     "no-restore:VELTO_KEEP_PICTURES=0",
     "no-restore-no-opaque:VELTO_KEEP_PICTURES=0,VELTO_OPAQUE_DRAWS=0",
     "no-restore-no-magnified:VELTO_KEEP_PICTURES=0,VELTO_MAGNIFIED_DRAWS=0",
@@ -36,6 +37,9 @@ const std::vector<std::string> kRuns = {
 
 const std::vector<Part> kParts = {
     {"whole-picture restore", "all", "no-restore", {"home", "play", "result"}},
+    // The copy of a camera's clear and first batches acts where later batches change over them: the play's notes
+    // over its lanes, its heads-up display, a menu's widgets over its stage.
+    {"first batches", "all", "no-first-batches", {"home", "play", "result"}},
     // Opaque draws act in frames that draw their whole picture: those of the screens when pictures are not kept.
     {"opaque draws", "no-restore", "no-restore-no-opaque", {"home", "play", "result"}},
     // Reading a magnified texture's base level alone acts likewise in the frames that draw whole: the stage behind

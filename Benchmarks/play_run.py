@@ -5,9 +5,10 @@ game server, with the software GL driver on the game's thread, goes from the tit
 in its middle (the play's pause button, then resume, and the countdown), and ends in the result. The frames from the
 music's first sound to a few seconds into the result are written to OUT, one line each: the wall clock's
 milliseconds, then the main thread's processor milliseconds. Screenshots of the pause menu and of the result go to
-PLAY_RUN_SHOTS (a folder) when that is set.
+PLAY_RUN_SHOTS (a folder) when that is set. Each RUN given (LABEL:NAME=VALUE,NAME=VALUE...) times the play again with
+those variables set, one after another, and then each line starts with its run's label.
 
-    play_run.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER OUT
+    play_run.py PATH_TO_MORIK PATH_TO_GAME_SERVER CONTENT_FOLDER OUT [RUN ...]
 
 Touches are timed from the music, as in play_screen.py: a first run with nobody touching finds where the music
 begins after the listen for it; a second run, played up to the pause and resumed, finds where it begins again after
@@ -20,6 +21,14 @@ import sys
 import tempfile
 
 GAME, SERVER, CONTENT, OUT = (os.path.abspath(argument) for argument in sys.argv[1:5])
+
+
+def parse_run(text):
+    label, _, settings = text.partition(":")
+    return label, dict(setting.split("=", 1) for setting in settings.split(",") if setting)
+
+
+RUNS = [parse_run(text) for text in sys.argv[5:]]
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "Tests", "EndToEnd"))
 import chart_scores  # noqa: E402
 import local_server  # noqa: E402
@@ -72,10 +81,11 @@ def install(home, url):
             file.write("s %s %s\n" % (key, saved_files.encipher(value)))
 
 
-def run(folder, name, url, text):
+def run(folder, name, url, text, settings=None):
     home = os.path.join(folder, name)
     install(home, url)
-    code, log = local_server.run_game(GAME, home, os.path.join(folder, name + ".replay"), text, url, timeout=1800)
+    code, log = local_server.run_game(GAME, home, os.path.join(folder, name + ".replay"), text, url, timeout=1800,
+                                      **(settings or {}))
     local_server.check_exit(code, log)
     return log
 
@@ -140,10 +150,23 @@ def main(folder, url, shots):
     last = song_frame(second, notes[-1]["time"] + notes[-1]["duration"] + RESULT_SECONDS)
     if shots:
         after.append((last - 1, len(after) + 1000, f"screenshot {os.path.join(shots, 'result.png')}"))
-    frames = os.path.join(folder, "frames.txt")
+    if not RUNS:
+        frames = os.path.join(folder, "frames.txt")
+        run(folder, "play", url, timed_play(first_half, after, max(end, last), frames))
+        shutil.copyfile(frames, OUT)
+        return
+    with open(OUT, "w") as out:
+        for label, settings in RUNS:
+            frames = os.path.join(folder, label + ".txt")
+            run(folder, "play-" + label, url, timed_play(first_half, after, max(end, last), frames), settings)
+            with open(frames) as file:
+                out.writelines(f"{label} {line}" for line in file)
+
+
+def timed_play(first_half, after, last_frame, frames):
+    """The whole play, its frames written to `frames` from the music's first sound."""
     timed = first_half.replace(f"listen {LISTEN}\n", f"listen {LISTEN}\nframes {frames}\n", 1)
-    run(folder, "play", url, replay(timed + f"listen {LISTEN}\n", after, max(end, last)) + "quit\n")
-    shutil.copyfile(frames, OUT)
+    return replay(timed + f"listen {LISTEN}\n", after, last_frame) + "quit\n"
 
 
 if __name__ == "__main__":

@@ -493,7 +493,7 @@ void Camera::ClearTarget() const
     device.DisableScissor();
 }
 
-void Camera::DrawEntries(const std::vector<RenderEntry>& entries)
+void Camera::DrawEntries(const std::vector<RenderEntry>& entries, int first, const std::function<void(int)>& drawn)
 {
     RenderMaterials* materials = GetRenderMaterials();
     if (materials == nullptr)
@@ -514,6 +514,7 @@ void Camera::DrawEntries(const std::vector<RenderEntry>& entries)
     const auto isLive = IsLive;
     RendererBatch batch;
     std::size_t next = 0;
+    int batchNumber = -1;
     while (next < entries.size())
     {
         const bool opaque = opaqueDraws[next];
@@ -521,6 +522,7 @@ void Camera::DrawEntries(const std::vector<RenderEntry>& entries)
         const RenderEntry& head = entries[next++];
         if (!isLive(head))
             continue;
+        ++batchNumber;
         // Consecutive draws of one material by mesh renderers, or by particle renderers, are handed over together,
         // so that they can be batched; lights are those of the first renderer. Draws without blending go together.
         const InstanceID material = head.renderer->GetMaterialID(head.materialIndex);
@@ -540,6 +542,8 @@ void Camera::DrawEntries(const std::vector<RenderEntry>& entries)
             batch.Add(*entry.renderer, entry.renderer->GetSubsetIndex(entry.materialIndex));
             ++next;
         }
+        if (batchNumber < first)
+            continue;
         SetupVertexLights(*head.renderer, GetCullingMask());
         const int passCount = materials->GetPassCount(material);
         for (int pass = 0; pass < passCount; ++pass)
@@ -554,6 +558,7 @@ void Camera::DrawEntries(const std::vector<RenderEntry>& entries)
             batch.Flush(*channels);
             device.SetMagnifiedTexture(0);
         }
+        drawn(batchNumber);
     }
 }
 
@@ -670,7 +675,8 @@ void Camera::Render()
         }
         SetupDevice(viewport);
         m_Picture.DrawOrRestore(
-            *this, CanKeepPicture(), entries.empty(), [this] { ClearTarget(); }, [&] { DrawEntries(entries); });
+            *this, CanKeepPicture(), entries.empty(), [this] { ClearTarget(); },
+            [&](int first, const std::function<void(int)>& drawn) { DrawEntries(entries, first, drawn); });
         drawsBefore = GetGfxDevice().GetFrameStats().drawCalls;
         if (s_ScriptObjectRenderer != nullptr)
             s_ScriptObjectRenderer();

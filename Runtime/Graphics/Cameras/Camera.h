@@ -200,7 +200,9 @@ private:
     void SetupDevice(const Rectf& viewport) const;
     void RenderImageFilters(CameraTargets& targets, RenderTexture* source, RenderTexture* destination, bool hdr);
     float SortValueOf(const BaseRenderer& renderer, const Vector3f& center) const;
-    void DrawEntries(const std::vector<RenderEntry>& entries);
+    // Draws the entries' batches in order from the one numbered `first` (from 0), and calls `drawn` with each
+    // batch's number once it is drawn.
+    void DrawEntries(const std::vector<RenderEntry>& entries, int first, const std::function<void(int)>& drawn);
     // Clears the camera's rectangle as its clear flags ask.
     void ClearTarget() const;
     // Whether the camera's picture can be kept and put back: it depends on nothing but what it draws, and for a

@@ -10,6 +10,13 @@
 // every fourth frame and drawn in between, since a refused record is a pass over the draws for nothing. With
 // VELTO_VERIFY_KEPT_PICTURES set (and not "0") every camera draws, and a picture that would have been put back is
 // compared with its copy, an error logged where they differ.
+//
+// The record also gives a key after each batch: what the clear and the batches up to it read. A frame whose picture
+// changed but whose first batches read what they read when their copy was taken puts that copy back in place of the
+// clear and those batches and draws only the batches after them, as when a screen's widgets change over a stage that
+// holds. The copy is taken after the batches that drew as in the last recorded frame, all but the last, when that is
+// more than the copy holds; in a camera's first recorded frame, after its first batch if it clears colour, since a
+// picture drawn afresh starts with its stage. VELTO_KEEP_FIRST_BATCHES=0 turns this part off.
 #include "Graphics/Cameras/KeptPicture.h"
 
 #include "Graphics/Cameras/Camera.h"
@@ -32,6 +39,13 @@ constexpr int kChangesBeforeNoCopies = 8;
 constexpr int kRefusalsBeforeSkipping = 8;
 constexpr int kRecordEvery = 4;
 
+// VELTO_KEEP_FIRST_BATCHES=0 turns off the copy of the clear and the first batches.
+bool KeepsFirstBatches()
+{
+    static const bool s_Keeps = IsEnvironmentSwitchOn("VELTO_KEEP_FIRST_BATCHES");
+    return s_Keeps;
+}
+
 bool VerifiesKeptPictures()
 {
     const char* setting = std::getenv("VELTO_VERIFY_KEPT_PICTURES");
@@ -51,6 +65,16 @@ std::uint64_t Combine(std::uint64_t below, std::uint64_t own)
     hash.Add(below);
     hash.Add(own);
     return hash.Get();
+}
+
+// The key of a picture of `area` whose draws the device recorded as `record`: for a camera that clears only depth,
+// joined to the picture below it.
+std::uint64_t KeyOf(const GfxViewport& area, std::uint64_t record, bool clears, std::optional<std::uint64_t> below)
+{
+    ValueHash hash;
+    hash.Add(area);
+    hash.Add(record);
+    return clears ? hash.Get() : Combine(*below, hash.Get());
 }
 
 // Whether the rectangle is the whole window, so that nothing drawn before shows in it after a clear.
@@ -76,10 +100,57 @@ void KeptPicture::Forget()
     if (m_Copy != 0 && IsGfxDevice())
         GetGfxDevice().ReleasePicture(m_Copy);
     m_Copy = 0;
+    m_FirstKey.reset();
+    m_FirstCount = 0;
+    if (m_FirstCopy != 0 && IsGfxDevice())
+        GetGfxDevice().ReleasePicture(m_FirstCopy);
+    m_FirstCopy = 0;
+    m_Marks.clear();
+    m_LastMarks.clear();
+}
+
+int KeptPicture::RestoreFirstBatches(const GfxViewport& area, bool clears, bool verifies, int& takeAfter)
+{
+    takeAfter = 0;
+    const int batches = static_cast<int>(m_Marks.size());
+    if (!KeepsFirstBatches() || batches < 2)
+        return 0;
+    const bool matches =
+        m_FirstKey && m_FirstCount <= batches && m_Marks[static_cast<std::size_t>(m_FirstCount - 1)] == *m_FirstKey;
+    int first = 0;
+    if (matches && !verifies)
+    {
+        if (GetGfxDevice().RestorePicture(m_FirstCopy, area))
+            first = m_FirstCount;
+        else
+            m_FirstKey.reset();
+    }
+    // The batches that drew as in the last recorded frame are likely to draw so again.
+    int held = 0;
+    if (m_LastMarks.empty())
+        held = clears ? 1 : 0;
+    while (held < std::min(batches, static_cast<int>(m_LastMarks.size())) &&
+           m_Marks[static_cast<std::size_t>(held)] == m_LastMarks[static_cast<std::size_t>(held)])
+        ++held;
+    held = std::min(held, batches - 1);
+    const int kept = matches && m_FirstKey ? m_FirstCount : 0;
+    if (held > kept)
+        takeAfter = held;
+    return first;
+}
+
+void KeptPicture::KeepFirstBatches(const GfxViewport& area, int count)
+{
+    m_FirstKey.reset();
+    if (GetGfxDevice().KeepPicture(m_FirstCopy, area))
+    {
+        m_FirstKey = m_Marks[static_cast<std::size_t>(count - 1)];
+        m_FirstCount = count;
+    }
 }
 
 void KeptPicture::DrawOrRestore(const Camera& camera, bool canKeep, bool drawsNothing,
-                                const std::function<void()>& clear, const std::function<void()>& draw)
+                                const std::function<void()>& clear, const DrawBatches& draw)
 {
     GfxDevice& device = GetGfxDevice();
     RenderManager& manager = GetRenderManager();
@@ -93,20 +164,24 @@ void KeptPicture::DrawOrRestore(const Camera& camera, bool canKeep, bool drawsNo
         m_RefusalsInARow < kRefusalsBeforeSkipping || verifies || ++m_FramesUnrecorded >= kRecordEvery;
     std::optional<std::uint64_t> key;
     bool isRefused = false;
+    m_Marks.clear();
     if (canKeep && (clears || below) && isRecordDue)
     {
         m_FramesUnrecorded = 0;
         device.BeginRecording();
         clear();
-        draw();
+        draw(0, [&](int) { m_Marks.push_back(device.GetRecord().Get()); });
         const std::optional<std::uint64_t> record = device.EndRecording();
         isRefused = !record;
         if (record)
         {
-            ValueHash hash;
-            hash.Add(area);
-            hash.Add(*record);
-            key = clears ? hash.Get() : Combine(*below, hash.Get());
+            key = KeyOf(area, *record, clears, below);
+            for (std::uint64_t& mark : m_Marks)
+                mark = KeyOf(area, mark, clears, below);
+        }
+        else
+        {
+            m_Marks.clear();
         }
     }
     // An overlay that draws nothing leaves the picture below as it is: nothing to keep.
@@ -123,6 +198,7 @@ void KeptPicture::DrawOrRestore(const Camera& camera, bool canKeep, bool drawsNo
         if (device.RestorePicture(m_Copy, area))
         {
             m_LastKey = key;
+            m_LastMarks = m_Marks;
             m_ChangesInARow = 0;
             m_RefusalsInARow = 0;
             return;
@@ -130,8 +206,21 @@ void KeptPicture::DrawOrRestore(const Camera& camera, bool canKeep, bool drawsNo
         // A copy that cannot be put back (its buffers went with the context) is taken again.
         m_Key.reset();
     }
-    clear();
-    draw();
+    int takeAfter = 0;
+    const int first = key && isWorthKeeping ? RestoreFirstBatches(area, clears, verifies, takeAfter) : 0;
+    const bool checksFirst = verifies && m_FirstKey && m_FirstCount <= static_cast<int>(m_Marks.size()) &&
+                             m_Marks[static_cast<std::size_t>(m_FirstCount - 1)] == *m_FirstKey;
+    if (first == 0)
+        clear();
+    draw(first, [&](int batch) {
+        if (checksFirst && batch + 1 == m_FirstCount && device.IsPictureAsKept(m_FirstCopy, area) == false)
+            LogError(std::string("The kept first batches of camera '") + camera.GetName() +
+                         "' differ from what they draw.",
+                     camera.GetInstanceID());
+        if (batch + 1 == takeAfter)
+            KeepFirstBatches(area, takeAfter);
+    });
+    m_LastMarks = m_Marks;
     if (canKeep && !isRecordDue)
         return;
     if (!key || !isWorthKeeping)

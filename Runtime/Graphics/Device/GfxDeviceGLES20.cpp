@@ -113,7 +113,9 @@ GfxDeviceGLES20::~GfxDeviceGLES20()
         std::uint32_t picture = m_KeptPictures.begin()->first;
         ReleasePicture(picture);
     }
-    LetGoOfPicture(m_SparePicture, false);
+    for (KeptPicture& spare : m_SparePictures)
+        LetGoOfPicture(spare, false);
+    m_SparePictures.clear();
     while (!m_Textures.empty())
         DeleteTexture(m_Textures.begin()->first);
     if (m_TargetFramebuffer != 0)

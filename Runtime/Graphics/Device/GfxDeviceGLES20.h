@@ -274,11 +274,15 @@ private:
     const KeptPicture* KeptPictureOver(std::uint32_t picture, const GfxViewport& rect, unsigned& bound) const;
     std::unordered_map<std::uint32_t, KeptPicture> m_KeptPictures;
     std::uint32_t m_NextKeptPicture = 1;
-    // The buffers of the last kept picture let go, for the next one taken of the same size and formats: a camera that
-    // comes as another goes (a level's screen after the last one's) takes its first copy without making buffers.
-    KeptPicture m_SparePicture;
-    // Deletes the picture's buffers; with `spare` keeps them as the spare instead, when it is whole and none is kept.
+    // The buffers of kept pictures let go, at most four (the largest), the last let go at the end, for the next ones
+    // taken: a camera that comes as others go (a level's screen after the last one's) takes its copies without making
+    // buffers, as long as no more copies are taken than were let go. VELTO_SPARE_PICTURES=0 keeps none.
+    std::vector<KeptPicture> m_SparePictures;
+    // Deletes the picture's buffers; with `spare` keeps them among the spares instead, when it is whole and there
+    // is room.
     void LetGoOfPicture(KeptPicture& kept, bool spare);
+    // Takes the spare of that size and formats, else the last one let go; none when there is none.
+    KeptPicture TakeSparePicture(int width, int height, unsigned colorFormat, unsigned depthFormat);
 
     std::unique_ptr<DynamicGLES2VBO> m_DynamicVBO;
 

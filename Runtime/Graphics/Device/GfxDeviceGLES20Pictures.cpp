@@ -1,10 +1,13 @@
 // Kept pictures of the OpenGL ES 2.0 device: a framebuffer of renderbuffers for each, and a framebuffer blit each way,
 // which a context of OpenGL ES 3 offers. The renderbuffers take the formats of the target the picture is taken from,
 // so that the copy moves the bits unchanged.
+#include "Core/Process/CommandLine.h"
 #include "Graphics/Device/GLES2Internal.h"
 #include "Graphics/Device/GLES2Multisample.h"
 #include "Graphics/Device/GfxDeviceGLES20.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -13,6 +16,13 @@ constexpr GLenum kRGBA8 = 0x8058;
 constexpr GLenum kRGB8 = 0x8051;
 constexpr GLenum kDepth24Stencil8 = 0x88F0;
 constexpr GLenum kDepthComponent24 = 0x81A6;
+
+// How many spares the device keeps: VELTO_SPARE_PICTURES=0 keeps none, as the kept-parts benchmark needs.
+std::size_t SparePictures()
+{
+    static const std::size_t s_Spares = IsEnvironmentSwitchOn("VELTO_SPARE_PICTURES") ? 4 : 0;
+    return s_Spares;
+}
 
 struct TargetFormats
 {
@@ -77,14 +87,11 @@ bool GfxDeviceGLES20::KeepPicture(std::uint32_t& picture, const GfxViewport& rec
     if (picture == 0)
         picture = m_NextKeptPicture++;
     KeptPicture& kept = m_KeptPictures[picture];
-    if (kept.framebuffer == 0 && m_SparePicture.framebuffer != 0)
-    {
-        kept = m_SparePicture;
-        m_SparePicture = {};
-    }
     // The copy lies where it was taken, so the buffers reach the rectangle's far corner.
     const int width = rect.x + rect.width;
     const int height = rect.y + rect.height;
+    if (kept.framebuffer == 0)
+        kept = TakeSparePicture(width, height, formats.color, formats.depth);
     if (kept.framebuffer == 0 || kept.width != width || kept.height != height || kept.colorFormat != formats.color ||
         kept.depthFormat != formats.depth)
     {
@@ -198,13 +205,44 @@ void GfxDeviceGLES20::ReleasePicture(std::uint32_t& picture)
     m_KeptPictures.erase(kept);
 }
 
+GfxDeviceGLES20::KeptPicture GfxDeviceGLES20::TakeSparePicture(int width, int height, unsigned colorFormat,
+                                                               unsigned depthFormat)
+{
+    if (m_SparePictures.empty())
+        return {};
+    auto fits = std::find_if(m_SparePictures.rbegin(), m_SparePictures.rend(), [&](const KeptPicture& spare) {
+        return spare.width == width && spare.height == height && spare.colorFormat == colorFormat &&
+               spare.depthFormat == depthFormat;
+    });
+    if (fits == m_SparePictures.rend())
+        fits = m_SparePictures.rbegin();
+    const KeptPicture taken = *fits;
+    m_SparePictures.erase(std::next(fits).base());
+    return taken;
+}
+
 void GfxDeviceGLES20::LetGoOfPicture(KeptPicture& kept, bool spare)
 {
-    if (spare && kept.width > 0 && m_SparePicture.framebuffer == 0)
+    if (spare && kept.width > 0 && m_SparePictures.size() < SparePictures())
     {
-        m_SparePicture = kept;
+        m_SparePictures.push_back(kept);
         kept = {};
         return;
+    }
+    if (spare && kept.width > 0 && !m_SparePictures.empty())
+    {
+        // With no room the smallest spare goes for a larger one: the largest fit the cameras that cover the
+        // window, which most screens have.
+        const auto smallest = std::min_element(
+            m_SparePictures.begin(), m_SparePictures.end(),
+            [](const KeptPicture& a, const KeptPicture& b) { return a.width * a.height < b.width * b.height; });
+        if (smallest->width * smallest->height < kept.width * kept.height)
+        {
+            const KeptPicture dropped = *smallest;
+            m_SparePictures.erase(smallest);
+            m_SparePictures.push_back(kept);
+            kept = dropped;
+        }
     }
     if (kept.framebuffer != 0)
         glDeleteFramebuffers(1, &kept.framebuffer);

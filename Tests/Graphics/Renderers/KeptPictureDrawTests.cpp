@@ -12,6 +12,7 @@
 #include <GLES3/gl3.h>
 #include <cstring>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -126,6 +127,58 @@ protected:
         const std::size_t offset = (static_cast<std::size_t>(at.y) * kWidth + static_cast<std::size_t>(at.x)) * 4;
         return std::array<int, 3>{rgba[offset], rgba[offset + 1], rgba[offset + 2]};
     }
+
+    // A back buffer of the test's own, behind the device, whose colour buffer can be given another format.
+    void UseBackBufferOfOwn()
+    {
+        constexpr GLenum kDepth24Stencil8 = 0x88F0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_Window);
+        glGenFramebuffers(1, &m_Framebuffer);
+        glGenRenderbuffers(1, &m_Depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_Depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, kDepth24Stencil8, kWidth, kHeight);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_Depth);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_Depth);
+        GiveBackBufferColour(0x8058);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_Window));
+        Device().SetBackBufferFramebuffer(m_Framebuffer);
+    }
+
+    void LeaveBackBufferOfOwn()
+    {
+        Device().SetBackBufferFramebuffer(static_cast<unsigned>(m_Window));
+        glDeleteFramebuffers(1, &m_Framebuffer);
+        glDeleteRenderbuffers(1, &m_Colour);
+        glDeleteRenderbuffers(1, &m_Depth);
+    }
+
+    // A new colour buffer of that format, filled with magenta as by another user of the context.
+    void GiveBackBufferColour(GLenum format)
+    {
+        GLint bound = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        const bool scissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+        glDeleteRenderbuffers(1, &m_Colour);
+        glGenRenderbuffers(1, &m_Colour);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_Colour);
+        glRenderbufferStorage(GL_RENDERBUFFER, format, kWidth, kHeight);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Colour);
+        ASSERT_EQ(static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE), glCheckFramebufferStatus(GL_FRAMEBUFFER));
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(1, 0, 1, 1);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (scissor)
+            glEnable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    }
+
+    GLint m_Window = 0;
+    GLuint m_Framebuffer = 0;
+    GLuint m_Colour = 0;
+    GLuint m_Depth = 0;
 
     // Makes the 2x2 texture black in GL directly, which the device does not see, so that a draw that reads it
     // again shows it and a picture put back does not.
@@ -434,7 +487,8 @@ TEST_F(KeptPictureScene, AMeshFilledAgainAsItWasLeavesThePictureKept)
     positions[0].x -= 0.5f;
     scene.mesh->SetVertices(positions.data(), positions.size());
     filter.SetSharedMeshObject(scene.mesh);
-    EXPECT_EQ(3, RenderFrame());
+    // The red quad is drawn after the textured one, whose copy goes back.
+    EXPECT_EQ(2, RenderFrame());
     EXPECT_NE(drawn, ReadPicture());
     EXPECT_TRUE(m_Log.Errors().empty());
     DestroyScene(scene);
@@ -510,21 +564,27 @@ TEST_F(KeptPictureScene, AnOverlayKeepsItsPictureOverTheKeptOneBelowAndAChangeAb
 
 // With the switch set every picture is drawn, and one that would have been put back is compared with its copy: a
 // texture changed behind the device's back shows as a difference.
-// A camera that comes as another goes takes its first copy into the buffers the other let go, and puts it back.
+// A camera that comes as another goes takes its copies (the picture's and its first batches') into the buffers the
+// other let go, and puts its picture back.
 TEST_F(KeptPictureScene, ACameraThatComesAsAnotherGoesCopiesIntoTheBuffersLetGo)
 {
     Scene scene = MakeScene();
     Settle();
-    const auto framebufferOf = [&](const Camera& camera) {
-        return static_cast<GfxDeviceGLES20&>(Device()).GetGLPictureFramebuffer(camera.GetKeptPicture().GetCopy());
+    const auto framebuffersOf = [&](const Camera& camera) {
+        const auto& device = static_cast<GfxDeviceGLES20&>(Device());
+        std::vector<unsigned> framebuffers = {
+            device.GetGLPictureFramebuffer(camera.GetKeptPicture().GetCopy()),
+            device.GetGLPictureFramebuffer(camera.GetKeptPicture().GetFirstBatchesCopy())};
+        std::sort(framebuffers.begin(), framebuffers.end());
+        return framebuffers;
     };
-    const unsigned gone = framebufferOf(*scene.camera);
-    ASSERT_NE(0u, gone);
+    const std::vector<unsigned> gone = framebuffersOf(*scene.camera);
+    ASSERT_NE(0u, gone[0]);
     const std::vector<std::uint8_t> drawn = ReadPicture();
     DestroyGameObjectHierarchy(*scene.camera->GetGameObject());
     scene.camera = &MakeCamera("Camera", {0.5f, 0.5f, 0.5f, 1});
     EXPECT_LE(Settle(), 3);
-    EXPECT_EQ(gone, framebufferOf(*scene.camera));
+    EXPECT_EQ(gone, framebuffersOf(*scene.camera));
     EXPECT_EQ(drawn, ReadPicture());
     EXPECT_TRUE(m_Log.Errors().empty());
     DestroyScene(scene);
@@ -541,8 +601,11 @@ TEST_F(KeptPictureScene, TheCheckSwitchDrawsEveryFrameAndReportsAStaleCopy)
     BlackenBehindTheDevice(*scene.texture);
     EXPECT_EQ(3, RenderFrame());
     unsetenv("VELTO_VERIFY_KEPT_PICTURES");
-    ASSERT_EQ(1u, m_Log.Errors().size());
-    EXPECT_NE(std::string::npos, m_Log.Errors()[0].find("differs from what it draws")) << m_Log.Errors()[0];
+    // The textured quad is the nearest, drawn first: the copy of the first batch is stale too.
+    ASSERT_EQ(2u, m_Log.Errors().size());
+    EXPECT_NE(std::string::npos, m_Log.Errors()[0].find("first batches of camera 'Camera' differ"))
+        << m_Log.Errors()[0];
+    EXPECT_NE(std::string::npos, m_Log.Errors()[1].find("differs from what it draws")) << m_Log.Errors()[1];
     m_Log.Clear();
 }
 
@@ -553,7 +616,6 @@ TEST_F(KeptPictureScene, TheCheckSwitchDrawsEveryFrameAndReportsAStaleCopy)
 TEST_F(KeptPictureScene, ACopyThatCannotBeTakenOrPutBackIsNeverShown)
 {
     constexpr GLenum kRGBA8 = 0x8058;
-    constexpr GLenum kDepth24Stencil8 = 0x88F0;
     enum State
     {
         kRed,
@@ -608,38 +670,7 @@ TEST_F(KeptPictureScene, ACopyThatCannotBeTakenOrPutBackIsNeverShown)
         material.SetColor(Fenwright::FastPropertyName::Init("_Color"),
                           state == kRed ? ColorRGBAf{1, 0, 0, 1} : ColorRGBAf{0, 1, 0, 1});
     };
-    GLint window = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &window);
-    GLuint framebuffer = 0;
-    GLuint colour = 0;
-    GLuint depth = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, kDepth24Stencil8, kWidth, kHeight);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
-    // Behind the device: a new colour buffer, filled with magenta as by another user of the context.
-    const auto giveColour = [&](GLenum format) {
-        GLint bound = 0;
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-        const bool scissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
-        glDeleteRenderbuffers(1, &colour);
-        glGenRenderbuffers(1, &colour);
-        glBindRenderbuffer(GL_RENDERBUFFER, colour);
-        glRenderbufferStorage(GL_RENDERBUFFER, format, kWidth, kHeight);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-        ASSERT_EQ(static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE), glCheckFramebufferStatus(GL_FRAMEBUFFER));
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(1, 0, 1, 1);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT);
-        if (scissor)
-            glEnable(GL_SCISSOR_TEST);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
-    };
+    const auto giveColour = [&](GLenum format) { GiveBackBufferColour(format); };
     // Behind the device too: the copy's framebuffer and its buffers deleted.
     const auto loseCopy = [&] {
         const GLuint copy =
@@ -659,9 +690,7 @@ TEST_F(KeptPictureScene, ACopyThatCannotBeTakenOrPutBackIsNeverShown)
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
         glDeleteFramebuffers(1, &copy);
     };
-    giveColour(kRGBA8);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(window));
-    Device().SetBackBufferFramebuffer(framebuffer);
+    UseBackBufferOfOwn();
 
     // What a fresh draw gives of each state.
     std::vector<std::vector<std::uint8_t>> fresh;
@@ -700,10 +729,45 @@ TEST_F(KeptPictureScene, ACopyThatCannotBeTakenOrPutBackIsNeverShown)
     }
     EXPECT_EQ(std::vector<std::string>{}, m_Log.Errors());
     m_Log.Clear();
-    Device().SetBackBufferFramebuffer(static_cast<unsigned>(window));
-    glDeleteFramebuffers(1, &framebuffer);
-    glDeleteRenderbuffers(1, &colour);
-    glDeleteRenderbuffers(1, &depth);
+    LeaveBackBufferOfOwn();
     DestroyGameObjectHierarchy(*quad.GetGameObject());
+    DestroyGameObjectHierarchy(*camera.GetGameObject());
+}
+
+// The copy of the first batches likewise: one that could not be taken after the first batch changed is never put
+// back for it.
+TEST_F(KeptPictureScene, FirstBatchesWhoseCopyCouldNotBeTakenAreDrawn)
+{
+    Camera& camera = MakeCamera("Camera", {0, 0, 1, 1});
+    Material& first = MakeMaterial(MakeShader(kFlatShader), {1, 0, 0, 1});
+    Material& second = MakeMaterial(MakeShader(kFlatShader), {0, 1, 0, 1});
+    MeshRenderer& near = MakeMeshObject("Near", MakeQuadMesh(), first, {-0.5f, 0, 5});
+    MeshRenderer& far = MakeMeshObject("Far", MakeQuadMesh(), second, {0.5f, 0, 6});
+    const auto colour = Fenwright::FastPropertyName::Init("_Color");
+    UseBackBufferOfOwn();
+    Settle();
+    second.SetColor(colour, {1, 1, 0, 1});
+    RenderFrame();
+    ASSERT_EQ(1, camera.GetKeptPicture().GetFirstBatchesCount());
+    // No copy takes this format: the near quad turns green, holds while the far one changes, and its copy, taken
+    // then, stays red.
+    GiveBackBufferColour(GL_RGBA4);
+    first.SetColor(colour, {0, 1, 0, 1});
+    RenderFrame();
+    second.SetColor(colour, {0, 0, 0, 1});
+    RenderFrame();
+    GiveBackBufferColour(0x8058);
+    second.SetColor(colour, {0, 1, 0, 1});
+    RenderFrame();
+    const std::vector<std::uint8_t> kept = ReadPicture();
+    setenv("VELTO_VERIFY_KEPT_PICTURES", "1", 1);
+    RenderFrame();
+    unsetenv("VELTO_VERIFY_KEPT_PICTURES");
+    EXPECT_TRUE(kept == ReadPicture()) << "the picture differs from a fresh draw";
+    EXPECT_EQ((std::array<int, 3>{0, 255, 0}), PixelAt(camera, {-1.2f, 0, 5}));
+    m_Log.Clear();
+    LeaveBackBufferOfOwn();
+    DestroyGameObjectHierarchy(*near.GetGameObject());
+    DestroyGameObjectHierarchy(*far.GetGameObject());
     DestroyGameObjectHierarchy(*camera.GetGameObject());
 }
