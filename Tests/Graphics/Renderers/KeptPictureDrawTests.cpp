@@ -771,3 +771,30 @@ TEST_F(KeptPictureScene, FirstBatchesWhoseCopyCouldNotBeTakenAreDrawn)
     DestroyGameObjectHierarchy(*far.GetGameObject());
     DestroyGameObjectHierarchy(*camera.GetGameObject());
 }
+
+// The first batches' copy put back, the batches after it test their depth as after a fresh clear and those batches:
+// a far quad moved further back, where it stood nearer in the frame before, is still drawn.
+TEST_F(KeptPictureScene, BatchesDrawnOverTheFirstBatchesCopyTestTheirDepthAsAfterAClear)
+{
+    Camera& camera = MakeCamera("Camera", {0.5f, 0.5f, 0.5f, 1});
+    Material& first = MakeMaterial(MakeShader(kFlatShader), {1, 0, 0, 1});
+    Material& second = MakeMaterial(MakeShader(kFlatShader), {0, 1, 0, 1});
+    MeshRenderer& near = MakeMeshObject("Near", MakeQuadMesh(), first, {-0.5f, 0, 5});
+    MeshRenderer& far = MakeMeshObject("Far", MakeQuadMesh(), second, {0.5f, 0, 6});
+    const auto colour = Fenwright::FastPropertyName::Init("_Color");
+    Settle();
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        second.SetColor(colour, {0, 1, frame * 0.25f, 1});
+        far.GetGameObject()->GetTransform()->SetPosition({0.5f, 0, 6.0f + frame * 0.5f});
+        RenderFrame();
+        const std::array<int, 3> shown = PixelAt(camera, {1.2f, 0, 6.0f + frame * 0.5f});
+        EXPECT_EQ(0, shown[0]);
+        EXPECT_EQ(255, shown[1]) << "the far quad is drawn";
+    }
+    EXPECT_TRUE(m_Log.Errors().empty());
+    DestroyGameObjectHierarchy(*near.GetGameObject());
+    DestroyGameObjectHierarchy(*far.GetGameObject());
+    DestroyGameObjectHierarchy(*camera.GetGameObject());
+}
