@@ -242,6 +242,11 @@ public class LayerTests
         effect.SetAnchor(target);
         Assert.AreSame(target, second.anchor);
         Assert.AreSame(target, TestLayers.Node(first, 0).anchor);
+
+        VeltoEngine.Testing.Play.CaptureLog();
+        Assert.AreSame(TestLayers.Node(first, 0), effect.EmitAt(new Vector3(0f, 1f, 0f)), "only the first layer emits");
+        Assert.AreEqual(1, second.idleCount);
+        Assert.AreEqual(1, TestLayers.Complaints().Length, "and it says so");
     }
 }
 }
