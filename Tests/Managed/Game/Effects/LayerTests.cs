@@ -45,6 +45,75 @@ public class LayerTests
         Assert.AreEqual(new Vector3(1f, 2f, 3f), placed.localPosition);
     }
 
+    // Forty nodes launched at once, each drawing its start values from the layer's ranges.
+    [Test]
+    public void EachLaunchDrawsItsStartValuesFromTheLayersRanges()
+    {
+        ParticleLayer layer = TestLayers.Build(40, l => {
+            l.nodesPerSecond = 4000f;
+            l.direction = new Vector3(0f, 1f, 0f);
+            l.endlessLife = false;
+            l.lifeLow = 2f;
+            l.lifeHigh = 3f;
+            l.speedRandom = true;
+            l.speedLow = 4f;
+            l.speedHigh = 5f;
+            l.rotationLow = 10;
+            l.rotationHigh = 12;
+            l.scaleXLow = 2f;
+            l.scaleXHigh = 3f;
+            l.scaleYLow = 6f;
+            l.scaleYHigh = 7f;
+            l.startColor = new Color(1f, 0f, 0f, 1f);
+        });
+        layer.UpdateLayer(0.01f);
+        Assert.AreEqual(0, layer.idleCount);
+        var values = new[] { "life", "speed", "rotation", "width", "height" };
+        var low = new[] { 2f, 4f, 10f, 2f, 6f };
+        var high = new[] { 3f, 5f, 11f, 3f, 7f };
+        var least = new float[5];
+        var most = new float[5];
+        for (int v = 0; v < 5; ++v)
+        {
+            least[v] = float.MaxValue;
+            most[v] = float.MinValue;
+        }
+        foreach (ParticleNode node in layer.activeNodes)
+        {
+            float[] drawn = { node.lifetime, node.velocity.magnitude, node.baseRotation, node.startScaleX,
+                              node.startScaleY };
+            for (int v = 0; v < 5; ++v)
+            {
+                least[v] = Mathf.Min(least[v], drawn[v]);
+                most[v] = Mathf.Max(most[v], drawn[v]);
+            }
+            Assert.AreEqual(new Color(1f, 0f, 0f, 1f), node.color);
+        }
+        for (int v = 0; v < 5; ++v)
+        {
+            Assert.GreaterOrEqual(least[v], low[v] - 1e-4f, values[v]);
+            Assert.LessOrEqual(most[v], high[v] + 1e-4f, values[v]);
+            Assert.Greater(most[v] - least[v], 0.5f * (high[v] - low[v]), values[v] + " spread over its range");
+        }
+
+        layer.ResetLayer();
+        layer.endlessLife = true;
+        layer.speed = 9f;
+        layer.rotationLow = layer.rotationHigh = 5;
+        ParticleNode placed = layer.EmitOneAt(Vector3.zero);
+        Assert.AreEqual(-1f, placed.lifetime, "endless");
+        Assert.AreEqual(9f, placed.velocity.magnitude, 1e-4f, "one placed node takes the plain speed");
+        Assert.AreEqual(5, placed.baseRotation, "an empty range gives its low end");
+    }
+
+    [Test]
+    public void TheLayerTakesTheFirstCameraThatDrawsItsObjectLayer()
+    {
+        var eyes = (GameObject)Object.Instantiate(Resources.Load("Effects/Eyes"));
+        ParticleLayer layer = TestLayers.Build(1, l => l.gameObject.layer = 8);
+        Assert.AreSame(eyes.transform.Find("Eye 1").camera, layer.layerCamera);
+    }
+
     [Test]
     public void StoppingRetiresEndlessNodesAtOnceAndLetsMortalOnesRunOut()
     {
@@ -73,6 +142,18 @@ public class LayerTests
 
         ParticleLayer byDistance = TestLayers.Build(2, l => l.emissionMode = NodeEmitter.kByDistance);
         Assert.IsFalse(byDistance.IsFinished(0f), "a distance layer never finishes");
+
+        ParticleLayer byCurve = TestLayers.Build(2, l => {
+            l.emissionMode = NodeEmitter.kByCurve;
+            l.emissionCurve = AnimationCurve.Linear(0f, 0f, 0.1f, 2f);
+            l.endlessLife = false;
+            l.lifeLow = l.lifeHigh = 0.25f;
+        });
+        byCurve.UpdateLayer(0.1f);
+        Assert.IsFalse(byCurve.IsFinished(0f), "its nodes are in use");
+        for (int i = 0; i < 30 && !byCurve.IsFinished(0f); ++i)
+            byCurve.UpdateLayer(0.1f);
+        Assert.IsTrue(byCurve.IsFinished(0f), "a curve layer finishes once its curve is over and its nodes are gone");
     }
 
     [Test]
