@@ -252,6 +252,70 @@ public class LayerTests
     }
 
     [Test]
+    public void RenderObjectsTakeTheirSizesOnceANodeAndTheirAxesInTheLayersTurn()
+    {
+        ParticleLayer trails = TestLayers.Build(12, l => {
+            l.renderKind = ParticleLayer.kTrailStrip;
+            l.trailRandomSize = true;
+            l.trailWidthLow = 1f;
+            l.trailWidthHigh = 3f;
+            l.trailLengthLow = 10f;
+            l.trailLengthHigh = 20f;
+        });
+        var sizes = new[] { "width", "length" };
+        var low = new[] { 1f, 10f };
+        var high = new[] { 3f, 20f };
+        for (int v = 0; v < 2; ++v)
+        {
+            float least = float.MaxValue;
+            float most = float.MinValue;
+            for (int i = 0; i < 12; ++i)
+            {
+                TrailStrip trail = TestLayers.Node(trails, i).trail;
+                float drawn = v == 0 ? trail.width : trail.length;
+                least = Mathf.Min(least, drawn);
+                most = Mathf.Max(most, drawn);
+            }
+            Assert.GreaterOrEqual(least, low[v], sizes[v]);
+            Assert.LessOrEqual(most, high[v], sizes[v]);
+            Assert.Greater(most - least, 0.3f * (high[v] - low[v]), sizes[v] + " drawn for each node");
+        }
+
+        ParticleLayer cones = TestLayers.Build(1, l => {
+            l.renderKind = ParticleLayer.kConeFan;
+            l.direction = new Vector3(0f, 1f, 0f);
+            l.transform.rotation = Quaternion.Euler(0f, 0f, 90f);
+        });
+        Vector3 axis = TestLayers.Node(cones, 0).cone.axis;
+        Assert.Less((axis - new Vector3(-1f, 0f, 0f)).magnitude, 1e-5f, "the cone's axis turns with the layer: " + axis);
+    }
+
+    // What a layer stored without a setting gets: the values the stored effects rely on.
+    [Test]
+    public void ASettingLeftOutTakesItsDefault()
+    {
+        ParticleLayer layer = new GameObject("Bare").AddComponent<ParticleLayer>();
+        var up = new Vector3(0f, 1f, 0f);
+        var defaults = new object[] {
+            "maxNodes", 1, "refreshRate", 60f, "drawGizmos", true, "renderKind", 0, "quadWidth", 1f, "quadHeight", 1f,
+            "trailWidth", 1f, "trailLength", 15f, "trailMaxPoints", 8, "trailWidthLow", 1f, "trailWidthHigh", 1f,
+            "trailLengthLow", 15f, "trailLengthHigh", 15f, "coneSides", 4, "emissionMode", 0, "nodesPerSecond", 20f,
+            "loopSeconds", 100f, "loopCount", -1, "emissionChance", 100f, "distanceStep", 0.1f, "circleAxis", up,
+            "lineFrom", -1f, "lineTo", 1f, "endlessLife", true, "lifeLow", 1f, "lifeHigh", 1f, "scaleXLow", 1f,
+            "scaleXHigh", 1f, "scaleYLow", 1f, "scaleYHigh", 1f, "startColor", Color.white, "gizmoColor", Color.white,
+            "uvSize", new Vector2(1f, 1f), "gridColumns", 1, "gridRows", 1, "frameLoops", -1, "frameCycleTime", 1f,
+            "tintPeriod", 1f, "swirlMagnitude", 1f, "swirlAxis", up, "swirlAxisFollowsAnchor", true,
+            "pullDirection", up, "pullAffectsVelocity", true, "fieldShape", 1, "dampDirection", up,
+            "dampStrength", 10f, "dampMaxDistance", 50f, "nodeRadius", 1f, "stopOnHit", true
+        };
+        for (int i = 0; i < defaults.Length; i += 2)
+        {
+            var name = (string)defaults[i];
+            Assert.AreEqual(defaults[i + 1], typeof(ParticleLayer).GetField(name).GetValue(layer), name);
+        }
+    }
+
+    [Test]
     public void DegenerateCountsAreLoggedOnceAndTheSmallestValidValueUsed()
     {
         VeltoEngine.Testing.Play.CaptureLog();
