@@ -287,7 +287,7 @@ public class LayerTests
             l.transform.rotation = Quaternion.Euler(0f, 0f, 90f);
         });
         Vector3 axis = TestLayers.Node(cones, 0).cone.axis;
-        Assert.Less((axis - new Vector3(-1f, 0f, 0f)).magnitude, 1e-5f, "the cone's axis turns with the layer: " + axis);
+        Assert.Less((axis - new Vector3(-1f, 0f, 0f)).magnitude, 1e-5f, "the cone turns with the layer: " + axis);
     }
 
     // What a layer stored without a setting gets: the values the stored effects rely on.
