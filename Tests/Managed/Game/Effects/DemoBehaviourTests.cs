@@ -46,6 +46,8 @@ public class DemoBehaviourTests
         Assert.IsTrue(((PlaySoundAction)sound.action).fired);
         sound.UpdateAction(0.1f);
         Assert.AreEqual(1, eye.GetComponents<AudioSource>().Length);
+        sound.ResetAction();
+        Assert.IsFalse(((PlaySoundAction)sound.action).fired, "a new play sounds again");
     }
 }
 }
