@@ -288,6 +288,16 @@ public class LayerTests
         });
         Vector3 axis = TestLayers.Node(cones, 0).cone.axis;
         Assert.Less((axis - new Vector3(-1f, 0f, 0f)).magnitude, 1e-5f, "the cone turns with the layer: " + axis);
+
+        ParticleLayer opening = TestLayers.Build(1, l => {
+            l.renderKind = ParticleLayer.kConeFan;
+            l.coneAnimated = true;
+            l.coneCurve = AnimationCurve.Linear(0f, 0f, 1f, 90f);
+            l.nodesPerSecond = 100f;
+        });
+        opening.UpdateLayer(0.25f);
+        opening.UpdateLayer(0.25f);
+        Assert.AreEqual(45f, TestLayers.Node(opening, 0).cone.tilt, 1e-3f, "an animated cone opens with its node's age");
     }
 
     // What a layer stored without a setting gets: the values the stored effects rely on.
