@@ -10,11 +10,11 @@ public class BillboardQuadTests
     const int kFree = 2;
 
     static BillboardQuad Quad(float width, float height, int type, int anchor, Component viewer, float rate,
-                              SharedMeshBuffer buffer = null)
+                              SharedMeshBuffer buffer = null, int stretchAxis = 0, bool fixedGeometry = false)
     {
         if (buffer == null)
             buffer = new SharedMeshBuffer(new Mesh(), null);
-        return buffer.AddBillboardQuad(width, height, type, anchor, viewer, 0, rate, false);
+        return buffer.AddBillboardQuad(width, height, type, anchor, viewer, stretchAxis, rate, fixedGeometry);
     }
 
     static Vector3[] Written(BillboardQuad quad)
@@ -49,6 +49,18 @@ public class BillboardQuadTests
         Assert.AreEqual(new Vector3(2f, 0f, 0f), corner.corners[3]);
         BillboardQuad side = Quad(2f, 1f, kFree, 8, null, 30f);
         Assert.AreEqual(new Vector3(-2f, 0f, 0.5f), side.corners[0]);
+
+        // Each pivot moves the quad by its offset: the four corners, the middles of the sides, or nothing.
+        Vector3[] offsets = {
+            Vector3.zero, new Vector3(1f, 0f, -0.5f), new Vector3(1f, 0f, 0.5f), new Vector3(-1f, 0f, 0.5f),
+            new Vector3(-1f, 0f, -0.5f), new Vector3(0f, 0f, 0.5f), new Vector3(0f, 0f, -0.5f), new Vector3(1f, 0f, 0f),
+            new Vector3(-1f, 0f, 0f)
+        };
+        for (int anchor = 0; anchor < offsets.Length; ++anchor)
+        {
+            BillboardQuad pivoted = Quad(2f, 1f, kFree, anchor, null, 30f);
+            Assert.AreEqual(new Vector3(-1f, 0f, 0.5f) + offsets[anchor], pivoted.corners[0], "anchor " + anchor);
+        }
     }
 
     [Test]
@@ -63,6 +75,13 @@ public class BillboardQuadTests
         CollectionAssert.AreEqual(new[] { new Vector2(0f, 1f), new Vector2(0f, 0f), new Vector2(1f, 0f),
                                           new Vector2(1f, 1f) },
                                   new[] { uvs[0], uvs[1], uvs[2], uvs[3] });
+
+        // A rectangle given with a negative height is the same picture the right way up.
+        quad.SetUVRect(new Vector2(0f, 1f), new Vector2(1f, -1f));
+        quad.Refresh(true, 0f);
+        CollectionAssert.AreEqual(new[] { new Vector2(0f, 1f), new Vector2(0f, 0f), new Vector2(1f, 0f),
+                                          new Vector2(1f, 1f) },
+                                  new[] { uvs[0], uvs[1], uvs[2], uvs[3] }, "a negative height");
     }
 
     // At 30 refreshes a second and frames of 0.02 s, every second frame refreshes; a forced one refreshes at once and
@@ -84,6 +103,17 @@ public class BillboardQuadTests
         quad.Refresh(true, 0f);
         AssertNear(new Vector3(8.5f, 0f, 0.5f), Written(quad)[0], "forced");
         Assert.AreEqual(before, quad.elapsed);
+
+        BillboardQuad still = Quad(1f, 1f, kFree, 0, null, 30f, null, 0, true);
+        still.SetSpin(0f);
+        still.SetScale(1f, 1f);
+        still.SetPosition(new Vector3(5f, 0f, 0f));
+        still.SetColor(Color.red);
+        still.Refresh(false, 0.1f);
+        Assert.AreEqual(Vector3.zero, Written(still)[0], "a fixed quad moves only when forced");
+        Assert.AreEqual(Color.red, still.block.buffer.colors[still.block.firstVertex], "but takes its colour");
+        still.Refresh(true, 0f);
+        AssertNear(new Vector3(4.5f, 0f, 0.5f), Written(still)[0], "forced");
     }
 
     [Test]
@@ -117,6 +147,32 @@ public class BillboardQuadTests
         AssertNear(new Vector3(0f, 0.5f, 2f), p[3], "corner 3");
         AssertNear(new Vector3(0f, -0.5f, -2f), p[1], "corner 1");
         AssertNear(new Vector3(0f, 0.5f, -2f), p[2], "corner 2");
+
+        // The other axis: a long quad along x seen from +z, its ends the c0-c1 and c3-c2 sides.
+        eye.transform.position = new Vector3(0f, 0f, 10f);
+        BillboardQuad across = Quad(4f, 1f, BillboardQuad.kStretched, 0, eye.transform, 30f, null, 1);
+        across.SetSpin(0f);
+        across.SetScale(1f, 1f);
+        across.Refresh(true, 0f);
+        p = Written(across);
+        AssertNear(new Vector3(-2f, -0.5f, 0f), p[0], "across, corner 0");
+        AssertNear(new Vector3(-2f, 0.5f, 0f), p[1], "across, corner 1");
+        AssertNear(new Vector3(2f, 0.5f, 0f), p[2], "across, corner 2");
+        AssertNear(new Vector3(2f, -0.5f, 0f), p[3], "across, corner 3");
+
+        // Written positions are drawn times the effect's scale: the eye is compared with the drawn quad. Five units
+        // up, drawn at ten, an eye at (10, 0, 0) sees the width turned 45 degrees.
+        ParticleLayer layer = TestLayers.Build(1, null);
+        layer.owner.meshScale = 2f;
+        eye.transform.position = new Vector3(10f, 0f, 0f);
+        BillboardQuad scaled = Quad(1f, 4f, BillboardQuad.kStretched, 0, eye.transform, 30f);
+        scaled.owner = TestLayers.Node(layer, 0);
+        scaled.SetSpin(0f);
+        scaled.SetScale(1f, 1f);
+        scaled.SetPosition(new Vector3(0f, 5f, 0f));
+        scaled.Refresh(true, 0f);
+        p = Written(scaled);
+        AssertNear(new Vector3(1f, 1f, 0f).normalized, (p[3] - p[0]).normalized, "in the effect's scale");
     }
 
     [Test]
@@ -131,6 +187,27 @@ public class BillboardQuadTests
         Quaternion kept = quad.placement.rotation;
         quad.AlignTo(Vector3.zero);
         Assert.AreEqual(kept, quad.placement.rotation);
+        // The pivot's side is what points along the direction.
+        Vector3 along = new Vector3(1f, 0f, 0f);
+        Vector3[] sides = { new Vector3(0f, 0f, 1f), new Vector3(0f, 0f, -1f), new Vector3(1f, 0f, 0f),
+                            new Vector3(-1f, 0f, 0f) };
+        int[] pivots = { 5, 6, 7, 8 };
+        for (int k = 0; k < pivots.Length; ++k)
+        {
+            BillboardQuad pivoted = Quad(2f, 1f, kFree, pivots[k], null, 30f);
+            pivoted.AlignTo(along);
+            AssertNear(along, pivoted.placement.rotation * sides[k], "anchor " + pivots[k]);
+        }
+        for (int pivot = 1; pivot <= 4; ++pivot)
+        {
+            BillboardQuad cornered = Quad(2f, 1f, kFree, pivot, null, 30f);
+            cornered.SetSpin(0f);
+            cornered.SetScale(1f, 1f);
+            cornered.Refresh(true, 0f);
+            Vector3 corner = cornered.corners[pivot == 1 ? 2 : pivot == 2 ? 3 : pivot == 3 ? 0 : 1];
+            cornered.AlignTo(along);
+            AssertNear(along, (cornered.placement.rotation * corner).normalized, "anchor " + pivot);
+        }
         quad.anchor = 12;
         quad.AlignTo(new Vector3(1f, 0f, 0f));
         Assert.AreEqual(Quaternion.identity, quad.placement.rotation, "an unknown anchor");

@@ -28,6 +28,55 @@ public class DemoBehaviourTests
         Assert.Less((forward - new Vector3(0.6f, 0f, 0.8f)).magnitude, 1e-4f, forward.ToString());
     }
 
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator TheCollisionDemoAimsItsEffectAtTheTargetAndLogsEachHit()
+    {
+        EffectComponent effect;
+        ParticleLayer layer = EffectStage.NewLayer("Homing", EffectStage.NewMaterial("Homing"), out effect);
+        layer.collisionEnabled = true;
+        layer.pullEnabled = true;
+        layer.pullMode = (int)PullMode.TowardTarget;
+        layer.pullTarget = layer.transform;
+        effect.Initialize();
+        var target = new GameObject("Target");
+        CollisionDemo demo = new GameObject("Demo").AddComponent<CollisionDemo>();
+        demo.effect = effect;
+        demo.target = target.transform;
+        yield return null;
+        Assert.AreSame(target.transform, layer.collisionTarget, "the collision target");
+        Assert.AreSame(target.transform, ((PullModifier)layer.idleNodes[0].Modifiers[0]).target, "the pull target");
+
+        Play.CaptureLog();
+        demo.SendMessage(CollisionDemo.kHitMessage, new CollisionHit(target, new Vector3(1f, 2f, 3f)));
+        string[] logged = Play.LoggedMessages();
+        Assert.AreEqual(1, logged.Length);
+        StringAssert.Contains("Target", logged[0], "the object hit");
+        StringAssert.Contains(new Vector3(1f, 2f, 3f).ToString(), logged[0], "and where");
+    }
+
+    // A press of the left button starts a copy of the template at the origin, switched on.
+    [PlayTest(MaxFrames = 6)]
+    public IEnumerator AClickStartsACopyOfTheTemplateAtTheOrigin()
+    {
+        Device.UseScreen();
+        EffectComponent template;
+        EffectStage.NewLayer("Template", EffectStage.NewMaterial("Template"), out template);
+        template.transform.position = new Vector3(5f, 0f, 0f);
+        template.gameObject.SetActive(false);
+        new GameObject("Spawner").AddComponent<ClickSpawnDemo>().effectTemplate = template;
+        yield return null;
+        Device.Touch(0, TouchPhase.Began, 300f, 480f);
+        yield return null;
+        Device.Touch(0, TouchPhase.Ended, 300f, 480f);
+        yield return null;
+        Object[] playing = Object.FindObjectsOfType(typeof(EffectComponent));
+        Assert.AreEqual(1, playing.Length, "one copy playing");
+        var copy = (EffectComponent)playing[0];
+        Assert.AreNotSame(template, copy);
+        Assert.AreEqual(Vector3.zero, copy.transform.position);
+        Assert.IsTrue(copy.initialized);
+    }
+
     // The first sound gives the main camera a listener and an audio source, which later sounds share.
     [Test]
     public void ASoundPlaysOnceAPlayFromTheListenersSource()
@@ -46,6 +95,8 @@ public class DemoBehaviourTests
         Assert.IsTrue(((PlaySoundAction)sound.action).fired);
         sound.UpdateAction(0.1f);
         Assert.AreEqual(1, eye.GetComponents<AudioSource>().Length);
+        sound.ResetAction();
+        Assert.IsFalse(((PlaySoundAction)sound.action).fired, "a new play sounds again");
     }
 }
 }

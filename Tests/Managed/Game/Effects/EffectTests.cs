@@ -142,7 +142,75 @@ public class EffectTests
         Assert.AreEqual(new Vector3(1.5f, 1.5f, 1.5f), effect.meshObjects[0].transform.lossyScale);
     }
 
-    [PlayTest(MaxFrames = 12)]
+    [PlayTest(MaxFrames = 8)]
+    public IEnumerator TheMeshObjectsStayInTheWorldOnTheRootsLayerAndOnlyLayersThatAreOnRun()
+    {
+        EffectComponent effect = Effect("Moving");
+        effect.gameObject.layer = 9;
+        ParticleLayer on = Layer(effect, "On", TestLayers.PlainMaterial("Plain"));
+        ParticleLayer off = Layer(effect, "Off", TestLayers.PlainMaterial("Other"));
+        on.nodesPerSecond = 1000f;
+        off.nodesPerSecond = 1000f;
+        off.gameObject.SetActive(false);
+        effect.Initialize();
+        Assert.IsTrue(off.gameObject.activeSelf, "a layer is switched on when its effect finds it");
+        Assert.AreEqual(2, effect.meshObjects.Count);
+        foreach (GameObject meshObject in effect.meshObjects)
+        {
+            Assert.AreEqual(9, meshObject.layer, meshObject.name + ": the root's object layer");
+        }
+        yield return null;
+        effect.ResetEffect();
+        off.gameObject.SetActive(false);
+        effect.transform.position = new Vector3(5f, 1f, 0f);
+        effect.transform.rotation = Quaternion.Euler(0f, 0f, 30f);
+        yield return null;
+        yield return null;
+        Assert.AreEqual(1, TestLayers.ActiveCount(on));
+        Assert.AreEqual(0, TestLayers.ActiveCount(off), "a layer whose object is off does not run");
+        foreach (GameObject meshObject in effect.meshObjects)
+        {
+            Assert.AreEqual(Vector3.zero, meshObject.transform.position, meshObject.name + " after the root moved");
+            Assert.Less((meshObject.transform.rotation * Vector3.right - Vector3.right).magnitude, 1e-4f, "and turned");
+        }
+    }
+
+    // Two light actions whose lamps shine for as long as the effect plays.
+    [PlayTest(MaxFrames = 8)]
+    public IEnumerator TheActionsRunOnTheEffectsClockWhileOnAndAreResetWithIt()
+    {
+        EffectComponent effect = Effect("Lit");
+        var lamps = new Light[2];
+        var actions = new TimedActionComponent[2];
+        for (int i = 0; i < 2; ++i)
+        {
+            lamps[i] = new GameObject("Lamp " + i, typeof(Light)).GetComponent<Light>();
+            var child = new GameObject("Action " + i);
+            child.transform.parent = effect.transform;
+            actions[i] = child.AddComponent<TimedActionComponent>();
+            actions[i].kind = TimedActionKind.Light;
+            actions[i].actionLight = lamps[i];
+            actions[i].endTime = 1000f;
+        }
+        lamps[0].gameObject.SetActive(true);
+        effect.Initialize();
+        CollectionAssert.AreEqual(actions, effect.actions, "in child order");
+        Assert.IsFalse(lamps[0].gameObject.activeSelf, "made when found");
+        yield return null;
+        effect.ResetEffect();
+        actions[1].gameObject.SetActive(false);
+        yield return null;
+        Assert.IsTrue(lamps[0].gameObject.activeSelf, "inside its window");
+        Assert.IsFalse(lamps[1].gameObject.activeSelf, "an action whose object is off does not run");
+        effect.ResetEffect();
+        Assert.IsFalse(lamps[0].gameObject.activeSelf, "a reset rewinds it");
+        yield return null;
+        Assert.IsTrue(lamps[0].gameObject.activeSelf);
+        effect.Deactivate();
+        Assert.IsFalse(lamps[0].gameObject.activeSelf, "switching the effect off resets it");
+    }
+
+    [PlayTest(MaxFrames = 16)]
     public IEnumerator ALayerWaitsForItsStartDelayAfterEveryReset()
     {
         float f = VeltoEngine.Testing.Play.frameSeconds;
@@ -168,6 +236,16 @@ public class EffectTests
         float before = effect.effectTime;
         effect.Activate();
         Assert.AreEqual(before, effect.effectTime, "activating an active effect changes nothing");
+        yield return null;
+        yield return null;
+        Assert.AreEqual(1, TestLayers.ActiveCount(layer));
+        effect.Deactivate();
+        yield return null;
+        effect.Activate();
+        Assert.AreEqual(0f, effect.effectTime, "activating an effect that is off restarts it");
+        Assert.AreEqual(0, TestLayers.ActiveCount(layer), "with its nodes back");
+        yield return null;
+        Assert.AreEqual(0, TestLayers.ActiveCount(layer), "and its delay ahead");
     }
 
     [PlayTest(MaxFrames = 40)]

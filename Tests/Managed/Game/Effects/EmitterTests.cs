@@ -49,6 +49,17 @@ public class EmitterTests
         foreach (int n in Counts(forever.emitter, 100, 0.1f))
             total += n;
         Assert.AreEqual(90, total, "ten loops of nine");
+
+        // A frame lost to chance does not move the loop's clock: the nodes are as many as the frames that won.
+        ParticleLayer sometimes = TestLayers.Build(2000, l => {
+            l.nodesPerSecond = 10f;
+            l.loopSeconds = 1000f;
+            l.emissionChance = 30f;
+        });
+        total = 0;
+        foreach (int n in Counts(sometimes.emitter, 1000, 0.1f))
+            total += n;
+        Assert.That(total, Is.InRange(200, 420), "about three frames in ten");
     }
 
     [Test]
@@ -79,6 +90,11 @@ public class EmitterTests
         Assert.IsTrue(layer.emitter.curveDone);
         layer.emitter.Rearm();
         Assert.IsFalse(layer.emitter.curveDone);
+        Assert.AreEqual(3, Counts(layer.emitter, 3, 0.1f).FindAll(n => n == 1).Count);
+        layer.emitter.Halt();
+        Assert.AreEqual(7, layer.emitter.EmitCount(0.1f), "halted: the rest of the curve at once");
+        Assert.AreEqual(0, Counts(layer.emitter, 12, 0.1f).FindAll(n => n > 0).Count);
+        Assert.IsTrue(layer.emitter.curveDone);
 
         ParticleLayer missing = TestLayers.Build(2, l => l.emissionMode = NodeEmitter.kByCurve);
         VeltoEngine.Testing.Play.CaptureLog();
@@ -106,6 +122,15 @@ public class EmitterTests
             counts.Add(layer.emitter.EmitCount(0.1f));
         }
         CollectionAssert.AreEqual(new[] { 0, 0, 1, 0, 0, 1 }, counts);
+        layer.emitter.Halt();
+        anchor.position += new Vector3(2f, 0f, 0f);
+        Assert.AreEqual(1, layer.emitter.EmitCount(0.1f), "halting does not stop a distance emitter");
+
+        ParticleLayer placed = TestLayers.Build(10, l => {
+            l.emissionMode = NodeEmitter.kByDistance;
+            l.anchor = anchor;
+        });
+        Assert.AreEqual(0, placed.emitter.EmitCount(0.1f), "the anchor's place when built counts as the last");
     }
 
     [Test]
@@ -136,6 +161,21 @@ public class EmitterTests
             line.emitter.PlaceNode(node);
             AssertNear(new Vector3(1f, 0f, 2f * (i + 1)), node.localPosition, "line node " + i);
         }
+        var tilted = new GameObject("Tilted").transform;
+        tilted.rotation = Quaternion.Euler(90f, 0f, 0f);
+        ParticleLayer upright = TestLayers.Build(4, l => {
+            l.emitterShape = NodeEmitter.kCircle;
+            l.orderedPlacement = true;
+            l.shapeRadius = 2f;
+            l.anchor = tilted;
+        });
+        for (int i = 0; i < 4; ++i)
+        {
+            ParticleNode node = TestLayers.Node(upright, i);
+            upright.emitter.PlaceNode(node);
+            Assert.AreEqual(0f, node.localPosition.z, 1e-4f, "the circle's axis turns with the anchor: node " + i);
+            Assert.AreEqual(2f, node.localPosition.magnitude, 1e-4f);
+        }
     }
 
     [Test]
@@ -155,6 +195,23 @@ public class EmitterTests
             l.followAnchor = true;
             l.anchor = anchor;
         });
+        var turned = new GameObject("Turned").transform;
+        turned.rotation = Quaternion.Euler(0f, 0f, 90f);
+        ParticleLayer bar = TestLayers.Build(1, l => {
+            l.emitterShape = NodeEmitter.kBox;
+            l.boxExtent = new Vector3(0f, 4f, 0f);
+            l.rotateBox = true;
+            l.anchor = turned;
+        });
+        float widest = 0f;
+        for (int i = 0; i < 50; ++i)
+        {
+            ParticleNode onBar = TestLayers.Node(bar, 0);
+            bar.emitter.PlaceNode(onBar);
+            Assert.AreEqual(0f, onBar.localPosition.y, 1e-4f, "a box that turns with its anchor");
+            widest = Mathf.Max(widest, Mathf.Abs(onBar.localPosition.x));
+        }
+        Assert.Greater(widest, 1f, "lies along x");
         for (int i = 0; i < 50; ++i)
         {
             ParticleNode onSphere = TestLayers.Node(sphere, 0);

@@ -37,6 +37,7 @@ public class FrameModifierTests
             l.gridRows = 2;
             l.uvOrigin = new Vector2(0f, 0f);
             l.uvSize = new Vector2(1f, 1f);
+            l.frameLoops = 2;
         });
         Assert.AreEqual(new Vector2(0.25f, 0.5f), layer.nodeUvSize);
         Assert.AreEqual(new Vector2(0f, 0f), layer.nodeUvOrigin);
@@ -45,6 +46,7 @@ public class FrameModifierTests
         Assert.AreEqual(8, first.frames.uvs.Length);
         Assert.AreEqual(new Vector2(0.25f, 0.5f), first.frames.uvs[5]);
         Assert.AreNotSame(first.frames, second.frames, "a sheet of its own");
+        Assert.AreEqual(2, second.frames.maxLoops, "passes over the sheet as the layer says");
 
         ParticleLayer single = TestLayers.Build(1, l => {
             l.framesEnabled = true;

@@ -202,6 +202,33 @@ public class ImageEffectTests
         Assert.AreEqual(0, Play.LoggedMessages().Length, string.Join(" | ", Play.LoggedMessages()));
     }
 
+    // An action's effect runs inside its window on the action's own clock, which a stop holds and a reset rewinds;
+    // after the window and after a reset the effect is off. The amount follows the whole clock, not the window.
+    [Test]
+    public void AnActionsEffectRunsInItsWindowOnAClockThatStopsAndRewinds()
+    {
+        TimedActionComponent amount = Action(TimedActionKind.Amount, "Amount");
+        amount.amountShader = Shader.Find("Effects/Amount");
+        amount.amountCurve = AnimationCurve.Linear(0f, 0f, 10f, 10f);
+        amount.startTime = 1f;
+        amount.endTime = 2f;
+        amount.CreateAction();
+        AmountImageEffect effect = stage.camera.GetComponent<AmountImageEffect>();
+        amount.ResetAction();
+        amount.UpdateAction(1.5f);
+        Assert.IsTrue(effect.enabled, "inside the window");
+        Assert.AreEqual(1.5f, effect.amount, 1e-5f, "the curve at the action's clock");
+        amount.StopAction();
+        amount.UpdateAction(0.3f);
+        Assert.AreEqual(1.5f, effect.amount, 1e-5f, "a stopped clock stands");
+        amount.ResetAction();
+        Assert.IsFalse(effect.enabled, "a reset switches it off");
+        amount.UpdateAction(1.2f);
+        Assert.AreEqual(1.2f, effect.amount, 1e-5f, "and runs the clock from zero");
+        amount.UpdateAction(1f);
+        Assert.IsFalse(effect.enabled, "after the window");
+    }
+
     // Without a material the picture passes unchanged; a missing shader is not supported.
     [PlayTest(MaxFrames = 2)]
     public IEnumerator WithoutAShaderThePictureIsCopied()

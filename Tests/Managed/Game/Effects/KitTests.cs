@@ -45,9 +45,16 @@ public class KitTests
         group.DeactivateAll();
         Assert.IsFalse(first.gameObject.activeSelf || second.gameObject.activeSelf);
         Assert.IsTrue(holder.activeSelf, "deactivating leaves the group's own object alone");
+
+        var started = new GameObject("Started");
+        EffectComponent member = Member(started.transform, "Member");
+        EffectGroup own = started.AddComponent<EffectGroup>();
+        yield return null;
+        CollectionAssert.AreEqual(new[] { member }, own.effects, "a group finds its members when it starts");
+        Assert.IsTrue(member.initialized);
     }
 
-    [PlayTest(MaxFrames = 4)]
+    [PlayTest(MaxFrames = 6)]
     public IEnumerator TheDepthSphereTellsItsMaterialItsSphereAndAsksForDepth()
     {
         var eye = new GameObject("Eye", typeof(Camera));
@@ -66,6 +73,13 @@ public class KitTests
         Assert.AreEqual(new Color(0f, 0.5f, 1f, 1f), drawn.GetColor(DepthSphereDriver.kColorProperty));
         Assert.AreSame(drawn, sphere.renderer.material, "handed over once, not copied every frame");
         Assert.AreEqual(1f, DepthSphereDriver.RadiusOf(new Vector3(2f, 2f, 2f)));
+        Assert.AreEqual(new Color(1f, 2f, 3f, 1f), drawn.GetColor(DepthSphereDriver.kSphereProperty), "centre, radius");
+
+        eye.camera.depthTextureMode = DepthTextureMode.DepthNormals;
+        var other = new GameObject("Other sphere", typeof(MeshFilter), typeof(MeshRenderer));
+        other.AddComponent<DepthSphereDriver>().material = driver.material;
+        yield return null;
+        Assert.AreEqual(DepthTextureMode.DepthNormals, eye.camera.depthTextureMode, "depth already: left alone");
 
         VeltoEngine.Testing.Play.CaptureLog();
         new GameObject("Bare").AddComponent<DepthSphereDriver>();

@@ -45,6 +45,75 @@ public class LayerTests
         Assert.AreEqual(new Vector3(1f, 2f, 3f), placed.localPosition);
     }
 
+    // Forty nodes launched at once, each drawing its start values from the layer's ranges.
+    [Test]
+    public void EachLaunchDrawsItsStartValuesFromTheLayersRanges()
+    {
+        ParticleLayer layer = TestLayers.Build(40, l => {
+            l.nodesPerSecond = 4000f;
+            l.direction = new Vector3(0f, 1f, 0f);
+            l.endlessLife = false;
+            l.lifeLow = 2f;
+            l.lifeHigh = 3f;
+            l.speedRandom = true;
+            l.speedLow = 4f;
+            l.speedHigh = 5f;
+            l.rotationLow = 10;
+            l.rotationHigh = 12;
+            l.scaleXLow = 2f;
+            l.scaleXHigh = 3f;
+            l.scaleYLow = 6f;
+            l.scaleYHigh = 7f;
+            l.startColor = new Color(1f, 0f, 0f, 1f);
+        });
+        layer.UpdateLayer(0.01f);
+        Assert.AreEqual(0, layer.idleCount);
+        var values = new[] { "life", "speed", "rotation", "width", "height" };
+        var low = new[] { 2f, 4f, 10f, 2f, 6f };
+        var high = new[] { 3f, 5f, 11f, 3f, 7f };
+        var least = new float[5];
+        var most = new float[5];
+        for (int v = 0; v < 5; ++v)
+        {
+            least[v] = float.MaxValue;
+            most[v] = float.MinValue;
+        }
+        foreach (ParticleNode node in layer.activeNodes)
+        {
+            float[] drawn = { node.lifetime, node.velocity.magnitude, node.baseRotation, node.startScaleX,
+                              node.startScaleY };
+            for (int v = 0; v < 5; ++v)
+            {
+                least[v] = Mathf.Min(least[v], drawn[v]);
+                most[v] = Mathf.Max(most[v], drawn[v]);
+            }
+            Assert.AreEqual(new Color(1f, 0f, 0f, 1f), node.color);
+        }
+        for (int v = 0; v < 5; ++v)
+        {
+            Assert.GreaterOrEqual(least[v], low[v] - 1e-4f, values[v]);
+            Assert.LessOrEqual(most[v], high[v] + 1e-4f, values[v]);
+            Assert.Greater(most[v] - least[v], 0.5f * (high[v] - low[v]), values[v] + " spread over its range");
+        }
+
+        layer.ResetLayer();
+        layer.endlessLife = true;
+        layer.speed = 9f;
+        layer.rotationLow = layer.rotationHigh = 5;
+        ParticleNode placed = layer.EmitOneAt(Vector3.zero);
+        Assert.AreEqual(-1f, placed.lifetime, "endless");
+        Assert.AreEqual(9f, placed.velocity.magnitude, 1e-4f, "one placed node takes the plain speed");
+        Assert.AreEqual(5, placed.baseRotation, "an empty range gives its low end");
+    }
+
+    [Test]
+    public void TheLayerTakesTheFirstCameraThatDrawsItsObjectLayer()
+    {
+        var eyes = (GameObject)Object.Instantiate(Resources.Load("Effects/Eyes"));
+        ParticleLayer layer = TestLayers.Build(1, l => l.gameObject.layer = 8);
+        Assert.AreSame(eyes.transform.Find("Eye 1").camera, layer.layerCamera);
+    }
+
     [Test]
     public void StoppingRetiresEndlessNodesAtOnceAndLetsMortalOnesRunOut()
     {
@@ -73,6 +142,18 @@ public class LayerTests
 
         ParticleLayer byDistance = TestLayers.Build(2, l => l.emissionMode = NodeEmitter.kByDistance);
         Assert.IsFalse(byDistance.IsFinished(0f), "a distance layer never finishes");
+
+        ParticleLayer byCurve = TestLayers.Build(2, l => {
+            l.emissionMode = NodeEmitter.kByCurve;
+            l.emissionCurve = AnimationCurve.Linear(0f, 0f, 0.1f, 2f);
+            l.endlessLife = false;
+            l.lifeLow = l.lifeHigh = 0.25f;
+        });
+        byCurve.UpdateLayer(0.1f);
+        Assert.IsFalse(byCurve.IsFinished(0f), "its nodes are in use");
+        for (int i = 0; i < 30 && !byCurve.IsFinished(0f); ++i)
+            byCurve.UpdateLayer(0.1f);
+        Assert.IsTrue(byCurve.IsFinished(0f), "a curve layer finishes once its curve is over and its nodes are gone");
     }
 
     [Test]
@@ -171,6 +252,80 @@ public class LayerTests
     }
 
     [Test]
+    public void RenderObjectsTakeTheirSizesOnceANodeAndTheirAxesInTheLayersTurn()
+    {
+        ParticleLayer trails = TestLayers.Build(12, l => {
+            l.renderKind = ParticleLayer.kTrailStrip;
+            l.trailRandomSize = true;
+            l.trailWidthLow = 1f;
+            l.trailWidthHigh = 3f;
+            l.trailLengthLow = 10f;
+            l.trailLengthHigh = 20f;
+        });
+        var sizes = new[] { "width", "length" };
+        var low = new[] { 1f, 10f };
+        var high = new[] { 3f, 20f };
+        for (int v = 0; v < 2; ++v)
+        {
+            float least = float.MaxValue;
+            float most = float.MinValue;
+            for (int i = 0; i < 12; ++i)
+            {
+                TrailStrip trail = TestLayers.Node(trails, i).trail;
+                float drawn = v == 0 ? trail.width : trail.length;
+                least = Mathf.Min(least, drawn);
+                most = Mathf.Max(most, drawn);
+            }
+            Assert.GreaterOrEqual(least, low[v], sizes[v]);
+            Assert.LessOrEqual(most, high[v], sizes[v]);
+            Assert.Greater(most - least, 0.3f * (high[v] - low[v]), sizes[v] + " drawn for each node");
+        }
+
+        ParticleLayer cones = TestLayers.Build(1, l => {
+            l.renderKind = ParticleLayer.kConeFan;
+            l.direction = new Vector3(0f, 1f, 0f);
+            l.transform.rotation = Quaternion.Euler(0f, 0f, 90f);
+        });
+        Vector3 axis = TestLayers.Node(cones, 0).cone.axis;
+        Assert.Less((axis - new Vector3(-1f, 0f, 0f)).magnitude, 1e-5f, "the cone turns with the layer: " + axis);
+
+        ParticleLayer opening = TestLayers.Build(1, l => {
+            l.renderKind = ParticleLayer.kConeFan;
+            l.coneAnimated = true;
+            l.coneCurve = AnimationCurve.Linear(0f, 0f, 1f, 90f);
+            l.nodesPerSecond = 100f;
+        });
+        opening.UpdateLayer(0.25f);
+        opening.UpdateLayer(0.25f);
+        Assert.AreEqual(45f, TestLayers.Node(opening, 0).cone.tilt, 1e-3f, "an animated cone opens with its node's age");
+    }
+
+    // What a layer stored without a setting gets: the values the stored effects rely on.
+    [Test]
+    public void ASettingLeftOutTakesItsDefault()
+    {
+        ParticleLayer layer = new GameObject("Bare").AddComponent<ParticleLayer>();
+        var up = new Vector3(0f, 1f, 0f);
+        var defaults = new object[] {
+            "maxNodes", 1, "refreshRate", 60f, "drawGizmos", true, "renderKind", 0, "quadWidth", 1f, "quadHeight", 1f,
+            "trailWidth", 1f, "trailLength", 15f, "trailMaxPoints", 8, "trailWidthLow", 1f, "trailWidthHigh", 1f,
+            "trailLengthLow", 15f, "trailLengthHigh", 15f, "coneSides", 4, "emissionMode", 0, "nodesPerSecond", 20f,
+            "loopSeconds", 100f, "loopCount", -1, "emissionChance", 100f, "distanceStep", 0.1f, "circleAxis", up,
+            "lineFrom", -1f, "lineTo", 1f, "endlessLife", true, "lifeLow", 1f, "lifeHigh", 1f, "scaleXLow", 1f,
+            "scaleXHigh", 1f, "scaleYLow", 1f, "scaleYHigh", 1f, "startColor", Color.white, "gizmoColor", Color.white,
+            "uvSize", new Vector2(1f, 1f), "gridColumns", 1, "gridRows", 1, "frameLoops", -1, "frameCycleTime", 1f,
+            "tintPeriod", 1f, "swirlMagnitude", 1f, "swirlAxis", up, "swirlAxisFollowsAnchor", true,
+            "pullDirection", up, "pullAffectsVelocity", true, "fieldShape", 1, "dampDirection", up,
+            "dampStrength", 10f, "dampMaxDistance", 50f, "nodeRadius", 1f, "stopOnHit", true
+        };
+        for (int i = 0; i < defaults.Length; i += 2)
+        {
+            var name = (string)defaults[i];
+            Assert.AreEqual(defaults[i + 1], typeof(ParticleLayer).GetField(name).GetValue(layer), name);
+        }
+    }
+
+    [Test]
     public void DegenerateCountsAreLoggedOnceAndTheSmallestValidValueUsed()
     {
         VeltoEngine.Testing.Play.CaptureLog();
@@ -242,6 +397,11 @@ public class LayerTests
         effect.SetAnchor(target);
         Assert.AreSame(target, second.anchor);
         Assert.AreSame(target, TestLayers.Node(first, 0).anchor);
+
+        VeltoEngine.Testing.Play.CaptureLog();
+        Assert.AreSame(TestLayers.Node(first, 0), effect.EmitAt(new Vector3(0f, 1f, 0f)), "only the first layer emits");
+        Assert.AreEqual(1, second.idleCount);
+        Assert.AreEqual(1, TestLayers.Complaints().Length, "and it says so");
     }
 }
 }

@@ -50,17 +50,21 @@ public class MeshBufferTests
         buffer.indices[1] = 1;
         buffer.indices[2] = 2;
         buffer.colors[1] = Color.white;
+        buffer.uvs[1] = new Vector2(0.5f, 0.5f);
         buffer.Apply();
         Assert.AreEqual(4, mesh.vertexCount, "3 of the first 4 fit without growing");
         Assert.AreEqual(6, mesh.triangles.Length);
         Assert.AreEqual(Color.white, mesh.colors[1]);
+        Assert.AreEqual(new Vector2(0.5f, 0.5f), mesh.uv[1]);
         Assert.IsFalse(buffer.sizeChanged || buffer.colorsDirty || buffer.uvsDirty || buffer.indicesDirty);
 
         // No flag: the colours the mesh holds stay, but moved vertices arrive and the bounds follow them.
         buffer.colors[1] = Color.clear;
+        buffer.uvs[1] = new Vector2(1f, 1f);
         buffer.vertices[block.firstVertex + 1] = new Vector3(6f, 0f, 0f);
         buffer.Apply();
         Assert.AreEqual(Color.white, mesh.colors[1]);
+        Assert.AreEqual(new Vector2(0.5f, 0.5f), mesh.uv[1]);
         Assert.AreEqual(new Vector3(6f, 0f, 0f), mesh.vertices[1]);
         Assert.AreEqual(3f, mesh.bounds.center.x, 1e-5f);
 
@@ -68,6 +72,7 @@ public class MeshBufferTests
         buffer.Apply();
         Assert.AreEqual(4 + 324, mesh.vertexCount, "arrays of a new length are taken");
         Assert.AreEqual(Color.clear, mesh.colors[1]);
+        Assert.AreEqual(new Vector2(1f, 1f), mesh.uv[1]);
     }
 
     [Test]

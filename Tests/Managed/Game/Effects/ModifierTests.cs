@@ -85,6 +85,11 @@ public class ModifierTests
         five.Update(2f);
         AssertNear(Color.black, node.color, "elapsed equal to the period is the last key");
 
+        var repeat = new TintModifier(new[] { Color.red, Color.green, Color.blue }, 1f, 1, node);
+        repeat.Update(1.5f);
+        repeat.Update(0.25f);
+        AssertNear(Color.Lerp(Color.green, Color.blue, 0.5f), node.color, "repeated: the same way again");
+
         Color[] keys = { Color.red, Color.green, Color.blue };
         var pingPong = new TintModifier(keys, 1f, 2, node);
         pingPong.Update(1.5f);
@@ -116,6 +121,15 @@ public class ModifierTests
         Vector2 before = node.uvOrigin;
         scroll.Update(0.5f);
         Assert.AreEqual(before + new Vector2(0.5f, 1f), node.uvOrigin, "then only the speed");
+        before = node.uvOrigin;
+        scroll.Reset();
+        scroll.Update(0.5f);
+        Assert.Greater((node.uvOrigin - before - new Vector2(0.5f, 1f)).magnitude, 1e-4f, "a reset starts anew");
+        node.layer.randomUvStart = false;
+        before = node.uvOrigin;
+        scroll.Reset();
+        scroll.Update(0.5f);
+        Assert.AreEqual(before + new Vector2(0.5f, 1f), node.uvOrigin, "without a random start, only the speed");
     }
 
     [Test]

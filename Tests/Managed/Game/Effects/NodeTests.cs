@@ -97,6 +97,15 @@ public class NodeTests
         Assert.IsFalse(untargeted.collided, "no target, no test");
         untargeted.Retire();
 
+        layer.collisionTarget = target;
+        layer.collisionReceiver = null;
+        ParticleNode unheard = Launched(layer, new Vector3(1f, 0f, 0f), 10f, -1f);
+        unheard.Tick(0.1f);
+        unheard.Tick(0.1f);
+        Assert.AreEqual(2, HitListener.hits.Count, "nobody to tell");
+        Assert.IsTrue(unheard.collided, "a hit nobody hears still counts");
+        unheard.Retire();
+
         VeltoEngine.Testing.Play.CaptureLog();
         layer.collisionKind = 7;
         ParticleNode unknown = Launched(layer, Vector3.zero, 0f, -1f);
@@ -135,6 +144,52 @@ public class NodeTests
         node = Launched(layer, new Vector3(1f, 0f, 0f), 1f, -1f);
         node.Tick(0.01f);
         Assert.AreEqual(0, HitListener.hits.Count, "another layer");
+    }
+
+    static ParticleNode LaunchedKind(int kind, System.Action<ParticleLayer> setup, int rotation)
+    {
+        ParticleLayer layer = TestLayers.Build(1, l => {
+            l.renderKind = kind;
+            l.billboardType = 2;
+            l.coneExtent = new Vector2(1f, 1f);
+            if (setup != null)
+                setup(l);
+        });
+        ParticleNode node = TestLayers.Node(layer, 0);
+        layer.TakeNode(node);
+        node.PlaceAt(new Vector3(1f, 0f, 0f));
+        node.Launch(new Vector3(0f, 0f, 1f), 0f, -1f, rotation, 1f, 1f, Color.white, Vector2.zero, Vector2.one);
+        return node;
+    }
+
+    // The render object of each kind takes from the node what the node's settings say, when they say so.
+    [Test]
+    public void EachRenderObjectFollowsItsNodeAtLaunchEachTickAndAtRest()
+    {
+        var anchor = new GameObject("Turned anchor").transform;
+        anchor.rotation = Quaternion.Euler(0f, 90f, 0f);
+        ParticleNode quad = LaunchedKind(ParticleLayer.kBillboardQuad, l => {
+            l.anchor = anchor;
+            l.transform.rotation = Quaternion.Euler(0f, -90f, 0f);
+        }, 0);
+        Vector3 forward = new Vector3(0f, 0f, 1f);
+        AssertNear(new Vector3(1f, 0f, 0f), quad.billboard.placement.rotation * forward, "launched along the anchor");
+        quad.Tick(0.1f);
+        AssertNear(new Vector3(1f, 0f, 0f), quad.billboard.placement.rotation * forward, "and kept there");
+        quad.layer.followRotation = true;
+        quad.Tick(0.1f);
+        AssertNear(new Vector3(-1f, 0f, 0f), quad.billboard.placement.rotation * forward, "or turned with the layer");
+        quad.Retire();
+        Assert.AreEqual(Color.clear, quad.billboard.color, "a quad at rest is clear");
+
+        ParticleNode trail = LaunchedKind(ParticleLayer.kTrailStrip, l => l.trailHeadDistance = 2f, 0);
+        AssertNear(new Vector3(1f, 0f, 2f), trail.trail.leadPosition, "a trail starts ahead of its node");
+
+        ParticleNode cone = LaunchedKind(ParticleLayer.kConeFan, l => l.tintEnabled = true, 30);
+        Assert.AreEqual(30f, cone.cone.spin, "a cone starts at the node's rotation");
+        cone.color = Color.red;
+        cone.Tick(0.1f);
+        Assert.AreEqual(Color.red, cone.cone.color, "a tinted cone takes the node's colour each tick");
     }
 
     [Test]

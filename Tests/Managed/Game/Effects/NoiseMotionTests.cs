@@ -138,6 +138,8 @@ public class NoiseMotionTests
         motion.Impulse(20000f, 0f, 0f);
         Assert.AreEqual(10000f, motion.velocity.x);
         Assert.AreEqual(10000f, motion.value.x);
+        motion.Impulse(20000f, 0f, 0f);
+        Assert.AreEqual(10000f, motion.value.x, "the value keeps within its bounds");
     }
 
     [Test]
@@ -151,11 +153,33 @@ public class NoiseMotionTests
         Assert.AreEqual(TransformMotion.kSetAngles, motion.boundMode);
         Assert.AreEqual(30f, motion.rest.y, 1e-4f, "the angles at the change are the new rest");
 
-        target.localScale = new Vector3(1f, 1f, 1f);
-        var grow = new TransformMotion(target, TransformMotion.kAddScale);
-        grow.Update();
-        grow.Update();
-        Assert.AreEqual(new Vector3(3f, 3f, 3f), target.localScale, "the rest value added on every update");
+        // Each additive mode adds the value it read at binding on every update.
+        int[] additive = { TransformMotion.kAddPosition, TransformMotion.kAddAngles, TransformMotion.kAddScale };
+        foreach (int mode in additive)
+        {
+            var moved = new GameObject("Moved").transform;
+            moved.localPosition = new Vector3(1f, 0f, 0f);
+            moved.localEulerAngles = new Vector3(10f, 0f, 0f);
+            moved.localScale = new Vector3(1f, 1f, 1f);
+            var add = new TransformMotion(moved, mode);
+            add.Update();
+            add.Update();
+            Vector3 property = mode == TransformMotion.kAddPosition ? moved.localPosition
+                               : mode == TransformMotion.kAddAngles ? moved.localEulerAngles
+                                                                     : moved.localScale;
+            Vector3 start = mode == TransformMotion.kAddAngles ? new Vector3(10f, 0f, 0f)
+                            : mode == TransformMotion.kAddPosition ? new Vector3(1f, 0f, 0f)
+                                                                    : new Vector3(1f, 1f, 1f);
+            Assert.Less((property - 3f * start).magnitude, 1e-3f, "mode " + mode + ": " + property);
+        }
+
+        var other = new GameObject("Other").transform;
+        other.localPosition = new Vector3(5f, 0f, 0f);
+        var moving = new TransformMotion(target, TransformMotion.kSetPosition);
+        moving.Retarget(other);
+        Assert.AreEqual(new Vector3(5f, 0f, 0f), moving.rest, "a new target gives the rest");
+        moving.Update();
+        Assert.AreEqual(new Vector3(5f, 0f, 0f), other.localPosition);
 
         var nothing = new TransformMotion(target, 9);
         Assert.IsNull(nothing.action);

@@ -33,7 +33,8 @@ public class PoolTests
     [Test]
     public void SpawningABusyNameClonesItsTemplateUnderTheSameName()
     {
-        EffectPool pool = NewPool(Vector3.zero);
+        EffectPool pool = NewPool(new Vector3(10f, 0f, 0f));
+        pool.transform.Find("Spark").localPosition = Vector3.zero;
         Assert.AreSame(pool, EffectPool.GetInstance());
         Assert.AreEqual(1, pool.CountIdle("Spark"));
         EffectComponent first = pool.Spawn("Spark");
@@ -42,6 +43,7 @@ public class PoolTests
         Assert.AreNotSame(first, second);
         Assert.AreEqual("Spark", second.name);
         Assert.AreSame(pool.transform, second.transform.parent);
+        Assert.AreEqual(Vector3.zero, second.transform.position, "a clone is made at the world origin");
         Assert.IsTrue(second.initialized);
         Assert.AreEqual(2, pool.effects["Spark"].Count);
         Assert.AreEqual(0, pool.CountIdle("Spark"));
@@ -69,6 +71,9 @@ public class PoolTests
         Assert.IsFalse(pool.effects.ContainsKey("Plain"));
         Assert.IsNull(pool.AddCopy("Missing"));
         Assert.AreEqual(8, VeltoEngine.Testing.Play.LoggedMessages().Length, string.Join("\n", VeltoEngine.Testing.Play.LoggedMessages()));
+        EffectPool.Instance = null;
+        Assert.IsNull(EffectPool.GetInstance());
+        Assert.AreEqual(9, VeltoEngine.Testing.Play.LoggedMessages().Length, "no pool in the scene");
     }
 
     // Two copies of a group "Burst", off, each with one member effect, beside the pool's effect.
@@ -106,6 +111,29 @@ public class PoolTests
         Assert.AreSame(firstGroup, pool.GetIdleGroup("Burst"), "free again");
         Assert.IsNull(pool.GetIdleGroup("Spark"), "an effect is no group");
         Assert.IsNull(pool.GetIdleGroup("Missing"));
+    }
+
+    // What the calls on the first copy do to it, and what they say.
+    [Test]
+    public void EmitFromWakesTheFirstCopyAndDeactivateFirstTakesItsNodesBack()
+    {
+        EffectPool pool = NewPool(Vector3.zero);
+        EffectComponent first = pool.effects["Spark"][0];
+        VeltoEngine.Testing.Play.CaptureLog();
+        Assert.IsNotNull(pool.EmitFrom("Spark", new Vector3(1f, 1f, 1f)));
+        Assert.IsTrue(EffectComponent.IsObjectActive(first.gameObject), "an effect that is off is switched on");
+        Assert.AreEqual(0, TestLayers.Complaints().Length);
+        Assert.IsNull(pool.EmitFrom("Spark", Vector3.zero));
+        Assert.AreEqual(1, TestLayers.Complaints().Length, "no node to emit");
+
+        pool.DeactivateFirst("Spark");
+        Assert.IsFalse(EffectComponent.IsObjectActive(first.gameObject));
+        Assert.AreEqual(1, first.layers[0].idleCount, "its node is back");
+
+        pool.Spawn("Spark");
+        pool.Spawn("Spark");
+        pool.StopFirst("Spark");
+        Assert.AreEqual(2, TestLayers.Complaints().Length, "two copies: the first is used");
     }
 
     [PlayTest(MaxFrames = 4)]

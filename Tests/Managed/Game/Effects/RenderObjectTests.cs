@@ -109,8 +109,14 @@ public class RenderObjectTests
         copy.direction = new Vector3(1f, 0f, 0f);
         copy.SetScale(1f, 1f);
         copy.position = Vector3.zero;
+        float carried = copy.elapsed;
         copy.Update(true, 0f);
         AssertNear(new Vector3(0f, 1f, -1f), buffer.vertices[2], "up laid along x");
+        Assert.AreEqual(carried, copy.elapsed, "a forced write leaves the clock alone");
+        copy.direction = new Vector3(0f, 1f, 0f);
+        copy.SetRotation(90f);
+        copy.Update(true, 0f);
+        AssertNear(new Vector3(-1f, 0f, 1f), buffer.vertices[2], "a spin turns the copy about its up axis");
 
         var tall = new Mesh();
         tall.vertices = new[] { new Vector3(0f, 1f, 0f) };

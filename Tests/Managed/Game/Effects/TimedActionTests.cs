@@ -177,6 +177,19 @@ public class TimedActionTests
         Assert.AreEqual(0.25f, Time.timeScale, "stopped: the action leaves the scale alone");
         slow.ResetAction();
         Assert.AreEqual(1f, Time.timeScale);
+
+        // A window shorter than the slow period: after its end the scale is held at 1 on every update.
+        slow.slowDuration = 100f;
+        slow.endTime = 0.25f;
+        slow.ResetAction();
+        slow.UpdateAction(0.1f);
+        Assert.AreEqual(0.5f, Time.timeScale);
+        slow.UpdateAction(0.1f);
+        slow.UpdateAction(0.1f);
+        Assert.AreEqual(1f, Time.timeScale, "the window is over");
+        Time.timeScale = 0.25f;
+        slow.UpdateAction(0.1f);
+        Assert.AreEqual(1f, Time.timeScale, "and stays over");
     }
 
     [Test]
