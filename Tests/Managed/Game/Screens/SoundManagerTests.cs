@@ -247,7 +247,7 @@ public class SoundManagerTests : ScreenTest
             WebServer.Serve(BundleRoute(AssetDownloader.PlayerPath, "player=P1&platform=2"),
                             File.ReadAllBytes(Path.Combine(bundles, "player.bundle")), "application/octet-stream", 1, 0);
             WebServer.Serve(BundleRoute(AssetDownloader.SoundPath, "player=P1&id=3&platform=2"),
-                            File.ReadAllBytes(Path.Combine(Path.Combine(bundles, "Bundles"), "Song.bundle")),
+                            File.ReadAllBytes(Path.Combine(Path.Combine(bundles, "Scripted"), "Song.bundle")),
                             "application/octet-stream", 1, 0);
             Server.GameData.Serve("api/songs", "[{\"name\":\"Note\",\"songId\":3,\"soundVersion\":1}]");
             manager.PlaySong(3, false);
