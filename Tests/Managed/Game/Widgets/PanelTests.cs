@@ -128,13 +128,27 @@ public class PanelTests
         UIDrawBatch batch = stage.panel.drawBatches[0];
         Mesh first = MeshOf(batch);
         quad.transform.localPosition = new Vector3(0.0001f, 0, 0);
+        quad.color = kRed;
         yield return new WaitForEndOfFrame();
-        Assert.AreSame(first, MeshOf(batch), "a move too small to see, then an idle frame");
+        Assert.AreSame(first, MeshOf(batch), "a move too small to see and the same colour, then an idle frame");
 
         quad.color = kGreen;
         yield return new WaitForEndOfFrame();
         Assert.AreNotSame(first, MeshOf(batch), "the two meshes alternate");
         WidgetStage.AssertColor(new Color32(0, 255, 0, 255), stage.At(0, 0), "the new colour");
+    }
+
+    // On a panel with frozen widgets a moved widget is not read again: its quad stays where it was drawn.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator AFrozenPanelLeavesMovedWidgetsWhereTheyWere()
+    {
+        TestQuad quad = stage.AddQuad("Quad", WidgetStage.NewMaterial("Frozen"), new Vector2(-10, 0), new Vector2(8, 8), kRed, 0);
+        yield return new WaitForEndOfFrame();
+        stage.panel.frozenWidgets = true;
+        quad.transform.localPosition = new Vector3(10, 0, 0);
+        yield return new WaitForEndOfFrame();
+        WidgetStage.AssertColor(new Color32(255, 0, 0, 255), stage.At(-10, 0), "still where it was");
+        WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(10, 0), "not where it went");
     }
 
     // A widget whose alpha falls to the threshold leaves the batch once and stays out; the last one gone takes the
