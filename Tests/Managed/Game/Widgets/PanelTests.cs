@@ -151,6 +151,31 @@ public class PanelTests
         WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(10, 0), "not where it went");
     }
 
+    // A panel with normals gives every vertex its widget's plane: the normal and the x axis, turned and scaled with the
+    // widget and brought back to unit length.
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator APanelWithNormalsGivesEachVertexItsWidgetsPlane()
+    {
+        stage.panel.withNormals = true;
+        TestQuad quad = stage.AddQuad("Quad", WidgetStage.NewMaterial("Lit"), Vector2.zero, new Vector2(10, 6), kRed, 0);
+        quad.transform.localScale = new Vector3(10, 6, 3);
+        // A quarter turn in its plane, then one about x: its x axis ends along z, its back along y.
+        quad.transform.localRotation = Quaternion.Euler(90, 0, 0) * Quaternion.Euler(0, 0, 90);
+        yield return new WaitForEndOfFrame();
+
+        Mesh mesh = MeshOf(stage.panel.drawBatches[0]);
+        Assert.AreEqual(4, mesh.normals.Length);
+        Assert.AreEqual(4, mesh.tangents.Length);
+        foreach (Vector3 normal in mesh.normals)
+            Assert.AreEqual(0f, (normal - new Vector3(0, 1, 0)).magnitude, 1e-5f, normal.ToString());
+        foreach (Vector4 tangent in mesh.tangents)
+        {
+            Assert.AreEqual(0f, (new Vector3(tangent.x, tangent.y, tangent.z) - new Vector3(0, 0, 1)).magnitude, 1e-5f,
+                            tangent.ToString());
+            Assert.AreEqual(-1f, tangent.w);
+        }
+    }
+
     // A widget whose alpha falls to the threshold leaves the batch once and stays out; the last one gone takes the
     // batch with it.
     [PlayTest(MaxFrames = 4)]
