@@ -184,5 +184,47 @@ public class ClipTests
         stage.panel.clipRect = new Vector4(3, 4, 0, 0);
         Assert.AreEqual(new Vector4(3, 4, WidgetStage.kHalf, WidgetStage.kHalf), batch.clipRect);
     }
+
+    // The soft form's edge sharpness is the half size over the feather on each axis, and sharp where it has none.
+    [PlayTest(MaxFrames = 2)]
+    [TestCase(0f, 20f, 1000f, 5f, TestName = "FeatheredDownOnly")]
+    [TestCase(40f, 0f, 5f, 1000f, TestName = "FeatheredAcrossOnly")]
+    public IEnumerator TheFeatherSetsEachEdgesSharpness(float featherX, float featherY, float sharpX, float sharpY)
+    {
+        stage.panel.clipMode = UIDrawBatch.ClipMode.ClipFeathered;
+        stage.panel.clipRect = new Vector4(0, 0, 400, 200);
+        stage.panel.clipFeather = new Vector2(featherX, featherY);
+        stage.AddQuad("Quad", WidgetStage.NewMaterial("Sharp"), Vector2.zero, new Vector2(4, 4), kRed, 0);
+        yield return new WaitForEndOfFrame();
+
+        Color sharpness = stage.panel.drawBatches[0].drawnMaterials[0].GetColor(UIKitLiterals.kClipSharpnessProperty);
+        Assert.AreEqual(new Color(sharpX, sharpY, 0, 0), sharpness);
+    }
+
+    // A depth pass or clipping turned on after the batch first drew changes the materials it draws with, in the frame
+    // of the change.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator ALaterDepthPassOrClipChangesTheDrawnMaterials()
+    {
+        stage.AddQuad("Across", WidgetStage.NewMaterial("Later"), new Vector2(10, 0), new Vector2(12, 6), kRed, 0);
+        yield return new WaitForEndOfFrame();
+        UIDrawBatch batch = stage.panel.drawBatches[0];
+        Assert.AreEqual(1, batch.drawnMaterials.Length);
+
+        stage.panel.depthPrepass = true;
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(2, batch.drawnMaterials.Length);
+        Assert.AreEqual(UIKitLiterals.kDepthShaderName, batch.drawnMaterials[0].shader.name);
+        WidgetStage.AssertColor(kShownRed, stage.At(15, 0), "drawn after its depth pass in that frame");
+
+        stage.panel.depthPrepass = false;
+        stage.panel.clipMode = UIDrawBatch.ClipMode.ClipSharp;
+        stage.panel.clipRect = new Vector4(0, 0, 20, 20);
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(1, batch.drawnMaterials.Length);
+        Assert.AreEqual("Widgets/Unlit Colored (HardClip)", batch.drawnMaterials[0].shader.name);
+        WidgetStage.AssertColor(kShownRed, stage.At(9, 0), "inside the clip area");
+        WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(15, 0), "the clipped half");
+    }
 }
 }
