@@ -95,6 +95,32 @@ public class SpriteAnimationTests
         Assert.AreEqual(0.25f, atlas.pixelScale);
     }
 
+    // A new material given to the atlas reaches its sprites: their batch draws with it.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator AnAtlasGivenANewMaterialRedrawsItsSprites()
+    {
+        UISpriteWidget sprite = SpritePage.AddSprite<UISpriteWidget>(stage, atlas, "Solid", Vector2.zero, new Vector2(8, 8));
+        yield return new WaitForEndOfFrame();
+        var repainted = new Material(atlas.material);
+        atlas.material = repainted;
+        yield return new WaitForEndOfFrame();
+        Assert.AreSame(repainted, sprite.material);
+        Assert.AreEqual(1, stage.panel.drawBatches.count);
+        Assert.AreSame(repainted, stage.panel.drawBatches[0].material);
+    }
+
+    // Without a page the unit cannot change: an error, and the rectangles stay as they were.
+    [Test]
+    public void TheUnitStaysWithoutAPage()
+    {
+        atlas.material.mainTexture = null;
+        VeltoEngine.Testing.Play.CaptureLog();
+        atlas.coordinates = UIAtlasCoordinates.Normalized;
+        Assert.AreEqual(UIAtlasCoordinates.Pixels, atlas.coordinates);
+        Assert.AreEqual(new Rect(16, 0, 8, 8), atlas.FindSprite("Solid").outer);
+        Assert.AreEqual(new[] { UIKitLiterals.kAtlasUnitWithoutTextureError }, VeltoEngine.Testing.Play.LoggedMessages());
+    }
+
     // Whole pixel rectangles survive a trip to texture coordinates and back.
     [Test]
     public void TheAtlasConvertsItsUnitBothWays()
