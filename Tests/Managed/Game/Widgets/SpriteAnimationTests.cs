@@ -203,6 +203,25 @@ public class SpriteAnimationTests
         Assert.IsFalse(atlas.premultiplied);
     }
 
+    // A simple sprite snaps to its pixel size; its position drops to a whole pixel (down, unless within a quarter of
+    // the next) and an odd size centred across that axis adds half a pixel.
+    [TestCase("Odd", UIWidget.PivotPoint.PinCenter, 5f, 4f, 10.5f, 7f)]
+    [TestCase("Tall", UIWidget.PivotPoint.PinCenter, 4f, 5f, 10f, 7.5f)]
+    [TestCase("Odd", UIWidget.PivotPoint.PinLeft, 5f, 4f, 10f, 7f)]
+    [TestCase("Tall", UIWidget.PivotPoint.PinTop, 4f, 5f, 10f, 7f)]
+    public void ASimpleSpriteSnapsToItsPixelSize(string name, UIWidget.PivotPoint pivot, float width, float height,
+                                                 float x, float y)
+    {
+        atlas.sprites.Add(SpritePage.Record("Odd", new Rect(0, 0, 5, 4), new Rect(0, 0, 5, 4)));
+        atlas.sprites.Add(SpritePage.Record("Tall", new Rect(0, 0, 4, 5), new Rect(0, 0, 4, 5)));
+        UISpriteWidget sprite = SpritePage.AddSprite<UISpriteWidget>(stage, atlas, name, Vector2.zero, new Vector2(9, 9));
+        sprite.pivot = pivot;
+        sprite.transform.localPosition = new Vector3(10.6f, 7.6f, 0.4f);
+        sprite.SnapToPixels();
+        Assert.AreEqual(new Vector3(width, height, 1), sprite.transform.localScale);
+        Assert.AreEqual(new Vector3(x, y, 0), sprite.transform.localPosition);
+    }
+
     [Test]
     public void SpriteKindsAndSnapping()
     {
@@ -220,6 +239,9 @@ public class SpriteAnimationTests
         // Even sizes, halves rounding to even.
         Assert.AreEqual(new Vector3(32, 16, 1), frame.transform.localScale);
         Assert.AreEqual(new Vector4(4, 4, 4, 4), frame.sliceBorder);
+        atlas.pixelScale = 2f;
+        Assert.AreEqual(new Vector4(8, 8, 8, 8), frame.sliceBorder, "in screen pixels at the atlas's scale");
+        atlas.pixelScale = 1f;
         UIRepeatedSprite tiles =
             SpritePage.AddSprite<UIRepeatedSprite>(stage, atlas, "Tile", Vector2.zero, new Vector2(33.4f, 17));
         tiles.SnapToPixels();

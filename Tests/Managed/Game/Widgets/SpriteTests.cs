@@ -37,7 +37,7 @@ public class SpriteTests
     }
 
     // The 4-pixel corners stay 4 pixels at both sizes; only the edges and the centre stretch.
-    [PlayTest(MaxFrames = 5)]
+    [PlayTest(MaxFrames = 6)]
     public IEnumerator ANineSliceButtonKeepsItsCornersAtTwoSizes()
     {
         UINineSliceSprite button =
@@ -60,6 +60,10 @@ public class SpriteTests
         WidgetStage.AssertColor(kRed, stage.At(0, 8), "top edge, stretched");
         WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(-15, 5), "the centre is left out");
         WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(-21, 0), "outside");
+
+        button.fillCenter = true;
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(36, MeshOf(stage.panel).vertexCount, "the centre back, at the same size");
 
         button.spriteName = "Solid";
         yield return new WaitForEndOfFrame();
@@ -143,6 +147,29 @@ public class SpriteTests
         WidgetStage.AssertColor(kWhite, stage.At(lit, 0), "inside the fill");
         if (amount < 1f)
             WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(dark, 0), "past the fill");
+    }
+
+    // A drawn fill follows a new side, mode and amount in the next frame.
+    [PlayTest(MaxFrames = 5)]
+    public IEnumerator ADrawnFillFollowsItsSettings()
+    {
+        UIFillingSprite bar = SpritePage.AddSprite<UIFillingSprite>(stage, atlas, "Solid", Vector2.zero, new Vector2(32, 32));
+        bar.fillMode = UIFillMode.Horizontal;
+        bar.amount = 0.25f;
+        yield return new WaitForEndOfFrame();
+        WidgetStage.AssertColor(kWhite, stage.At(-11, 0), "the left quarter");
+
+        bar.invertFill = true;
+        yield return new WaitForEndOfFrame();
+        WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(-11, 0), "inverted: not the left");
+        WidgetStage.AssertColor(kWhite, stage.At(11, 0), "the right quarter");
+
+        bar.fillMode = UIFillMode.Vertical;
+        yield return new WaitForEndOfFrame();
+        WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(11, 0), "no longer across");
+        bar.amount = 1f;
+        yield return new WaitForEndOfFrame();
+        WidgetStage.AssertColor(kWhite, stage.At(11, 0), "all of it");
     }
 
     // A 32-pixel column filled upwards from its bottom: lit up to a quarter of its height, dark above.
