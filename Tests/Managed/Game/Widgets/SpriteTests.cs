@@ -99,29 +99,35 @@ public class SpriteTests
     }
 
     // A frame narrower than its two borders keeps both corners whole: they meet and the frame reaches past the box's
-    // far side, the right one for a left pivot and the left one for a right pivot (column stops in the unit box). At
-    // the atlas's pixel scale 2 the 4-pixel corners of a wider frame are 8 pixels wide.
-    [TestCase(UIWidget.PivotPoint.PinLeft, 6, 1f, new[] { 0f, 2f / 3f, 4f / 3f })]
-    [TestCase(UIWidget.PivotPoint.PinRight, 6, 1f, new[] { -1f / 3f, 1f / 3f, 1f })]
-    [TestCase(UIWidget.PivotPoint.PinLeft, 24, 2f, new[] { 0f, 1f / 3f, 2f / 3f, 1f })]
-    public void ANarrowFrameKeepsItsCornersWhole(UIWidget.PivotPoint pivot, int width, float pixelScale, float[] stops)
+    // far side, the right one for a left pivot and the left one for a right pivot (column stops in the unit box), the
+    // bottom one for a top pivot and the top one for a bottom pivot (row stops). At the atlas's pixel scale 2 the
+    // 4-pixel corners of a wider frame are 8 pixels wide.
+    [TestCase(UIWidget.PivotPoint.PinLeft, 6, 12, 1f, false, new[] { 0f, 2f / 3f, 4f / 3f })]
+    [TestCase(UIWidget.PivotPoint.PinRight, 6, 12, 1f, false, new[] { -1f / 3f, 1f / 3f, 1f })]
+    [TestCase(UIWidget.PivotPoint.PinLeft, 24, 12, 2f, false, new[] { 0f, 1f / 3f, 2f / 3f, 1f })]
+    [TestCase(UIWidget.PivotPoint.PinTop, 12, 6, 1f, true, new[] { -4f / 3f, -2f / 3f, 0f })]
+    [TestCase(UIWidget.PivotPoint.PinBottom, 12, 6, 1f, true, new[] { -1f, -1f / 3f, 1f / 3f })]
+    [TestCase(UIWidget.PivotPoint.PinTop, 12, 24, 1f, true, new[] { -1f, -5f / 6f, -1f / 6f, 0f })]
+    public void ANarrowFrameKeepsItsCornersWhole(UIWidget.PivotPoint pivot, int width, int height, float pixelScale,
+                                                 bool rows, float[] stops)
     {
         atlas.pixelScale = pixelScale;
         UINineSliceSprite frame =
-            SpritePage.AddSprite<UINineSliceSprite>(stage, atlas, "Frame", Vector2.zero, new Vector2(width, 12));
+            SpritePage.AddSprite<UINineSliceSprite>(stage, atlas, "Frame", Vector2.zero, new Vector2(width, height));
         frame.pivot = pivot;
         var positions = new UIKitList<Vector3>();
         frame.FillNineSlice(positions, new UIKitList<Vector2>(), new UIKitList<Color32>());
-        var columns = new System.Collections.Generic.List<float>();
+        var found = new System.Collections.Generic.List<float>();
         for (int i = 0; i < positions.count; ++i)
         {
-            if (!columns.Exists(x => Mathf.Abs(x - positions[i].x) < 0.001f))
-                columns.Add(positions[i].x);
+            float stop = rows ? positions[i].y : positions[i].x;
+            if (!found.Exists(v => Mathf.Abs(v - stop) < 0.001f))
+                found.Add(stop);
         }
-        columns.Sort();
-        Assert.AreEqual(stops.Length, columns.Count, string.Join(", ", columns.ConvertAll(x => x.ToString()).ToArray()));
+        found.Sort();
+        Assert.AreEqual(stops.Length, found.Count, string.Join(", ", found.ConvertAll(v => v.ToString()).ToArray()));
         for (int i = 0; i < stops.Length; ++i)
-            Assert.AreEqual(stops[i], columns[i], 0.001f);
+            Assert.AreEqual(stops[i], found[i], 0.001f);
     }
 
     // A 32-pixel bar filled from the left, or from the right when inverted: lit up to the fill's edge, dark after it.
