@@ -98,6 +98,44 @@ public class SpriteTests
         Assert.AreEqual(12, MeshOf(stage.panel).vertexCount, "a mirrored box holds the same tiles");
     }
 
+    // Tiles of the 4-pixel pattern from the top-left corner; the last column and the last row show only the part of
+    // the tile that fits: the box of 18 x 4 ends half-way through its fifth column, that of 4 x 6 half-way through its
+    // second row. The pattern is the same whatever the atlas's unit.
+    [TestCase(18f, 4f, false, 5, 0.4375f, 0.75f)]
+    [TestCase(4f, 6f, false, 2, 0.5f, 0.875f)]
+    [TestCase(18f, 4f, true, 5, 0.4375f, 0.75f)]
+    public void RepeatedTilesAreCutAtTheBoxsEdges(float width, float height, bool normalized, int quads, float lastU,
+                                                  float lastV)
+    {
+        if (normalized)
+            atlas.coordinates = UIAtlasCoordinates.Normalized;
+        UIRepeatedSprite tiles =
+            SpritePage.AddSprite<UIRepeatedSprite>(stage, atlas, "Tile", Vector2.zero, new Vector2(width, height));
+        var positions = new UIKitList<Vector3>();
+        var texCoords = new UIKitList<Vector2>();
+        tiles.FillRepeated(positions, texCoords, new UIKitList<Color32>());
+        Assert.AreEqual(quads * 4, positions.count);
+        Vector2 corner = texCoords[texCoords.count - 3];
+        Assert.AreEqual(lastU, corner.x, 1e-4f, "the last quad's right edge");
+        Assert.AreEqual(lastV, corner.y, 1e-4f, "its bottom edge");
+    }
+
+    // A tile under a hundredth of the box is drawn a hundredth wide and high, with a warning that names the widget.
+    [Test]
+    public void ATinyTileIsClampedWithAWarning()
+    {
+        UIRepeatedSprite tiles =
+            SpritePage.AddSprite<UIRepeatedSprite>(stage, atlas, "Tile", Vector2.zero, new Vector2(800, 4));
+        var positions = new UIKitList<Vector3>();
+        VeltoEngine.Testing.Play.CaptureLog();
+        tiles.FillRepeated(positions, new UIKitList<Vector2>(), new UIKitList<Color32>());
+        Assert.AreEqual(new Vector3(0.01f, 0, 0), positions[0]);
+        Assert.AreEqual(-0.01f, positions[1].y, 1e-6f);
+        Assert.AreEqual(new[] { UIKitLiterals.kTinyTileWarning + UIKitTools.GetHierarchyPath(tiles.gameObject) +
+                                UIKitLiterals.kTinyTileWarningEnd },
+                        VeltoEngine.Testing.Play.LoggedMessages());
+    }
+
     // A frame narrower than its two borders keeps both corners whole: they meet and the frame reaches past the box's
     // far side, the right one for a left pivot and the left one for a right pivot (column stops in the unit box), the
     // bottom one for a top pivot and the top one for a bottom pivot (row stops). At the atlas's pixel scale 2 the
