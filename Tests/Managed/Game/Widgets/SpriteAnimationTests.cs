@@ -76,6 +76,46 @@ public class SpriteAnimationTests
         Assert.AreEqual("walk_02", slow.spriteName, "then the next frame");
     }
 
+    // The frames are the atlas's names that start with the prefix, every name for an empty one, in sorted order.
+    [TestCase("walk_", new[] { "walk_01", "walk_02", "walk_03", "walk_10" })]
+    [TestCase("", new[] { "Frame", "idle_01", "Solid", "Tile", "walk_01", "walk_02", "walk_03", "walk_10" })]
+    public void TheFramesAreTheNamesWithThePrefixInOrder(string prefix, string[] frames)
+    {
+        atlas.sprites.Add(SpritePage.Record("walk_10", new Rect(0, 0, 1, 1), new Rect(0, 0, 1, 1)));
+        atlas.sprites.Add(SpritePage.Record("walk_03", new Rect(0, 0, 1, 1), new Rect(0, 0, 1, 1)));
+        UISpriteWidget sprite = SpritePage.AddSprite<UISpriteWidget>(stage, atlas, "Solid", Vector2.zero, new Vector2(4, 4));
+        var flipbook = sprite.gameObject.AddComponent<UISpriteFlipbook>();
+        flipbook.namePrefix = "none";
+        flipbook.namePrefix = prefix;
+        CollectionAssert.AreEqual(frames, flipbook.frames);
+    }
+
+    // Time left over from a frame counts towards the next: at a little over one and a half engine frames a flipbook
+    // frame, thirty engine frames show at least sixteen flipbook frames, where dropping the leftover would show one
+    // every second engine frame, fifteen at most. A single frame is never set or snapped.
+    [PlayTest(MaxFrames = 32)]
+    public IEnumerator LeftoverTimeCarriesAndASingleFrameStays()
+    {
+        UISpriteWidget sprite = SpritePage.AddSprite<UISpriteWidget>(stage, atlas, "walk_01", Vector2.zero, new Vector2(4, 4));
+        var flipbook = sprite.gameObject.AddComponent<UISpriteFlipbook>();
+        flipbook.namePrefix = "walk_";
+        flipbook.framesPerSecond = Mathf.FloorToInt(1f / (1.7f * VeltoEngine.Testing.Play.frameSeconds));
+        UISpriteWidget single =
+            SpritePage.AddSprite<UISpriteWidget>(stage, atlas, "idle_01", new Vector2(10, 10), new Vector2(9, 9));
+        single.gameObject.AddComponent<UISpriteFlipbook>().namePrefix = "idle_";
+        int steps = 0;
+        string last = sprite.spriteName;
+        for (int frame = 0; frame < 30; ++frame)
+        {
+            yield return null;
+            if (sprite.spriteName != last)
+                ++steps;
+            last = sprite.spriteName;
+        }
+        Assert.GreaterOrEqual(steps, 16);
+        Assert.AreEqual(new Vector3(9, 9, 1), single.transform.localScale, "the single frame is left as it was");
+    }
+
     [Test]
     public void TheAtlasFindsNamesExactlyAndFiltersThemByWords()
     {
