@@ -388,10 +388,45 @@ float Camera::SortValueOf(const BaseRenderer& renderer, const Vector3f& center) 
     return -eye.z - renderer.GetSortingFudge();
 }
 
-void Camera::Cull(std::vector<RenderEntry>& entries, std::vector<int>& visibleNodes)
+void Camera::Cull(std::vector<int>& visibleNodes)
 {
     RendererScene& scene = GetRendererScene();
     scene.RecalculateDirtyBounds();
+    const std::array<Plane, 6> planes = ExtractProjectionPlanes(GetWorldToClipMatrix());
+    const std::uint32_t mask = GetCullingMask();
+    for (int handle = 0; handle < scene.GetNodeCount(); ++handle)
+    {
+        const SceneNode& node = scene.GetNode(handle);
+        if (node.renderer == nullptr || (mask & (1u << (node.layer & 31))) == 0)
+            continue;
+        if (!IntersectAABBFrustum(node.worldAABB, planes))
+            continue;
+        visibleNodes.push_back(handle);
+    }
+    scene.CullAnimations(planes, mask);
+    // Messages come after the walk, and each renderer is looked up again: a receiver may remove renderers, which
+    // the scene only marks while a camera renders.
+    for (const int handle : visibleNodes)
+    {
+        SceneNode& node = scene.GetNode(handle);
+        node.seenThisFrame = true;
+        if (node.renderer != nullptr && !node.renderer->IsVisible())
+            node.renderer->BecameVisible();
+    }
+}
+
+void Camera::Cull(std::vector<RenderEntry>& entries, std::vector<int>& visibleNodes)
+{
+    const PPtr<Camera> self(this);
+    Cull(visibleNodes);
+    // A receiver of OnBecameVisible may have destroyed this camera.
+    if (self.Get() != nullptr)
+        ListEntries(visibleNodes, entries);
+}
+
+void Camera::ListEntries(const std::vector<int>& visibleNodes, std::vector<RenderEntry>& entries) const
+{
+    RendererScene& scene = GetRendererScene();
     const std::array<Plane, 6> planes = ExtractProjectionPlanes(GetWorldToClipMatrix());
     const std::uint32_t mask = GetCullingMask();
     RenderMaterials* materials = GetRenderMaterials();
@@ -406,29 +441,6 @@ void Camera::Cull(std::vector<RenderEntry>& entries, std::vector<int>& visibleNo
         }
     };
 
-    for (int handle = 0; handle < scene.GetNodeCount(); ++handle)
-    {
-        const SceneNode& node = scene.GetNode(handle);
-        if (node.renderer == nullptr || (mask & (1u << (node.layer & 31))) == 0)
-            continue;
-        if (!IntersectAABBFrustum(node.worldAABB, planes))
-            continue;
-        visibleNodes.push_back(handle);
-    }
-    scene.CullAnimations(planes, mask);
-    // Messages come after the walk, and each renderer is looked up again: a receiver may remove renderers, which
-    // the scene only marks while a camera renders.
-    const PPtr<Camera> self(this);
-    for (const int handle : visibleNodes)
-    {
-        SceneNode& node = scene.GetNode(handle);
-        node.seenThisFrame = true;
-        if (node.renderer != nullptr && !node.renderer->IsVisible())
-            node.renderer->BecameVisible();
-    }
-    // A receiver may have destroyed this camera.
-    if (self.Get() == nullptr)
-        return;
     for (const int handle : visibleNodes)
     {
         const SceneNode& node = scene.GetNode(handle);
@@ -643,9 +655,8 @@ void Camera::Render()
     }
 
     scene.BeginCameraRender();
-    std::vector<RenderEntry> entries;
     std::vector<int> visibleNodes;
-    Cull(entries, visibleNodes);
+    Cull(visibleNodes);
 
     if (self.Get() != nullptr)
         SendMessageToGameObject(Messages::kOnPreRender);
@@ -655,6 +666,10 @@ void Camera::Render()
         if (self.Get() != nullptr && node.renderer != nullptr && node.wantsWillRenderObject)
             node.renderer->SendMessageToGameObject(Messages::kOnWillRenderObject);
     }
+    // Listed after the messages, so that a receiver that changed its renderer's materials is drawn with them.
+    std::vector<RenderEntry> entries;
+    if (self.Get() != nullptr)
+        ListEntries(visibleNodes, entries);
 
     RenderTexture* depthTexture = nullptr;
     int drawsBefore = IsGfxDevice() ? GetGfxDevice().GetFrameStats().drawCalls : 0;

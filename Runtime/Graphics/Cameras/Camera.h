@@ -183,8 +183,13 @@ public:
     static void SetScriptObjectRenderer(ScriptObjectRenderer renderer);
     const std::vector<ImageFilter>& GetImageFilters() const { return m_ImageFilters; }
 
-    // Culls the renderer scene and the frame's draw requests: the entries of the visible renderers, unsorted, and
-    // the scene handles of the visible nodes. Sends OnBecameVisible to renderers seen for the first time.
+    // Culls the renderer scene: the scene handles of the visible nodes. Sends OnBecameVisible to renderers seen
+    // for the first time.
+    void Cull(std::vector<int>& visibleNodes);
+    // The entries of the visible nodes' renderers, one a material as each renderer has them now, and of the frame's
+    // draw requests in view; unsorted.
+    void ListEntries(const std::vector<int>& visibleNodes, std::vector<RenderEntry>& entries) const;
+    // Both at once, for a caller that sends no message in between.
     void Cull(std::vector<RenderEntry>& entries, std::vector<int>& visibleNodes);
     // The whole render of this camera, as the header tells.
     void Render();

@@ -19,6 +19,11 @@ public class LanguageListener : MonoBehaviour
     {
         heard.Add(name + " " + language);
     }
+
+    void OnLanguageReset()
+    {
+        heard.Add(name + " reset");
+    }
 }
 
 // The update manager, the screen root and the event relay at work over frames.
@@ -74,6 +79,32 @@ public class BehaviourTests
         CollectionAssert.AreEqual(new[] { "late" }, ran);
     }
 
+    // A destroyed owner's callback is dropped; a second manager removes itself and leaves the first one working; a
+    // destruction without delay does not wait for the manager.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator DestroyedOwnersAndSecondManagersGo()
+    {
+        var ran = new List<string>();
+        var owner = (CallbackOwner)VeltoEngine.Testing.Play.AddScript("Owner", typeof(CallbackOwner));
+        var keeper = (CallbackOwner)VeltoEngine.Testing.Play.AddScript("Keeper", typeof(CallbackOwner));
+        UpdateManager.RegisterUpdate(owner, 1, delta => ran.Add("owned"));
+        UpdateManager.RegisterUpdate(keeper, 2, delta => ran.Add("kept"));
+        GameObject first = GameObject.Find(UIKitLiterals.kUpdateManagerName);
+        var second = new GameObject("Second manager");
+        second.AddComponent<UpdateManager>();
+        Object.DestroyImmediate(owner.gameObject);
+        yield return null;
+        yield return null;
+        Assert.IsTrue(second == null, "the second manager");
+        Assert.IsTrue(first != null, "the first one");
+        CollectionAssert.AreEqual(new[] { "kept", "kept" }, ran);
+
+        var soon = new GameObject("Soon");
+        UpdateManager.DestroyLater(soon, 0f);
+        yield return null;
+        Assert.IsTrue(soon == null, "gone at the end of its frame");
+    }
+
     [PlayTest(MaxFrames = 2)]
     public IEnumerator TheRootScalesTheScreenHeightToLayoutUnits()
     {
@@ -100,6 +131,9 @@ public class BehaviourTests
         Assert.AreEqual(720, root.activeHeight);
         Assert.AreEqual(720f / 480, root.GetPixelSizeAdjustment(480));
         Assert.AreEqual(1f, UIScreenRoot.PixelSizeAdjustmentFor(new GameObject("Elsewhere")));
+        var inside = new GameObject("Inside");
+        inside.transform.parent = top.transform;
+        Assert.AreEqual(720f / Mathf.Max(2, Screen.height), UIScreenRoot.PixelSizeAdjustmentFor(inside), "of the root above");
         Object.DestroyImmediate(top);
         CollectionAssert.DoesNotContain(UIScreenRoot.roots, root);
     }
@@ -118,6 +152,10 @@ public class BehaviourTests
         }
         UIScreenRoot.Broadcast("OnLanguageChanged", "fr");
         CollectionAssert.AreEquivalent(new[] { "First child fr", "Second child fr" }, LanguageListener.heard);
+        UIScreenRoot.Broadcast("OnLanguageReset");
+        CollectionAssert.AreEquivalent(new[] { "First child fr", "Second child fr", "First child reset", "Second child reset" },
+                                       LanguageListener.heard, "without an argument");
+        LanguageListener.heard.RemoveRange(2, 2);
         VeltoEngine.Testing.Play.CaptureLog();
         UIScreenRoot.Broadcast("OnLanguageChanged", null);
         Assert.AreEqual(new[] { UIKitLiterals.kNullBroadcastArgumentError }, VeltoEngine.Testing.Play.LoggedMessages());
@@ -144,6 +182,33 @@ public class BehaviourTests
         target.SendMessage("OnWidgetKey", KeyCode.Return, SendMessageOptions.DontRequireReceiver);
         target.SendMessage("OnWidgetDrop", new GameObject("Card"), SendMessageOptions.DontRequireReceiver);
         CollectionAssert.AreEqual(new[] { "first 3", "second 3 Target", "submitted", "Return", "Target got Card" }, heard);
+    }
+
+    // Each message reaches its own callback with its argument unchanged.
+    [TestCase("OnWidgetClick", null, "clicked")]
+    [TestCase("OnWidgetDoubleClick", null, "double-clicked")]
+    [TestCase("OnWidgetHover", true, "hovered True")]
+    [TestCase("OnWidgetPress", false, "pressed False")]
+    [TestCase("OnWidgetSelect", true, "selected True")]
+    [TestCase("OnWidgetScroll", 0.25f, "scrolled 0.25")]
+    [TestCase("OnWidgetInput", " a b ", "typed  a b ")]
+    public void EachMessageReachesItsOwnCallback(string message, object argument, string expected)
+    {
+        var target = new GameObject("Target");
+        UIEventRelay relay = UIEventRelay.GetOrAdd(target);
+        var heard = new List<string>();
+        relay.whenClicked = receiver => heard.Add("clicked");
+        relay.whenDoubleClicked = receiver => heard.Add("double-clicked");
+        relay.whenHovered = (receiver, state) => heard.Add("hovered " + state);
+        relay.whenPressed = (receiver, state) => heard.Add("pressed " + state);
+        relay.whenSelected = (receiver, state) => heard.Add("selected " + state);
+        relay.whenScrolled = (receiver, amount) => heard.Add("scrolled " + amount);
+        relay.whenTyped = (receiver, text) => heard.Add("typed " + text);
+        if (argument == null)
+            target.SendMessage(message, SendMessageOptions.DontRequireReceiver);
+        else
+            target.SendMessage(message, argument, SendMessageOptions.DontRequireReceiver);
+        CollectionAssert.AreEqual(new[] { expected }, heard);
     }
 }
 }

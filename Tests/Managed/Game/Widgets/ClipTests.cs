@@ -134,9 +134,13 @@ public class ClipTests
 
     // The first clip change culls at once; a later one holds culling off for a moment of real time, so that the items
     // of a scrolled list, which move with it, are not dropped and added again every frame.
+    // A panel told to cull always culls while its area moves.
     [PlayTest(MaxFrames = 3)]
-    public IEnumerator MovingTheClipAreaPausesCulling()
+    [TestCase(false, true, TestName = "CullingPauses")]
+    [TestCase(true, false, TestName = "AlwaysCulling")]
+    public IEnumerator MovingTheClipAreaPausesCulling(bool alwaysCull, bool drawnWhileMoving)
     {
+        stage.panel.alwaysCull = alwaysCull;
         stage.panel.clipMode = UIDrawBatch.ClipMode.ClipSharp;
         stage.panel.clipRect = new Vector4(0, 0, 20, 20);
         TestQuad quad = stage.AddQuad("Far", WidgetStage.NewMaterial("Paused"), new Vector2(0, 20), new Vector2(6, 6),
@@ -147,7 +151,7 @@ public class ClipTests
         stage.panel.clipRect = new Vector4(0, 1, 20, 20);
         quad.transform.localPosition = new Vector3(0, 21, 0);
         yield return new WaitForEndOfFrame();
-        Assert.IsTrue(quad.isDrawn, "drawn while the area moves");
+        Assert.AreEqual(drawnWhileMoving, quad.isDrawn, "while the area moves");
     }
 
     // A widget moved while it was faded out is tested against the clip area again only once it shows: faded in where
@@ -183,6 +187,62 @@ public class ClipTests
         Assert.AreEqual(new Vector4(100, 50, 200, 100), batch.clipRect);
         stage.panel.clipRect = new Vector4(3, 4, 0, 0);
         Assert.AreEqual(new Vector4(3, 4, WidgetStage.kHalf, WidgetStage.kHalf), batch.clipRect);
+    }
+
+    // The soft form's edge sharpness is the half size over the feather on each axis, and sharp where it has none.
+    [PlayTest(MaxFrames = 2)]
+    [TestCase(0f, 20f, 1000f, 5f, TestName = "FeatheredDownOnly")]
+    [TestCase(40f, 0f, 5f, 1000f, TestName = "FeatheredAcrossOnly")]
+    public IEnumerator TheFeatherSetsEachEdgesSharpness(float featherX, float featherY, float sharpX, float sharpY)
+    {
+        stage.panel.clipMode = UIDrawBatch.ClipMode.ClipFeathered;
+        stage.panel.clipRect = new Vector4(0, 0, 400, 200);
+        stage.panel.clipFeather = new Vector2(featherX, featherY);
+        stage.AddQuad("Quad", WidgetStage.NewMaterial("Sharp"), Vector2.zero, new Vector2(4, 4), kRed, 0);
+        yield return new WaitForEndOfFrame();
+
+        Color sharpness = stage.panel.drawBatches[0].drawnMaterials[0].GetColor(UIKitLiterals.kClipSharpnessProperty);
+        Assert.AreEqual(new Color(sharpX, sharpY, 0, 0), sharpness);
+    }
+
+    // A depth pass or clipping turned on after the batch first drew changes the materials it draws with, in the frame
+    // of the change.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator ALaterDepthPassOrClipChangesTheDrawnMaterials()
+    {
+        stage.AddQuad("Across", WidgetStage.NewMaterial("Later"), new Vector2(10, 0), new Vector2(12, 6), kRed, 0);
+        yield return new WaitForEndOfFrame();
+        UIDrawBatch batch = stage.panel.drawBatches[0];
+        Assert.AreEqual(1, batch.drawnMaterials.Length);
+
+        stage.panel.depthPrepass = true;
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(2, batch.drawnMaterials.Length);
+        Assert.AreEqual(UIKitLiterals.kDepthShaderName, batch.drawnMaterials[0].shader.name);
+        WidgetStage.AssertColor(kShownRed, stage.At(15, 0), "drawn after its depth pass in that frame");
+
+        stage.panel.depthPrepass = false;
+        stage.panel.clipMode = UIDrawBatch.ClipMode.ClipSharp;
+        stage.panel.clipRect = new Vector4(0, 0, 20, 20);
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(1, batch.drawnMaterials.Length);
+        Assert.AreEqual("Widgets/Unlit Colored (HardClip)", batch.drawnMaterials[0].shader.name);
+        WidgetStage.AssertColor(kShownRed, stage.At(9, 0), "inside the clip area");
+        WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(15, 0), "the clipped half");
+    }
+
+    // An unset clip width culls at the view's width: the stage's 64 pixels put the edge at x 32.
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator AnUnsetClipWidthCullsAtTheViewsEdge()
+    {
+        stage.panel.clipMode = UIDrawBatch.ClipMode.ClipSharp;
+        stage.panel.clipRect = new Vector4(0, 0, 0, 20);
+        Material shared = WidgetStage.NewMaterial("Wide");
+        TestQuad near = stage.AddQuad("Near", shared, new Vector2(30, 0), new Vector2(6, 6), kRed, 0);
+        TestQuad beyond = stage.AddQuad("Beyond", shared, new Vector2(40, 0), new Vector2(6, 6), kRed, 0);
+        yield return new WaitForEndOfFrame();
+        Assert.IsTrue(near.isDrawn, "across the edge");
+        Assert.IsFalse(beyond.isDrawn, "beyond it");
     }
 }
 }

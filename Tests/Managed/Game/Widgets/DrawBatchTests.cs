@@ -109,6 +109,27 @@ public class DrawBatchTests
         CollectionAssert.AreEqual(new[] { batch.material }, batch.drawnMaterials);
     }
 
+    // A destroyed batch takes its two meshes and its clipping material with it, at the end of the frame.
+    [PlayTest(MaxFrames = 2)]
+    public System.Collections.IEnumerator ABatchDestroysItsMeshesAndMaterialCopies()
+    {
+        UIDrawBatch batch = MakeBatch("Widgets/Unlit Colored");
+        Fill(batch, 4, 4, 4);
+        Mesh first = MeshOf(batch);
+        Fill(batch, 4, 4, 4);
+        Mesh second = MeshOf(batch);
+        batch.clipMode = UIDrawBatch.ClipMode.ClipSharp;
+        batch.RebuildMaterials();
+        Material clip = batch.drawnMaterials[0];
+        Assert.AreNotSame(batch.material, clip);
+
+        Object.DestroyImmediate(batch.gameObject);
+        yield return null;
+        Assert.IsTrue(first == null, "the first mesh");
+        Assert.IsTrue(second == null, "the second mesh");
+        Assert.IsTrue(clip == null, "the clipping material");
+    }
+
     // Every form of the widget shaders compiles and is found by name.
     [TestCase("Widgets/Unlit Colored")]
     [TestCase("Widgets/Premultiplied Colored")]

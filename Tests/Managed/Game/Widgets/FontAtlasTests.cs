@@ -183,5 +183,29 @@ public class FontAtlasTests
         Assert.AreEqual(new[] { 2, 3, 1 }, new[] { a.x, a.width, a.offsetX }, "the column outside the sprite is cut");
         Destroy(font, atlas);
     }
+
+    // A new material given to the atlas reaches the labels printed from it: their batch draws with it.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator AnAtlasGivenANewMaterialRedrawsItsLabels()
+    {
+        UIImageAtlas atlas;
+        UIBitmapFont font = MakeAtlasFont(out atlas, new Rect(32, 0, 32, 32));
+        try
+        {
+            UITextWidget label = TestFonts.AddLabel(font, stage.root.transform, new Vector2(-30, 30), "A");
+            yield return new WaitForEndOfFrame();
+            var repainted = new Material(atlas.material);
+            atlas.material = repainted;
+            yield return new WaitForEndOfFrame();
+            Assert.AreSame(repainted, label.material);
+            Assert.AreEqual(1, stage.panel.drawBatches.count);
+            Assert.AreSame(repainted, stage.panel.drawBatches[0].material);
+            WidgetStage.AssertColor(kWhite, stage.At(-28, 26), "the A");
+        }
+        finally
+        {
+            Destroy(font, atlas);
+        }
+    }
 }
 }

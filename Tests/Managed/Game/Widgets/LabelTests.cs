@@ -91,6 +91,34 @@ public class LabelTests
         }
     }
 
+    // A shadow fades with its label, and a new distance moves it in the next frame while the text stays.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator AShadowFadesWithItsLabelAndFollowsANewDistance()
+    {
+        UIBitmapFont font = TestFonts.MakeBlockFont();
+        try
+        {
+            UITextWidget label = TestFonts.AddLabel(font, stage.root.transform, new Vector2(-10, 10), "A");
+            label.effectStyle = UILabelEffect.Shadow;
+            label.alpha = 0.5f;
+            yield return new WaitForEndOfFrame();
+            Mesh mesh = stage.panel.FindBatch(label.material, false).GetComponent<MeshFilter>().sharedMesh;
+            Assert.AreEqual(128f, mesh.colors32[0].a, 1f, "the shadow at the label's alpha");
+            Vector3 shadow = mesh.vertices[0];
+            Vector3 text = mesh.vertices[4];
+
+            label.effectDistance = new Vector2(3, 3);
+            yield return new WaitForEndOfFrame();
+            mesh = stage.panel.FindBatch(label.material, false).GetComponent<MeshFilter>().sharedMesh;
+            Assert.AreEqual(text, mesh.vertices[4], "the text stays");
+            Assert.AreNotEqual(shadow, mesh.vertices[0], "the shadow moves");
+        }
+        finally
+        {
+            TestFonts.Destroy(font);
+        }
+    }
+
     // A glyph of a packed page takes its channel in the vertex colour, and the packed shader draws it from that
     // channel alone: the page's red channel holds the block, so the red glyph shows and the green one does not.
     [PlayTest(MaxFrames = 2)]

@@ -128,13 +128,52 @@ public class PanelTests
         UIDrawBatch batch = stage.panel.drawBatches[0];
         Mesh first = MeshOf(batch);
         quad.transform.localPosition = new Vector3(0.0001f, 0, 0);
+        quad.color = kRed;
         yield return new WaitForEndOfFrame();
-        Assert.AreSame(first, MeshOf(batch), "a move too small to see, then an idle frame");
+        Assert.AreSame(first, MeshOf(batch), "a move too small to see and the same colour, then an idle frame");
 
         quad.color = kGreen;
         yield return new WaitForEndOfFrame();
         Assert.AreNotSame(first, MeshOf(batch), "the two meshes alternate");
         WidgetStage.AssertColor(new Color32(0, 255, 0, 255), stage.At(0, 0), "the new colour");
+    }
+
+    // On a panel with frozen widgets a moved widget is not read again: its quad stays where it was drawn.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator AFrozenPanelLeavesMovedWidgetsWhereTheyWere()
+    {
+        TestQuad quad = stage.AddQuad("Quad", WidgetStage.NewMaterial("Frozen"), new Vector2(-10, 0), new Vector2(8, 8), kRed, 0);
+        yield return new WaitForEndOfFrame();
+        stage.panel.frozenWidgets = true;
+        quad.transform.localPosition = new Vector3(10, 0, 0);
+        yield return new WaitForEndOfFrame();
+        WidgetStage.AssertColor(new Color32(255, 0, 0, 255), stage.At(-10, 0), "still where it was");
+        WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(10, 0), "not where it went");
+    }
+
+    // A panel with normals gives every vertex its widget's plane: the normal and the x axis, turned and scaled with the
+    // widget and brought back to unit length.
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator APanelWithNormalsGivesEachVertexItsWidgetsPlane()
+    {
+        stage.panel.withNormals = true;
+        TestQuad quad = stage.AddQuad("Quad", WidgetStage.NewMaterial("Lit"), Vector2.zero, new Vector2(10, 6), kRed, 0);
+        quad.transform.localScale = new Vector3(10, 6, 3);
+        // A quarter turn in its plane, then one about x: its x axis ends along z, its back along y.
+        quad.transform.localRotation = Quaternion.Euler(90, 0, 0) * Quaternion.Euler(0, 0, 90);
+        yield return new WaitForEndOfFrame();
+
+        Mesh mesh = MeshOf(stage.panel.drawBatches[0]);
+        Assert.AreEqual(4, mesh.normals.Length);
+        Assert.AreEqual(4, mesh.tangents.Length);
+        foreach (Vector3 normal in mesh.normals)
+            Assert.AreEqual(0f, (normal - new Vector3(0, 1, 0)).magnitude, 1e-5f, normal.ToString());
+        foreach (Vector4 tangent in mesh.tangents)
+        {
+            Assert.AreEqual(0f, (new Vector3(tangent.x, tangent.y, tangent.z) - new Vector3(0, 0, 1)).magnitude, 1e-5f,
+                            tangent.ToString());
+            Assert.AreEqual(-1f, tangent.w);
+        }
     }
 
     // A widget whose alpha falls to the threshold leaves the batch once and stays out; the last one gone takes the
@@ -248,6 +287,117 @@ public class PanelTests
         yield return new WaitForEndOfFrame();
         WidgetStage.AssertColor(new Color32(255, 0, 0, 255), stage.At(0, 0), "red on top");
         Assert.AreSame(red, stage.panel.widgets[1]);
+    }
+
+    // The batch-change callback runs in a pass that rebuilds a material, and not in an idle one.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator TheBatchChangeCallbackRunsWhenAMaterialIsRebuilt()
+    {
+        int calls = 0;
+        stage.panel.onBatchChange = () => ++calls;
+        TestQuad quad = stage.AddQuad("Quad", WidgetStage.NewMaterial("Called"), Vector2.zero, new Vector2(8, 8), kRed, 0);
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(1, calls, "the first build");
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(1, calls, "an idle frame");
+        quad.color = kGreen;
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(2, calls, "a new colour");
+    }
+
+    // The alpha reaches every panel below, inactive ones too; panels added later only with a rescan.
+    [Test]
+    public void AnAlphaForTheChildPanelsReachesEachOfThemOnceFound()
+    {
+        var shown = new GameObject("Shown");
+        shown.transform.parent = stage.root.transform;
+        UIPanelClip shownPanel = shown.AddComponent<UIPanelClip>();
+        var hidden = new GameObject("Hidden");
+        hidden.transform.parent = stage.root.transform;
+        UIPanelClip hiddenPanel = hidden.AddComponent<UIPanelClip>();
+        hidden.SetActive(false);
+        stage.panel.ApplyAlphaToChildPanels(0.25f, false);
+        CollectionAssert.AreEqual(new[] { 0.25f, 0.25f, 0.25f },
+                                  new[] { stage.panel.alpha, shownPanel.alpha, hiddenPanel.alpha });
+
+        var late = new GameObject("Late");
+        late.transform.parent = stage.root.transform;
+        UIPanelClip latePanel = late.AddComponent<UIPanelClip>();
+        stage.panel.ApplyAlphaToChildPanels(0.5f, false);
+        Assert.AreEqual(1f, latePanel.alpha, "not found yet");
+        stage.panel.ApplyAlphaToChildPanels(0.5f, true);
+        Assert.AreEqual(0.5f, latePanel.alpha, "found by the rescan");
+    }
+
+    // A batch stands where its panel stands, turned as it is turned.
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator ABatchFollowsItsPanelsTurn()
+    {
+        stage.root.transform.localRotation = Quaternion.Euler(0, 0, 90);
+        stage.AddQuad("Quad", WidgetStage.NewMaterial("Turned"), new Vector2(12, 0), new Vector2(8, 4), kRed, 0);
+        yield return new WaitForEndOfFrame();
+        WidgetStage.AssertColor(new Color32(255, 0, 0, 255), stage.At(0, 12), "turned a quarter up");
+        WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(12, 0), "not where it lies unturned");
+    }
+
+    // A panel moved to another layer takes its widgets and its batch objects along.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator ANewLayerReachesTheWidgetsAndTheBatches()
+    {
+        TestQuad quad = stage.AddQuad("Quad", WidgetStage.NewMaterial("Moved"), Vector2.zero, new Vector2(8, 8), kRed, 0);
+        yield return new WaitForEndOfFrame();
+        stage.root.gameObject.layer = 5;
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(5, quad.gameObject.layer);
+        Assert.AreEqual(5, stage.panel.drawBatches[0].gameObject.layer);
+    }
+
+    // Content is kept inside the clip area, less the feather of a soft one: content at x -60..-30 of an area -50..50.
+    [TestCase(UIDrawBatch.ClipMode.ClipSharp, 10f)]
+    [TestCase(UIDrawBatch.ClipMode.ClipFeathered, 20f)]
+    public void ContentIsShiftedInsideTheClipArea(UIDrawBatch.ClipMode mode, float shift)
+    {
+        stage.panel.clipMode = mode;
+        stage.panel.clipRect = new Vector4(0, 0, 100, 100);
+        stage.panel.clipFeather = new Vector2(10, 10);
+        Assert.AreEqual(new Vector3(shift, 0, 0), stage.panel.GetConstrainShift(new Vector2(-60, 0), new Vector2(-30, 10)));
+
+        var target = new GameObject("Content").transform;
+        var inside = new Bounds(Vector3.zero, new Vector3(20, 20, 0));
+        Assert.IsFalse(stage.panel.ConstrainToBounds(target, ref inside, true), "already inside");
+        var outside = new Bounds(new Vector3(-45, 5, 0), new Vector3(30, 10, 0));
+        Assert.IsTrue(stage.panel.ConstrainToBounds(target, ref outside, true));
+        Assert.AreEqual(new Vector3(shift, 0, 0), target.localPosition);
+        Assert.AreEqual(new Vector3(-45 + shift, 5, 0), outside.center);
+    }
+
+    // Refreshing at once attaches a widget that was switched off and on, and draws it, without waiting for a frame.
+    [Test]
+    public void ARefreshNowDrawsAReenabledWidgetAtOnce()
+    {
+        TestQuad quad = stage.AddQuad("Quad", WidgetStage.NewMaterial("Now"), Vector2.zero, new Vector2(8, 8), kRed, 0);
+        quad.enabled = false;
+        quad.enabled = true;
+        stage.panel.RefreshNow();
+        Assert.AreEqual(1, stage.panel.drawBatches.count);
+        Assert.AreEqual(4, MeshOf(stage.panel.drawBatches[0]).vertexCount);
+    }
+
+    // An alpha driver hands its one value to the widget and to the panel of its object every frame.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator AnAlphaDriverFadesTheWidgetAndThePanelOfItsObject()
+    {
+        TestQuad quad = stage.AddQuad("Quad", WidgetStage.NewMaterial("Driven"), Vector2.zero, new Vector2(8, 8), kRed, 0);
+        UIAlphaDriver onQuad = quad.gameObject.AddComponent<UIAlphaDriver>();
+        UIAlphaDriver onPanel = stage.root.gameObject.AddComponent<UIAlphaDriver>();
+        onQuad.alpha = 0.5f;
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(0.5f, quad.alpha, "the widget's");
+        Assert.AreEqual(1f, stage.panel.alpha);
+        onPanel.alpha = 0.5f;
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(0.5f, stage.panel.alpha, "the panel's");
+        Assert.AreEqual(64f, stage.At(0, 0).r, 1f, "a quarter of the red over black");
     }
 }
 }

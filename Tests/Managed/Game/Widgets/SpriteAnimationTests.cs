@@ -76,6 +76,46 @@ public class SpriteAnimationTests
         Assert.AreEqual("walk_02", slow.spriteName, "then the next frame");
     }
 
+    // The frames are the atlas's names that start with the prefix, every name for an empty one, in sorted order.
+    [TestCase("walk_", new[] { "walk_01", "walk_02", "walk_03", "walk_10" })]
+    [TestCase("", new[] { "Frame", "idle_01", "Solid", "Tile", "walk_01", "walk_02", "walk_03", "walk_10" })]
+    public void TheFramesAreTheNamesWithThePrefixInOrder(string prefix, string[] frames)
+    {
+        atlas.sprites.Add(SpritePage.Record("walk_10", new Rect(0, 0, 1, 1), new Rect(0, 0, 1, 1)));
+        atlas.sprites.Add(SpritePage.Record("walk_03", new Rect(0, 0, 1, 1), new Rect(0, 0, 1, 1)));
+        UISpriteWidget sprite = SpritePage.AddSprite<UISpriteWidget>(stage, atlas, "Solid", Vector2.zero, new Vector2(4, 4));
+        var flipbook = sprite.gameObject.AddComponent<UISpriteFlipbook>();
+        flipbook.namePrefix = "none";
+        flipbook.namePrefix = prefix;
+        CollectionAssert.AreEqual(frames, flipbook.frames);
+    }
+
+    // Time left over from a frame counts towards the next: at a little over one and a half engine frames a flipbook
+    // frame, thirty engine frames show at least sixteen flipbook frames, where dropping the leftover would show one
+    // every second engine frame, fifteen at most. A single frame is never set or snapped.
+    [PlayTest(MaxFrames = 32)]
+    public IEnumerator LeftoverTimeCarriesAndASingleFrameStays()
+    {
+        UISpriteWidget sprite = SpritePage.AddSprite<UISpriteWidget>(stage, atlas, "walk_01", Vector2.zero, new Vector2(4, 4));
+        var flipbook = sprite.gameObject.AddComponent<UISpriteFlipbook>();
+        flipbook.namePrefix = "walk_";
+        flipbook.framesPerSecond = Mathf.FloorToInt(1f / (1.7f * VeltoEngine.Testing.Play.frameSeconds));
+        UISpriteWidget single =
+            SpritePage.AddSprite<UISpriteWidget>(stage, atlas, "idle_01", new Vector2(10, 10), new Vector2(9, 9));
+        single.gameObject.AddComponent<UISpriteFlipbook>().namePrefix = "idle_";
+        int steps = 0;
+        string last = sprite.spriteName;
+        for (int frame = 0; frame < 30; ++frame)
+        {
+            yield return null;
+            if (sprite.spriteName != last)
+                ++steps;
+            last = sprite.spriteName;
+        }
+        Assert.GreaterOrEqual(steps, 16);
+        Assert.AreEqual(new Vector3(9, 9, 1), single.transform.localScale, "the single frame is left as it was");
+    }
+
     [Test]
     public void TheAtlasFindsNamesExactlyAndFiltersThemByWords()
     {
@@ -93,6 +133,32 @@ public class SpriteAnimationTests
         Assert.AreEqual(4f, atlas.pixelScale);
         atlas.pixelScale = 0.1f;
         Assert.AreEqual(0.25f, atlas.pixelScale);
+    }
+
+    // A new material given to the atlas reaches its sprites: their batch draws with it.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator AnAtlasGivenANewMaterialRedrawsItsSprites()
+    {
+        UISpriteWidget sprite = SpritePage.AddSprite<UISpriteWidget>(stage, atlas, "Solid", Vector2.zero, new Vector2(8, 8));
+        yield return new WaitForEndOfFrame();
+        var repainted = new Material(atlas.material);
+        atlas.material = repainted;
+        yield return new WaitForEndOfFrame();
+        Assert.AreSame(repainted, sprite.material);
+        Assert.AreEqual(1, stage.panel.drawBatches.count);
+        Assert.AreSame(repainted, stage.panel.drawBatches[0].material);
+    }
+
+    // Without a page the unit cannot change: an error, and the rectangles stay as they were.
+    [Test]
+    public void TheUnitStaysWithoutAPage()
+    {
+        atlas.material.mainTexture = null;
+        VeltoEngine.Testing.Play.CaptureLog();
+        atlas.coordinates = UIAtlasCoordinates.Normalized;
+        Assert.AreEqual(UIAtlasCoordinates.Pixels, atlas.coordinates);
+        Assert.AreEqual(new Rect(16, 0, 8, 8), atlas.FindSprite("Solid").outer);
+        Assert.AreEqual(new[] { UIKitLiterals.kAtlasUnitWithoutTextureError }, VeltoEngine.Testing.Play.LoggedMessages());
     }
 
     // Whole pixel rectangles survive a trip to texture coordinates and back.
@@ -177,6 +243,25 @@ public class SpriteAnimationTests
         Assert.IsFalse(atlas.premultiplied);
     }
 
+    // A simple sprite snaps to its pixel size; its position drops to a whole pixel (down, unless within a quarter of
+    // the next) and an odd size centred across that axis adds half a pixel.
+    [TestCase("Odd", UIWidget.PivotPoint.PinCenter, 5f, 4f, 10.5f, 7f)]
+    [TestCase("Tall", UIWidget.PivotPoint.PinCenter, 4f, 5f, 10f, 7.5f)]
+    [TestCase("Odd", UIWidget.PivotPoint.PinLeft, 5f, 4f, 10f, 7f)]
+    [TestCase("Tall", UIWidget.PivotPoint.PinTop, 4f, 5f, 10f, 7f)]
+    public void ASimpleSpriteSnapsToItsPixelSize(string name, UIWidget.PivotPoint pivot, float width, float height,
+                                                 float x, float y)
+    {
+        atlas.sprites.Add(SpritePage.Record("Odd", new Rect(0, 0, 5, 4), new Rect(0, 0, 5, 4)));
+        atlas.sprites.Add(SpritePage.Record("Tall", new Rect(0, 0, 4, 5), new Rect(0, 0, 4, 5)));
+        UISpriteWidget sprite = SpritePage.AddSprite<UISpriteWidget>(stage, atlas, name, Vector2.zero, new Vector2(9, 9));
+        sprite.pivot = pivot;
+        sprite.transform.localPosition = new Vector3(10.6f, 7.6f, 0.4f);
+        sprite.SnapToPixels();
+        Assert.AreEqual(new Vector3(width, height, 1), sprite.transform.localScale);
+        Assert.AreEqual(new Vector3(x, y, 0), sprite.transform.localPosition);
+    }
+
     [Test]
     public void SpriteKindsAndSnapping()
     {
@@ -194,6 +279,9 @@ public class SpriteAnimationTests
         // Even sizes, halves rounding to even.
         Assert.AreEqual(new Vector3(32, 16, 1), frame.transform.localScale);
         Assert.AreEqual(new Vector4(4, 4, 4, 4), frame.sliceBorder);
+        atlas.pixelScale = 2f;
+        Assert.AreEqual(new Vector4(8, 8, 8, 8), frame.sliceBorder, "in screen pixels at the atlas's scale");
+        atlas.pixelScale = 1f;
         UIRepeatedSprite tiles =
             SpritePage.AddSprite<UIRepeatedSprite>(stage, atlas, "Tile", Vector2.zero, new Vector2(33.4f, 17));
         tiles.SnapToPixels();

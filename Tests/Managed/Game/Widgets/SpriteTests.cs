@@ -37,7 +37,7 @@ public class SpriteTests
     }
 
     // The 4-pixel corners stay 4 pixels at both sizes; only the edges and the centre stretch.
-    [PlayTest(MaxFrames = 5)]
+    [PlayTest(MaxFrames = 6)]
     public IEnumerator ANineSliceButtonKeepsItsCornersAtTwoSizes()
     {
         UINineSliceSprite button =
@@ -60,6 +60,10 @@ public class SpriteTests
         WidgetStage.AssertColor(kRed, stage.At(0, 8), "top edge, stretched");
         WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(-15, 5), "the centre is left out");
         WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(-21, 0), "outside");
+
+        button.fillCenter = true;
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(36, MeshOf(stage.panel).vertexCount, "the centre back, at the same size");
 
         button.spriteName = "Solid";
         yield return new WaitForEndOfFrame();
@@ -94,30 +98,74 @@ public class SpriteTests
         Assert.AreEqual(12, MeshOf(stage.panel).vertexCount, "a mirrored box holds the same tiles");
     }
 
+    // Tiles of the 4-pixel pattern from the top-left corner; the last column and the last row show only the part of
+    // the tile that fits: the box of 18 x 4 ends half-way through its fifth column, that of 4 x 6 half-way through its
+    // second row. The pattern is the same whatever the atlas's unit.
+    [TestCase(18f, 4f, false, 5, 0.4375f, 0.75f)]
+    [TestCase(4f, 6f, false, 2, 0.5f, 0.875f)]
+    [TestCase(18f, 4f, true, 5, 0.4375f, 0.75f)]
+    public void RepeatedTilesAreCutAtTheBoxsEdges(float width, float height, bool normalized, int quads, float lastU,
+                                                  float lastV)
+    {
+        if (normalized)
+            atlas.coordinates = UIAtlasCoordinates.Normalized;
+        UIRepeatedSprite tiles =
+            SpritePage.AddSprite<UIRepeatedSprite>(stage, atlas, "Tile", Vector2.zero, new Vector2(width, height));
+        var positions = new UIKitList<Vector3>();
+        var texCoords = new UIKitList<Vector2>();
+        tiles.FillRepeated(positions, texCoords, new UIKitList<Color32>());
+        Assert.AreEqual(quads * 4, positions.count);
+        Vector2 corner = texCoords[texCoords.count - 3];
+        Assert.AreEqual(lastU, corner.x, 1e-4f, "the last quad's right edge");
+        Assert.AreEqual(lastV, corner.y, 1e-4f, "its bottom edge");
+    }
+
+    // A tile under a hundredth of the box is drawn a hundredth wide and high, with a warning that names the widget.
+    [Test]
+    public void ATinyTileIsClampedWithAWarning()
+    {
+        UIRepeatedSprite tiles =
+            SpritePage.AddSprite<UIRepeatedSprite>(stage, atlas, "Tile", Vector2.zero, new Vector2(800, 4));
+        var positions = new UIKitList<Vector3>();
+        VeltoEngine.Testing.Play.CaptureLog();
+        tiles.FillRepeated(positions, new UIKitList<Vector2>(), new UIKitList<Color32>());
+        Assert.AreEqual(new Vector3(0.01f, 0, 0), positions[0]);
+        Assert.AreEqual(-0.01f, positions[1].y, 1e-6f);
+        Assert.AreEqual(new[] { UIKitLiterals.kTinyTileWarning + UIKitTools.GetHierarchyPath(tiles.gameObject) +
+                                UIKitLiterals.kTinyTileWarningEnd },
+                        VeltoEngine.Testing.Play.LoggedMessages());
+    }
+
     // A frame narrower than its two borders keeps both corners whole: they meet and the frame reaches past the box's
-    // far side, the right one for a left pivot and the left one for a right pivot (column stops in the unit box). At
-    // the atlas's pixel scale 2 the 4-pixel corners of a wider frame are 8 pixels wide.
-    [TestCase(UIWidget.PivotPoint.PinLeft, 6, 1f, new[] { 0f, 2f / 3f, 4f / 3f })]
-    [TestCase(UIWidget.PivotPoint.PinRight, 6, 1f, new[] { -1f / 3f, 1f / 3f, 1f })]
-    [TestCase(UIWidget.PivotPoint.PinLeft, 24, 2f, new[] { 0f, 1f / 3f, 2f / 3f, 1f })]
-    public void ANarrowFrameKeepsItsCornersWhole(UIWidget.PivotPoint pivot, int width, float pixelScale, float[] stops)
+    // far side, the right one for a left pivot and the left one for a right pivot (column stops in the unit box), the
+    // bottom one for a top pivot and the top one for a bottom pivot (row stops). At the atlas's pixel scale 2 the
+    // 4-pixel corners of a wider frame are 8 pixels wide.
+    [TestCase(UIWidget.PivotPoint.PinLeft, 6, 12, 1f, false, new[] { 0f, 2f / 3f, 4f / 3f })]
+    [TestCase(UIWidget.PivotPoint.PinRight, 6, 12, 1f, false, new[] { -1f / 3f, 1f / 3f, 1f })]
+    [TestCase(UIWidget.PivotPoint.PinLeft, 24, 12, 2f, false, new[] { 0f, 1f / 3f, 2f / 3f, 1f })]
+    [TestCase(UIWidget.PivotPoint.PinTop, 12, 6, 1f, true, new[] { -4f / 3f, -2f / 3f, 0f })]
+    [TestCase(UIWidget.PivotPoint.PinBottom, 12, 6, 1f, true, new[] { -1f, -1f / 3f, 1f / 3f })]
+    [TestCase(UIWidget.PivotPoint.PinTop, 12, 24, 1f, true, new[] { -1f, -5f / 6f, -1f / 6f, 0f })]
+    public void ANarrowFrameKeepsItsCornersWhole(UIWidget.PivotPoint pivot, int width, int height, float pixelScale,
+                                                 bool rows, float[] stops)
     {
         atlas.pixelScale = pixelScale;
         UINineSliceSprite frame =
-            SpritePage.AddSprite<UINineSliceSprite>(stage, atlas, "Frame", Vector2.zero, new Vector2(width, 12));
+            SpritePage.AddSprite<UINineSliceSprite>(stage, atlas, "Frame", Vector2.zero, new Vector2(width, height));
         frame.pivot = pivot;
         var positions = new UIKitList<Vector3>();
         frame.FillNineSlice(positions, new UIKitList<Vector2>(), new UIKitList<Color32>());
-        var columns = new System.Collections.Generic.List<float>();
+        var found = new System.Collections.Generic.List<float>();
         for (int i = 0; i < positions.count; ++i)
         {
-            if (!columns.Exists(x => Mathf.Abs(x - positions[i].x) < 0.001f))
-                columns.Add(positions[i].x);
+            float stop = rows ? positions[i].y : positions[i].x;
+            if (!found.Exists(v => Mathf.Abs(v - stop) < 0.001f))
+                found.Add(stop);
         }
-        columns.Sort();
-        Assert.AreEqual(stops.Length, columns.Count, string.Join(", ", columns.ConvertAll(x => x.ToString()).ToArray()));
+        found.Sort();
+        Assert.AreEqual(stops.Length, found.Count, string.Join(", ", found.ConvertAll(v => v.ToString()).ToArray()));
         for (int i = 0; i < stops.Length; ++i)
-            Assert.AreEqual(stops[i], columns[i], 0.001f);
+            Assert.AreEqual(stops[i], found[i], 0.001f);
     }
 
     // A 32-pixel bar filled from the left, or from the right when inverted: lit up to the fill's edge, dark after it.
@@ -143,6 +191,29 @@ public class SpriteTests
         WidgetStage.AssertColor(kWhite, stage.At(lit, 0), "inside the fill");
         if (amount < 1f)
             WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(dark, 0), "past the fill");
+    }
+
+    // A drawn fill follows a new side, mode and amount in the next frame.
+    [PlayTest(MaxFrames = 5)]
+    public IEnumerator ADrawnFillFollowsItsSettings()
+    {
+        UIFillingSprite bar = SpritePage.AddSprite<UIFillingSprite>(stage, atlas, "Solid", Vector2.zero, new Vector2(32, 32));
+        bar.fillMode = UIFillMode.Horizontal;
+        bar.amount = 0.25f;
+        yield return new WaitForEndOfFrame();
+        WidgetStage.AssertColor(kWhite, stage.At(-11, 0), "the left quarter");
+
+        bar.invertFill = true;
+        yield return new WaitForEndOfFrame();
+        WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(-11, 0), "inverted: not the left");
+        WidgetStage.AssertColor(kWhite, stage.At(11, 0), "the right quarter");
+
+        bar.fillMode = UIFillMode.Vertical;
+        yield return new WaitForEndOfFrame();
+        WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(11, 0), "no longer across");
+        bar.amount = 1f;
+        yield return new WaitForEndOfFrame();
+        WidgetStage.AssertColor(kWhite, stage.At(11, 0), "all of it");
     }
 
     // A 32-pixel column filled upwards from its bottom: lit up to a quarter of its height, dark above.

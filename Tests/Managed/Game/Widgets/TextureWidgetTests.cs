@@ -63,6 +63,37 @@ public class TextureWidgetTests
         Assert.IsTrue(own == null, "which is destroyed");
     }
 
+    // A drawn widget shows a new part of its texture in the next frame; under a premultiplying shader its colour is
+    // scaled by its alpha.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator ANewPartOrShaderIsDrawnInTheNextFrame()
+    {
+        var page = new Texture2D(8, 1);
+        for (int x = 0; x < 8; ++x)
+            page.SetPixel(x, 0, x < 4 ? Color.blue : Color.red);
+        page.Apply();
+        var holder = new GameObject("Photo");
+        holder.transform.parent = stage.root.transform;
+        holder.transform.localScale = new Vector3(20, 20, 1);
+        UITextureWidget photo = holder.AddComponent<UITextureWidget>();
+        photo.texture = page;
+        photo.uvRect = new Rect(0, 0, 0.5f, 1);
+        yield return new WaitForEndOfFrame();
+        WidgetStage.AssertColor(new Color32(0, 0, 255, 255), stage.At(0, 0), "the left half");
+
+        photo.uvRect = new Rect(0.5f, 0, 0.5f, 1);
+        yield return new WaitForEndOfFrame();
+        WidgetStage.AssertColor(new Color32(255, 0, 0, 255), stage.At(0, 0), "the right half");
+
+        photo.shader = Shader.Find("Widgets/Premultiplied Colored");
+        photo.color = new Color(1f, 1f, 1f, 0.5f);
+        yield return new WaitForEndOfFrame();
+        Assert.IsTrue(photo.premultiplied);
+        Color32 vertex = stage.panel.FindBatch(photo.material, false).GetComponent<MeshFilter>().sharedMesh.colors32[0];
+        Assert.AreEqual(128f, vertex.r, 1f, "white at half alpha, premultiplied");
+        Object.DestroyImmediate(page);
+    }
+
     // A widget that the scene data gives a placeholder picture (a card's back) and no material, given its picture, as
     // the album's and the card grid's icons are: it makes one material, which goes with the widget, so that a list
     // built again and again holds no more materials than the first time.

@@ -25,6 +25,13 @@ public class WidgetTests
         quad.pivot = UIWidget.PivotPoint.PinTopLeft;
         CollectionAssert.AreEqual(before, UIKitMath.GetWidgetWorldCorners(quad));
         Assert.AreEqual(new Vector3(-20, 10, 3), quad.transform.localPosition);
+
+        // Under a tilted parent the move in world x and y would shift the local depth; the widget keeps its own.
+        TestQuad tilted = MakeQuad(new Vector3(0, 0, 3), new Vector3(40, 20, 1));
+        tilted.transform.parent.localRotation = Quaternion.Euler(30, 0, 0);
+        tilted.pivot = UIWidget.PivotPoint.PinTopLeft;
+        Assert.AreEqual(-20f, tilted.transform.localPosition.x, 1e-4f);
+        Assert.AreEqual(3f, tilted.transform.localPosition.z);
     }
 
     // Halves of the content size, with padding left, top, right, bottom of zero.
@@ -40,15 +47,27 @@ public class WidgetTests
         Assert.AreEqual(new Vector2(x, y), quad.pivotShift);
     }
 
-    // An odd width centred across its origin gets a half pixel; an even height does not.
-    [Test]
-    public void SnappingPutsTheEdgesOnWholePixels()
+    // The scale rounds to whole units; an odd size centred on its origin gets a half pixel on that axis, which puts
+    // its edges on whole pixels; an even size, an edge pivot or a negative odd size (the signed remainder) does not.
+    [TestCase(UIWidget.PivotPoint.PinCenter, 25.2f, 23.8f, 10.5f, 8f)]
+    [TestCase(UIWidget.PivotPoint.PinCenter, 24f, 25f, 10f, 7.5f)]
+    [TestCase(UIWidget.PivotPoint.PinTop, 25f, 25f, 10.5f, 8f)]
+    [TestCase(UIWidget.PivotPoint.PinLeft, 25f, 25f, 10f, 7.5f)]
+    [TestCase(UIWidget.PivotPoint.PinTopLeft, 25f, 25f, 10f, 8f)]
+    [TestCase(UIWidget.PivotPoint.PinCenter, -25f, 24f, 10f, 8f)]
+    public void SnappingPutsTheEdgesOnWholePixels(UIWidget.PivotPoint pivot, float width, float height, float x, float y)
     {
-        TestQuad quad = MakeQuad(new Vector3(10.3f, 7.6f, 0.4f), new Vector3(25.2f, 23.8f, 1));
+        TestQuad quad = MakeQuad(Vector3.zero, new Vector3(width, height, 1));
+        quad.pivot = pivot;
+        quad.transform.localPosition = new Vector3(10.3f, 7.6f, 0.4f);
         quad.SnapToPixels();
-        Assert.AreEqual(new Vector3(25, 24, 1), quad.transform.localScale);
-        Assert.AreEqual(new Vector3(10.5f, 8, 0), quad.transform.localPosition);
+        Assert.AreEqual(new Vector3(Mathf.Round(width), Mathf.Round(height), 1), quad.transform.localScale);
+        Assert.AreEqual(new Vector3(x, y, 0), quad.transform.localPosition);
+    }
 
+    [Test]
+    public void APlainTransformSnapsToWholeUnits()
+    {
         var plain = new GameObject("Plain");
         plain.transform.localPosition = new Vector3(1.4f, 2.6f, 0);
         UIKitTools.SnapToPixels(plain.transform);
