@@ -92,5 +92,44 @@ public class GUIFocusTests
         Assert.AreEqual(0, GUIUtility.keyboardControl);
         Device.Touch(1, TouchPhase.Ended, 10, 10);
     }
+
+    // With a window focused by a press, Tab walks that window's controls only, around and back to its first.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator TabInAFocusedWindowStaysInsideIt()
+    {
+        int outside = 0;
+        int first = 0;
+        int second = 0;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            outside = GUIUtility.GetControlID(FocusType.Keyboard);
+            GUI.Window(3, new Rect(100, 100, 200, 150), id =>
+            {
+                first = GUIUtility.GetControlID(FocusType.Keyboard);
+                second = GUIUtility.GetControlID(FocusType.Keyboard);
+            }, "W");
+        });
+        try
+        {
+            yield return null;
+            Device.Touch(1, TouchPhase.Began, 150, 150);
+            yield return null;
+            Device.Touch(1, TouchPhase.Ended, 150, 150);
+            yield return null;
+            PressTab(false);
+            yield return null;
+            Assert.AreEqual(first, GUIUtility.keyboardControl, "the window's first control, not the script's");
+            PressTab(false);
+            PressTab(false);
+            yield return null;
+            Assert.AreEqual(first, GUIUtility.keyboardControl, "past its last, around to its first");
+            Assert.AreNotEqual(outside, first);
+            Assert.AreNotEqual(second, first);
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
 }
 }
