@@ -64,17 +64,22 @@ TEST_F(GUIStateTest, AUsedEventGivesNoIDAndOutsideAPassTheSharedCounterHandsThem
     EXPECT_EQ(State().GetControlID(kA, kKeyboard), next + 1);
 }
 
-TEST_F(GUIStateTest, ANameGoesToTheNextControlThatCanTakeFocusAndTheLaterOfTwoKeepsIt)
+TEST_F(GUIStateTest, ANameGoesToTheNextControlThatCanTakeFocusInItsPassAndTheLaterOfTwoKeepsIt)
 {
     BehaviourGUIState list;
     Begin(list);
     State().SetNextControlName("field");
-    State().GetControlID(kA, kPassive);
-    const int named = State().GetControlID(kB, kKeyboard);
+    State().GetControlIDWithRect(kA, kPassive, {0, 0, 10, 10});
+    const int named = State().GetControlIDWithRect(kB, kKeyboard, {0, 0, 10, 10});
     State().SetNextControlName("twice");
     State().GetControlID(kA, kKeyboard);
     State().SetNextControlName("twice");
     const int later = State().GetControlID(kA, kKeyboard);
+    State().SetNextControlName("left over");
+    State().ClearBehaviourGUIState();
+    BehaviourGUIState next;
+    Begin(next);
+    const int nextPassFirst = State().GetControlID(kA, kKeyboard);
 
     State().keyboardControl = named;
     EXPECT_EQ(State().GetNameOfFocusedControl(), "field");
@@ -83,6 +88,8 @@ TEST_F(GUIStateTest, ANameGoesToTheNextControlThatCanTakeFocusAndTheLaterOfTwoKe
     State().FocusControl("never given");
     EXPECT_EQ(State().keyboardControl, 0);
     EXPECT_EQ(State().GetNameOfFocusedControl(), "");
+    State().keyboardControl = nextPassFirst;
+    EXPECT_EQ(State().GetNameOfFocusedControl(), "") << "a name still waiting when its pass ends is dropped";
     State().ClearBehaviourGUIState();
 }
 
