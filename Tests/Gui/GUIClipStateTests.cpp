@@ -176,5 +176,17 @@ TEST_F(GUIEventFilterTest, WhileAControlIsHotADragOutsideTheClipReachesOnlyIt)
     const InputEvent& key = Event(InputEventType::KeyDown, {500.0f, 5.0f});
     EXPECT_EQ(GetEventTypeForControl(state, key, 8), InputEventType::KeyDown) << "the keyboard control";
     EXPECT_EQ(GetEventTypeForControl(state, key, 9), InputEventType::Ignore);
+
+    // With the GUI disabled even the hot and the keyboard control hear no input, inside the clip too; a repaint
+    // still reaches every control.
+    state.enabled = false;
+    for (const InputEventType type : {InputEventType::MouseDrag, InputEventType::MouseUp, InputEventType::KeyDown})
+    {
+        const InputEvent& input = Event(type, {5.0f, 5.0f});
+        EXPECT_EQ(GetEventTypeForControl(state, input, 7), InputEventType::Ignore) << static_cast<int>(type);
+        EXPECT_EQ(GetEventTypeForControl(state, input, 8), InputEventType::Ignore) << static_cast<int>(type);
+    }
+    EXPECT_EQ(GetEventTypeForControl(state, Event(InputEventType::Repaint, {500.0f, 5.0f}), 9),
+              InputEventType::Repaint);
 }
 } // namespace

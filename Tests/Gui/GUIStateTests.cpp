@@ -172,6 +172,27 @@ TEST_F(TabTest, TabMovesThroughTheControlsAndWrapsBetweenScriptsBothWays)
     EXPECT_EQ(Cycle(false), m_IDs[0][1]);
 }
 
+TEST_F(GUIStateTest, TabPassesOverAControlDrawnWithTheGUIDisabled)
+{
+    BehaviourGUIState list;
+    int ids[3] = {};
+    // The second key-down pass finds the focus on the first control.
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        Begin(list, InputEventType::KeyDown);
+        ids[0] = State().GetControlID(kA, kKeyboard);
+        State().enabled = false;
+        ids[1] = State().GetControlID(kA, kKeyboard);
+        State().enabled = true;
+        ids[2] = State().GetControlID(kA, kKeyboard);
+        State().ClearBehaviourGUIState();
+        State().keyboardControl = ids[0];
+    }
+    BehaviourGUIState* lists[] = {&list};
+    State().CycleKeyboardControl(lists, true);
+    EXPECT_EQ(State().keyboardControl, ids[2]);
+}
+
 TEST_F(GUIStateTest, TabWithNothingFocusableClearsTheFocus)
 {
     BehaviourGUIState list;
