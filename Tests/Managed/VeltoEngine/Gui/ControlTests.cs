@@ -182,6 +182,90 @@ public class ControlTests
         Assert.AreEqual("Mioko-", name, "the first field kept its text");
     }
 
+    // Each overload opens the keyboard it names: on a multi-line one Return starts a new line, on a single-line one it
+    // finishes the editing. The two four-argument forms differ from their siblings.
+    [PlayTest(MaxFrames = 60)]
+    public IEnumerator EachFieldOpensASingleOrMultiLineKeyboardAsItsOverloadSays()
+    {
+        var cases = new[] {
+            new { name = "TextField(rect, text)", multiline = false },
+            new { name = "TextField(rect, text, max, style)", multiline = true },
+            new { name = "TextArea(rect, text)", multiline = true },
+            new { name = "TextArea(rect, text, max, style)", multiline = false },
+        };
+        int current = 0;
+        string text = "";
+        bool changed = false;
+        Rect field = new Rect(10, 10, 200, 60);
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            GUI.changed = false;
+            switch (current)
+            {
+            case 0: text = GUI.TextField(field, text); break;
+            case 1: text = GUI.TextField(field, text, 20, GUI.skin.textField); break;
+            case 2: text = GUI.TextArea(field, text); break;
+            default: text = GUI.TextArea(field, text, 20, GUI.skin.textArea); break;
+            }
+            changed |= GUI.changed;
+        });
+        try
+        {
+            for (current = 0; current < cases.Length; ++current)
+            {
+                text = "ab";
+                changed = false;
+                yield return null;
+                yield return gui.StartCoroutine(Tap(new Vector2(50, 30)));
+                Device.PressKey(Device.Return);
+                yield return null;
+                yield return null;
+                string name = cases[current].name;
+                Assert.AreEqual(cases[current].multiline ? "ab\n" : "ab", text, name);
+                Assert.AreEqual(!cases[current].multiline, changed, name + ": done");
+                Device.PressKey(Device.Escape);
+                yield return null;
+                yield return null;
+            }
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
+    // A text longer than the field's limit is cut before the field shows it; a negative limit cuts nothing. A password
+    // field leaves GUI.changed as it found it when it has no change of its own.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator AFieldCutsItsTextToItsLimitAndAPasswordFieldKeepsAnEarlierChange()
+    {
+        string[] cut = new string[3];
+        bool[] changedAfter = new bool[2];
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            cut[0] = GUI.TextField(new Rect(10, 10, 100, 30), "abcdefgh", 3);
+            cut[1] = GUI.TextField(new Rect(10, 50, 100, 30), "abcdefgh", 0);
+            cut[2] = GUI.TextField(new Rect(10, 90, 100, 30), "abcdefgh", -1);
+            for (int before = 0; before < 2; ++before)
+            {
+                GUI.changed = before == 1;
+                GUI.PasswordField(new Rect(10, 130 + 40 * before, 100, 30), "pin", '*');
+                changedAfter[before] = GUI.changed;
+            }
+        });
+        try
+        {
+            yield return null;
+            yield return null;
+            Assert.AreEqual(new[] { "abc", "", "abcdefgh" }, cut);
+            Assert.AreEqual(new[] { false, true }, changedAfter);
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
     [PlayTest(MaxFrames = 8)]
     public IEnumerator AGridReleasedFarAwayKeepsItsSelection()
     {
