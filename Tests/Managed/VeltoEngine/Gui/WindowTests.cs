@@ -111,6 +111,35 @@ public class WindowTests
         }
     }
 
+    // A window's function runs under the skin that was current where the window was declared, whatever skin the
+    // script goes on with.
+    [PlayTest(MaxFrames = 6)]
+    public IEnumerator AWindowRunsUnderTheSkinOfItsDeclaration()
+    {
+        GUISkin declared = null;
+        GUISkin seen = null;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            if (declared == null)
+                declared = new GUISkin();
+            GUISkin before = GUI.skin;
+            GUI.skin = declared;
+            GUI.Window(9, new Rect(10, 10, 100, 100), id => seen = GUI.skin, "W");
+            GUI.skin = before;
+        });
+        try
+        {
+            yield return null;
+            yield return null;
+            Assert.IsNotNull(seen);
+            Assert.AreSame(declared, seen);
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
     [PlayTest(MaxFrames = 6)]
     public IEnumerator ALaidOutWindowTakesItsContentsWidth()
     {
