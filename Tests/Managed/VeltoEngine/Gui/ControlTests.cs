@@ -266,6 +266,67 @@ public class ControlTests
         }
     }
 
+    static GUIStyle Spaced(string name, int horizontal, int vertical)
+    {
+        GUIStyle style = new GUIStyle();
+        style.name = name;
+        style.margin.left = horizontal;
+        style.margin.right = horizontal;
+        style.margin.top = vertical;
+        style.margin.bottom = vertical;
+        return style;
+    }
+
+    // The cells follow from the styles' margins and fixed size; a tap between cells picks the nearest. A 2 x 2 grid
+    // in (10, 10, 220, 120) with margins of 20 has cells 100 x 50 at x 10 and 130, y 10 and 80. Of a 300-wide
+    // toolbar, three cells of the skin's "tab mid" variant (margins 30) are 80 wide at 0, 110 and 220.
+    [PlayTest(MaxFrames = 30)]
+    public IEnumerator WhereATapLandsFollowsTheMarginsFixedSizeAndToolbarVariants()
+    {
+        GUIStyle spaced = Spaced("spaced", 20, 20);
+        GUIStyle low = Spaced("low", 0, 0);
+        low.fixedHeight = 20;
+        GUIStyle tab = Spaced("tab", 0, 0);
+        GUISkin skin = new GUISkin();
+        skin.customStyles = new[] { tab, Spaced("tabmid", 30, 0) };
+        var cases = new[] {
+            new { name = "between columns", grid = 0, x = 125f, y = 30f, expected = 1 },
+            new { name = "between rows", grid = 0, x = 60f, y = 66f, expected = 0 },
+            new { name = "fixed height", grid = 1, x = 60f, y = 45f, expected = 2 },
+            new { name = "toolbar gap", grid = 2, x = 205f, y = 15f, expected = 1 },
+        };
+        int which = 0;
+        int picked = -1;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            GUI.skin = skin;
+            string[] four = { "1", "2", "3", "4" };
+            if (which == 0)
+                picked = GUI.SelectionGrid(new Rect(10, 10, 220, 120), picked, four, 2, spaced);
+            else if (which == 1)
+                picked = GUI.SelectionGrid(new Rect(10, 10, 200, 100), picked, four, 2, low);
+            else
+                picked = GUI.Toolbar(new Rect(0, 0, 300, 30), picked, new[] { "a", "b", "c" }, tab);
+        });
+        try
+        {
+            foreach (var c in cases)
+            {
+                which = c.grid;
+                picked = -1;
+                yield return null;
+                GuiScript.Queue(EventType.MouseDown, c.x, c.y, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+                GuiScript.Queue(EventType.MouseUp, c.x, c.y, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+                yield return null;
+                Assert.AreEqual(c.expected, picked, c.name);
+            }
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
     [PlayTest(MaxFrames = 8)]
     public IEnumerator AGridReleasedFarAwayKeepsItsSelection()
     {
