@@ -94,6 +94,54 @@ public class GuiLayoutTests
         Assert.AreEqual(new Rect(0, 170, 100, 130), placed[2]);
     }
 
+    // A script's root is never wider than the screen and an area never wider than its rectangle, however wide their
+    // content: a stretching entry beside a 2000-wide one fills the screen's 540 or the area's 100. On a used event a
+    // request takes nothing from the layout and gets (0, 0, 1, 1).
+    [PlayTest(MaxFrames = 6)]
+    public IEnumerator TheRootKeepsToTheScreenAnAreaToItsRectAndAUsedEventGetsNoRect()
+    {
+        Rect inRoot = new Rect();
+        Rect inArea = new Rect();
+        Rect onUsed = new Rect();
+        GUIStyle stretching = new GUIStyle();
+        stretching.stretchWidth = true;
+        GUIStyle plain = new GUIStyle();
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            if (Event.current.type == EventType.MouseDown)
+                Event.current.Use();
+            GUILayoutUtility.GetRect(GUIContent.none, plain, GUILayout.Width(2000), GUILayout.Height(10));
+            Rect root = GUILayoutUtility.GetRect(GUIContent.none, stretching, GUILayout.Height(10));
+            GUILayout.BeginArea(new Rect(20, 500, 100, 300));
+            GUILayoutUtility.GetRect(GUIContent.none, plain, GUILayout.Width(2000), GUILayout.Height(10));
+            Rect area = GUILayoutUtility.GetRect(GUIContent.none, stretching, GUILayout.Height(10));
+            GUILayout.EndArea();
+            if (GuiScript.repainting)
+            {
+                inRoot = root;
+                inArea = area;
+            }
+            else if (Event.current.type == EventType.Used)
+            {
+                onUsed = root;
+            }
+        });
+        try
+        {
+            yield return null;
+            yield return null;
+            Assert.AreEqual(new Rect(0, 10, 540, 10), inRoot);
+            Assert.AreEqual(new Rect(0, 10, 100, 10), inArea);
+            GuiScript.Queue(EventType.MouseDown, 5, 5, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+            yield return null;
+            Assert.AreEqual(new Rect(0, 0, 1, 1), onUsed);
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
     [PlayTest(MaxFrames = 6)]
     public IEnumerator ALaidOutScrollViewTakesItsRoomAndScrollsOverItsContent()
     {
