@@ -148,6 +148,8 @@ public class GuiLayoutTests
         Vector2 scroll = Vector2.zero;
         Rect first = new Rect();
         Rect last = new Rect();
+        Rect below = new Rect();
+        Rect belowShort = new Rect();
         GUIStyle row = null;
         GuiScript.Add(() =>
         {
@@ -164,18 +166,33 @@ public class GuiLayoutTests
                     last = r;
             }
             GUILayout.EndScrollView();
+            Rect after = GUILayoutUtility.GetRect(GUIContent.none, row, GUILayout.Width(100), GUILayout.Height(20));
             GUILayout.EndArea();
+            // A view whose content is short still takes the room it is given.
+            GUILayout.BeginArea(new Rect(300, 0, 200, 300));
+            GUILayout.BeginScrollView(Vector2.zero);
+            GUILayoutUtility.GetRect(GUIContent.none, row, GUILayout.Width(100), GUILayout.Height(50));
+            GUILayout.EndScrollView();
+            Rect afterShort = GUILayoutUtility.GetRect(GUIContent.none, row, GUILayout.Width(100), GUILayout.Height(20));
+            GUILayout.EndArea();
+            if (GuiScript.repainting)
+            {
+                below = after;
+                belowShort = afterShort;
+            }
         });
         yield return null;
         yield return null;
 
-        // The content is laid out in its own coordinates, 500 high in a view of the area's 300.
+        // The content is laid out in its own coordinates, 500 high in a view of the 280 the area leaves it.
         Assert.AreEqual(new Rect(0, 0, 100, 50), first);
         Assert.AreEqual(new Rect(0, 450, 100, 50), last);
+        Assert.AreEqual(new Rect(0, 280, 100, 20), below, "the view stretches over what the area leaves");
+        Assert.AreEqual(new Rect(0, 280, 100, 20), belowShort, "also over a short content");
         GuiScript.Queue(EventType.ScrollWheel, 100, 150, 0, 100, KeyCode.None, '\0', EventModifiers.None);
         yield return null;
         yield return null;
-        Assert.AreEqual(200.0f, scroll.y, 0.01f, "scrolled to the content's end less the view");
+        Assert.AreEqual(220.0f, scroll.y, 0.01f, "scrolled to the content's end less the view's 280");
     }
 
     [PlayTest(MaxFrames = 4)]

@@ -165,6 +165,39 @@ public class WindowTests
         Assert.GreaterOrEqual(window.width, 350.0f, "widened to its content");
     }
 
+    // A laid-out window's options size it (here a width of 250 for a window declared 100 wide), and its contents are
+    // laid out in its own coordinates, near (0, 0) wherever the window lies.
+    [PlayTest(MaxFrames = 6)]
+    public IEnumerator ALaidOutWindowTakesItsOptionsAndPlacesItsContentsInItsOwnCoordinates()
+    {
+        Rect window = new Rect(200, 300, 100, 100);
+        Rect placed = new Rect();
+        GUIStyle plain = new GUIStyle();
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            window = GUILayout.Window(5, window, id =>
+            {
+                Rect r = GUILayoutUtility.GetRect(GUIContent.none, plain, GUILayout.Width(50), GUILayout.Height(20));
+                if (GuiScript.repainting)
+                    placed = r;
+            }, "Sized", GUILayout.Width(250));
+        });
+        try
+        {
+            yield return null;
+            yield return null;
+            yield return null;
+            Assert.AreEqual(250.0f, window.width);
+            Assert.AreEqual(50.0f, placed.width);
+            Assert.Less(placed.x, 100.0f, "in the window's coordinates");
+            Assert.Less(placed.y, 100.0f, "in the window's coordinates");
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
     static Texture2D Plain(Color color)
     {
         var texture = new Texture2D(2, 2);
