@@ -107,6 +107,19 @@ public class GUIStyleTests
         }
     }
 
+    // Drawing a control with no content is a mistake the log reports, once a call.
+    [Test]
+    public void DrawingAControlWithoutContentIsLogged()
+    {
+        GUIStyle style = new GUIStyle();
+        Play.CaptureLog();
+        style.Draw(new Rect(0, 0, 10, 10), null, 5, false);
+        style.Draw(new Rect(0, 0, 10, 10), null, 5, true);
+        string[] logged = Play.LoggedMessages();
+        Assert.AreEqual(2, logged.Length);
+        StringAssert.Contains("null", logged[0]);
+    }
+
     [Test]
     public void AMissingStyleWarnsAndGivesTheRedErrorStyle()
     {
