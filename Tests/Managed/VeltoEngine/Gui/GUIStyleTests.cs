@@ -146,6 +146,34 @@ public class GUIStyleTests
         Assert.Throws<NullReferenceException>(() => new GUIContent((GUIContent)null));
     }
 
+    // A control that asks for its ID with its content is known by its text: when a control before it with another
+    // text goes away, it keeps its ID. Contents without a text all share one hint.
+    [PlayTest(MaxFrames = 6)]
+    public System.Collections.IEnumerator AControlKnownByItsTextKeepsItsIDWhenAnEarlierOneGoes()
+    {
+        bool withFirst = true;
+        int second = 0;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            if (withFirst)
+                GUIUtility.GetControlID(new GUIContent("first"), FocusType.Passive);
+            second = GUIUtility.GetControlID(new GUIContent("second"), FocusType.Passive);
+        });
+        try
+        {
+            yield return null;
+            yield return null;
+            int before = second;
+            withFirst = false;
+            yield return null;
+            Assert.AreEqual(before, second);
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
     [Test]
     public void StateObjectsAreKeptByControlAndReplacedByAnotherType()
     {
