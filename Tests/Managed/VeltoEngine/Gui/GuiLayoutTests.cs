@@ -173,7 +173,8 @@ public class GuiLayoutTests
             GUILayout.BeginScrollView(Vector2.zero);
             GUILayoutUtility.GetRect(GUIContent.none, row, GUILayout.Width(100), GUILayout.Height(50));
             GUILayout.EndScrollView();
-            Rect afterShort = GUILayoutUtility.GetRect(GUIContent.none, row, GUILayout.Width(100), GUILayout.Height(20));
+            Rect afterShort =
+                GUILayoutUtility.GetRect(GUIContent.none, row, GUILayout.Width(100), GUILayout.Height(20));
             GUILayout.EndArea();
             if (GuiScript.repainting)
             {
