@@ -44,6 +44,7 @@ TEST_F(GUIClipStateTest, APushMovesTheMouseIntoTheAreaAndAPopBringsItBack)
     EXPECT_EQ(m_Clip.GetVisibleRect(), (Rectf{0.0f, 20.0f, 200.0f, 50.0f}));
     EXPECT_TRUE(m_Clip.IsMouseInsideClip());
     EXPECT_EQ(m_Clip.Unclip(m_Clip.Clip({7.0f, 9.0f})), Vector2f(7.0f, 9.0f));
+    EXPECT_EQ(m_Clip.UnclipRect({7.0f, 9.0f, 4.0f, 3.0f}), (Rectf{107.0f, 89.0f, 4.0f, 3.0f}));
 
     m_Clip.Pop(m_Event);
     EXPECT_EQ(m_Event.mousePosition, Vector2f(150.0f, 110.0f));
@@ -101,12 +102,16 @@ TEST_F(GUIClipStateTest, ImbalanceAndBadMatricesAreLoggedAndChangeNothing)
                             "GUI Error: You are pushing more GUIClips than you are popping. Make sure they are "
                             "balanced)"));
 
-    LogCapture quiet;
-    m_Event.type = InputEventType::Used;
-    m_Clip.BeginOnGUI(m_Event);
-    m_Clip.Push(m_Event, {0.0f, 0.0f, 10.0f, 10.0f}, {}, {}, false);
-    m_Clip.EndOnGUI(m_Event);
-    EXPECT_TRUE(quiet.Errors().empty()) << "a used event is not checked";
+    for (const InputEventType unchecked : {InputEventType::Used, InputEventType::Ignore})
+    {
+        LogCapture quiet;
+        m_Event.type = unchecked;
+        m_Clip.BeginOnGUI(m_Event);
+        m_Clip.Push(m_Event, {0.0f, 0.0f, 10.0f, 10.0f}, {}, {}, false);
+        m_Clip.EndOnGUI(m_Event);
+        EXPECT_TRUE(quiet.Errors().empty())
+            << "a used or ignored event is not checked: " << static_cast<int>(unchecked);
+    }
 }
 
 TEST_F(GUIClipStateTest, TheClipMatrixMapsTheRectOntoTheOpaqueInteriorAndAnEmptyRectOntoTheRing)
@@ -171,5 +176,17 @@ TEST_F(GUIEventFilterTest, WhileAControlIsHotADragOutsideTheClipReachesOnlyIt)
     const InputEvent& key = Event(InputEventType::KeyDown, {500.0f, 5.0f});
     EXPECT_EQ(GetEventTypeForControl(state, key, 8), InputEventType::KeyDown) << "the keyboard control";
     EXPECT_EQ(GetEventTypeForControl(state, key, 9), InputEventType::Ignore);
+
+    // With the GUI disabled even the hot and the keyboard control hear no input, inside the clip too; a repaint
+    // still reaches every control.
+    state.enabled = false;
+    for (const InputEventType type : {InputEventType::MouseDrag, InputEventType::MouseUp, InputEventType::KeyDown})
+    {
+        const InputEvent& input = Event(type, {5.0f, 5.0f});
+        EXPECT_EQ(GetEventTypeForControl(state, input, 7), InputEventType::Ignore) << static_cast<int>(type);
+        EXPECT_EQ(GetEventTypeForControl(state, input, 8), InputEventType::Ignore) << static_cast<int>(type);
+    }
+    EXPECT_EQ(GetEventTypeForControl(state, Event(InputEventType::Repaint, {500.0f, 5.0f}), 9),
+              InputEventType::Repaint);
 }
 } // namespace

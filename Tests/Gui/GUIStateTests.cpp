@@ -64,17 +64,22 @@ TEST_F(GUIStateTest, AUsedEventGivesNoIDAndOutsideAPassTheSharedCounterHandsThem
     EXPECT_EQ(State().GetControlID(kA, kKeyboard), next + 1);
 }
 
-TEST_F(GUIStateTest, ANameGoesToTheNextControlThatCanTakeFocusAndTheLaterOfTwoKeepsIt)
+TEST_F(GUIStateTest, ANameGoesToTheNextControlThatCanTakeFocusInItsPassAndTheLaterOfTwoKeepsIt)
 {
     BehaviourGUIState list;
     Begin(list);
     State().SetNextControlName("field");
-    State().GetControlID(kA, kPassive);
-    const int named = State().GetControlID(kB, kKeyboard);
+    State().GetControlIDWithRect(kA, kPassive, {0, 0, 10, 10});
+    const int named = State().GetControlIDWithRect(kB, kKeyboard, {0, 0, 10, 10});
     State().SetNextControlName("twice");
     State().GetControlID(kA, kKeyboard);
     State().SetNextControlName("twice");
     const int later = State().GetControlID(kA, kKeyboard);
+    State().SetNextControlName("left over");
+    State().ClearBehaviourGUIState();
+    BehaviourGUIState next;
+    Begin(next);
+    const int nextPassFirst = State().GetControlID(kA, kKeyboard);
 
     State().keyboardControl = named;
     EXPECT_EQ(State().GetNameOfFocusedControl(), "field");
@@ -83,6 +88,8 @@ TEST_F(GUIStateTest, ANameGoesToTheNextControlThatCanTakeFocusAndTheLaterOfTwoKe
     State().FocusControl("never given");
     EXPECT_EQ(State().keyboardControl, 0);
     EXPECT_EQ(State().GetNameOfFocusedControl(), "");
+    State().keyboardControl = nextPassFirst;
+    EXPECT_EQ(State().GetNameOfFocusedControl(), "") << "a name still waiting when its pass ends is dropped";
     State().ClearBehaviourGUIState();
 }
 
@@ -163,6 +170,27 @@ TEST_F(TabTest, TabMovesThroughTheControlsAndWrapsBetweenScriptsBothWays)
     EXPECT_EQ(Cycle(false), m_IDs[1][1]) << "back from the first, around to the last";
     EXPECT_EQ(Cycle(false), m_IDs[1][0]);
     EXPECT_EQ(Cycle(false), m_IDs[0][1]);
+}
+
+TEST_F(GUIStateTest, TabPassesOverAControlDrawnWithTheGUIDisabled)
+{
+    BehaviourGUIState list;
+    int ids[3] = {};
+    // The second key-down pass finds the focus on the first control.
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        Begin(list, InputEventType::KeyDown);
+        ids[0] = State().GetControlID(kA, kKeyboard);
+        State().enabled = false;
+        ids[1] = State().GetControlID(kA, kKeyboard);
+        State().enabled = true;
+        ids[2] = State().GetControlID(kA, kKeyboard);
+        State().ClearBehaviourGUIState();
+        State().keyboardControl = ids[0];
+    }
+    BehaviourGUIState* lists[] = {&list};
+    State().CycleKeyboardControl(lists, true);
+    EXPECT_EQ(State().keyboardControl, ids[2]);
 }
 
 TEST_F(GUIStateTest, TabWithNothingFocusableClearsTheFocus)

@@ -6,8 +6,10 @@
 #include "Graphics/Shaders/Shader.h"
 #include "Graphics/Textures/BuiltinTextures.h"
 #include "Gui/GUIClipTexture.h"
+#include "Gui/GUIControls.h"
 #include "Gui/GUIState.h"
 #include "Gui/GUIStyle.h"
+#include "Gui/GUIStyleTextGenerator.h"
 #include "Platform/ScreenManager.h"
 #include "Tests/Gui/GUILayerTest.h"
 #include "Tests/Support/SourceFolder.h"
@@ -119,6 +121,23 @@ TEST_F(GUIStyleDrawTest, TheBackgroundTakesItsColourAndTheTextSitsInsideThePaddi
     EXPECT_GT(LitInGUIRect(80, 10, 80, 24), 50) << "red text after it";
 }
 
+// A toggle paints its "on" state exactly while its value is true.
+TEST_F(GUIStyleDrawTest, AToggleIsDrawnOnWhileItsValueIsTrue)
+{
+    auto* white = CreateObject<Texture2D>();
+    white->ResetDefaults();
+    white->InitTexture(2, 2, kTexFormatRGBA32, 0, 1);
+    std::fill_n(white->GetRawImageData(), 2 * 2 * 4, std::uint8_t{255});
+    white->UpdateImageData();
+    m_Style.m_OnNormal.m_Background = PPtr<Texture2D>(white);
+    constexpr int kToggleID = 5;
+    BeginRepaint();
+    EXPECT_TRUE(DoToggle(GetGUIState(), {20.0f, 10.0f, 40.0f, 20.0f}, true, {}, m_Style, kToggleID));
+    EXPECT_FALSE(DoToggle(GetGUIState(), {20.0f, 60.0f, 40.0f, 20.0f}, false, {}, m_Style, kToggleID + 1));
+    EXPECT_EQ(LitInGUIRect(20, 10, 40, 20), 40 * 20) << "on";
+    EXPECT_EQ(LitInGUIRect(20, 60, 40, 20), 0) << "off";
+}
+
 // A control is culled only when it lies wholly above or below the visible area.
 TEST_F(GUIStyleDrawTest, AControlPartlyAboveTheVisibleAreaIsDrawn)
 {
@@ -184,6 +203,46 @@ TEST_F(GUIStyleDrawTest, AWrappingStyleNeedsAtLeast32UnitsAndItsWidestLineAtMost
     EXPECT_EQ(size.x, maxWidth) << "measured unwrapped, padding included";
     const float narrow = m_Style.CalcHeight(GetGUIState(), text, 60.0f);
     EXPECT_GT(narrow, size.y) << "wrapped at 60 the text takes more lines";
+}
+} // namespace
+
+namespace
+{
+// A wrapped text beside an image wraps in what the image leaves of the rect, the image scaled to fit it; an image-only
+// style makes no text at all.
+TEST_F(GUIStyleDrawTest, AnImageLeftOfAWrappedTextNarrowsItsWrapWidth)
+{
+    Texture2D* image = CreateObject<Texture2D>();
+    image->ResetDefaults();
+    ASSERT_TRUE(image->InitTexture(64, 32, kTexFormatRGBA32, 0));
+    const GUIContent withImage{u"words", {}, PPtr<Texture>(image)};
+    const GUIContent textOnly{u"words", {}, {}};
+    const Rectf rect{0.0f, 0.0f, 100.0f, 16.0f};
+    const auto left = static_cast<int>(ImagePosition::ImageLeft);
+    const auto above = static_cast<int>(ImagePosition::ImageAbove);
+    const struct
+    {
+        const GUIContent& content;
+        bool wordWrap;
+        int imagePosition;
+        float wrapWidth;
+    } cases[] = {
+        {withImage, true, left, 100.0f - 32.0f}, // 64 x 32 in 16 high: scaled by a half
+        {textOnly, true, left, 100.0f},
+        {withImage, true, above, 100.0f},
+        {withImage, false, left, 0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        const TextMeshGenerator* generator =
+            GetStyleTextGenerator(rect, c.content, m_Font, 0, c.wordWrap, false, {}, 0, 0, c.imagePosition);
+        ASSERT_NE(generator, nullptr);
+        EXPECT_EQ(generator->GetSettings().wordWrapWidth, c.wrapWidth)
+            << c.imagePosition << (c.wordWrap ? " wrapped" : " unwrapped");
+    }
+    EXPECT_EQ(GetStyleTextGenerator(rect, withImage, m_Font, 0, true, false, {}, 0, 0,
+                                    static_cast<int>(ImagePosition::ImageOnly)),
+              nullptr);
 }
 } // namespace
 

@@ -117,7 +117,12 @@ TEST_F(GUIWindowsTest, AModalWindowTakesEveryClickAndKeepsTheFocusToItself)
     LogCapture log;
     EXPECT_EQ(Declare(8, {1.0f, 2.0f, 3.0f, 4.0f}, true), (Rectf{1.0f, 2.0f, 3.0f, 4.0f}));
     EXPECT_EQ(Windows().FindWindow(8), nullptr);
-    EXPECT_THAT(log.Errors(), testing::ElementsAre("You cannot show two modal windows at once"));
+    EXPECT_EQ(Declare(1, {5.0f, 6.0f, 7.0f, 8.0f}, true), (Rectf{5.0f, 6.0f, 7.0f, 8.0f}));
+    EXPECT_THAT(Order(), testing::ElementsAre(1, 2)) << "a listed window declared modal beside another stays listed";
+    EXPECT_EQ(Windows().modalWindow->id, kModalID);
+    EXPECT_THAT(log.Errors(),
+                testing::ElementsAre("You cannot show two modal windows at once",
+                                     "Attempting to show modal windows at once; the newer windows will not be modal"));
 
     LayoutPass({1, 2});
     EXPECT_FALSE(HasModalWindow(State())) << "not declared, so dropped";

@@ -182,6 +182,151 @@ public class ControlTests
         Assert.AreEqual("Mioko-", name, "the first field kept its text");
     }
 
+    // Each overload opens the keyboard it names: on a multi-line one Return starts a new line, on a single-line one it
+    // finishes the editing. The two four-argument forms differ from their siblings.
+    [PlayTest(MaxFrames = 60)]
+    public IEnumerator EachFieldOpensASingleOrMultiLineKeyboardAsItsOverloadSays()
+    {
+        var cases = new[] {
+            new { name = "TextField(rect, text)", multiline = false },
+            new { name = "TextField(rect, text, max, style)", multiline = true },
+            new { name = "TextArea(rect, text)", multiline = true },
+            new { name = "TextArea(rect, text, max, style)", multiline = false },
+        };
+        int current = 0;
+        string text = "";
+        bool changed = false;
+        Rect field = new Rect(10, 10, 200, 60);
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            GUI.changed = false;
+            switch (current)
+            {
+            case 0: text = GUI.TextField(field, text); break;
+            case 1: text = GUI.TextField(field, text, 20, GUI.skin.textField); break;
+            case 2: text = GUI.TextArea(field, text); break;
+            default: text = GUI.TextArea(field, text, 20, GUI.skin.textArea); break;
+            }
+            changed |= GUI.changed;
+        });
+        try
+        {
+            for (current = 0; current < cases.Length; ++current)
+            {
+                text = "ab";
+                changed = false;
+                yield return null;
+                yield return gui.StartCoroutine(Tap(new Vector2(50, 30)));
+                Device.PressKey(Device.Return);
+                yield return null;
+                yield return null;
+                string name = cases[current].name;
+                Assert.AreEqual(cases[current].multiline ? "ab\n" : "ab", text, name);
+                Assert.AreEqual(!cases[current].multiline, changed, name + ": done");
+                Device.PressKey(Device.Escape);
+                yield return null;
+                yield return null;
+            }
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
+    // A text longer than the field's limit is cut before the field shows it; a negative limit cuts nothing. A password
+    // field leaves GUI.changed as it found it when it has no change of its own.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator AFieldCutsItsTextToItsLimitAndAPasswordFieldKeepsAnEarlierChange()
+    {
+        string[] cut = new string[3];
+        bool[] changedAfter = new bool[2];
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            cut[0] = GUI.TextField(new Rect(10, 10, 100, 30), "abcdefgh", 3);
+            cut[1] = GUI.TextField(new Rect(10, 50, 100, 30), "abcdefgh", 0);
+            cut[2] = GUI.TextField(new Rect(10, 90, 100, 30), "abcdefgh", -1);
+            for (int before = 0; before < 2; ++before)
+            {
+                GUI.changed = before == 1;
+                GUI.PasswordField(new Rect(10, 130 + 40 * before, 100, 30), "pin", '*');
+                changedAfter[before] = GUI.changed;
+            }
+        });
+        try
+        {
+            yield return null;
+            yield return null;
+            Assert.AreEqual(new[] { "abc", "", "abcdefgh" }, cut);
+            Assert.AreEqual(new[] { false, true }, changedAfter);
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
+    static GUIStyle Spaced(string name, int horizontal, int vertical)
+    {
+        GUIStyle style = new GUIStyle();
+        style.name = name;
+        style.margin.left = horizontal;
+        style.margin.right = horizontal;
+        style.margin.top = vertical;
+        style.margin.bottom = vertical;
+        return style;
+    }
+
+    // The cells follow from the styles' margins and fixed size; a tap between cells picks the nearest. A 2 x 2 grid
+    // in (10, 10, 220, 120) with margins of 20 has cells 100 x 50 at x 10 and 130, y 10 and 80. Of a 300-wide
+    // toolbar, three cells of the skin's "tab mid" variant (margins 30) are 80 wide at 0, 110 and 220.
+    [PlayTest(MaxFrames = 30)]
+    public IEnumerator WhereATapLandsFollowsTheMarginsFixedSizeAndToolbarVariants()
+    {
+        GUIStyle spaced = Spaced("spaced", 20, 20);
+        GUIStyle low = Spaced("low", 0, 0);
+        low.fixedHeight = 20;
+        GUIStyle tab = Spaced("tab", 0, 0);
+        GUISkin skin = new GUISkin();
+        skin.customStyles = new[] { tab, Spaced("tabmid", 30, 0) };
+        var cases = new[] {
+            new { name = "between columns", grid = 0, x = 125f, y = 30f, expected = 1 },
+            new { name = "between rows", grid = 0, x = 60f, y = 66f, expected = 0 },
+            new { name = "fixed height", grid = 1, x = 60f, y = 45f, expected = 2 },
+            new { name = "toolbar gap", grid = 2, x = 205f, y = 15f, expected = 1 },
+        };
+        int which = 0;
+        int picked = -1;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            GUI.skin = skin;
+            string[] four = { "1", "2", "3", "4" };
+            if (which == 0)
+                picked = GUI.SelectionGrid(new Rect(10, 10, 220, 120), picked, four, 2, spaced);
+            else if (which == 1)
+                picked = GUI.SelectionGrid(new Rect(10, 10, 200, 100), picked, four, 2, low);
+            else
+                picked = GUI.Toolbar(new Rect(0, 0, 300, 30), picked, new[] { "a", "b", "c" }, tab);
+        });
+        try
+        {
+            foreach (var c in cases)
+            {
+                which = c.grid;
+                picked = -1;
+                yield return null;
+                GuiScript.Queue(EventType.MouseDown, c.x, c.y, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+                GuiScript.Queue(EventType.MouseUp, c.x, c.y, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+                yield return null;
+                Assert.AreEqual(c.expected, picked, c.name);
+            }
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
     [PlayTest(MaxFrames = 8)]
     public IEnumerator AGridReleasedFarAwayKeepsItsSelection()
     {

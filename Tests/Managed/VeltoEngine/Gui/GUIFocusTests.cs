@@ -92,5 +92,79 @@ public class GUIFocusTests
         Assert.AreEqual(0, GUIUtility.keyboardControl);
         Device.Touch(1, TouchPhase.Ended, 10, 10);
     }
+
+    int outside;
+    int first;
+    int second;
+    string focusName;
+    string focusedName;
+
+    // A script with one focusable control, and a window of two; the window's first is named "deep".
+    GuiScript AddWindowOfTwo()
+    {
+        return GuiScript.Add(() =>
+        {
+            outside = GUIUtility.GetControlID(FocusType.Keyboard);
+            GUI.Window(3, new Rect(100, 100, 200, 150), id =>
+            {
+                GUI.SetNextControlName("deep");
+                first = GUIUtility.GetControlID(FocusType.Keyboard);
+                second = GUIUtility.GetControlID(FocusType.Keyboard);
+            }, "W");
+            if (focusName != null)
+                GUI.FocusControl(focusName);
+            focusName = null;
+            focusedName = GUI.GetNameOfFocusedControl();
+        });
+    }
+
+    // Focused by a press or by the name of one of its controls, a window keeps Tab to its own controls, around and
+    // back to its first.
+    [PlayTest(MaxFrames = 12)]
+    public IEnumerator TabInAWindowFocusedByAPressStaysInsideIt() { return TabStaysInsideTheFocusedWindow(false); }
+
+    [PlayTest(MaxFrames = 12)]
+    public IEnumerator TabInAWindowFocusedByTheNameOfAControlStaysInsideIt()
+    {
+        return TabStaysInsideTheFocusedWindow(true);
+    }
+
+    IEnumerator TabStaysInsideTheFocusedWindow(bool byName)
+    {
+        GuiScript gui = AddWindowOfTwo();
+        try
+        {
+            yield return null;
+            yield return null;
+            if (byName)
+            {
+                focusName = "deep";
+                yield return null;
+                Assert.AreEqual(first, GUIUtility.keyboardControl, "focused by its name");
+                Assert.AreEqual("deep", focusedName);
+            }
+            else
+            {
+                Device.Touch(1, TouchPhase.Began, 150, 150);
+                yield return null;
+                Device.Touch(1, TouchPhase.Ended, 150, 150);
+                yield return null;
+                PressTab(false);
+                yield return null;
+                Assert.AreEqual(first, GUIUtility.keyboardControl, "the window's first control, not the script's");
+            }
+            PressTab(false);
+            yield return null;
+            Assert.AreEqual(second, GUIUtility.keyboardControl);
+            PressTab(false);
+            yield return null;
+            Assert.AreEqual(first, GUIUtility.keyboardControl, "past its last, around to its first");
+            Assert.AreNotEqual(outside, first);
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
 }
 }

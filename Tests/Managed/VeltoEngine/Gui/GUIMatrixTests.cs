@@ -85,6 +85,39 @@ public class GUIMatrixTests
         });
     }
 
+    // One script's GUI matrix and groups are its own: the next script sees the press where it was.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator TheNextScriptSeesThePressUnscaled()
+    {
+        Vector2 scaledSaw = Vector2.zero;
+        Vector2 nextSaw = Vector2.zero;
+        GuiScript scaled = GuiScript.Add(() =>
+        {
+            GUIUtility.ScaleAroundPivot(new Vector2(2, 2), Vector2.zero);
+            GUI.BeginGroup(new Rect(10, 10, 300, 300));
+            if (Event.current.type == EventType.MouseDown)
+                scaledSaw = Event.current.mousePosition;
+            GUI.EndGroup();
+        });
+        GuiScript next = GuiScript.Add(() =>
+        {
+            if (Event.current.type == EventType.MouseDown)
+                nextSaw = Event.current.mousePosition;
+        });
+        try
+        {
+            GuiScript.Queue(EventType.MouseDown, 100, 60, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+            yield return null;
+            AssertNear(new Vector2(40, 20), scaledSaw);
+            AssertNear(new Vector2(100, 60), nextSaw);
+        }
+        finally
+        {
+            Play.DestroyGameObject(scaled);
+            Play.DestroyGameObject(next);
+        }
+    }
+
     [Test]
     public void OutsideAPassControlIDsComeFromTheSharedCounter()
     {

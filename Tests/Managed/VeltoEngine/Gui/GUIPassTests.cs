@@ -82,5 +82,31 @@ public class GUIPassTests
                 Assert.AreEqual(++clicks, probe.clicks, "wrapped " + wrapping + " deep");
         }
     }
+
+    // A mouse move is never handed to the scripts, but the next repaint takes place where it went.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator AMouseMoveIsNoEventButMovesTheNextRepaint()
+    {
+        yield return null;
+        probe.events = "";
+        Vector2 repaintedAt = Vector2.zero;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            if (GuiScript.repainting)
+                repaintedAt = Event.current.mousePosition;
+        });
+        try
+        {
+            GuiScript.Queue(EventType.MouseMove, 123, 45, 5, 5, KeyCode.None, '\0', EventModifiers.None);
+            yield return null;
+            yield return null;
+            StringAssert.DoesNotContain("MouseMove", probe.events);
+            Assert.AreEqual(new Vector2(123, 45), repaintedAt);
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
 }
 }

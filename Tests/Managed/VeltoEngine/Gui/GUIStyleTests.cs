@@ -107,6 +107,19 @@ public class GUIStyleTests
         }
     }
 
+    // Drawing a control with no content is a mistake the log reports, once a call.
+    [Test]
+    public void DrawingAControlWithoutContentIsLogged()
+    {
+        GUIStyle style = new GUIStyle();
+        Play.CaptureLog();
+        style.Draw(new Rect(0, 0, 10, 10), null, 5, false);
+        style.Draw(new Rect(0, 0, 10, 10), null, 5, true);
+        string[] logged = Play.LoggedMessages();
+        Assert.AreEqual(2, logged.Length);
+        StringAssert.Contains("null", logged[0]);
+    }
+
     [Test]
     public void AMissingStyleWarnsAndGivesTheRedErrorStyle()
     {
@@ -131,6 +144,34 @@ public class GUIStyleTests
         Assert.AreEqual("Play", copy.text);
         Assert.AreEqual("Starts the song", copy.tooltip);
         Assert.Throws<NullReferenceException>(() => new GUIContent((GUIContent)null));
+    }
+
+    // A control that asks for its ID with its content is known by its text: when a control before it with another
+    // text goes away, it keeps its ID. Contents without a text all share one hint.
+    [PlayTest(MaxFrames = 6)]
+    public System.Collections.IEnumerator AControlKnownByItsTextKeepsItsIDWhenAnEarlierOneGoes()
+    {
+        bool withFirst = true;
+        int second = 0;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            if (withFirst)
+                GUIUtility.GetControlID(new GUIContent("first"), FocusType.Passive);
+            second = GUIUtility.GetControlID(new GUIContent("second"), FocusType.Passive);
+        });
+        try
+        {
+            yield return null;
+            yield return null;
+            int before = second;
+            withFirst = false;
+            yield return null;
+            Assert.AreEqual(before, second);
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
     }
 
     [Test]

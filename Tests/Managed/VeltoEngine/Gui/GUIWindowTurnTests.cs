@@ -21,13 +21,15 @@ public class GUIWindowTurnTests
             painted += who + " ";
     }
 
-    GuiScript AddAtDepth(string who, int depth, bool ownsWindow)
+    GuiScript AddAtDepth(string who, int depth, bool ownsWindow, bool modal = false)
     {
         return GuiScript.Add(() =>
         {
             GUI.depth = depth;
             Note(who);
-            if (ownsWindow)
+            if (modal)
+                GUI.ModalWindow(8, new Rect(100, 100, 150, 100), id => Note("modal"), "M");
+            else if (ownsWindow)
                 GUI.Window(7, new Rect(300, 600, 150, 100), id => Note("window"), "W");
         });
     }
@@ -53,6 +55,25 @@ public class GUIWindowTurnTests
         Assert.AreEqual("back2 back1 window front0 ", painted, "a repaint: the rear first, the windows under the front");
         Device.Touch(1, TouchPhase.Ended, 350, 650);
         yield return null;
+    }
+
+    // A modal window hears a press before every script and keeps it, and is painted last, over every script whatever
+    // its depth.
+    [PlayTest(MaxFrames = 6)]
+    public IEnumerator AModalWindowHearsAPressFirstAndIsPaintedOverEveryScript()
+    {
+        scripts = new[] { AddAtDepth("front0", 0, false), AddAtDepth("back1", 1, true, true) };
+        yield return null;
+        pressed = "";
+        painted = "";
+        Device.Touch(1, TouchPhase.Began, 150, 150);
+        yield return null;
+        Assert.AreEqual("modal ", pressed, "the window first, and it keeps the press");
+        Device.Touch(1, TouchPhase.Ended, 150, 150);
+        yield return null;
+        painted = "";
+        yield return null;
+        Assert.AreEqual("back1 front0 modal ", painted);
     }
 }
 }

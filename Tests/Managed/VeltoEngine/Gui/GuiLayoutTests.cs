@@ -94,12 +94,62 @@ public class GuiLayoutTests
         Assert.AreEqual(new Rect(0, 170, 100, 130), placed[2]);
     }
 
+    // A script's root is never wider than the screen and an area never wider than its rectangle, however wide their
+    // content: a stretching entry beside a 2000-wide one fills the screen's 540 or the area's 100. On a used event a
+    // request takes nothing from the layout and gets (0, 0, 1, 1).
+    [PlayTest(MaxFrames = 6)]
+    public IEnumerator TheRootKeepsToTheScreenAnAreaToItsRectAndAUsedEventGetsNoRect()
+    {
+        Rect inRoot = new Rect();
+        Rect inArea = new Rect();
+        Rect onUsed = new Rect();
+        GUIStyle stretching = new GUIStyle();
+        stretching.stretchWidth = true;
+        GUIStyle plain = new GUIStyle();
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            if (Event.current.type == EventType.MouseDown)
+                Event.current.Use();
+            GUILayoutUtility.GetRect(GUIContent.none, plain, GUILayout.Width(2000), GUILayout.Height(10));
+            Rect root = GUILayoutUtility.GetRect(GUIContent.none, stretching, GUILayout.Height(10));
+            GUILayout.BeginArea(new Rect(20, 500, 100, 300));
+            GUILayoutUtility.GetRect(GUIContent.none, plain, GUILayout.Width(2000), GUILayout.Height(10));
+            Rect area = GUILayoutUtility.GetRect(GUIContent.none, stretching, GUILayout.Height(10));
+            GUILayout.EndArea();
+            if (GuiScript.repainting)
+            {
+                inRoot = root;
+                inArea = area;
+            }
+            else if (Event.current.type == EventType.Used)
+            {
+                onUsed = root;
+            }
+        });
+        try
+        {
+            yield return null;
+            yield return null;
+            Assert.AreEqual(new Rect(0, 10, 540, 10), inRoot);
+            Assert.AreEqual(new Rect(0, 10, 100, 10), inArea);
+            GuiScript.Queue(EventType.MouseDown, 5, 5, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+            yield return null;
+            Assert.AreEqual(new Rect(0, 0, 1, 1), onUsed);
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
     [PlayTest(MaxFrames = 6)]
     public IEnumerator ALaidOutScrollViewTakesItsRoomAndScrollsOverItsContent()
     {
         Vector2 scroll = Vector2.zero;
         Rect first = new Rect();
         Rect last = new Rect();
+        Rect below = new Rect();
+        Rect belowShort = new Rect();
         GUIStyle row = null;
         GuiScript.Add(() =>
         {
@@ -116,18 +166,34 @@ public class GuiLayoutTests
                     last = r;
             }
             GUILayout.EndScrollView();
+            Rect after = GUILayoutUtility.GetRect(GUIContent.none, row, GUILayout.Width(100), GUILayout.Height(20));
             GUILayout.EndArea();
+            // A view whose content is short still takes the room it is given.
+            GUILayout.BeginArea(new Rect(300, 0, 200, 300));
+            GUILayout.BeginScrollView(Vector2.zero);
+            GUILayoutUtility.GetRect(GUIContent.none, row, GUILayout.Width(100), GUILayout.Height(50));
+            GUILayout.EndScrollView();
+            Rect afterShort =
+                GUILayoutUtility.GetRect(GUIContent.none, row, GUILayout.Width(100), GUILayout.Height(20));
+            GUILayout.EndArea();
+            if (GuiScript.repainting)
+            {
+                below = after;
+                belowShort = afterShort;
+            }
         });
         yield return null;
         yield return null;
 
-        // The content is laid out in its own coordinates, 500 high in a view of the area's 300.
+        // The content is laid out in its own coordinates, 500 high in a view of the 280 the area leaves it.
         Assert.AreEqual(new Rect(0, 0, 100, 50), first);
         Assert.AreEqual(new Rect(0, 450, 100, 50), last);
+        Assert.AreEqual(new Rect(0, 280, 100, 20), below, "the view stretches over what the area leaves");
+        Assert.AreEqual(new Rect(0, 280, 100, 20), belowShort, "also over a short content");
         GuiScript.Queue(EventType.ScrollWheel, 100, 150, 0, 100, KeyCode.None, '\0', EventModifiers.None);
         yield return null;
         yield return null;
-        Assert.AreEqual(200.0f, scroll.y, 0.01f, "scrolled to the content's end less the view");
+        Assert.AreEqual(220.0f, scroll.y, 0.01f, "scrolled to the content's end less the view's 280");
     }
 
     [PlayTest(MaxFrames = 4)]

@@ -123,5 +123,93 @@ public class ScrollViewTests
         Assert.IsTrue(thrown);
         Assert.AreEqual(0.0f, scroll.y);
     }
+
+    // A horizontal bar 20 high, and a vertical one that takes 20 of the width by its margin.
+    private static GUISkin MakeTwoBarSkin()
+    {
+        GUISkin skin = MakeSkin();
+        GUIStyle bar = new GUIStyle();
+        bar.margin.left = 20;
+        GUIStyle thumb = new GUIStyle();
+        thumb.padding.top = 5;
+        thumb.padding.bottom = 5;
+        skin.verticalScrollbar = bar;
+        skin.verticalScrollbarThumb = thumb;
+        return skin;
+    }
+
+    // What a begin call hands back for a scroll position of (5, 1000): a shown bar keeps the caller's value within
+    // its range, a hidden bar resets it, and a bar style of none clamps it to the content less the view. A tall
+    // content 190 wide fits the view's width until the vertical bar takes 20 of it.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator TheBarsAContentNeedsDecideWhatBecomesOfTheScrollPosition()
+    {
+        var cases = new[] {
+            new { name = "fits", content = new Rect(0, 0, 190, 190), none = false, expected = new Vector2(0, 0) },
+            new { name = "tall, 190 wide", content = new Rect(0, 0, 190, 800), none = false,
+                  expected = new Vector2(5, 620) },
+            new { name = "none styles", content = new Rect(0, 0, 190, 800), none = true,
+                  expected = new Vector2(0, 600) },
+            new { name = "none styles, wide", content = new Rect(0, 0, 800, 190), none = true,
+                  expected = new Vector2(5, 0) },
+        };
+        Vector2[] returned = new Vector2[cases.Length];
+        GUISkin skin = null;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            if (skin == null)
+                skin = MakeTwoBarSkin();
+            GUI.skin = skin;
+            if (!GuiScript.repainting)
+                return;
+            for (int i = 0; i < cases.Length; ++i)
+            {
+                GUIStyle h = cases[i].none ? GUIStyle.none : skin.horizontalScrollbar;
+                GUIStyle v = cases[i].none ? GUIStyle.none : skin.verticalScrollbar;
+                returned[i] = GUI.BeginScrollView(kView, new Vector2(5, 1000), cases[i].content, false, false, h, v);
+                GUI.EndScrollView();
+            }
+        });
+        try
+        {
+            yield return null;
+            yield return null;
+            for (int i = 0; i < cases.Length; ++i)
+                Assert.AreEqual(cases[i].expected, returned[i], cases[i].name);
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
+    // The layout pass takes as many IDs as the bars take in the other passes, so a control inside keeps its ID.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator AControlInsideKeepsItsIDFromTheLayoutPassToTheRepaint()
+    {
+        int inLayout = 0;
+        int inRepaint = 0;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            GUI.BeginScrollView(kView, Vector2.zero, new Rect(0, 0, 100, 100));
+            int id = GUIUtility.GetControlID(FocusType.Keyboard);
+            GUI.EndScrollView();
+            if (Event.current.type == EventType.Layout)
+                inLayout = id;
+            else if (GuiScript.repainting)
+                inRepaint = id;
+        });
+        try
+        {
+            yield return null;
+            yield return null;
+            Assert.AreNotEqual(0, inLayout);
+            Assert.AreEqual(inLayout, inRepaint);
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
 }
 }

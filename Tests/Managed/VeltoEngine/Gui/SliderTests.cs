@@ -150,17 +150,49 @@ public class SliderTests
     private static readonly Vector2 kUpArrow = new Vector2(310, 110);
     private float barValue;
 
-    private void AddArrowBar(float value)
+    private GuiScript AddArrowBar(float value, float top = 0, float bottom = 100)
     {
         barValue = value;
         GUISkin skin = null;
-        GuiScript.Add(() =>
+        return GuiScript.Add(() =>
         {
             if (skin == null)
                 skin = ArrowSkin();
             GUI.skin = skin;
-            barValue = GUI.VerticalScrollbar(new Rect(300, 100, 20, 300), barValue, 10, 0, 100, skin.verticalScrollbar);
+            barValue = GUI.VerticalScrollbar(new Rect(300, 100, 20, 300), barValue, 10, top, bottom,
+                                             skin.verticalScrollbar);
         });
+    }
+
+    // Over a reversed range (100 at the top, 0 at the bottom) the arrows step the other way, and the value stays
+    // between the bottom end and the top end less the thumb.
+    [PlayTest(MaxFrames = 30)]
+    public IEnumerator OverAReversedRangeTheArrowsStepTheOtherWay()
+    {
+        var cases = new[] {
+            new { start = 15f, arrow = kDownArrow, expected = 5f },
+            new { start = 5f, arrow = kDownArrow, expected = 0f },
+            new { start = 85f, arrow = kUpArrow, expected = 90f },
+        };
+        GuiScript bar = AddArrowBar(0, 100, 0);
+        try
+        {
+            foreach (var c in cases)
+            {
+                barValue = c.start;
+                yield return null;
+                Device.Touch(0, TouchPhase.Began, c.arrow.x, c.arrow.y);
+                yield return null;
+                yield return null;
+                Device.Touch(0, TouchPhase.Ended, c.arrow.x, c.arrow.y);
+                yield return null;
+                Assert.AreEqual(c.expected, barValue, "from " + c.start);
+            }
+        }
+        finally
+        {
+            Play.DestroyGameObject(bar);
+        }
     }
 
     // A step past the end stops where the thumb still fits: at 90 of 100 with a thumb of 10.
@@ -204,6 +236,9 @@ public class SliderTests
         yield return null;
         yield return null;
         Assert.AreEqual(released - 10.0f, barValue, "the up arrow steps back, a first press again");
+        for (int i = 0; i < framesBeforeRepeat; i++)
+            yield return null;
+        Assert.AreEqual(released - 10.0f, barValue, "and waits its 250 ms again");
         Device.Touch(0, TouchPhase.Ended, kUpArrow.x, kUpArrow.y);
         yield return null;
     }

@@ -78,6 +78,68 @@ public class WindowTests
         Assert.AreEqual(1, modalClicks);
     }
 
+    // A press taken inside a window follows the finger out of it: the release far away reaches the window's button,
+    // which lets go without a click.
+    [PlayTest(MaxFrames = 12)]
+    public IEnumerator AControlPressedInAWindowHearsItsReleaseOutside()
+    {
+        int clicks = 0;
+        int hotInWindow = 0;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            GUI.Window(6, new Rect(100, 100, 200, 150), id =>
+            {
+                if (GUI.Button(new Rect(20, 40, 100, 40), "OK"))
+                    clicks++;
+                if (Event.current.type == EventType.Used && GUIUtility.hotControl != 0)
+                    hotInWindow = GUIUtility.hotControl;
+            }, "W");
+        });
+        try
+        {
+            yield return null;
+            yield return gui.StartCoroutine(Drag(new Vector2(150, 160), new Vector2(450, 700)));
+            Assert.AreNotEqual(0, hotInWindow, "the button took the press");
+            Assert.AreEqual(0, GUIUtility.hotControl, "and let go of it");
+            Assert.AreEqual(0, clicks);
+            yield return gui.StartCoroutine(Drag(new Vector2(150, 160), new Vector2(150, 160)));
+            Assert.AreEqual(1, clicks, "a press and release on it clicks");
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
+    // A window's function runs under the skin that was current where the window was declared, whatever skin the
+    // script goes on with.
+    [PlayTest(MaxFrames = 6)]
+    public IEnumerator AWindowRunsUnderTheSkinOfItsDeclaration()
+    {
+        GUISkin declared = null;
+        GUISkin seen = null;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            if (declared == null)
+                declared = new GUISkin();
+            GUISkin before = GUI.skin;
+            GUI.skin = declared;
+            GUI.Window(9, new Rect(10, 10, 100, 100), id => seen = GUI.skin, "W");
+            GUI.skin = before;
+        });
+        try
+        {
+            yield return null;
+            yield return null;
+            Assert.IsNotNull(seen);
+            Assert.AreSame(declared, seen);
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
     [PlayTest(MaxFrames = 6)]
     public IEnumerator ALaidOutWindowTakesItsContentsWidth()
     {
@@ -101,6 +163,109 @@ public class WindowTests
 
         Assert.AreEqual(350.0f, placed.width);
         Assert.GreaterOrEqual(window.width, 350.0f, "widened to its content");
+    }
+
+    // A laid-out window's options size it (here a width of 250 for a window declared 100 wide), and its contents are
+    // laid out in its own coordinates, near (0, 0) wherever the window lies.
+    [PlayTest(MaxFrames = 6)]
+    public IEnumerator ALaidOutWindowTakesItsOptionsAndPlacesItsContentsInItsOwnCoordinates()
+    {
+        Rect window = new Rect(200, 300, 100, 100);
+        Rect placed = new Rect();
+        GUIStyle plain = new GUIStyle();
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            window = GUILayout.Window(5, window, id =>
+            {
+                Rect r = GUILayoutUtility.GetRect(GUIContent.none, plain, GUILayout.Width(50), GUILayout.Height(20));
+                if (GuiScript.repainting)
+                    placed = r;
+            }, "Sized", GUILayout.Width(250));
+        });
+        try
+        {
+            yield return null;
+            yield return null;
+            yield return null;
+            Assert.AreEqual(250.0f, window.width);
+            Assert.AreEqual(50.0f, placed.width);
+            Assert.Less(placed.x, 100.0f, "in the window's coordinates");
+            Assert.Less(placed.y, 100.0f, "in the window's coordinates");
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
+    static Texture2D Plain(Color color)
+    {
+        var texture = new Texture2D(2, 2);
+        for (int y = 0; y < 2; ++y)
+        {
+            for (int x = 0; x < 2; ++x)
+                texture.SetPixel(x, y, color);
+        }
+        texture.Apply();
+        return texture;
+    }
+
+    // A window's frame takes the GUI colour and enabled flag in force where it is declared, not those the script
+    // leaves behind; its contents start from white and enabled again. Read back from the screen: the skin's title
+    // bar at (200, 108), the contents at (170, 170).
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator TheFrameTakesTheColoursOfItsDeclarationAndTheContentsStartWhite()
+    {
+        OffscreenDevice.Open(540, 960);
+        Texture2D black = Plain(Color.black);
+        Texture2D white = Plain(Color.white);
+        Color declaredColor = Color.white;
+        bool declaredEnabled = true;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            GUI.DrawTexture(new Rect(0, 0, 540, 960), black);
+            GUI.color = declaredColor;
+            GUI.enabled = declaredEnabled;
+            GUI.Window(4, new Rect(100, 100, 200, 150), id =>
+            {
+                GUI.DrawTexture(new Rect(50, 50, 40, 40), white);
+            }, "");
+            GUI.color = Color.white;
+            GUI.enabled = true;
+        });
+        try
+        {
+            Color32 plain = new Color32();
+            foreach (string step in new[] { "white", "green", "disabled" })
+            {
+                declaredColor = step == "green" ? Color.green : Color.white;
+                declaredEnabled = step != "disabled";
+                yield return null;
+                yield return null;
+                Color32 frame = OffscreenDevice.ReadPixel(null, 200, 960 - 1 - 108);
+                Color32 contents = OffscreenDevice.ReadPixel(null, 170, 960 - 1 - 170);
+                Assert.AreEqual(new Color32(255, 255, 255, 255), contents, step + ": the contents, white");
+                if (step == "white")
+                {
+                    plain = frame;
+                    Assert.Greater(plain.b, 60, "the skin's frame shows over the black");
+                }
+                else if (step == "green")
+                {
+                    Assert.Less(frame.b, 8, "the frame, tinted green");
+                    Assert.AreEqual(plain.g, frame.g, 8);
+                }
+                else
+                {
+                    Assert.AreEqual(plain.b / 2, frame.b, 12, "the frame, disabled, at half strength");
+                }
+            }
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+            OffscreenDevice.Close();
+        }
     }
 }
 }

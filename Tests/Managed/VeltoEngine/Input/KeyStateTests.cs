@@ -70,6 +70,41 @@ public class KeyStateTests
         Device.SetKey((int)KeyCode.LeftArrow, false);
     }
 
+    // The GUI's repaint clears the flag and a field that has the keyboard sets it again as it draws, so a field that
+    // takes the keyboard a second time lets go of held keys again.
+    [PlayTest(MaxFrames = 12)]
+    public IEnumerator EachTimeAFieldTakesTheKeyboardAgainHeldKeysAreLetGo()
+    {
+        bool focused = false;
+        GuiScript field = GuiScript.Add(() =>
+        {
+            if (focused && GuiScript.repainting)
+                Device.SetTextFieldInput(true);
+        });
+        try
+        {
+            foreach (KeyCode key in new[] { KeyCode.RightArrow, KeyCode.LeftArrow })
+            {
+                Device.SetKey((int)key, true);
+                yield return null;
+                yield return null;
+                Assert.IsTrue(Input.GetKey(key), key + " held, no field focused");
+                focused = true;
+                yield return null;
+                yield return null;
+                Assert.IsFalse(Input.GetKey(key), key + " let go when the field took the keyboard");
+                focused = false;
+                yield return null;
+                Device.SetKey((int)key, false);
+            }
+        }
+        finally
+        {
+            Play.DestroyGameObject(field);
+            Device.SetTextFieldInput(false);
+        }
+    }
+
     [Test]
     public void KeyCodesOutsideTheKeySpaceAreRefusedAndNoneIsNeverDown()
     {

@@ -185,6 +185,39 @@ public class MouseEventTests
         yield return null;
     }
 
+    // A GUI group drawn with a background over the button keeps the press from it, though no control uses the
+    // press and the GUI's last repaint had the mouse elsewhere; a group without one lets it through.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator AGroupWithABackgroundKeepsThePressFromTheButtonBelow()
+    {
+        yield return Settle();
+        bool styled = true;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            GUI.BeginGroup(new Rect(kCentreX - 100, kCentreY - 50, 200, 100), styled ? GUI.skin.box : GUIStyle.none);
+            GUI.EndGroup();
+        });
+        try
+        {
+            foreach (bool withBackground in new[] { true, false })
+            {
+                styled = withBackground;
+                yield return null;
+                Heard();
+                Device.Touch(0, TouchPhase.Began, kCentreX, kCentreY);
+                yield return null;
+                Device.Touch(0, TouchPhase.Ended, kCentreX, kCentreY);
+                yield return null;
+                Assert.AreEqual(!withBackground, System.Array.IndexOf(Heard(), "A.Down") >= 0,
+                                withBackground ? "with a background" : "without one");
+            }
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
     [PlayTest(MaxFrames = 5)]
     public IEnumerator AFrameWhoseMouseTheGuiUsedLeavesTheButton()
     {
