@@ -16,12 +16,16 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <map>
 #include <new>
+#include <set>
 #include <string>
+#include <vector>
 
 using namespace strovan;
 using namespace strovan::build;
@@ -1227,38 +1231,34 @@ TEST(AvatarStepsTest, TheAvatarRootMovesByTheDeltaOrFollowsTheRootNodeOrItsDefau
 
 namespace
 {
-// Hands out heap blocks, keeps those not yet given back, and refuses every request from the `failAt`th on.
+// Hands out blocks of one arena, as the engine's allocators do (records refer to each other by 32-bit offsets, which
+// blocks from all over the heap can outrun), keeps those not yet given back, and refuses every request from the
+// `failAt`th on.
 class TrackingAllocator final : public memory::Allocator
 {
 public:
-    explicit TrackingAllocator(int failAt = 1 << 30) : m_FailAt(failAt) {}
-    ~TrackingAllocator()
-    {
-        for (const auto& [pointer, alignment] : live)
-            ::operator delete(pointer, std::align_val_t(alignment));
-    }
+    explicit TrackingAllocator(int failAt = 1 << 30) : m_Arena(1 << 20), m_FailAt(failAt) {}
     void* Allocate(std::size_t size, std::size_t alignment) override
     {
         if (made >= m_FailAt)
             return nullptr;
+        std::size_t at = (m_Used + alignment - 1) / alignment * alignment;
+        if (at + size > m_Arena.size())
+            return nullptr;
         ++made;
-        void* pointer = ::operator new(size, std::align_val_t(alignment));
-        live[pointer] = alignment;
+        m_Used = at + std::max<std::size_t>(size, 1);
+        void* pointer = m_Arena.data() + at;
+        live.insert(pointer);
         return pointer;
     }
-    void Deallocate(void* pointer) override
-    {
-        const auto found = live.find(pointer);
-        if (found == live.end())
-            return;
-        ::operator delete(pointer, std::align_val_t(found->second));
-        live.erase(found);
-    }
+    void Deallocate(void* pointer) override { live.erase(pointer); }
 
-    std::map<void*, std::size_t> live;
+    std::set<void*> live;
     int made = 0;
 
 private:
+    std::vector<std::byte> m_Arena;
+    std::size_t m_Used = 0;
     int m_FailAt;
 };
 
