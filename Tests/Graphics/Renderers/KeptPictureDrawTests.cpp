@@ -798,3 +798,68 @@ TEST_F(KeptPictureScene, BatchesDrawnOverTheFirstBatchesCopyTestTheirDepthAsAfte
     DestroyGameObjectHierarchy(*far.GetGameObject());
     DestroyGameObjectHierarchy(*camera.GetGameObject());
 }
+
+// The first batches' copy holds the stencil they left: a later batch that draws only where the first one marked, and
+// unmarks as it draws, shows in every frame that puts the copy back.
+TEST_F(KeptPictureScene, BatchesDrawnOverTheFirstBatchesCopyTestTheStencilItLeft)
+{
+    UseBackBufferOfOwn();
+    Camera& camera = MakeCamera("Camera", {0.5f, 0.5f, 0.5f, 1});
+    Material& marks = MakeMaterial(MakeShader(R"(Shader "Test/Marks" { SubShader { Pass { Cull Off ZWrite Off
+        ColorMask 0 Stencil { Ref 1 CompFront Always PassFront Replace CompBack Always PassBack Replace }
+        SetTexture [_Dummy] { constantColor (1,0,0,1) combine constant } } } })"));
+    Material& marked =
+        MakeMaterial(MakeShader(R"(Shader "Test/Marked" { Properties { _Color ("Color", Color) = (1, 1, 1, 1) }
+        SubShader { Pass { Cull Off Stencil { Ref 1 CompFront Equal PassFront Zero CompBack Equal PassBack Zero }
+        SetTexture [_Dummy] { constantColor [_Color] combine constant } } } })"),
+                     {0, 1, 0, 1});
+    // The mark covers the far quad's left half.
+    MeshRenderer& near = MakeMeshObject("Near", MakeQuadMesh(), marks, {-0.5f, 0, 5});
+    MeshRenderer& far = MakeMeshObject("Far", MakeQuadMesh(), marked, {0.5f, 0, 6});
+    const auto colour = Fenwright::FastPropertyName::Init("_Color");
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        marked.SetColor(colour, {0, 1, frame * 0.25f, 1});
+        RenderFrame();
+        EXPECT_EQ((std::array<int, 3>{0, 255, static_cast<int>(frame * 0.25f * 255 + 0.5f)}),
+                  PixelAt(camera, {0.3f, 0, 6}));
+        EXPECT_EQ((std::array<int, 3>{128, 128, 128}), PixelAt(camera, {1.2f, 0, 6}));
+    }
+    EXPECT_EQ(1, camera.GetKeptPicture().GetFirstBatchesCount());
+    EXPECT_TRUE(m_Log.Errors().empty());
+    LeaveBackBufferOfOwn();
+    DestroyGameObjectHierarchy(*near.GetGameObject());
+    DestroyGameObjectHierarchy(*far.GetGameObject());
+    DestroyGameObjectHierarchy(*camera.GetGameObject());
+}
+
+// Spares of another format: a camera that comes after another went, on a back buffer of another format, takes its
+// copies into the spares made anew and puts back what it draws.
+TEST_F(KeptPictureScene, ACameraThatComesOnAnotherFormatPutsBackWhatItDraws)
+{
+    UseBackBufferOfOwn();
+    Scene scene = MakeScene();
+    Settle();
+    DestroyGameObjectHierarchy(*scene.camera->GetGameObject());
+    GiveBackBufferColour(GL_RGB565);
+    scene.camera = &MakeCamera("Camera", {0, 0, 1, 1});
+    setenv("VELTO_VERIFY_KEPT_PICTURES", "1", 1);
+    RenderFrame();
+    const std::vector<std::uint8_t> fresh = ReadPicture();
+    RenderFrame();
+    unsetenv("VELTO_VERIFY_KEPT_PICTURES");
+    EXPECT_TRUE(m_Log.Errors().empty());
+    EXPECT_LE(Settle(), 3);
+    EXPECT_TRUE(fresh == ReadPicture()) << "the picture differs from a fresh draw";
+    scene.opaque->GetGameObject()->GetTransform()->SetPosition({-0.5f, 0.5f, 6});
+    RenderFrame();
+    const std::vector<std::uint8_t> moved = ReadPicture();
+    EXPECT_EQ(0, RenderFrame());
+    EXPECT_TRUE(moved == ReadPicture()) << "the picture differs from a fresh draw";
+    EXPECT_TRUE(m_Log.Errors().empty());
+    m_Log.Clear();
+    GiveBackBufferColour(0x8058);
+    LeaveBackBufferOfOwn();
+    DestroyScene(scene);
+}
