@@ -4,8 +4,9 @@ using VeltoEngine;
 
 // The player's main menu. Loading runs one request after another: the profile, the card list and the leader card
 // when there is one, the device token once, the headline message, the notices; then the profile is shown, the
-// panels load and a card reward the server still owes is offered. Returning from a song shows a loading tip for at least the minimum loading time. Every failed reply
-// goes to the dialog, which ends the chain (its retry sends the stalled request again).
+// panels load and a card reward the server still owes is offered. Returning from a song shows a loading tip for at
+// least the minimum loading time. Every failed reply goes to the dialog, which ends the chain (its retry sends the
+// stalled request again).
 public partial class HomeScreen : ScreenController
 {
     public const string TextTablesMissingKey = "home.textTablesMissing";

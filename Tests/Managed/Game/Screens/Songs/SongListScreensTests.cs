@@ -209,6 +209,27 @@ public class SongListScreensTests : ScreenTest
         Assert.AreEqual(9, SaveData.GetSelectedEntryId(), "the notice tapped, for its detail screen");
     }
 
+    // A notice detail screen, in place of the one before: its text and its two picture widgets hidden until it
+    // shows them.
+    NoticeDetailScreen OpenDetail()
+    {
+        if (holder != null)
+            Object.DestroyImmediate(holder);
+        holder = new GameObject("NoticeDetail");
+        holder.SetActive(false);
+        var screen = holder.AddComponent<NoticeDetailScreen>();
+        screen.bodyLabel = Label(holder, "Body");
+        screen.cardTexture = new GameObject("Card").AddComponent<UITextureWidget>();
+        screen.itemTexture = new GameObject("Item").AddComponent<UITextureWidget>();
+        foreach (Component part in new Component[] { screen.bodyLabel, screen.cardTexture, screen.itemTexture })
+        {
+            part.transform.parent = holder.transform;
+            part.gameObject.SetActive(false);
+        }
+        holder.SetActive(true);
+        return screen;
+    }
+
     // A notice's present is asked for and its shop item's picture shown; a shop item named by the notice itself is
     // shown the same way, and a card's picture in its own widget.
     [PlayTest(MaxFrames = 6 * NetworkFrames + 200)]
@@ -233,24 +254,9 @@ public class SongListScreensTests : ScreenTest
                                               "{\"noticeId\":9,\"text\":\"Card\",\"cards\":[{\"uid\":3,\"cardId\":5}]}" })
             {
                 Server.GameData.Serve("api/notice", detail);
-                if (holder != null)
-                    Object.DestroyImmediate(holder);
                 int before = WebServer.RequestTargets().Length;
-                holder = new GameObject("NoticeDetail");
-                holder.SetActive(false);
-                var screen = holder.AddComponent<NoticeDetailScreen>();
-                screen.bodyLabel = Label(holder, "Body");
-                screen.bodyLabel.gameObject.SetActive(false);
-                var pictures = new UITextureWidget[2];
-                for (int i = 0; i < 2; ++i)
-                {
-                    pictures[i] = new GameObject(i == 0 ? "Card" : "Item").AddComponent<UITextureWidget>();
-                    pictures[i].transform.parent = holder.transform;
-                    pictures[i].gameObject.SetActive(false);
-                }
-                screen.cardTexture = pictures[0];
-                screen.itemTexture = pictures[1];
-                holder.SetActive(true);
+                NoticeDetailScreen screen = OpenDetail();
+                UITextureWidget[] pictures = { screen.cardTexture, screen.itemTexture };
                 yield return null;
                 Assert.IsTrue(BusyOverlay.IsShown(), detail + ": busy while it loads");
                 foreach (object frame in Until(() => screen.bodyLabel.gameObject.activeSelf, detail))
@@ -285,18 +291,8 @@ public class SongListScreensTests : ScreenTest
                                           "{\"noticeId\":9,\"text\":\"Gift\",\"cards\":[{\"uid\":3,\"cardId\":77}]}" })
         {
             Server.GameData.Serve("api/notice", detail);
-            if (holder != null)
-                Object.DestroyImmediate(holder);
             int before = WebServer.RequestTargets().Length;
-            holder = new GameObject("NoticeDetail");
-            holder.SetActive(false);
-            var screen = holder.AddComponent<NoticeDetailScreen>();
-            screen.bodyLabel = Label(holder, "Body");
-            screen.bodyLabel.gameObject.SetActive(false);
-            screen.cardTexture = new GameObject("Card").AddComponent<UITextureWidget>();
-            screen.cardTexture.transform.parent = holder.transform;
-            screen.cardTexture.gameObject.SetActive(false);
-            holder.SetActive(true);
+            NoticeDetailScreen screen = OpenDetail();
             foreach (object frame in Until(() => screen.bodyLabel.gameObject.activeSelf, detail))
                 yield return frame;
             yield return null;
@@ -309,14 +305,8 @@ public class SongListScreensTests : ScreenTest
 
         // A card the card list defines: its picture is asked for.
         Server.GameData.Serve("api/notice", "{\"noticeId\":9,\"text\":\"Gift\",\"cards\":[{\"uid\":3,\"cardId\":5}]}");
-        Object.DestroyImmediate(holder);
         int sent = WebServer.RequestTargets().Length;
-        holder = new GameObject("NoticeDetail");
-        holder.SetActive(false);
-        var gift = holder.AddComponent<NoticeDetailScreen>();
-        gift.bodyLabel = Label(holder, "Body");
-        gift.bodyLabel.gameObject.SetActive(false);
-        holder.SetActive(true);
+        NoticeDetailScreen gift = OpenDetail();
         foreach (object frame in Until(() => gift.bodyLabel.gameObject.activeSelf, "the gift's text"))
             yield return frame;
         Assert.IsTrue(WebServer.RequestTargets().Skip(sent).Any(
