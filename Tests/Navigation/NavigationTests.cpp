@@ -398,3 +398,14 @@ TEST_F(NavigationTest, AgentsAvoidEachOtherAndTheLessImportantGivesWay)
     // Equal priorities step aside equally.
     EXPECT_GT(secondAside, 1.5f * firstAside);
 }
+
+// The frame loop reaches the crowd through the process's slot, which holds the manager only while it lives.
+TEST_F(NavigationTest, TheProcessSlotHoldsTheManagerOnlyWhileItLives)
+{
+    EXPECT_EQ(GetNavMeshManager(), GetNavMeshManagerInstance());
+    ASSERT_NE(GetNavMeshManager(), nullptr);
+    NavMeshSettings::CleanupClass();
+    EXPECT_EQ(GetNavMeshManager(), nullptr);
+    NavMeshSettings::InitializeClass();
+    EXPECT_NE(GetNavMeshManager(), nullptr);
+}
