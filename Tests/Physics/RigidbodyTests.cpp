@@ -249,6 +249,19 @@ TEST_F(RigidbodyTest, InterpolationBlendsThePreviousAndCurrentPosesAndExtrapolat
     EXPECT_NEAR(PositionOf(smooth).x, 0.06f, 1e-5f);
 }
 
+// A body below another body in the hierarchy is written back after it, so that the parent's move does not carry the
+// child a second time: both fall side by side, whichever was made first.
+TEST_F(RigidbodyTest, ABodyBelowAFallingBodyFallsWithItAndNoFaster)
+{
+    Rigidbody& child = MakeBody("Child", {0.0f, 5.0f, 0.0f});
+    Rigidbody& parent = MakeBody("Parent", {3.0f, 5.0f, 0.0f});
+    child.GetGameObject()->GetTransform()->SetParent(parent.GetGameObject()->GetTransform());
+    Steps(10);
+    EXPECT_LT(PositionOf(parent).y, 4.9f);
+    EXPECT_NEAR(PositionOf(child).y, PositionOf(parent).y, 1e-4f);
+    EXPECT_NEAR(PositionOf(child).x, 0.0f, 1e-4f);
+}
+
 TEST_F(RigidbodyTest, ABodyTakesTheCollidersBelowItAndGivesThemBackWhenItGoes)
 {
     Rigidbody& body = MakeBody("Body", {0.0f, 0.0f, 0.0f});
