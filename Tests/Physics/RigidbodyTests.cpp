@@ -267,7 +267,6 @@ TEST_F(RigidbodyTest, ABodyTakesTheCollidersBelowItAndGivesThemBackWhenItGoes)
     Rigidbody& body = MakeBody("Body", {0.0f, 0.0f, 0.0f});
     BoxCollider& child = MakeBox("Child", {2.0f, 0.0f, 0.0f}, Vector3f::kOne);
     child.GetGameObject()->GetTransform()->SetParent(body.GetGameObject()->GetTransform());
-    child.Recreate();
     EXPECT_EQ(child.GetAttachedRigidbody(), &body);
     EXPECT_EQ(body.GetShapeColliders().size(), 2u);
 
@@ -279,6 +278,11 @@ TEST_F(RigidbodyTest, ABodyTakesTheCollidersBelowItAndGivesThemBackWhenItGoes)
 
     body.SetConstraints(0xFF);
     EXPECT_EQ(body.GetConstraints(), 0x7E);
+
+    // Moved out from under the body, the collider stands on its own again.
+    child.GetGameObject()->GetTransform()->SetParent(nullptr);
+    EXPECT_EQ(child.GetAttachedRigidbody(), nullptr);
+    EXPECT_EQ(body.GetShapeColliders().size(), 1u);
 }
 } // namespace
 
