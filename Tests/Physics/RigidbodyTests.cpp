@@ -35,6 +35,18 @@ TEST_F(RigidbodyTest, ADroppedBoxFallsAsGravitySaysLandsAndSleeps)
     EXPECT_LT(PositionOf(box).y, 3.0f);
 }
 
+// The boxes meet where their centres put them, not at their transforms: the floor's top is 1.5 below its transform
+// and the body's box 1 above its own.
+TEST_F(RigidbodyTest, BoxesMeetWhereTheirCentresPutThem)
+{
+    BoxCollider& floor = MakeBox("Floor", {0.0f, 0.0f, 0.0f}, {10.0f, 1.0f, 10.0f});
+    floor.SetCenter({0.0f, -2.0f, 0.0f});
+    Rigidbody& box = MakeBody("Box", {0.0f, 1.0f, 0.0f});
+    box.GetGameObject()->QueryComponent<BoxCollider>()->SetCenter({0.0f, 1.0f, 0.0f});
+    Steps(250);
+    EXPECT_NEAR(PositionOf(box).y, -2.0f, 0.05f);
+}
+
 TEST_F(RigidbodyTest, EachWrittenStepTellsTheBodysVelocityAndASleepingBodySaysNothing)
 {
     MakeBox("Floor", {0.0f, 0.0f, 0.0f}, {10.0f, 1.0f, 10.0f});
