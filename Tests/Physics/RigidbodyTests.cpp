@@ -1,6 +1,7 @@
 #include "Objects/Lifetime/Destruction.h"
 #include "Physics/AnimatorMove.h"
 #include "Tests/Physics/PhysicsTest.h"
+#include "Tests/Support/LogCapture.h"
 
 #include <gmock/gmock.h>
 
@@ -272,6 +273,40 @@ TEST_F(RigidbodyTest, ABodyBelowAFallingBodyFallsWithItAndNoFaster)
     EXPECT_LT(PositionOf(parent).y, 4.9f);
     EXPECT_NEAR(PositionOf(child).y, PositionOf(parent).y, 1e-4f);
     EXPECT_NEAR(PositionOf(child).x, 0.0f, 1e-4f);
+}
+
+// A body whose game object goes inactive keeps its motion, and goes on with it when it comes back.
+TEST_F(RigidbodyTest, ABodyKeepsItsVelocityWhileItsGameObjectIsInactive)
+{
+    Rigidbody& body = MakeBody("Body", {0.0f, 0.0f, 0.0f});
+    body.SetUseGravity(false);
+    body.SetVelocity({1.0f, 0.0f, 0.0f});
+    body.GetGameObject()->Deactivate(DeactivateMode::Normal);
+    Steps(5);
+    body.GetGameObject()->Activate();
+    EXPECT_NEAR(body.GetVelocity().x, 1.0f, 1e-5f);
+    Steps(5);
+    EXPECT_NEAR(PositionOf(body).x, 0.1f, 1e-4f);
+}
+
+// Below the depth up to which parents are written back first, a body says so, and is simulated all the same.
+TEST_F(RigidbodyTest, ABodyTooDeepForTheOrderSaysSoAndStillFalls)
+{
+    const LogCapture log;
+    Transform* parent = nullptr;
+    for (int depth = 0; depth < 70; ++depth)
+    {
+        Transform* transform = CreateGameObjectWithTransform("Link").GetTransform();
+        transform->SetParent(parent);
+        parent = transform;
+    }
+    BoxCollider& box = MakeBox("Deep", {0.0f, 5.0f, 0.0f}, Vector3f::kOne);
+    box.GetGameObject()->GetTransform()->SetParent(parent);
+    Rigidbody& deep = *static_cast<Rigidbody*>(AddComponent(*box.GetGameObject(), ClassID::Rigidbody));
+    EXPECT_THAT(log.Errors(), testing::Contains("Too deep hierarchy to perform rigidbody ordering. Nested "
+                                                "rigidbodies might look strange"));
+    Steps(10);
+    EXPECT_LT(PositionOf(deep).y, 4.9f);
 }
 
 TEST_F(RigidbodyTest, ABodyTakesTheCollidersBelowItAndGivesThemBackWhenItGoes)
