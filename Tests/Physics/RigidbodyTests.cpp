@@ -61,6 +61,15 @@ TEST_F(RigidbodyTest, EachWrittenStepTellsTheBodysVelocityAndASleepingBodySaysNo
     const std::size_t heard = log.velocities.size();
     Steps(5);
     EXPECT_EQ(log.velocities.size(), heard);
+
+    // A kinematic body follows its transform: nothing is written back to it, and it hears of no speed.
+    Rigidbody& carried = MakeBody("Carried", {5.0f, 3.0f, 0.0f});
+    carried.SetIsKinematic(true);
+    MessageRecorder& carriedLog = Record(carried);
+    carried.GetGameObject()->GetTransform()->SetPosition({5.0f, 4.0f, 0.0f});
+    Steps(3);
+    EXPECT_EQ(PositionOf(carried), Vector3f(5.0f, 4.0f, 0.0f));
+    EXPECT_TRUE(carriedLog.velocities.empty());
 }
 
 TEST_F(RigidbodyTest, ContactsGiveEnterStayAndExitToBothSides)
