@@ -224,6 +224,8 @@ TEST_F(NavigationTest, AnAgentTurnsTheShortWayToItsHeading)
     const float turned =
         TurnYawToward(170.0f * kDegrees, 190.0f * kDegrees - 2.0f * std::numbers::pi_v<float>, 15.0f * kDegrees);
     EXPECT_NEAR(turned, 185.0f * kDegrees, 1e-4f);
+    // And the other way round, from -170 toward 170: through -180.
+    EXPECT_NEAR(TurnYawToward(-170.0f * kDegrees, 170.0f * kDegrees, 15.0f * kDegrees), -185.0f * kDegrees, 1e-4f);
     EXPECT_NEAR(TurnYawToward(10.0f * kDegrees, -10.0f * kDegrees, 1.0f), -10.0f * kDegrees, 1e-5f);
 
     AddGround();
