@@ -224,6 +224,8 @@ TEST_F(NavigationTest, AnAgentTurnsTheShortWayToItsHeading)
     const float turned =
         TurnYawToward(170.0f * kDegrees, 190.0f * kDegrees - 2.0f * std::numbers::pi_v<float>, 15.0f * kDegrees);
     EXPECT_NEAR(turned, 185.0f * kDegrees, 1e-4f);
+    // And the other way round, from -170 toward 170: through -180.
+    EXPECT_NEAR(TurnYawToward(-170.0f * kDegrees, 170.0f * kDegrees, 15.0f * kDegrees), -185.0f * kDegrees, 1e-4f);
     EXPECT_NEAR(TurnYawToward(10.0f * kDegrees, -10.0f * kDegrees, 1.0f), -10.0f * kDegrees, 1e-5f);
 
     AddGround();
@@ -397,4 +399,15 @@ TEST_F(NavigationTest, AgentsAvoidEachOtherAndTheLessImportantGivesWay)
     EXPECT_GT(closest, 0.9f);
     // Equal priorities step aside equally.
     EXPECT_GT(secondAside, 1.5f * firstAside);
+}
+
+// The frame loop reaches the crowd through the process's slot, which holds the manager only while it lives.
+TEST_F(NavigationTest, TheProcessSlotHoldsTheManagerOnlyWhileItLives)
+{
+    EXPECT_EQ(GetNavMeshManager(), GetNavMeshManagerInstance());
+    ASSERT_NE(GetNavMeshManager(), nullptr);
+    NavMeshSettings::CleanupClass();
+    EXPECT_EQ(GetNavMeshManager(), nullptr);
+    NavMeshSettings::InitializeClass();
+    EXPECT_NE(GetNavMeshManager(), nullptr);
 }

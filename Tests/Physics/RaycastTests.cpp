@@ -1,5 +1,6 @@
 #include "Objects/Lifetime/Destruction.h"
 #include "Objects/Transfer/SerializedState.h"
+#include "Objects/Transfer/TransferNameConversions.h"
 #include "Objects/Transfer/TypeTree.h"
 #include "Tests/Physics/PhysicsTest.h"
 #include "Tests/Support/LogCapture.h"
@@ -269,5 +270,8 @@ TEST_F(StoredFormTest, CollidersAndThePhysicsSettingsKeepTheirMaterialReferences
                             "float m_SleepVelocity", "float m_SleepAngularVelocity", "float m_MaxAngularVelocity",
                             "float m_MinPenetrationForPenalty", "int m_SolverIterationCount",
                             "bool m_RaycastsHitTriggers", "vector m_LayerCollisionMatrix"));
+    // Settings stored under the field's old spelling are read as the bounce threshold.
+    EXPECT_TRUE(
+        TransferNameConversions::Get().HasFieldRename("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold"));
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "Objects/Lifetime/Destruction.h"
 #include "Physics/AnimatorMove.h"
 #include "Tests/Physics/PhysicsTest.h"
+#include "Tests/Support/LogCapture.h"
 
 #include <gmock/gmock.h>
 
@@ -35,6 +36,18 @@ TEST_F(RigidbodyTest, ADroppedBoxFallsAsGravitySaysLandsAndSleeps)
     EXPECT_LT(PositionOf(box).y, 3.0f);
 }
 
+// The boxes meet where their centres put them, not at their transforms: the floor's top is 1.5 below its transform
+// and the body's box 1 above its own.
+TEST_F(RigidbodyTest, BoxesMeetWhereTheirCentresPutThem)
+{
+    BoxCollider& floor = MakeBox("Floor", {0.0f, 0.0f, 0.0f}, {10.0f, 1.0f, 10.0f});
+    floor.SetCenter({0.0f, -2.0f, 0.0f});
+    Rigidbody& box = MakeBody("Box", {0.0f, 1.0f, 0.0f});
+    box.GetGameObject()->QueryComponent<BoxCollider>()->SetCenter({0.0f, 1.0f, 0.0f});
+    Steps(250);
+    EXPECT_NEAR(PositionOf(box).y, -2.0f, 0.05f);
+}
+
 TEST_F(RigidbodyTest, EachWrittenStepTellsTheBodysVelocityAndASleepingBodySaysNothing)
 {
     MakeBox("Floor", {0.0f, 0.0f, 0.0f}, {10.0f, 1.0f, 10.0f});
@@ -48,6 +61,15 @@ TEST_F(RigidbodyTest, EachWrittenStepTellsTheBodysVelocityAndASleepingBodySaysNo
     const std::size_t heard = log.velocities.size();
     Steps(5);
     EXPECT_EQ(log.velocities.size(), heard);
+
+    // A kinematic body follows its transform: nothing is written back to it, and it hears of no speed.
+    Rigidbody& carried = MakeBody("Carried", {5.0f, 3.0f, 0.0f});
+    carried.SetIsKinematic(true);
+    MessageRecorder& carriedLog = Record(carried);
+    carried.GetGameObject()->GetTransform()->SetPosition({5.0f, 4.0f, 0.0f});
+    Steps(3);
+    EXPECT_EQ(PositionOf(carried), Vector3f(5.0f, 4.0f, 0.0f));
+    EXPECT_TRUE(carriedLog.velocities.empty());
 }
 
 TEST_F(RigidbodyTest, ContactsGiveEnterStayAndExitToBothSides)
@@ -249,12 +271,58 @@ TEST_F(RigidbodyTest, InterpolationBlendsThePreviousAndCurrentPosesAndExtrapolat
     EXPECT_NEAR(PositionOf(smooth).x, 0.06f, 1e-5f);
 }
 
+// A body below another body in the hierarchy is written back after it, so that the parent's move does not carry the
+// child a second time: both fall side by side, whichever was made first.
+TEST_F(RigidbodyTest, ABodyBelowAFallingBodyFallsWithItAndNoFaster)
+{
+    Rigidbody& child = MakeBody("Child", {0.0f, 5.0f, 0.0f});
+    Rigidbody& parent = MakeBody("Parent", {3.0f, 5.0f, 0.0f});
+    child.GetGameObject()->GetTransform()->SetParent(parent.GetGameObject()->GetTransform());
+    Steps(10);
+    EXPECT_LT(PositionOf(parent).y, 4.9f);
+    EXPECT_NEAR(PositionOf(child).y, PositionOf(parent).y, 1e-4f);
+    EXPECT_NEAR(PositionOf(child).x, 0.0f, 1e-4f);
+}
+
+// A body whose game object goes inactive keeps its motion, and goes on with it when it comes back.
+TEST_F(RigidbodyTest, ABodyKeepsItsVelocityWhileItsGameObjectIsInactive)
+{
+    Rigidbody& body = MakeBody("Body", {0.0f, 0.0f, 0.0f});
+    body.SetUseGravity(false);
+    body.SetVelocity({1.0f, 0.0f, 0.0f});
+    body.GetGameObject()->Deactivate(DeactivateMode::Normal);
+    Steps(5);
+    body.GetGameObject()->Activate();
+    EXPECT_NEAR(body.GetVelocity().x, 1.0f, 1e-5f);
+    Steps(5);
+    EXPECT_NEAR(PositionOf(body).x, 0.1f, 1e-4f);
+}
+
+// Below the depth up to which parents are written back first, a body says so, and is simulated all the same.
+TEST_F(RigidbodyTest, ABodyTooDeepForTheOrderSaysSoAndStillFalls)
+{
+    const LogCapture log;
+    Transform* parent = nullptr;
+    for (int depth = 0; depth < 70; ++depth)
+    {
+        Transform* transform = CreateGameObjectWithTransform("Link").GetTransform();
+        transform->SetParent(parent);
+        parent = transform;
+    }
+    BoxCollider& box = MakeBox("Deep", {0.0f, 5.0f, 0.0f}, Vector3f::kOne);
+    box.GetGameObject()->GetTransform()->SetParent(parent);
+    Rigidbody& deep = *static_cast<Rigidbody*>(AddComponent(*box.GetGameObject(), ClassID::Rigidbody));
+    EXPECT_THAT(log.Errors(), testing::Contains("Too deep hierarchy to perform rigidbody ordering. Nested "
+                                                "rigidbodies might look strange"));
+    Steps(10);
+    EXPECT_LT(PositionOf(deep).y, 4.9f);
+}
+
 TEST_F(RigidbodyTest, ABodyTakesTheCollidersBelowItAndGivesThemBackWhenItGoes)
 {
     Rigidbody& body = MakeBody("Body", {0.0f, 0.0f, 0.0f});
     BoxCollider& child = MakeBox("Child", {2.0f, 0.0f, 0.0f}, Vector3f::kOne);
     child.GetGameObject()->GetTransform()->SetParent(body.GetGameObject()->GetTransform());
-    child.Recreate();
     EXPECT_EQ(child.GetAttachedRigidbody(), &body);
     EXPECT_EQ(body.GetShapeColliders().size(), 2u);
 
@@ -266,6 +334,11 @@ TEST_F(RigidbodyTest, ABodyTakesTheCollidersBelowItAndGivesThemBackWhenItGoes)
 
     body.SetConstraints(0xFF);
     EXPECT_EQ(body.GetConstraints(), 0x7E);
+
+    // Moved out from under the body, the collider stands on its own again.
+    child.GetGameObject()->GetTransform()->SetParent(nullptr);
+    EXPECT_EQ(child.GetAttachedRigidbody(), nullptr);
+    EXPECT_EQ(body.GetShapeColliders().size(), 1u);
 }
 } // namespace
 

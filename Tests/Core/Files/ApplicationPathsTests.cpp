@@ -58,14 +58,17 @@ TEST_F(ApplicationPathsTest, VeltoHomeWinsOverXdgWhichWinsOverHome)
     Set("VELTO_HOME", m_Folder.Path("velto"));
     EXPECT_EQ(GetPersistentDataPath(), m_Folder.Path("velto/Documents"));
     EXPECT_EQ(GetTemporaryCachePath(), m_Folder.Path("velto/Caches"));
-    EXPECT_TRUE(IsDirectoryCreated(m_Folder.Path("velto/Documents")));
+    for (const char* folder : {"velto/Documents", "velto/Caches"})
+        EXPECT_TRUE(IsDirectoryCreated(m_Folder.Path(folder))) << folder;
 }
 
 TEST_F(ApplicationPathsTest, AFolderThatCannotBeMadeIsEmpty)
 {
     EXPECT_EQ(GetPersistentDataPath(), "");
+    EXPECT_EQ(GetTemporaryCachePath(), "");
     Set("VELTO_HOME", m_Folder.Write("file", ""));
     EXPECT_EQ(GetPersistentDataPath(), "");
+    EXPECT_EQ(GetTemporaryCachePath(), "");
 }
 
 TEST_F(ApplicationPathsTest, AFolderThatCannotBeWrittenSaysWhy)

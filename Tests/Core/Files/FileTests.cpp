@@ -4,6 +4,9 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <thread>
+
 using testing::ElementsAre;
 
 namespace
@@ -67,4 +70,23 @@ TEST_F(FileTest, FailuresAreLoggedOnceUnlessQuiet)
     EXPECT_THAT(m_Log.Errors(), ElementsAre("Failed to open file at path: " + path + " (No such file or directory)",
                                             "Reading failed because the file was not opened",
                                             "Writing failed because the file was not opened"));
+}
+
+// A file that appears while the attempts go on is opened, without a message; one that never appears is tried for four
+// pauses of 0.2 s. A stalled machine only makes the attempts take longer.
+TEST_F(FileTest, RetriesUntilTheFileAppears)
+{
+    const std::string path = m_Folder.Path("late");
+    std::jthread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        m_Folder.Write("late", "here");
+    });
+    EXPECT_TRUE(m_File.Open(path, FileMode::Read, {.retry = true}));
+    writer.join();
+    EXPECT_EQ(ReadAt(0, 4), "here");
+    EXPECT_TRUE(m_Log.IsEmpty());
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(m_File.Open(m_Folder.Path("never"), FileMode::Read, {.quiet = true, .retry = true}));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(790));
 }

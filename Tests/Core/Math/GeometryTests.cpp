@@ -134,6 +134,16 @@ TEST(Polygon, ProjectedBoundsAreLimitedToTheScreenButNotInDepth)
     EXPECT_EQ(bounds, (MinMaxAABB{{0.5f, -1, -13}, {1, 1, 7}}));
 }
 
+// The near face as a loop, then the far face in the same order, so that corner i and corner i + 4 end one side edge.
+TEST(Frustum, CornersComeNearFaceFirstInOneLoopOrder)
+{
+    EXPECT_THAT(CornersOf(Matrix4x4f().SetOrtho(-2, 2, -3, 3, 1, 5)),
+                ElementsAre(IsCloseTo(Vector3f(-2, -3, -1)), IsCloseTo(Vector3f(2, -3, -1)),
+                            IsCloseTo(Vector3f(2, 3, -1)), IsCloseTo(Vector3f(-2, 3, -1)),
+                            IsCloseTo(Vector3f(-2, -3, -5)), IsCloseTo(Vector3f(2, -3, -5)),
+                            IsCloseTo(Vector3f(2, 3, -5)), IsCloseTo(Vector3f(-2, 3, -5))));
+}
+
 TEST(Frustum, ASliceLiesBetweenTheNearAndFarFaces)
 {
     FrustumCorners corners = CornersOf(Matrix4x4f().SetPerspective(90, 1, 1, 5));

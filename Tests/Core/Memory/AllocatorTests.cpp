@@ -73,6 +73,17 @@ TEST_F(HeapAllocatorTest, NoticesOverrunsAndForeignBlocks)
     EXPECT_EQ(m_Heap.GetAllocatedMemorySize(), 10u);
 }
 
+// A request that neither a pool nor the system can serve answers null, says so, and leaves the heap as it was.
+TEST_F(HeapAllocatorTest, ARequestTheSystemRefusesAnswersNullAndSaysSo)
+{
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(m_Heap.Allocate(SIZE_MAX / 4, kAlignment), nullptr);
+    EXPECT_THAT(testing::internal::GetCapturedStdout(),
+                testing::HasSubstr("DynamicHeapAllocator out of memory - Could not get memory for large allocation"));
+    EXPECT_EQ(m_Heap.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(m_Heap.GetReservedSize(), 0u);
+}
+
 // The fallback heap's pools would take a freed block into their lists again and hand it out twice: while its pool
 // lives, a second free or a reallocation of a freed block ends the process, naming the block. The address sanitiser
 // finds the read of the freed header first.

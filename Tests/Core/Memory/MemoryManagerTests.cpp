@@ -42,8 +42,15 @@ TEST_F(LabelledMemoryTest, EachLabelGoesToItsAllocator)
     const std::tuple<MemoryLabel, int, const char*, const char*> kCases[] = {
         {Default, 0, "Default", "ALLOC_DEFAULT"},
         {NewDelete, 2, "NewDelete", "IOS new_delete"},
+        {Permanent, 1, "Permanent", "ALLOC_DEFAULT"},
+        {DynamicGeometry, 7, "DynamicGeometry", "ALLOC_GFX"},
+        {VertexData, 8, "VertexData", "ALLOC_GFX"},
+        {ImmediateGeometry, 9, "ImmediateGeometry", "ALLOC_GFX"},
+        {Geometry, 10, "Geometry", "ALLOC_GFX"},
+        {BatchedGeometry, 11, "BatchedGeometry", "ALLOC_GFX"},
         {Particles, 12, "Particles", "ALLOC_DEFAULT"},
         {Texture, 13, "Texture", "ALLOC_GFX"},
+        {Profiler, 43, "Profiler", "ALLOC_PROFILER"},
         {BaseObject, 35, "BaseObject", "ALLOC_GAMEOBJECT"},
         {MemoryProfiler, 44, "MemoryProfiler", "ALLOC_PROFILER"},
         {MemoryProfilerString, 45, "MemoryProfilerString", "ALLOC_PROFILER"},
@@ -76,6 +83,14 @@ TEST_F(LabelledMemoryTest, AFailureIsReportedUnlessItWasAllowedFor)
                     "Trying to allocate: 5000000000B with 16 alignment. MemoryLabel: Texture\n"
                     "Allocation happend at: Line:7 in Here\nMemory overview\n\n\n[ ALLOC_TEMP_THREAD ]")));
     EXPECT_TRUE(log.Contains("[ IOS new_delete ] used: "));
+
+    // An alignment is raised to a multiple of 16 before the allocator sees it.
+    for (const auto& [asked, raised] : {std::pair{20, 32}, std::pair{33, 48}, std::pair{64, 64}})
+    {
+        LogCapture alignments;
+        EXPECT_EQ(MemoryManager::AllocateAligned(5'000'000'000, asked, Texture), nullptr);
+        EXPECT_TRUE(alignments.Contains(Format("5000000000B with %d alignment.", raised))) << asked;
+    }
 }
 
 // A zeroed block is zero also where the allocator hands back memory that held something before.

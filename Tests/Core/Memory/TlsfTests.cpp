@@ -88,6 +88,23 @@ TEST_F(TlsfTest, ABlockIsSplitOnlyWhenTheRestMakesABlock)
     }
 }
 
+// A free block that shares a list with larger sizes is not handed out for one of them: a hole of 512 bytes between
+// used blocks serves 512 but not 520, though both sizes fall in its list.
+TEST_F(TlsfTest, ARequestNeverGetsABlockSmallerThanItAsked)
+{
+    constexpr std::size_t kHole = 512;
+    for (const auto& [request, fitsTheHole] : {std::pair{kHole, true}, std::pair{kHole + 8, false}})
+    {
+        void* hole = tlsf_allocate(m_Heap, kHole);
+        void* after = tlsf_allocate(m_Heap, kHole);
+        tlsf_release(m_Heap, hole);
+        void* block = tlsf_allocate(m_Heap, request);
+        EXPECT_EQ(block == hole, fitsTheHole) << request;
+        tlsf_release(m_Heap, block);
+        tlsf_release(m_Heap, after);
+    }
+}
+
 // The heap poisons the memory it does not hand out, a freed block's size word among it, so a test that changes a
 // header by hand touches it as the heap itself does.
 [[gnu::no_sanitize_address]] std::size_t FlipFlag(std::size_t* word, std::size_t flag)

@@ -8,6 +8,8 @@ TEST(MonotonicClockTest, TicksBecomeNanosecondsByTheTimebaseAndTheClockNeverGoes
 {
     EXPECT_EQ(MachTimeToNanoseconds(24, {125, 3}), 1000u);
     EXPECT_EQ(MachTimeToNanoseconds(7, {1, 2}), 3u);
+    // Multiplied before it is divided, so that a tick shorter than its denominator is not lost.
+    EXPECT_EQ(MachTimeToNanoseconds(1, {125, 3}), 41u);
 
     const std::uint64_t first = GetMonotonicTicks();
     const double firstSeconds = GetMonotonicSeconds();

@@ -50,6 +50,15 @@ public class PhysicsListener : MonoBehaviour
     }
 }
 
+// Tries to destroy at once whatever enters its trigger.
+public class ImmediateDestroyer : MonoBehaviour
+{
+    void OnTriggerEnter(Collider other)
+    {
+        DestroyImmediate(other);
+    }
+}
+
 public class PhysicsMessageTests
 {
     static PhysicsListener MakeBox(string name, Vector3 position, Vector3 size)
@@ -97,6 +106,23 @@ public class PhysicsMessageTests
         Assert.Greater(body.rotation.w, 0.9999f);
         body.MoveRotation(Quaternion.Euler(0, 90, 0));
         Assert.AreEqual(0.7071f, body.rotation.y, 1e-3f);
+    }
+
+    // While the touches of a step are told, a collider may not be destroyed at once: the touches still to come name it.
+    [PlayTest(MaxFrames = 100)]
+    public IEnumerator AColliderIsNotDestroyedAtOnceWhileTouchesAreTold()
+    {
+        Play.CaptureLog();
+        PhysicsListener gate = MakeBox("Gate", Vector3.zero, new Vector3(4, 4, 4));
+        gate.GetComponent<BoxCollider>().isTrigger = true;
+        gate.gameObject.AddComponent<ImmediateDestroyer>();
+        PhysicsListener box = MakeBox("Box", Vector3.zero, Vector3.one);
+        box.gameObject.AddComponent<Rigidbody>();
+        while (gate.heard.Count == 0)
+            yield return null;
+        Assert.IsNotNull(box.GetComponent<BoxCollider>());
+        Assert.IsTrue(System.Array.Exists(Play.LoggedMessages(),
+                                          m => m.StartsWith("Destroying components immediately is not permitted")));
     }
 
     // With time stopped nothing moves, but the world still finds the contacts of what scripts move.
