@@ -234,6 +234,17 @@ TEST_F(NavigationTest, AnAgentTurnsTheShortWayToItsHeading)
     // Walking along +x, it faces +x.
     const Vector3f forward = RotateVector(m_AgentTransforms.back()->GetRotation(), {0.0f, 0.0f, 1.0f});
     EXPECT_NEAR(forward.x, 1.0f, 0.02f);
+
+    // An agent placed already facing its way starts turning from its own heading, so it does not swing round.
+    NavMeshAgent& facing =
+        AddAgent({0.0f, 0.0f, 4.0f}, [](NavMeshAgent& configured) { configured.SetAngularSpeed(30.0f); });
+    facing.RemoveAgent();
+    m_AgentTransforms.back()->SetRotation(AxisAngleToQuaternion({0.0f, 1.0f, 0.0f}, 90.0f * kDegrees));
+    facing.CreateAgent();
+    ASSERT_TRUE(facing.SetDestination({8.0f, 0.0f, 4.0f}));
+    FramesUntil(5, [] { return false; });
+    const Vector3f facingForward = RotateVector(m_AgentTransforms.back()->GetRotation(), {0.0f, 0.0f, 1.0f});
+    EXPECT_NEAR(facingForward.x, 1.0f, 0.02f);
 }
 
 TEST_F(NavigationTest, TheLayersStartAsANewProjectsAndRefuseOtherIndices)
@@ -368,6 +379,40 @@ TEST_F(NavigationTest, AgentsOffTheMeshOrSentNowhereStayFinite)
     const NavMeshAgentParams* params = GetNavMeshManagerInstance()->GetCrowd()->GetAgentParams(flat.GetCrowdIndex());
     EXPECT_EQ(params->radius, 0.00001f);
     EXPECT_EQ(params->height, 0.00001f);
+}
+
+// What the crowd is given for an agent: its size by the transform's scale, the priority turned round, the update flags
+// its settings ask for and the project's area costs.
+TEST_F(NavigationTest, TheCrowdTakesTheAgentsScaledSizePriorityFlagsAndAreaCosts)
+{
+    AddGround();
+    ASSERT_TRUE(BuildAndLoad());
+    m_Layers->SetLayerCost(5, 7.5f);
+    NavMeshAgent& agent = AddAgent({2.0f, 0.0f, 2.0f});
+    agent.RemoveAgent();
+    m_AgentTransforms.back()->SetLocalScale(Vector3f(-0.5f, 3.0f, -4.0f));
+    agent.SetRadius(0.5f);
+    agent.SetHeight(2.0f);
+    agent.SetAvoidancePriority(30);
+    agent.SetObstacleAvoidanceType(2);
+    agent.SetOptionFlags(true, false);
+    agent.CreateAgent();
+    ASSERT_TRUE(agent.IsInCrowd());
+    const NavMeshAgentParams* params = GetNavMeshManagerInstance()->GetCrowd()->GetAgentParams(agent.GetCrowdIndex());
+    EXPECT_FLOAT_EQ(params->radius, 2.0f);
+    EXPECT_FLOAT_EQ(params->height, 6.0f);
+    EXPECT_EQ(params->priority, 69);
+    EXPECT_EQ(params->obstacleAvoidanceType, 2);
+    EXPECT_EQ(params->updateFlags, 28 | 2 | 0x20);
+    EXPECT_FLOAT_EQ(params->areaCosts[2], 2.0f);
+    EXPECT_FLOAT_EQ(params->areaCosts[5], 7.5f);
+
+    agent.RemoveAgent();
+    agent.SetObstacleAvoidanceType(0);
+    agent.SetOptionFlags(false, true);
+    agent.CreateAgent();
+    params = GetNavMeshManagerInstance()->GetCrowd()->GetAgentParams(agent.GetCrowdIndex());
+    EXPECT_EQ(params->updateFlags, 28 | 0x40);
 }
 
 // Two agents walk at each other along one line: each steps aside, and the less important one steps further.
