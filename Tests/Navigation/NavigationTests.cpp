@@ -207,6 +207,8 @@ TEST_F(NavigationTest, AHeightMeshPutsAgentsOnTheDetailedSurface)
     ASSERT_TRUE(BuildAndLoad({.heightMesh = true}));
     const HeightMeshQuery* query = GetNavMeshManagerInstance()->GetHeightQuery();
     ASSERT_NE(query, nullptr);
+    // Heights are looked for from a little above the agent: the mesh's climb of 0.4, and 5 % more.
+    EXPECT_NEAR(query->GetVerticalOffset(), 0.42f, 1e-5f);
     NavMeshAgent& agent = AddAgent({-6.0f, 0.0f, 0.0f});
     ASSERT_TRUE(agent.SetDestination({3.0f, 1.0f, 0.0f}));
     EXPECT_TRUE(FramesUntil(300, [&] { return Distance2D(PositionOf(agent), {3.0f, 0.0f, 0.0f}) < 0.1f; }));
@@ -413,6 +415,21 @@ TEST_F(NavigationTest, TheCrowdTakesTheAgentsScaledSizePriorityFlagsAndAreaCosts
     agent.CreateAgent();
     params = GetNavMeshManagerInstance()->GetCrowd()->GetAgentParams(agent.GetCrowdIndex());
     EXPECT_EQ(params->updateFlags, 28 | 0x40);
+
+    // Avoidance types 1 to 4 sample ever finer than type 0, and are otherwise the same.
+    const NavMeshCrowd& crowd = *GetNavMeshManagerInstance()->GetCrowd();
+    const dtObstacleAvoidanceParams& base = *crowd.GetObstacleAvoidanceParams(0);
+    const int refinements[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+    for (int type = 1; type <= 4; ++type)
+    {
+        const dtObstacleAvoidanceParams& refined = *crowd.GetObstacleAvoidanceParams(type);
+        const int* expected = refinements[type - 1];
+        EXPECT_EQ((std::array<int, 3>{refined.adaptiveDivs, refined.adaptiveRings, refined.adaptiveDepth}),
+                  (std::array<int, 3>{expected[0], expected[1], expected[2]}))
+            << type;
+        EXPECT_EQ(refined.velBias, base.velBias) << type;
+        EXPECT_EQ(refined.weightToi, base.weightToi) << type;
+    }
 }
 
 // Two agents walk at each other along one line: each steps aside, and the less important one steps further.
