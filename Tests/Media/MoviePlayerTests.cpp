@@ -1,6 +1,7 @@
 #include "Media/MoviePlayerContext.h"
 
 #include "Platform/Displays/SurfaceBlitter.h"
+#include "Platform/ScreenManager.h"
 #include "Tests/Media/TestMovies.h"
 #include "Tests/Support/GraphicsTest.h"
 
@@ -122,5 +123,52 @@ TEST(MovieOrientationTest, ConvertsInterfaceOrientations)
         EXPECT_EQ(VeltoVideoViewController::ConvertOrientation(test.interfaceOrientation, flag), test.orientation);
         EXPECT_EQ(flag, test.flag) << test.interfaceOrientation;
     }
+}
+// The movie turns as the engine asks: to the one orientation it requests, or to those automatic rotation allows.
+TEST(MovieOrientationTest, TheMovieTurnsAsTheEngineAsks)
+{
+    ASSERT_EQ(GetScreenManager(), nullptr);
+    CreateScreenManager();
+    ScreenManager& screen = *GetScreenManager();
+    RecordingHost host;
+    SetMovieHost(&host);
+
+    struct Case
+    {
+        ScreenOrientation requested;
+        std::int32_t supported;
+        bool autorotates;
+        std::vector<bool> turnsTo; // to interface orientations 1 to 4
+    };
+    // Automatic rotation allows portrait and landscape right only.
+    screen.SetAllowedAutorotation(RotationBit(ScreenOrientation::Portrait), true);
+    screen.SetAllowedAutorotation(RotationBit(ScreenOrientation::PortraitUpsideDown), false);
+    screen.SetAllowedAutorotation(RotationBit(ScreenOrientation::LandscapeRight), true);
+    screen.SetAllowedAutorotation(RotationBit(ScreenOrientation::LandscapeLeft), false);
+    const Case cases[] = {
+        {ScreenOrientation::AutoRotation, 2 | 8, true, {true, false, true, false}},
+        {ScreenOrientation::Portrait, 2, false, {true, false, false, false}},
+        {ScreenOrientation::PortraitUpsideDown, 4, false, {false, true, false, false}},
+        {ScreenOrientation::LandscapeRight, 8, false, {false, false, true, false}},
+        {ScreenOrientation::LandscapeLeft, 16, false, {false, false, false, true}},
+        {ScreenOrientation::Unknown, 2, false, {false, false, false, false}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.requested));
+        screen.SetRequestedOrientation(c.requested);
+        EXPECT_EQ(VeltoVideoViewController::SupportedInterfaceOrientations(), c.supported);
+        EXPECT_EQ(VeltoVideoViewController::ShouldAutorotate(), c.autorotates);
+        for (std::int32_t to = 1; to <= 4; ++to)
+            EXPECT_EQ(VeltoVideoViewController::ShouldAutorotateToInterfaceOrientation(to),
+                      c.turnsTo[static_cast<std::size_t>(to - 1)])
+                << to;
+    }
+
+    // Once turned, the movie tells the engine where the screen now stands.
+    VeltoVideoViewController::DidRotateFromInterfaceOrientation(4);
+    EXPECT_EQ(host.orientation, ScreenOrientation::LandscapeLeft);
+    SetMovieHost(nullptr);
+    DestroyScreenManager();
 }
 } // namespace

@@ -207,6 +207,8 @@ TEST_F(NavigationTest, AHeightMeshPutsAgentsOnTheDetailedSurface)
     ASSERT_TRUE(BuildAndLoad({.heightMesh = true}));
     const HeightMeshQuery* query = GetNavMeshManagerInstance()->GetHeightQuery();
     ASSERT_NE(query, nullptr);
+    // Heights are looked for from a little above the agent: the mesh's climb of 0.4, and 5 % more.
+    EXPECT_NEAR(query->GetVerticalOffset(), 0.42f, 1e-5f);
     NavMeshAgent& agent = AddAgent({-6.0f, 0.0f, 0.0f});
     ASSERT_TRUE(agent.SetDestination({3.0f, 1.0f, 0.0f}));
     EXPECT_TRUE(FramesUntil(300, [&] { return Distance2D(PositionOf(agent), {3.0f, 0.0f, 0.0f}) < 0.1f; }));
@@ -236,6 +238,17 @@ TEST_F(NavigationTest, AnAgentTurnsTheShortWayToItsHeading)
     // Walking along +x, it faces +x.
     const Vector3f forward = RotateVector(m_AgentTransforms.back()->GetRotation(), {0.0f, 0.0f, 1.0f});
     EXPECT_NEAR(forward.x, 1.0f, 0.02f);
+
+    // An agent placed already facing its way starts turning from its own heading, so it does not swing round.
+    NavMeshAgent& facing =
+        AddAgent({0.0f, 0.0f, 4.0f}, [](NavMeshAgent& configured) { configured.SetAngularSpeed(30.0f); });
+    facing.RemoveAgent();
+    m_AgentTransforms.back()->SetRotation(AxisAngleToQuaternion({0.0f, 1.0f, 0.0f}, 90.0f * kDegrees));
+    facing.CreateAgent();
+    ASSERT_TRUE(facing.SetDestination({8.0f, 0.0f, 4.0f}));
+    FramesUntil(5, [] { return false; });
+    const Vector3f facingForward = RotateVector(m_AgentTransforms.back()->GetRotation(), {0.0f, 0.0f, 1.0f});
+    EXPECT_NEAR(facingForward.x, 1.0f, 0.02f);
 }
 
 TEST_F(NavigationTest, TheLayersStartAsANewProjectsAndRefuseOtherIndices)
@@ -370,6 +383,55 @@ TEST_F(NavigationTest, AgentsOffTheMeshOrSentNowhereStayFinite)
     const NavMeshAgentParams* params = GetNavMeshManagerInstance()->GetCrowd()->GetAgentParams(flat.GetCrowdIndex());
     EXPECT_EQ(params->radius, 0.00001f);
     EXPECT_EQ(params->height, 0.00001f);
+}
+
+// What the crowd is given for an agent: its size by the transform's scale, the priority turned round, the update flags
+// its settings ask for and the project's area costs.
+TEST_F(NavigationTest, TheCrowdTakesTheAgentsScaledSizePriorityFlagsAndAreaCosts)
+{
+    AddGround();
+    ASSERT_TRUE(BuildAndLoad());
+    m_Layers->SetLayerCost(5, 7.5f);
+    NavMeshAgent& agent = AddAgent({2.0f, 0.0f, 2.0f});
+    agent.RemoveAgent();
+    m_AgentTransforms.back()->SetLocalScale(Vector3f(-0.5f, 3.0f, -4.0f));
+    agent.SetRadius(0.5f);
+    agent.SetHeight(2.0f);
+    agent.SetAvoidancePriority(30);
+    agent.SetObstacleAvoidanceType(2);
+    agent.SetOptionFlags(true, false);
+    agent.CreateAgent();
+    ASSERT_TRUE(agent.IsInCrowd());
+    const NavMeshAgentParams* params = GetNavMeshManagerInstance()->GetCrowd()->GetAgentParams(agent.GetCrowdIndex());
+    EXPECT_FLOAT_EQ(params->radius, 2.0f);
+    EXPECT_FLOAT_EQ(params->height, 6.0f);
+    EXPECT_EQ(params->priority, 69);
+    EXPECT_EQ(params->obstacleAvoidanceType, 2);
+    EXPECT_EQ(params->updateFlags, 28 | 2 | 0x20);
+    EXPECT_FLOAT_EQ(params->areaCosts[2], 2.0f);
+    EXPECT_FLOAT_EQ(params->areaCosts[5], 7.5f);
+
+    agent.RemoveAgent();
+    agent.SetObstacleAvoidanceType(0);
+    agent.SetOptionFlags(false, true);
+    agent.CreateAgent();
+    params = GetNavMeshManagerInstance()->GetCrowd()->GetAgentParams(agent.GetCrowdIndex());
+    EXPECT_EQ(params->updateFlags, 28 | 0x40);
+
+    // Avoidance types 1 to 4 sample ever finer than type 0, and are otherwise the same.
+    const NavMeshCrowd& crowd = *GetNavMeshManagerInstance()->GetCrowd();
+    const dtObstacleAvoidanceParams& base = *crowd.GetObstacleAvoidanceParams(0);
+    const int refinements[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+    for (int type = 1; type <= 4; ++type)
+    {
+        const dtObstacleAvoidanceParams& refined = *crowd.GetObstacleAvoidanceParams(type);
+        const int* expected = refinements[type - 1];
+        EXPECT_EQ((std::array<int, 3>{refined.adaptiveDivs, refined.adaptiveRings, refined.adaptiveDepth}),
+                  (std::array<int, 3>{expected[0], expected[1], expected[2]}))
+            << type;
+        EXPECT_EQ(refined.velBias, base.velBias) << type;
+        EXPECT_EQ(refined.weightToi, base.weightToi) << type;
+    }
 }
 
 // Two agents walk at each other along one line: each steps aside, and the less important one steps further.

@@ -214,7 +214,7 @@ public:
     static inline std::vector<std::string> s_Heard;
 };
 
-// Holds real time still while it lives.
+// Holds real time still while it lives, moving only when the test moves it.
 class HeldClock final : public RealtimeClock
 {
 public:
@@ -223,7 +223,11 @@ public:
     HeldClock(const HeldClock&) = delete;
     HeldClock& operator=(const HeldClock&) = delete;
 
-    double GetSeconds() const override { return 1000.0; }
+    double GetSeconds() const override { return m_Seconds; }
+    void Advance(double seconds) { m_Seconds += seconds; }
+
+private:
+    double m_Seconds = 1000.0;
 };
 
 class MasterServerTest : public ObjectTest
@@ -340,6 +344,96 @@ TEST_F(MasterServerTest, UpdatesGoOutOnlyWhenTheRowChanges)
     client->SendHostUpdate();
     ASSERT_TRUE(RunUntil([&] { return server.Count("update") == 3; }, &host));
     EXPECT_THAT(server.Lines(), Contains("update Morik test 1 'Lounge' 'first' 4 1"));
+}
+
+TEST_F(MasterServerTest, TheFrameTickUpdatesTheHostAndLetsAnIdleQueryPeerGo)
+{
+    HeldClock clock;
+    LoopbackHost host;
+    Register(host, "ticked");
+    ASSERT_TRUE(RunUntil([&] { return client->GetHostIdentifier() != -1; }, &host));
+    LogCapture log;
+    const auto updated = [&] { return log.Contains("Sent host update to master server with identifier 1"); };
+
+    // Updates go out by themselves once more than the update rate has passed, and only while the rate is above 0.
+    host.connections = 3;
+    clock.Advance(10.0);
+    client->OnAfterUpdate();
+    EXPECT_FALSE(updated());
+    clock.Advance(0.5);
+    client->OnAfterUpdate();
+    EXPECT_TRUE(updated());
+    ASSERT_TRUE(RunUntil([&] { return server.Count("update") == 2; }, &host));
+    EXPECT_THAT(server.Lines(), Contains("update Morik test 1 'Lounge' 'ticked' 4 0"));
+
+    // A dedicated server does not count itself among the players or in the limit.
+    log.Clear();
+    client->SetDedicatedServer(true);
+    client->SendHostUpdate();
+    EXPECT_TRUE(updated());
+    ASSERT_TRUE(RunUntil([&] { return server.Count("update") == 3; }, &host));
+    EXPECT_THAT(server.Lines(), Contains("update Morik test 1 'Lounge' 'ticked' 3 0"));
+
+    log.Clear();
+    client->SetUpdateRate(0);
+    host.connections = 2;
+    clock.Advance(100.0);
+    client->OnAfterUpdate();
+    EXPECT_FALSE(updated());
+
+    // A client that only queried keeps its peer for 20 seconds after its last query, then lets it go.
+    SetNetworkManagerServices(nullptr);
+    MasterServerInterface* other = CreateObject<MasterServerInterface>();
+    other->SetMasterServerAddress(server.GetAddress());
+    other->QueryHostList("Morik test");
+    ASSERT_TRUE(RunUntil([&] {
+        other->OnAfterUpdate();
+        return !other->GetHostList().empty();
+    }));
+    clock.Advance(20.0);
+    other->OnAfterUpdate();
+    EXPECT_TRUE(other->GetPeer().IsActive());
+    clock.Advance(0.5);
+    other->OnAfterUpdate();
+    EXPECT_FALSE(other->GetPeer().IsActive());
+}
+
+TEST_F(MasterServerTest, WhatTheKitAndTheMasterServerSayIsLoggedAndToldToScripts)
+{
+    struct Case
+    {
+        std::uint8_t id;
+        const char* error; // the error logged, or null for none
+        const char* heard; // the message every active game object hears, or null for none
+    };
+    const Case cases[] = {
+        {15, "Failed to connect to master server at 127.0.0.1:", "OnFailedToConnectToMasterServer 15"},
+        {16,
+         "Already connected to the master server, the server probably hasn't cleaned up because of an abrupt "
+         "disconnection.",
+         "OnFailedToConnectToMasterServer 16"},
+        {19, nullptr, "OnDisconnectedFromMasterServer 19"},
+        {20, "Connection with master server lost", "OnDisconnectedFromMasterServer 20"},
+        {22, "Temporarily banned from the master server", "OnFailedToConnectToMasterServer 22"},
+        {79, "Unkown game type", nullptr},
+        {80, "Incorrect master server password", nullptr},
+        {99, "Unknown message from master server (127.0.0.1:", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.id));
+        MasterServerListener::s_Heard.clear();
+        LogCapture log;
+        client->HandlePacket({server.GetAddress(), {c.id}});
+        if (c.error != nullptr)
+            EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr(c.error)));
+        else
+            EXPECT_THAT(log.Errors(), testing::IsEmpty());
+        if (c.heard != nullptr)
+            EXPECT_THAT(MasterServerListener::s_Heard, ElementsAre(c.heard));
+        else
+            EXPECT_THAT(MasterServerListener::s_Heard, testing::IsEmpty());
+    }
 }
 
 TEST_F(MasterServerTest, TwoQueriesBeforeTheConnectionSendOne)

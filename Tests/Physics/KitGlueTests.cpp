@@ -1,8 +1,11 @@
+#include "Core/Memory/Allocators/BaseAllocator.h"
+#include "Core/Memory/MemoryManager.h"
 #include "Objects/ObjectRegistry.h"
 #include "Physics/ControllerHitReport.h"
 #include "Physics/MemoryStream.h"
 #include "Tests/Physics/PhysicsTest.h"
 
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <gmock/gmock.h>
 
 #include <array>
@@ -84,6 +87,22 @@ TEST_F(KitGlueTest, AControllerKeepsHitsOnlyWhenItsGameObjectWantsThem)
     EXPECT_EQ(hit.moveDirection, Vector3f::kXAxis);
     EXPECT_EQ(hit.moveLength, 0.5f);
     report.GetHits().clear();
+}
+
+// What the simulation makes lives on the engine's heap, under the physics label, aligned as the simulation needs.
+TEST_F(KitGlueTest, TheSimulationsObjectsComeFromTheEnginesHeap)
+{
+    BoxCollider& box = MakeBox("Box", Vector3f::kZero, Vector3f::kOne);
+    const BaseAllocator* physics = MemoryManager::AllocatorForLabel(MemoryLabel::Physics);
+    ASSERT_NE(physics, nullptr);
+    // A shape it made, and the storage of the world's list of objects.
+    const btCollisionObjectArray& objects = m_Manager->GetKitWorld()->getCollisionObjectArray();
+    ASSERT_GT(objects.size(), 0);
+    for (const void* made : {static_cast<const void*>(box.GetKitShape()), static_cast<const void*>(&objects[0])})
+    {
+        EXPECT_TRUE(physics->Contains(made));
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(made) % 16, 0u);
+    }
 }
 
 TEST_F(KitGlueTest, ABrokenJointTellsItsActiveOwnerAndIsDestroyed)

@@ -193,6 +193,7 @@ TEST_F(LevelLoadingThreadTest, ALevelIsReadInTheBackgroundAndWaitsUntilItMayActi
     GetPreloadManager().UpdatePreloading();
     EXPECT_TRUE(IsLoadingLevel());
     EXPECT_FALSE(operation->IsDone());
+    EXPECT_FLOAT_EQ(operation->GetProgress(), 0.9f) << "read, and waiting to activate";
     EXPECT_NE(FindHolder("Logo"), nullptr);
 
     operation->SetAllowActivation(true);

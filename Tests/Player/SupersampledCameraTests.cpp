@@ -3,12 +3,14 @@
 #include "Graphics/Cameras/Camera.h"
 #include "Graphics/Cameras/RenderManager.h"
 #include "Graphics/GraphicsClasses.h"
+#include "Graphics/Textures/Texture2D.h"
 #include "Objects/Application/ApplicationRequests.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
 #include "Platform/PngFile.h"
 #include "Platform/ScreenManager.h"
 #include "Player/ScreenshotCapture.h"
+#include "Tests/Graphics/Cameras/CameraTest.h"
 #include "Tests/Support/GraphicsTest.h"
 #include "Tests/Support/TemporaryFolder.h"
 
@@ -24,7 +26,11 @@ namespace
 class SupersampledCameraTests : public GraphicsTest
 {
 protected:
-    void RegisterTestClasses() override { RegisterGraphicsClasses(); }
+    void RegisterTestClasses() override
+    {
+        RegisterGraphicsClasses();
+        RegisterObjectClass<CameraTests::MessageProbe>({.initialize = CameraTests::MessageProbe::InitializeClass});
+    }
 
     void SetUp() override
     {
@@ -120,5 +126,48 @@ TEST_F(SupersampledCameraTests, TheCamerasDrawEveryTileAndKeepTheirOwnProjection
     EXPECT_EQ(computed.GetNormalizedViewportRect(), (Rectf{0.5f, 0.0f, 0.5f, 1.0f}));
     computed.SetOrthographicSize(10.0f);
     EXPECT_NE(computed.GetProjectionMatrix(), computedProjection);
+}
+// While the tiles render, mip-mapped textures sample sharper by the factor and every texture filters at full
+// anisotropy; afterwards all is as it was.
+TEST_F(SupersampledCameraTests, TexturesSampleSharperWhileTheTilesRenderAndAsBeforeAfter)
+{
+    Camera& camera = MakeCamera("Shot", {0, 0, 1, 1}, {0.0f, 0.0f, 1.0f, 1.0f});
+    auto& probe = *static_cast<CameraTests::MessageProbe*>(
+        AddComponent(*camera.GetGameObject(), CameraTests::MessageProbe::kClassID));
+    Texture2D& mipped = *CreateObject<Texture2D>();
+    ASSERT_TRUE(mipped.InitTexture(8, 8, kTexFormatRGBA32, Texture2D::kMipmapMask));
+    Texture2D& plain = *CreateObject<Texture2D>();
+    ASSERT_TRUE(plain.InitTexture(8, 8, kTexFormatRGBA32, 0));
+    mipped.GetSettings().m_MipBias = 0.25f;
+    plain.GetSettings().m_MipBias = 0.25f;
+    int minimum = 0;
+    int maximum = 0;
+    GetAnisoLimits(minimum, maximum);
+    SetAnisoLimits(2, 9);
+
+    float mippedBias = 0.0f;
+    float plainBias = 0.0f;
+    int minimumDuring = 0;
+    int maximumDuring = 0;
+    probe.reactions["OnPreRender"] = [&] {
+        mippedBias = mipped.GetSettings().m_MipBias;
+        plainBias = plain.GetSettings().m_MipBias;
+        GetAnisoLimits(minimumDuring, maximumDuring);
+    };
+    ASSERT_TRUE(GetApplicationRequests().RequestScreenshot("sharp.png", 4));
+    CaptureScreenshotNow();
+    WaitForScreenshotWriter();
+
+    EXPECT_FLOAT_EQ(mippedBias, 0.25f - 1.0f - 2.0f) << "one level, and two more for four times the pixels";
+    EXPECT_FLOAT_EQ(plainBias, 0.25f);
+    EXPECT_EQ(minimumDuring, 16);
+    EXPECT_EQ(maximumDuring, 16);
+    EXPECT_FLOAT_EQ(mipped.GetSettings().m_MipBias, 0.25f);
+    int minimumAfter = 0;
+    int maximumAfter = 0;
+    GetAnisoLimits(minimumAfter, maximumAfter);
+    EXPECT_EQ(minimumAfter, 2);
+    EXPECT_EQ(maximumAfter, 9);
+    SetAnisoLimits(minimum, maximum);
 }
 } // namespace

@@ -71,6 +71,14 @@ void Device_UseScreen()
     GetScreenManager()->SetNativeSize(static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight));
 }
 
+// A screen of another size, for tests of how a scene fits it. Touches are still given for 540 x 960.
+void Device_UseScreenOfSize(int width, int height)
+{
+    if (GetScreenManager() == nullptr)
+        CreateScreenManager();
+    GetScreenManager()->SetNativeSize(width, height);
+}
+
 void Device_OpenPreferences(MonoString* path)
 {
     OpenPlayerPreferencesAt(ScriptingStringToStdString(path));
@@ -89,6 +97,7 @@ const InternalCallTable kDeviceCalls("VeltoEngine.Testing.Device",
                                          INTERNAL_CALL("SetKey", Device_SetKey),
                                          INTERNAL_CALL("SetTextFieldInput", Device_SetTextFieldInput),
                                          INTERNAL_CALL("UseScreen", Device_UseScreen),
+                                         INTERNAL_CALL("UseScreenOfSize", Device_UseScreenOfSize),
                                          INTERNAL_CALL("QueueKeyDown", Device_QueueKeyDown),
                                          INTERNAL_CALL("OpenPreferences", Device_OpenPreferences),
                                          INTERNAL_CALL("ClosePreferences", Device_ClosePreferences),

@@ -186,6 +186,66 @@ TEST(TextureDecompression, PVRTCModulatesBetweenTheTwoColours)
     EXPECT_EQ(At(twoBit, 1, 3), (Texel{0, 0, 0, 255}));
 }
 
+// Blocks are stored in twiddled order, (0, 0), (0, 1), (1, 0), (1, 1) for a 2 x 2 grid, and each texel's colours are
+// blended between the centres of the blocks around it.
+TEST(TextureDecompression, PVRTCBlocksLieInTwiddledOrderAndBlendAcrossTheirCentres)
+{
+    // Modulation 0 everywhere, so each texel takes the low colour: white in the top-right block only.
+    const Bytes black = {0, 0, 0, 0, 0x00, 0x80, 0x00, 0x80};
+    const Bytes white = {0, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF};
+    Bytes grid;
+    for (const Bytes* block : {&black, &black, &white, &black})
+        grid.insert(grid.end(), block->begin(), block->end());
+    const std::vector<Texel> texels = Decode(kTexFormatPVRTC_RGB4, grid, 8, 8);
+    EXPECT_EQ(At(texels, 6, 2, 8), (Texel{255, 255, 255, 255})) << "the centre of the top-right block";
+    EXPECT_EQ(At(texels, 2, 6, 8), (Texel{0, 0, 0, 255})) << "the centre of the bottom-left block";
+    EXPECT_EQ(At(texels, 2, 2, 8), (Texel{0, 0, 0, 255}));
+    // Halfway between a black centre and the white one.
+    const Texel between = At(texels, 4, 2, 8);
+    EXPECT_GT(between[0], 64);
+    EXPECT_LT(between[0], 192);
+    EXPECT_EQ(between[0], At(texels, 6, 4, 8)[0]) << "across and down alike";
+
+    // A colour without its top bit is translucent: three bits of alpha, doubled, and four of red.
+    Bytes translucent;
+    for (int block = 0; block < 4; ++block)
+        translucent.insert(translucent.end(), {0, 0, 0, 0, 0x00, 0x7F, 0x00, 0x80});
+    EXPECT_THAT(Decode(kTexFormatPVRTC_RGBA4, translucent, 8, 8), Each(Texel{255, 0, 0, 238}));
+}
+
+// The mode flag of the colour word: at four bits per texel the values are 0, 1/2, 1/2 and transparent, and 1; at two
+// bits, half the texels are stored and each other one is filled from its neighbours, above and below, left and right,
+// or all four, as two flag bits of the modulation word say.
+TEST(TextureDecompression, PVRTCTheAlternativeModesPunchThroughAndFillFromNeighbours)
+{
+    Bytes punch;
+    for (int block = 0; block < 4; ++block)
+        punch.insert(punch.end(), {0xE4, 0xE4, 0xE4, 0xE4, 0x01, 0x80, 0xFF, 0xFF});
+    const std::vector<Texel> fourBit = Decode(kTexFormatPVRTC_RGB4, punch, 8, 8);
+    EXPECT_THAT(std::vector<Texel>(fourBit.begin(), fourBit.begin() + 4),
+                ElementsAre(Texel{0, 0, 0, 255}, Texel{127, 127, 127, 255}, Texel{127, 127, 127, 0},
+                            Texel{255, 255, 255, 255}));
+
+    // Stored values: 0 in the block's rows 0 and 2, 3 in rows 1 and 3. The texel at (1, 0) is not stored: filled from
+    // above and below it is white, from left and right black, from all four between.
+    struct Case
+    {
+        std::uint8_t flags; // bit 20 of the modulation word, with bit 0 set
+        std::uint8_t flagsLow;
+        int expected;
+    };
+    for (const Case& c : {Case{0x10, 0x01, 255}, Case{0x00, 0x01, 0}, Case{0x00, 0x00, 127}})
+    {
+        Bytes two;
+        for (int block = 0; block < 4; ++block)
+            two.insert(two.end(), {c.flagsLow, 0xFF, c.flags, 0xFF, 0x01, 0x80, 0xFF, 0xFF});
+        const std::vector<Texel> texels = Decode(kTexFormatPVRTC_RGB2, two, 16, 8);
+        EXPECT_EQ(At(texels, 1, 0, 16)[0], c.expected) << int{c.flags} << " " << int{c.flagsLow};
+        EXPECT_EQ(At(texels, 0, 0, 16)[0], 0) << "stored";
+        EXPECT_EQ(At(texels, 1, 1, 16)[0], 255) << "stored";
+    }
+}
+
 TEST(TextureDecompression, ShortDataReadsAsZerosAndUnknownFormatsAreRefused)
 {
     // 6 x 6 ETC2 stores 18 bytes: the blocks past them decode as if zero, without reading beyond.

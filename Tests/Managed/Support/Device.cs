@@ -36,6 +36,10 @@ public static class Device
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void UseScreen();
 
+    // A screen of another size, for how a scene fits it; touches are still given for 540 x 960.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void UseScreenOfSize(int width, int height);
+
     // A key-down event for the GUI before the next frame, as no key of the device makes one.
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void QueueKeyDown(char character, EventModifiers modifiers);

@@ -134,6 +134,37 @@ public class ScreenLayoutTests
         Object.DestroyImmediate(main.gameObject);
     }
 
+    // A wider screen than 2:3 gets bars left and right; one of 2:3 keeps the camera's own rectangle.
+    [Test]
+    public void AWideScreenGetsBarsBesideAndOneOfTheLayoutsShapeNone()
+    {
+        var main = new GameObject("Main").AddComponent<Camera>();
+        main.orthographic = true;
+        try
+        {
+            Device.UseScreenOfSize(768, 1024);
+            var fitter = main.gameObject.AddComponent<MainCameraLetterbox>();
+            fitter.Fit();
+            Assert.AreEqual(0.75f, fitter.windowAspect, 1e-6);
+            Assert.AreEqual(0.888889f, fitter.scale, 1e-5, "0.6667 / 0.75");
+            Rect rect = main.rect;
+            Assert.AreEqual(0.055556f, rect.x, 1e-5);
+            Assert.AreEqual(0f, rect.y);
+            Assert.AreEqual(0.888889f, rect.width, 1e-5);
+            Assert.AreEqual(1f, rect.height);
+
+            Device.UseScreenOfSize(640, 960);
+            main.rect = new Rect(0.1f, 0.2f, 0.5f, 0.6f);
+            fitter.Fit();
+            Assert.AreEqual(new Rect(0.1f, 0.2f, 0.5f, 0.6f), main.rect, "the same shape: the rectangle as it was");
+        }
+        finally
+        {
+            Device.UseScreen();
+            Object.DestroyImmediate(main.gameObject);
+        }
+    }
+
     [PlayTest(MaxFrames = 120)]
     public IEnumerator AFadeWithNoNextSceneEndsOpaqueAndStays()
     {

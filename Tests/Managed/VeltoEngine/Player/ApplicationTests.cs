@@ -34,6 +34,14 @@ public class ApplicationTests
         return Application.GetStreamProgressForLevel(index);
     }
 
+    // Nothing streams: a level asked for by name is complete whether the build holds it or not.
+    [TestCase("Stage")]
+    [TestCase("Nowhere")]
+    public void StreamProgressByNameIsAlwaysComplete(string name)
+    {
+        Assert.AreEqual(1f, Application.GetStreamProgressForLevel(name));
+    }
+
     [Test]
     public void ALevelTheBuildDoesNotHoldGivesNoOperation()
     {

@@ -52,6 +52,7 @@ public class SongReadyScreenTests : ScreenTest
         foreach (BusyOverlay each in Object.FindObjectsOfType(typeof(BusyOverlay)))
             Object.DestroyImmediate(each.gameObject);
         Server.GameData.Forget(AssetDownloader.Instance);
+        Server.GameData.Forget(TextTableLoader.Instance);
         Server.GameData.Close();
     }
 
@@ -210,6 +211,27 @@ public class SongReadyScreenTests : ScreenTest
         Assert.AreEqual(0, screen.RemainingPlays());
         Assert.IsFalse(screen.playButton.IsOn, "no play left");
         Assert.IsTrue(screen.recoverButton.IsOn, "a drink is held and no play is left");
+    }
+
+    // A download that brings nothing shows its error and stops the start there: nothing after it is asked for and no
+    // play begins.
+    [PlayTest(MaxFrames = 2 * NetworkFrames)]
+    public IEnumerator ADownloadThatBringsNothingStopsTheStartWithItsError()
+    {
+        foreach (object frame in MakeScreen(OneCard))
+            yield return frame;
+        TextTableLoader.Instance.IsLoaded = true;
+        int asked = WebServer.RequestTargets().Length;
+        screen.StartPressed();
+        Assert.IsTrue(screen.downloading);
+        for (int frame = 0; frame < NetworkFrames && screen.downloading; ++frame)
+            yield return null;
+        Assert.IsFalse(screen.downloading);
+        string[] bundles = WebServer.RequestTargets().Skip(asked).Where(target => target.StartsWith("/bundles/")).ToArray();
+        Assert.AreEqual(new[] { AssetDownloader.SecondKindPath },
+                        bundles.Select(target => target.Split('/')[2]).Distinct().ToArray(), string.Join(" ", bundles));
+        Assert.IsNotNull(dialog.pendingDownload, "the download's error is shown");
+        Assert.IsNull(GameObject.Find(PlaySettings.ObjectName));
     }
 
     TwoStateSwitch Switch(string name)

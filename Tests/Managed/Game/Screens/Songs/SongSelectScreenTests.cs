@@ -227,5 +227,36 @@ public class SongSelectScreenTests : ScreenTest
             yield return null;
         Assert.AreEqual(7, screen.GetSelectedSong().songId, "the first by number the player can start");
     }
+
+    // A jacket or a preview that does not come shows the download's error.
+    [PlayTest(MaxFrames = 3 * NetworkFrames + 200)]
+    public IEnumerator AJacketOrAPreviewThatDoesNotComeShowsTheDownloadError()
+    {
+        var dialog = OverlayTests.Make<GameFlowManager>("Dialog");
+        dialog.messageLabel = OverlayTests.AddLabel(dialog);
+        try
+        {
+            ServeJacket(4);
+            ServeJacket(9);
+            MakeScreen(Profile);
+            for (int frame = 0; frame < NetworkFrames && dialog.pendingDownload == null; ++frame)
+                yield return null;
+            Assert.IsNotNull(dialog.pendingDownload, "the missing jacket of song 7");
+            Assert.IsFalse(screen.songScroll.HasAllTextures());
+
+            dialog.pendingDownload = null;
+            while (screen.GetSelectedSong().songId != 7)
+                screen.songScroll.Step(1);
+            screen.PlayPreview();
+            for (int frame = 0; frame < NetworkFrames && dialog.pendingDownload == null; ++frame)
+                yield return null;
+            Assert.IsNotNull(dialog.pendingDownload, "the missing preview");
+            Assert.IsFalse(BusyOverlay.IsShown());
+        }
+        finally
+        {
+            Object.DestroyImmediate(dialog.gameObject);
+        }
+    }
 }
 }
