@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 using testing::ElementsAre;
@@ -73,20 +74,36 @@ TEST_F(FileTest, FailuresAreLoggedOnceUnlessQuiet)
 }
 
 // A file that appears while the attempts go on is opened, without a message; one that never appears is tried for four
-// pauses of 0.2 s. A stalled machine only makes the attempts take longer.
+// pauses of 0.2 s. The file appears whole, by a rename. A writer held up past the attempts by a stalled machine is
+// told from a fault by when the file appeared, and the round is tried again.
 TEST_F(FileTest, RetriesUntilTheFileAppears)
 {
+    using Clock = std::chrono::steady_clock;
     const std::string path = m_Folder.Path("late");
-    std::jthread writer([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        m_Folder.Write("late", "here");
-    });
-    EXPECT_TRUE(m_File.Open(path, FileMode::Read, {.retry = true}));
-    writer.join();
+    bool opened = false;
+    for (int round = 0; round < 5 && !opened; ++round)
+    {
+        std::filesystem::remove(path);
+        m_Log.Clear();
+        Clock::time_point appeared;
+        std::jthread writer([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::filesystem::rename(m_Folder.Write("late.part", "here"), path);
+            appeared = Clock::now();
+        });
+        opened = m_File.Open(path, FileMode::Read, {.retry = true});
+        const Clock::time_point returned = Clock::now();
+        writer.join();
+        if (!opened)
+        {
+            ASSERT_GT(appeared, returned - std::chrono::milliseconds(300)) << "there for the last attempts, not opened";
+        }
+    }
+    ASSERT_TRUE(opened);
     EXPECT_EQ(ReadAt(0, 4), "here");
     EXPECT_TRUE(m_Log.IsEmpty());
 
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
     EXPECT_FALSE(m_File.Open(m_Folder.Path("never"), FileMode::Read, {.quiet = true, .retry = true}));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(790));
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(790));
 }
