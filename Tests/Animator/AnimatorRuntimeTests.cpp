@@ -40,19 +40,37 @@ AnimationCurve Keys(std::initializer_list<Keyframe> keys)
     return curve;
 }
 
-// A tree of one 1D node over `thresholds`, each child a leaf of clip i.
-std::vector<BlendNodeDesc> Blend1D(const std::vector<float>& thresholds, const char* parameter = "Speed")
+// A tree of one node over `count` children, each a leaf of clip i.
+std::vector<BlendNodeDesc> OneNodeOverLeaves(std::size_t count)
 {
     std::vector<BlendNodeDesc> nodes(1);
-    nodes[0].parameterX = parameter;
-    nodes[0].thresholds = thresholds;
-    for (std::size_t i = 0; i < thresholds.size(); ++i)
+    for (std::size_t i = 0; i < count; ++i)
     {
         nodes[0].children.push_back(static_cast<std::uint32_t>(i + 1));
         BlendNodeDesc leaf;
         leaf.clip = static_cast<std::int32_t>(i);
         nodes.push_back(leaf);
     }
+    return nodes;
+}
+
+// A tree of one 1D node over `thresholds`, each child a leaf of clip i.
+std::vector<BlendNodeDesc> Blend1D(const std::vector<float>& thresholds, const char* parameter = "Speed")
+{
+    std::vector<BlendNodeDesc> nodes = OneNodeOverLeaves(thresholds.size());
+    nodes[0].parameterX = parameter;
+    nodes[0].thresholds = thresholds;
+    return nodes;
+}
+
+// A tree of one 2D node of `type` over Speed and Turn, its children at `positions`, each a leaf of clip i.
+std::vector<BlendNodeDesc> Blend2D(std::uint32_t type, const std::vector<float2>& positions)
+{
+    std::vector<BlendNodeDesc> nodes = OneNodeOverLeaves(positions.size());
+    nodes[0].type = type;
+    nodes[0].parameterX = "Speed";
+    nodes[0].parameterY = "Turn";
+    nodes[0].positions = positions;
     return nodes;
 }
 
@@ -262,23 +280,8 @@ TEST(AnimatorRuntime, OneDimensionalWeightsShareBetweenNeighboursAndStayFiniteOn
 
 TEST(AnimatorRuntime, TwoDimensionalWeightsAtTheOriginAndOnAChild)
 {
-    auto tree = [](std::uint32_t type, std::vector<float2> positions) {
-        std::vector<BlendNodeDesc> nodes(1);
-        nodes[0].type = type;
-        nodes[0].parameterX = "Speed";
-        nodes[0].parameterY = "Turn";
-        nodes[0].positions = positions;
-        for (std::size_t i = 0; i < positions.size(); ++i)
-        {
-            nodes[0].children.push_back(static_cast<std::uint32_t>(i + 1));
-            BlendNodeDesc leaf;
-            leaf.clip = static_cast<std::int32_t>(i);
-            nodes.push_back(leaf);
-        }
-        return nodes;
-    };
     const std::vector<float2> ring = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-    TreeRun simple(tree(kBlendSimpleDirectional2D, ring));
+    TreeRun simple(Blend2D(kBlendSimpleDirectional2D, ring));
     for (const float w : simple.Weights(0.0f, 0.0f))
         EXPECT_NEAR(w, 0.25f, 1e-6f);
     // Halfway between two neighbours on the ring, with no centre child, the rest of the weight is shared.
@@ -287,7 +290,7 @@ TEST(AnimatorRuntime, TwoDimensionalWeightsAtTheOriginAndOnAChild)
     EXPECT_NEAR(between[0], between[1], 1e-6f);
 
     const std::vector<float2> grid = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    TreeRun planar(tree(kBlendFreeformCartesian2D, grid));
+    TreeRun planar(Blend2D(kBlendFreeformCartesian2D, grid));
     const std::vector<float> onChild = planar.Weights(1.0f, 0.0f);
     EXPECT_NEAR(onChild[1], 1.0f, 1e-5f);
     EXPECT_NEAR(onChild[0] + onChild[2] + onChild[3], 0.0f, 1e-5f);
@@ -295,7 +298,7 @@ TEST(AnimatorRuntime, TwoDimensionalWeightsAtTheOriginAndOnAChild)
     for (const float w : planar.Weights(0.5f, 0.5f))
         EXPECT_NEAR(w, 0.25f, 1e-5f);
 
-    TreeRun directional(tree(kBlendFreeformDirectional2D, {{0, 0}, {1, 0}, {0, 1}, {-1, 0}, {0, -1}}));
+    TreeRun directional(Blend2D(kBlendFreeformDirectional2D, {{0, 0}, {1, 0}, {0, 1}, {-1, 0}, {0, -1}}));
     const std::vector<float> onDirection = directional.Weights(0.0f, 1.0f);
     EXPECT_NEAR(onDirection[2], 1.0f, 1e-5f);
     float sum = 0.0f;

@@ -54,6 +54,25 @@ const AnimationCurve kFourKeys =
 const AnimationCurve kInside = Curve({{0.2f, 1.5f, 0.0f, 1.0f}, {0.7f, -0.5f, -2.0f, 0.0f}});
 constexpr float kScale = 1.5f;
 constexpr float kTimes[] = {0.1f, 0.35f, 0.6f, 0.8f, 1.0f};
+
+// Each curve's closed form, integrated once and twice, against the numeric integrals of the curve itself.
+template <class Form>
+void ExpectTheIntegralsOfTheCurves(std::initializer_list<const AnimationCurve*> curves)
+{
+    for (const AnimationCurve* curve : curves)
+    {
+        Form once;
+        ASSERT_TRUE(once.Build(*curve, kScale));
+        Form twice = once;
+        once.Integrate();
+        twice.DoubleIntegrate();
+        for (const float t : kTimes)
+        {
+            EXPECT_NEAR(once.EvaluateIntegral(t), NumericIntegral(*curve, kScale, t), 1e-4f) << t;
+            EXPECT_NEAR(twice.EvaluateDoubleIntegral(t), NumericDoubleIntegral(*curve, kScale, t), 1e-4f) << t;
+        }
+    }
+}
 } // namespace
 
 TEST(TwoSegmentCubicTest, ThreeKeysSplitAtTheMiddleKey)
@@ -82,19 +101,7 @@ TEST(TwoSegmentCubicTest, CurvesThatDoNotSpanZeroToOneOrHaveFourKeysDoNotQualify
 
 TEST(TwoSegmentCubicTest, IntegratedFormsAreTheCurvesIntegralsOnBothSidesOfTheSplit)
 {
-    for (const AnimationCurve* curve : {&kHump, &kSlope})
-    {
-        TwoSegmentCubic once;
-        ASSERT_TRUE(once.Build(*curve, kScale));
-        TwoSegmentCubic twice = once;
-        once.Integrate();
-        twice.DoubleIntegrate();
-        for (const float t : kTimes)
-        {
-            EXPECT_NEAR(once.EvaluateIntegral(t), NumericIntegral(*curve, kScale, t), 1e-4f) << t;
-            EXPECT_NEAR(twice.EvaluateDoubleIntegral(t), NumericDoubleIntegral(*curve, kScale, t), 1e-4f) << t;
-        }
-    }
+    ExpectTheIntegralsOfTheCurves<TwoSegmentCubic>({&kHump, &kSlope});
 }
 
 TEST(TwoSegmentCubicTest, IntegralsOfAConstantAreLinearAndQuadratic)
@@ -184,19 +191,7 @@ TEST(SegmentedCubicTest, NineSegmentsAreTooManyCountingTheFlatEnds)
 
 TEST(SegmentedCubicTest, IntegratedFormsAreTheCurvesIntegralsInEverySegment)
 {
-    for (const AnimationCurve* curve : {&kHump, &kSlope, &kFourKeys, &kInside})
-    {
-        SegmentedCubic once;
-        ASSERT_TRUE(once.Build(*curve, kScale));
-        SegmentedCubic twice = once;
-        once.Integrate();
-        twice.DoubleIntegrate();
-        for (const float t : kTimes)
-        {
-            EXPECT_NEAR(once.EvaluateIntegral(t), NumericIntegral(*curve, kScale, t), 1e-4f) << t;
-            EXPECT_NEAR(twice.EvaluateDoubleIntegral(t), NumericDoubleIntegral(*curve, kScale, t), 1e-4f) << t;
-        }
-    }
+    ExpectTheIntegralsOfTheCurves<SegmentedCubic>({&kHump, &kSlope, &kFourKeys, &kInside});
 }
 
 TEST(SegmentedCubicTest, IntegralsOfAConstantCrossEverySegment)

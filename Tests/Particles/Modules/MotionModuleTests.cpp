@@ -56,6 +56,35 @@ void ExpectNear(const Vector3f& actual, const Vector3f& expected)
     EXPECT_NEAR(actual.z, expected.z, 1e-5f);
 }
 
+// A velocity or force module whose three axes are the constants given, as read from a stored file.
+template <class Module>
+void SetStoredAxes(Module& module, float x, float y, float z)
+{
+    module.x.scalar = x;
+    module.y.scalar = y;
+    module.z.scalar = z;
+    for (MinMaxCurve* curve : {&module.x, &module.y, &module.z})
+        *curve = ReadBack(*curve);
+}
+
+// The bounds of a module of -2 along x over 3 s: `reach` along -x in its own space; given in world space, the reach is
+// brought into the system's space, where world x is local -y under a quarter turn.
+template <class Module>
+void ExpectTheReachInEitherSpace(float reach)
+{
+    Module module;
+    SetStoredAxes(module, -2.0f, 0.0f, 0.0f);
+    Vector3f low;
+    Vector3f high;
+    module.ExtendBounds(low, high, Matrix4x4f::kIdentity, 3.0f);
+    ExpectNear(low, {-reach, 0, 0});
+    ExpectNear(high, {0, 0, 0});
+    module.inWorldSpace = true;
+    module.ExtendBounds(low, high, QuarterTurnState().localToWorld, 3.0f);
+    ExpectNear(low, {0, 0, 0});
+    ExpectNear(high, {0, reach, 0});
+}
+
 TEST(RotationModuleTest, SpinIsASpeedAndTheReplayIntegratesIt)
 {
     ParticleBuffer particles;
@@ -242,11 +271,7 @@ TEST(ForceModuleTest, TheReplayAddsTheExactIntegrals)
     ParticleBuffer particles;
     AddTestParticle(particles, {.age = 0.25f, .life = 2.0f});
     ForceModule force;
-    force.x.scalar = 2.0f;
-    force.y.scalar = -4.0f;
-    force.z.scalar = 0.0f;
-    for (MinMaxCurve* curve : {&force.x, &force.y, &force.z})
-        *curve = ReadBack(*curve);
+    SetStoredAxes(force, 2.0f, -4.0f, 0.0f);
     force.AddIntegratedForces(settings, state, particles);
     // Half a second lived: velocity 0.5 a, travel 0.125 a.
     ExpectNear(particles.motion[0], {1.0f, -2.0f, 0.0f});
@@ -308,23 +333,8 @@ TEST(ForceModuleTest, TheReplayGivesWhatTheStepsWouldInTheirSpace)
 
 TEST(ForceModuleTest, TheBoundsReachWhatTheForceCanCarryInEitherDirection)
 {
-    // Over 3 s, an acceleration of -2 along x reaches -9. Given in world space, the reach is brought into the
-    // system's space: world x is local -y under a quarter turn.
-    ForceModule force;
-    force.x.scalar = -2.0f;
-    force.y.scalar = 0.0f;
-    force.z.scalar = 0.0f;
-    for (MinMaxCurve* curve : {&force.x, &force.y, &force.z})
-        *curve = ReadBack(*curve);
-    Vector3f low;
-    Vector3f high;
-    force.ExtendBounds(low, high, Matrix4x4f::kIdentity, 3.0f);
-    ExpectNear(low, {-9, 0, 0});
-    ExpectNear(high, {0, 0, 0});
-    force.inWorldSpace = true;
-    force.ExtendBounds(low, high, QuarterTurnState().localToWorld, 3.0f);
-    ExpectNear(low, {0, 0, 0});
-    ExpectNear(high, {0, 9, 0});
+    // Over 3 s, an acceleration of -2 along x reaches a * t^2 / 2 = -9.
+    ExpectTheReachInEitherSpace<ForceModule>(9.0f);
 }
 
 TEST(VelocityModuleTest, VelocityIsAddedForOneStepInItsSpace)
@@ -366,11 +376,7 @@ TEST(VelocityModuleTest, TheReplayAddsTheTravelAndTheBoundsTheReach)
     ParticleBuffer particles;
     AddTestParticle(particles, {.age = 0.25f, .life = 2.0f});
     VelocityModule velocity;
-    velocity.x.scalar = 0.0f;
-    velocity.y.scalar = 2.0f;
-    velocity.z.scalar = 0.0f;
-    for (MinMaxCurve* curve : {&velocity.x, &velocity.y, &velocity.z})
-        *curve = ReadBack(*curve);
+    SetStoredAxes(velocity, 0.0f, 2.0f, 0.0f);
     velocity.AddIntegratedVelocity(settings, state, particles);
     // Half a second at 2 units a second, and the velocity itself for the step.
     ExpectNear(particles.place[0], {0, 1, 0});
@@ -383,11 +389,7 @@ TEST(VelocityModuleTest, TheReplayAddsTheTravelAndTheBoundsTheReach)
     ExpectNear(low, {0, 0, 0});
     ExpectNear(high, {0, 6, 0});
     ForceModule force;
-    force.x.scalar = 2.0f;
-    force.y.scalar = 0.0f;
-    force.z.scalar = 0.0f;
-    for (MinMaxCurve* curve : {&force.x, &force.y, &force.z})
-        *curve = ReadBack(*curve);
+    SetStoredAxes(force, 2.0f, 0.0f, 0.0f);
     force.ExtendBounds(low, high, Matrix4x4f::kIdentity, 3.0f);
     ExpectNear(low, {0, 0, 0});
     ExpectNear(high, {9, 0, 0});
@@ -419,22 +421,8 @@ TEST(VelocityModuleTest, TheReplayGivesWhatTheStepsWouldInTheirSpace)
         ExpectNear(particles.extraMotion[0], v);
     }
 
-    // Over 3 s a velocity of -2 along x reaches -6; given in world space, world x is local -y under a quarter turn.
-    VelocityModule velocity;
-    velocity.x.scalar = -2.0f;
-    velocity.y.scalar = 0.0f;
-    velocity.z.scalar = 0.0f;
-    for (MinMaxCurve* curve : {&velocity.x, &velocity.y, &velocity.z})
-        *curve = ReadBack(*curve);
-    Vector3f low;
-    Vector3f high;
-    velocity.ExtendBounds(low, high, Matrix4x4f::kIdentity, 3.0f);
-    ExpectNear(low, {-6, 0, 0});
-    ExpectNear(high, {0, 0, 0});
-    velocity.inWorldSpace = true;
-    velocity.ExtendBounds(low, high, QuarterTurnState().localToWorld, 3.0f);
-    ExpectNear(low, {0, 0, 0});
-    ExpectNear(high, {0, 6, 0});
+    // Over 3 s a velocity of -2 along x reaches -6.
+    ExpectTheReachInEitherSpace<VelocityModule>(6.0f);
 }
 
 TEST(ClampVelocityModuleTest, SpeedsAndAxesAreHeldUnderTheirLimits)

@@ -26,23 +26,36 @@ protected:
         return *static_cast<ParticleSystem*>(AddComponent(gameObject, ClassID::ParticleSystem));
     }
 
+    // No shape; particles that live `lifetime` seconds, `rate` of them a second, and a burst of `burst` at the start.
+    static void SetEmission(ParticleSystem& system, float lifetime, float rate, std::uint32_t burst = 0)
+    {
+        system.GetShapeModule().enabled = false;
+        system.GetInitialModule().startLifetime.scalar = lifetime;
+        EmissionModule& emission = system.GetEmissionModule();
+        emission.rate.scalar = rate;
+        if (burst > 0)
+        {
+            emission.burstCount = 1;
+            emission.burstTimes[0] = 0.0f;
+            emission.burstCounts[0] = burst;
+        }
+    }
+
+    // The particles of `parent` feed `sub` through the sub-emitter slot `slot`.
+    static void Feed(ParticleSystem& parent, int slot, ParticleSystem& sub)
+    {
+        parent.GetSubModule().enabled = true;
+        parent.GetSubModule().references[slot] = PPtr<ParticleSystem>(&sub);
+    }
+
     // A parent whose one particle, born at once and moving at 5 a second along the parent's axis, dies after `life`
     // seconds and leaves a burst of `count` still particles in `sub`, which is idle until then.
     ParticleSystem& MakeDyingParent(ParticleSystem& sub, float life, std::uint32_t count)
     {
         ParticleSystem& parent = MakeSystem();
-        parent.GetShapeModule().enabled = false;
-        parent.GetInitialModule().startLifetime.scalar = life;
-        parent.GetEmissionModule().rate.scalar = 0.0f;
-        parent.GetEmissionModule().burstCount = 1;
-        parent.GetEmissionModule().burstCounts[0] = 1;
-        parent.GetSubModule().enabled = true;
-        parent.GetSubModule().references[4] = PPtr<ParticleSystem>(&sub);
-        sub.GetShapeModule().enabled = false;
-        sub.GetInitialModule().startLifetime.scalar = 5.0f;
-        sub.GetEmissionModule().rate.scalar = 0.0f;
-        sub.GetEmissionModule().burstCount = 1;
-        sub.GetEmissionModule().burstCounts[0] = count;
+        SetEmission(parent, life, 0.0f, 1);
+        Feed(parent, 4, sub);
+        SetEmission(sub, 5.0f, 0.0f, count);
         sub.GetRunState().emissionOff = true;
         sub.Clear(false);
         return parent;
@@ -182,14 +195,9 @@ TEST_F(SubModuleTest, AParticleBornWithinAStepFeedsItsBirthSubSystemForTheRestOf
     // each has fed a sub system of 1000 particles a second for as long as it has lived.
     ParticleSystem& parent = MakeSystem();
     ParticleSystem& sub = MakeSystem();
-    parent.GetShapeModule().enabled = false;
-    parent.GetInitialModule().startLifetime.scalar = 5.0f;
-    parent.GetEmissionModule().rate.scalar = 100.0f;
-    parent.GetSubModule().enabled = true;
-    parent.GetSubModule().references[0] = PPtr<ParticleSystem>(&sub);
-    sub.GetShapeModule().enabled = false;
-    sub.GetInitialModule().startLifetime.scalar = 5.0f;
-    sub.GetEmissionModule().rate.scalar = 1000.0f;
+    SetEmission(parent, 5.0f, 100.0f);
+    Feed(parent, 0, sub);
+    SetEmission(sub, 5.0f, 1000.0f);
     parent.StepNow(0.1f, false, false);
     ASSERT_EQ(parent.GetParticleCount(), 10u);
     sub.StepNow(0.001f, false, false);
@@ -202,17 +210,9 @@ TEST_F(SubModuleTest, ParticlesWaitingForAnIdleSubSystemKeepItPlayingUntilItStep
     ParticleSystem& parent = MakeSystem();
     ParticleSystem& sub = MakeSystem();
     // Twenty particles a second that live 0.1 s; each leaves the sub system's burst of three when it dies.
-    parent.GetShapeModule().enabled = false;
-    parent.GetInitialModule().startLifetime.scalar = 0.1f;
-    parent.GetEmissionModule().rate.scalar = 20.0f;
-    parent.GetSubModule().enabled = true;
-    parent.GetSubModule().references[4] = PPtr<ParticleSystem>(&sub);
-    sub.GetShapeModule().enabled = false;
-    sub.GetInitialModule().startLifetime.scalar = 5.0f;
-    EmissionModule& burst = sub.GetEmissionModule();
-    burst.burstCount = 1;
-    burst.burstTimes[0] = 0.0f;
-    burst.burstCounts[0] = 3;
+    SetEmission(parent, 0.1f, 20.0f);
+    Feed(parent, 4, sub);
+    SetEmission(sub, 5.0f, 0.0f, 3);
 
     // Stepped on the main thread, as when a system is prewarmed or replayed: the sub system's particles wait in its
     // side buffer for its next step.
