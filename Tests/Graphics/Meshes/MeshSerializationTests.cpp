@@ -139,6 +139,25 @@ TEST_F(MeshStorageTest, PlainTriangleReadsAndWritesBackTheSameBytes)
     EXPECT_EQ(Write(mesh), stored.Get());
 }
 
+// Older data names no channels in its streams: its vertices are the float layout of its channels in one stream,
+// whatever formats and offsets its channel records hold.
+TEST_F(MeshStorageTest, StreamsWithoutChannelsReadAsTheFloatLayoutOfOneStream)
+{
+    PlainLayout at{};
+    std::vector<std::uint8_t> bytes = PlainTriangle(&at).Get();
+    const std::uint32_t noChannels = 0;
+    std::memcpy(bytes.data() + at.dataSize - 48, &noChannels, sizeof(noChannels));
+    bytes[at.colorFormat - 8] = kFormatFloat16; // the position's format
+    bytes[at.colorFormat - 1] = 0;              // the colour's offset
+    Mesh& mesh = *CreateObject<Mesh>();
+    LogCapture log;
+    ASSERT_TRUE(ReadObjectFromBuffer(mesh, bytes, kNoTransferFlags));
+    EXPECT_TRUE(log.IsEmpty());
+    ExpectTriangle(mesh);
+    EXPECT_EQ(mesh.GetVertexData().GetStream(0).channelMask, 0x5u);
+    EXPECT_EQ(mesh.GetVertexData().GetChannel(kChannelColor).offset, 12);
+}
+
 TEST_F(MeshStorageTest, CompressedTriangleIsRebuiltFromItsPackedVectors)
 {
     StoredBytes stored = CompressedTriangle();
