@@ -3,6 +3,7 @@
 #include "Graphics/Meshes/PackedBitVector.h"
 #include "Objects/Transfer/SerializedState.h"
 #include "Tests/Graphics/Meshes/MeshTest.h"
+#include "Tests/Objects/Transfer/StoredForm.h"
 #include "Tests/Support/LogCapture.h"
 
 #include <gmock/gmock.h>
@@ -320,6 +321,48 @@ TEST_F(MeshStorageTest, StoredFieldsKeepTheirPlaces)
     EXPECT_EQ(stored[3], 7.0f);
     EXPECT_EQ(stored[7], 8.0f);
     EXPECT_EQ(stored[11], 9.0f);
+}
+
+// The description a file carries of a mesh: its version, and its fields in stream order, with the marks for the
+// padding that follows them; the sub-mesh records carry their own version.
+TEST_F(MeshStorageTest, TheDescriptionListsTheFieldsInStreamOrder)
+{
+    TypeTree tree;
+    BuildTypeTree(*CreateObject<Mesh>(), tree, kNoTransferFlags);
+    EXPECT_EQ(tree.GetType(), "Mesh");
+    EXPECT_EQ(tree.m_Version, 8);
+    std::vector<std::string> fields;
+    for (const TypeTree& child : tree.m_Children)
+        fields.push_back(std::string(child.GetType()) + " " + std::string(child.GetName()));
+    EXPECT_THAT(fields, ElementsAre("string m_Name", "vector m_SubMeshes", "vector m_Shapes", "vector m_ShapeVertices",
+                                    "UInt8 m_MeshCompression", "UInt8 m_StreamCompression", "bool m_IsReadable",
+                                    "bool m_KeepVertices", "bool m_KeepIndices", "vector m_IndexBuffer",
+                                    "vector m_Skin", "vector m_BindPose", "VertexData m_VertexData",
+                                    "CompressedMesh m_CompressedMesh", "AABB m_LocalAABB", "int m_MeshUsageFlags"));
+    const TypeTree& subMeshes = *std::next(tree.m_Children.begin());
+    EXPECT_EQ(subMeshes.m_MetaFlags, kMetaHidden);
+    const TypeTree& subMesh = subMeshes.m_Children.front().m_Children.back();
+    EXPECT_EQ(subMesh.GetType(), "SubMesh");
+    EXPECT_EQ(subMesh.m_ByteSize, 44);
+    EXPECT_EQ(subMesh.m_Version, 2);
+}
+
+// The fields after the vertex data come back as stored, in both forms, and are written again.
+TEST_F(MeshStorageTest, BoundsAndUsageFlagsComeBackInBothForms)
+{
+    for (StoredBytes stored : {PlainTriangle(), CompressedTriangle()})
+    {
+        std::vector<std::uint8_t>& bytes = stored.Get();
+        const std::int32_t usage = 6;
+        std::memcpy(bytes.data() + bytes.size() - 4, &usage, sizeof(usage));
+        Mesh& mesh = *CreateObject<Mesh>();
+        ASSERT_TRUE(ReadObjectFromBuffer(mesh, bytes, kNoTransferFlags));
+        EXPECT_EQ(mesh.GetMeshUsageFlags(), 6);
+        EXPECT_EQ(mesh.GetBounds(), (AABB{{0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}}));
+        Mesh& again = *CreateObject<Mesh>();
+        ASSERT_TRUE(ReadObjectFromBuffer(again, Write(mesh), kNoTransferFlags));
+        EXPECT_EQ(again.GetMeshUsageFlags(), 6);
+    }
 }
 
 TEST_F(MeshStorageTest, CompressionKeepsValuesWithinTheirQuantisationSteps)
