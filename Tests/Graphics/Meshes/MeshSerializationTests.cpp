@@ -430,6 +430,47 @@ TEST_F(MeshStorageTest, CompressionKeepsValuesWithinTheirQuantisationSteps)
     EXPECT_NEAR(back.GetBindposes()[1][15], 31.0f, 0.001f);
 }
 
+// Each level packs each kind of vertex data in its own number of bits; UVs of a range of 1 take the level's base.
+TEST_F(MeshStorageTest, EachLevelPacksVerticesInItsOwnBits)
+{
+    Mesh& mesh = MakeMesh({{-1, 0, 2}, {3, 1, 2}, {0, 5, -2}}, {0, 1, 2});
+    const std::vector<Vector2f> uv = {{0, 0}, {1, 0}, {0, 1}};
+    const std::vector<Vector3f> normals(3, Vector3f{0, 0.6f, 0.8f});
+    const std::vector<Vector4f> tangents = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0.6f, 0.8f, 0, 1}};
+    mesh.SetUV(0, uv.data(), uv.size());
+    mesh.SetNormals(normals.data(), normals.size());
+    mesh.SetTangents(tangents.data(), tangents.size());
+    struct Level
+    {
+        int level;
+        int positions, uvs, normals, tangents;
+    };
+    for (const Level& row : {Level{1, 20, 16, 8, 8}, Level{2, 16, 10, 8, 8}, Level{3, 10, 8, 6, 6}})
+    {
+        CompressedMesh packed;
+        packed.CompressFrom(mesh, row.level);
+        EXPECT_EQ(packed.m_Vertices.m_BitSize, row.positions) << row.level;
+        EXPECT_EQ(packed.m_UV.m_BitSize, row.uvs) << row.level;
+        EXPECT_EQ(packed.m_Normals.m_BitSize, row.normals) << row.level;
+        EXPECT_EQ(packed.m_Tangents.m_BitSize, row.tangents) << row.level;
+    }
+}
+
+// Second UVs without first ones cannot be packed: they are dropped with an error, and the rest is packed.
+TEST_F(MeshStorageTest, SecondUVsAloneAreDroppedFromTheCompressedForm)
+{
+    Mesh& mesh = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+    const std::vector<Vector2f> uv = {{0, 0}, {1, 0}, {0, 1}};
+    mesh.SetUV(1, uv.data(), uv.size());
+    LogCapture log;
+    CompressedMesh packed;
+    packed.CompressFrom(mesh, 1);
+    EXPECT_THAT(log.Errors(), ElementsAre("Mesh compression doesn't work on Meshes wich only have a UV1 channel but no "
+                                          "UV0 channel. UVs will be dropped."));
+    EXPECT_EQ(packed.m_UV.m_NumItems, 0u);
+    EXPECT_EQ(packed.m_Vertices.m_NumItems, 9u);
+}
+
 // A weight past 1 counts as a full one: huge weights once overflowed the running sum.
 TEST_F(MeshStorageTest, AWeightPastOneCompressesAsAFullWeight)
 {
