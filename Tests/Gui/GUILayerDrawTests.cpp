@@ -136,6 +136,12 @@ TEST_F(GUILayerDraw, ALargerZIsDrawnOnTopAndIsWhatTheHitTestFinds)
     RenderCamera(camera);
     EXPECT_EQ(layer.HitTest(inside), nullptr);
     EXPECT_GT(CountLit(64, 64, 64, 32, 0), 50);
+
+    // A camera that does not see a text's layer draws nothing of it.
+    camera.SetCullingMask(~(1u << 2));
+    Device().Clear(kClearAll, {0.0f, 0.0f, 0.0f, 1.0f}, 1.0f, 0);
+    RenderCamera(camera);
+    EXPECT_EQ(CountLit(64, 64, 64, 32, 0), 0);
 }
 
 // Of two texts with the same z the one with the smaller instance ID is hit; a text that runs past the window is hit
