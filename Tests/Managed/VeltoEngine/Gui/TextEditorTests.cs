@@ -87,6 +87,17 @@ public class TextEditorTests
         return Describe(editor);
     }
 
+    // Gaining focus puts a multi-line editor's cursor at the start and selects all of a one-line editor's text.
+    [TestCase(true, ExpectedResult = "abc|0|0")]
+    [TestCase(false, ExpectedResult = "abc|0|3")]
+    public string FocusStartsAtTheTopOrSelectsTheLine(bool multiline)
+    {
+        TextEditor editor = EditorOf("abc", 2, 2);
+        editor.multiline = multiline;
+        editor.OnFocus();
+        return Describe(editor);
+    }
+
     [Test]
     public void EditingOperationsAnswerWhetherTheTextChanged()
     {
