@@ -98,6 +98,18 @@ public class TextEditorTests
         return Describe(editor);
     }
 
+    // Losing focus scrolls the text back to its start.
+    [Test]
+    public void LosingFocusScrollsBackToTheStart()
+    {
+        TextEditor editor = EditorOf("a long line", 11, 11);
+        editor.OnFocus();
+        editor.scrollOffset = new Vector2(40, 0);
+        editor.OnLostFocus();
+        Assert.IsFalse(editor.hasFocus);
+        Assert.AreEqual(Vector2.zero, editor.scrollOffset);
+    }
+
     [Test]
     public void EditingOperationsAnswerWhetherTheTextChanged()
     {
