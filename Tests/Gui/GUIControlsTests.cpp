@@ -76,6 +76,22 @@ TEST_F(GUIControlsTest, ReleasingOutsideUsesTheEventButClicksNothing)
         << "a press outside never made it hot";
 }
 
+// The left and top edges belong to the button, the right and bottom ones to what lies beyond it.
+TEST_F(GUIControlsTest, APressOnTheFarEdgesIsOutside)
+{
+    const std::pair<Vector2f, bool> presses[] = {{{10.0f, 10.0f}, true},
+                                                 {{109.5f, 49.5f}, true},
+                                                 {{110.0f, 30.0f}, false},
+                                                 {{50.0f, 50.0f}, false},
+                                                 {{9.5f, 30.0f}, false}};
+    for (const auto& [at, inside] : presses)
+    {
+        GetSharedGUIState().hotControl = 0;
+        Button(InputEventType::MouseDown, at);
+        EXPECT_EQ(GetSharedGUIState().hotControl == kID, inside) << at.x << ", " << at.y;
+    }
+}
+
 TEST_F(GUIControlsTest, SpaceClicksOnlyTheButtonWithTheKeyboard)
 {
     EXPECT_FALSE(Button(InputEventType::KeyDown, kOutside, ' ').first);

@@ -107,6 +107,22 @@ TEST_F(GUILayerDraw, TheScreenRectangleFollowsAnchorOffsetAndScale)
     EXPECT_NEAR(doubled.height, 2.0f * scaled.height, 0.01f);
 }
 
+// Without pixel-correct mode the drawn text grows with its object's scale as its rectangle does.
+TEST_F(GUILayerDraw, ADoubledScaleDrawsTheTextTwiceAsLarge)
+{
+    Font& font = MakeFont(20);
+    Camera& camera = MakeCamera();
+    GUIText& text = MakeText("MM", font, {0.1f, 0.9f, 0.0f});
+    text.SetPixelCorrect(false);
+    RenderCamera(camera);
+    const int plain = CountLit(0, 0, 256, 128, 1);
+    ASSERT_GT(plain, 20);
+    Device().Clear(kClearAll, {0.0f, 0.0f, 0.0f, 1.0f}, 1.0f, 0);
+    text.GetGameObject()->GetTransform()->SetLocalScale({2.0f, 2.0f, 1.0f});
+    RenderCamera(camera);
+    EXPECT_GT(CountLit(0, 0, 256, 128, 1), 3 * plain);
+}
+
 TEST_F(GUILayerDraw, ALargerZIsDrawnOnTopAndIsWhatTheHitTestFinds)
 {
     Font& font = MakeFont(40);
@@ -136,6 +152,12 @@ TEST_F(GUILayerDraw, ALargerZIsDrawnOnTopAndIsWhatTheHitTestFinds)
     RenderCamera(camera);
     EXPECT_EQ(layer.HitTest(inside), nullptr);
     EXPECT_GT(CountLit(64, 64, 64, 32, 0), 50);
+
+    // A camera that does not see a text's layer draws nothing of it.
+    camera.SetCullingMask(~(1u << 2));
+    Device().Clear(kClearAll, {0.0f, 0.0f, 0.0f, 1.0f}, 1.0f, 0);
+    RenderCamera(camera);
+    EXPECT_EQ(CountLit(64, 64, 64, 32, 0), 0);
 }
 
 // Of two texts with the same z the one with the smaller instance ID is hit; a text that runs past the window is hit

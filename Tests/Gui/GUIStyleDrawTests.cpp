@@ -161,6 +161,22 @@ TEST_F(GUIStyleDrawTest, AGroupCutsItsTextAtItsEdge)
     EXPECT_EQ(LitInGUIRect(82, 0, 150, 60), 0) << "cut at the group's right edge";
 }
 
+// A group cuts what it holds with a hard edge: the columns just inside its sides are drawn in full and those just
+// outside not at all, however few texels the clip texture spreads over the group.
+TEST_F(GUIStyleDrawTest, AGroupCutsAFilledRectSharplyAtBothSides)
+{
+    InputEvent& event = BeginRepaint();
+    GUIClipState& clip = GetGUIState().clipState;
+    clip.Push(event, {20.0f, 10.0f, 60.0f, 60.0f}, {}, {}, false);
+    DrawGUIStyleTexture({-20.0f, 0.0f, 200.0f, 40.0f}, GetBuiltinWhiteTexture(), {1.0f, 1.0f, 1.0f, 1.0f}, 0, 0, 0, 0);
+    clip.Pop(event);
+    const auto red = [&](int x) { return ReadRect(x, kScreenHeight - 30, 1, 1)[0]; };
+    EXPECT_EQ(red(20), 255);
+    EXPECT_EQ(red(79), 255);
+    EXPECT_LT(red(19), 64);
+    EXPECT_LT(red(80), 64);
+}
+
 // The GUI keeps the names of its clip texture and of its text material's values for good. When the engine starts
 // again with other names interned first, each of those names has another id, and the text is still drawn and cut.
 TEST_F(GUIStyleDrawTest, AfterTheEngineStartsAgainTheGroupStillCutsItsText)

@@ -103,6 +103,29 @@ TEST_F(GUITextureDraw, BordersKeepTheirPixelsWhileTheCentreStretches)
     EXPECT_THAT(log.Errors(), testing::ElementsAre("DrawGUITexture: texture is null"));
 }
 
+// Border insets are shares of the texture's own width and height, each side its own: a wide texture's left border
+// of 2 is a quarter of it, and a tall one's top border of 1 and bottom border of 3 keep their rows.
+TEST_F(GUITextureDraw, EachBorderIsAShareOfItsOwnSideOfTheTexture)
+{
+    using Rgba = std::array<std::uint8_t, 4>;
+    const Rgba red{255, 0, 0, 255};
+    const Rgba green{0, 255, 0, 255};
+    const Rgba blue{0, 0, 255, 255};
+    Texture2D& wide = MakeTexture(8, 4, [&](int x, int) { return x < 2 ? red : green; });
+    DrawGUITexture({10.0f, 160.0f, 80.0f, 40.0f}, &wide, 2, 0, 0, 0, kUntinted, m_Material);
+    EXPECT_TRUE(IsNearColor(GuiPixel(11, 180), {255, 0, 0, 255}))
+        << "the left border is the texture's first 2 of 8 columns";
+    EXPECT_TRUE(IsNearColor(GuiPixel(12, 180), {0, 255, 0, 255}));
+
+    // Rows counted from the bottom: 3 red, 4 green, 1 blue at the top.
+    Texture2D& tall = MakeTexture(4, 8, [&](int, int y) { return y < 3 ? red : y < 7 ? green : blue; });
+    DrawGUITexture({100.0f, 160.0f, 40.0f, 60.0f}, &tall, 0, 0, 1, 3, kUntinted, m_Material);
+    EXPECT_TRUE(IsNearColor(GuiPixel(120, 160), {0, 0, 255, 255})) << "the top border is the top row";
+    EXPECT_TRUE(IsNearColor(GuiPixel(120, 161), {0, 255, 0, 255}));
+    EXPECT_TRUE(IsNearColor(GuiPixel(120, 216), {0, 255, 0, 255}));
+    EXPECT_TRUE(IsNearColor(GuiPixel(120, 217), {255, 0, 0, 255})) << "the bottom border is the bottom 3 rows";
+}
+
 // The texture's top row is drawn at the rectangle's top, by a plain quad and by nine cells with borders below and
 // above the centre. The second time round the engine was started again, and the texture's name has another id.
 TEST_F(GUITextureDraw, TheTexturesTopIsAtTheTop)

@@ -51,6 +51,30 @@ TEST_F(InputManagerTests, APressAndReleaseWithinOneFrameIsHeldDownAndUpInIt)
     EndFrame();
     EXPECT_FALSE(m_Input->GetKey(kLeftMouseButton));
     EXPECT_FALSE(m_Input->GetKeyUp(kLeftMouseButton));
+
+    // Letting go of a key that was not held is no release.
+    m_Input->SetKeyState(kLeftMouseButton + 1, false);
+    EXPECT_FALSE(m_Input->GetKeyUp(kLeftMouseButton + 1));
+}
+
+// The frame's movement and typed text end with it; what is held and where the mouse is stay.
+TEST_F(InputManagerTests, TheEndOfAFrameClearsItsMovementButKeepsTheHeldKeysAndThePosition)
+{
+    m_Input->SetKeyState(kLeftMouseButton, true);
+    m_Input->SetMousePosition({.x = 30.0f, .y = 40.0f});
+    m_Input->SetMouseDelta({.x = 5.0f, .y = -2.0f, .wheel = 1.0f});
+    PlayFrame();
+    EndFrame();
+    const InputManager::MouseDelta delta = m_Input->GetMouseDelta();
+    EXPECT_EQ(delta.x, 0.0f);
+    EXPECT_EQ(delta.y, 0.0f);
+    EXPECT_EQ(delta.wheel, 0.0f);
+    EXPECT_TRUE(m_Input->GetKey(kLeftMouseButton));
+    EXPECT_FALSE(m_Input->GetKeyDown(kLeftMouseButton));
+    EXPECT_EQ(m_Input->GetMousePosition().x, 30.0f);
+    EXPECT_EQ(m_Input->GetMousePosition().y, 40.0f);
+    PlayFrame();
+    EXPECT_EQ(m_Input->GetAxis("Mouse X"), 0.0f);
 }
 
 TEST_F(InputManagerTests, KeyCodesOutsideTheKeySpaceAreIgnored)

@@ -1,3 +1,5 @@
+#include "Graphics/GraphicsClasses.h"
+#include "Graphics/Textures/Texture2D.h"
 #include "Objects/Transfer/MemoryCacheReader.h"
 #include "Objects/Transfer/MemoryCacheWriter.h"
 #include "Objects/Transfer/SerializedState.h"
@@ -352,5 +354,124 @@ TEST_F(StaticFontTests, AFontFromAPreparedTextureLaysItsTableOut)
     EXPECT_THAT(log.Warnings(),
                 testing::ElementsAre("Font size and style overrides are only supported for dynamic fonts."));
     ClearTextMeshGeneratorCache();
+}
+} // namespace
+
+namespace
+{
+// With the texture classes, for fonts that measure their glyphs by their texture.
+class StoredStaticFontTests : public FontTests
+{
+protected:
+    void RegisterTestClasses() override
+    {
+        RegisterGraphicsClasses();
+        RegisterTextClasses();
+    }
+};
+
+// A stored static font of size 12 with the given start offset, case rule, line spacing, pixel scale and glyphs
+// (index and advance each).
+Bytes StoredStaticFont(std::int32_t asciiStartOffset, std::int32_t convertCase, float lineSpacing, float pixelScale,
+                       const std::vector<std::pair<std::uint32_t, float>>& glyphs)
+{
+    Writer w;
+    w.Str("Static").Int(asciiStartOffset).Float(1.0f).Float(lineSpacing).Int(1).Int(0).Int(convertCase);
+    w.PPtr0();
+    w.Int(static_cast<std::int32_t>(glyphs.size()));
+    for (const auto& [index, width] : glyphs)
+    {
+        w.Int(static_cast<std::int32_t>(index)).Float(0).Float(0).Float(0.1f).Float(0.1f);
+        w.Float(0).Float(0).Float(6).Float(-10).Float(width);
+        w.Raw("\x00", 1).Align();
+    }
+    w.PPtr0();
+    w.Int(0);
+    w.Float(pixelScale);
+    w.Int(0);
+    w.Float(12.0f).Float(10.0f).Int(0);
+    w.Int(0);
+    w.Int(0);
+    w.Int(0);
+    return w.bytes;
+}
+
+// Inside the first 256 indices the last of two equal records answers, beyond them the first; a record stored
+// without an index takes its place in the list.
+TEST_F(StoredStaticFontTests, TwinRecordsAndRecordsWithoutAnIndex)
+{
+    Font* font = CreateObject<Font>();
+    Read(*font, StoredStaticFont(0, 0, 14.0f, 0.1f, {{'b', 6}, {'b', 7}, {300, 8}, {300, 9}, {~0u, 5}}));
+    font->OnLoaded(LoadMode::Default);
+    const struct
+    {
+        std::uint32_t ch;
+        float width;
+    } lookups[] = {{'b', 7}, {300, 8}, {4, 5}};
+    for (const auto& lookup : lookups)
+    {
+        const CharacterInfo* info = font->GetCharacterInfo(lookup.ch, 0, 0);
+        ASSERT_NE(info, nullptr) << lookup.ch;
+        EXPECT_EQ(info->width, lookup.width) << lookup.ch;
+    }
+    EXPECT_EQ(font->GetCharacters()[4].index, 4u);
+}
+
+// The start offset comes off every code, after the case rule has folded its low byte.
+TEST_F(StoredStaticFontTests, CodesFoldTheirCaseAndLoseTheStartOffset)
+{
+    struct Case
+    {
+        std::int32_t convertCase;
+        std::uint32_t asked;
+        bool found;
+    };
+    const Case cases[] = {{1, 'a', true}, {1, 'A', true}, {0, 'a', false}, {0, 'A', true}, {2, 'A', false}};
+    for (const Case& c : cases)
+    {
+        Font* font = CreateObject<Font>();
+        // 'A' less the offset of 32.
+        Read(*font, StoredStaticFont(32, c.convertCase, 14.0f, 0.1f, {{'A' - 32, 10}}));
+        font->OnLoaded(LoadMode::Default);
+        EXPECT_EQ(font->GetCharacterInfo(c.asked, 0, 0) != nullptr, c.found)
+            << "case rule " << c.convertCase << ", asked " << static_cast<char>(c.asked);
+    }
+}
+
+// An old font measured in texture units: a pixel scale of -16 over a texture 256 wide makes every glyph 16 pixels
+// square and multiplies the advances and the line spacing by 16.
+TEST_F(StoredStaticFontTests, AnOldFontsTextureUnitsBecomePixels)
+{
+    Font* font = CreateObject<Font>();
+    Read(*font, StoredStaticFont(0, 0, 0.5f, -16.0f, {{'a', 0.25f}}));
+    auto* texture = CreateObject<Texture2D>();
+    ASSERT_TRUE(texture->InitTexture(256, 4, kTexFormatAlpha8, 0, 1));
+    font->SetTexture(texture);
+    font->OnLoaded(LoadMode::Default);
+    EXPECT_EQ(font->GetPixelScale(), 0.0625f);
+    EXPECT_EQ(font->GetLineSpacing(), 8.0f);
+    const CharacterInfo* a = font->GetCharacterInfo('a', 0, 0);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->width, 4.0f);
+    EXPECT_EQ(a->vert, Rectf(0, 0, 16, -16));
+}
+
+// Names belong to dynamic fonts: a static font refuses them, a dynamic one stored without any searches "Arial".
+TEST_F(StoredStaticFontTests, NamesAreForDynamicFontsWhichFallBackToArial)
+{
+    Font* font = CreateObject<Font>();
+    Read(*font, StoredStaticFont(0, 0, 14.0f, 0.1f, {{'a', 6}}));
+    font->OnLoaded(LoadMode::Default);
+    const LogCapture log;
+    font->SetFontNames({"DejaVu Sans"});
+    EXPECT_THAT(log.Errors(), testing::ElementsAre("Font.names can only be set for dynamic fonts."));
+    EXPECT_TRUE(font->GetFontNames().empty());
+
+    Font* dynamic = CreateObject<Font>();
+    dynamic->ResetDefaults();
+    dynamic->SetDynamicFontData({}, 20, 0.0f, 0.0f, {});
+    dynamic->OnLoaded(LoadMode::Default);
+    EXPECT_THAT(log.Errors(), testing::Contains("Font does not contain font names!"));
+    EXPECT_THAT(dynamic->GetFontNames(), testing::ElementsAre("Arial"));
 }
 } // namespace

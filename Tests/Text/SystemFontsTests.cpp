@@ -244,6 +244,8 @@ TEST_F(FontFaceSearchTests, AStyledFileIsUsedWhereThereIsOneAndTheStyleIsMadeWhe
     EXPECT_FALSE(japanese.HasCachedFace({"Hiragino Kaku Gothic ProN", FontStyle::kBold}))
         << "the device has no bold face of the family";
     EXPECT_NEAR(stretched, regular * 1.25, 2.0) << "so the plain face is stretched by a quarter";
+    const int slanted = InkWidth(japanese, U'田', FontStyle::kItalic);
+    EXPECT_GT(slanted, regular * 11 / 10) << "and slanted by a quarter of its height for italics";
 }
 
 TEST_F(FontFaceSearchTests, OwnBoldBytesServeTheBoldAndThePlainStyleOfTheirFamily)

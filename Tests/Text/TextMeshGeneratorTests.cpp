@@ -273,8 +273,33 @@ TEST_F(TextMeshGeneratorTests, TheCacheReusesEntriesAndDropsThoseUnusedForSixFra
 
     m_Frame = 5;
     Layout(u"cached", settings);
+    TrimTextMeshGeneratorCache(6);
+    EXPECT_EQ(GetTextMeshGeneratorCacheSize(), 2u) << "five frames unused are not yet six";
     TrimTextMeshGeneratorCache(7);
     EXPECT_EQ(GetTextMeshGeneratorCacheSize(), 1u);
+}
+
+// Right-aligned lines end at zero. A word wider than the wrap width breaks before its first letter that does not
+// fit, and the next line starts at zero.
+TEST_F(TextMeshGeneratorTests, RightAlignedLinesEndAtZeroAndALongWordBreaksWhereItStopsFitting)
+{
+    TextMeshSettings right;
+    right.alignment = 2;
+    TextMeshGenerator* aligned = Layout(u"ab\nabc", right);
+    ASSERT_NE(aligned, nullptr);
+    EXPECT_EQ(aligned->GetCursorPosition({}, 2).x, 0.0f);
+    EXPECT_EQ(aligned->GetCursorPosition({}, 6).x, 0.0f);
+    EXPECT_LT(aligned->GetCursorPosition({}, 3).x, aligned->GetCursorPosition({}, 0).x);
+
+    const float letter = Layout(u"W")->GetRect().width;
+    TextMeshSettings wrapped;
+    wrapped.wordWrapWidth = letter * 3.5f;
+    TextMeshGenerator* broken = Layout(u"WWWWWW", wrapped);
+    ASSERT_NE(broken, nullptr);
+    const Vector2f fourth = broken->GetCursorPosition({}, 3);
+    EXPECT_EQ(fourth.x, 0.0f) << "the fourth letter begins the second line";
+    EXPECT_GT(fourth.y, broken->GetCursorPosition({}, 2).y);
+    EXPECT_EQ(broken->GetCursorPosition({}, 2).x, 2.0f * letter);
 }
 
 TEST_F(TextMeshGeneratorTests, CentredLinesAreLaidAroundZeroAndTheCursorFindsCharacters)

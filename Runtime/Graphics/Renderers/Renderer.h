@@ -88,6 +88,7 @@ public:
 
     // Where light probes are sampled for this renderer; never a non-finite point.
     Vector3f GetLightProbeInterpolationPosition(const SceneNode* node = nullptr);
+    void SetLightProbeAnchor(PPtr<Transform> anchor) { m_LightProbeAnchor = anchor; }
 
     // Registers, refreshes or unregisters every renderer on the pending list. Once a frame.
     static void UpdatePendingRenderers();

@@ -162,6 +162,45 @@ TEST_F(CameraTest, MaterialsSubsetIndicesAndLightmapIndex)
     EXPECT_THAT(m_Log.Errors(), ElementsAre("Lightmap index must be less than 256"));
 }
 
+// A registered renderer hears at once when a script of its object starts or stops wanting OnWillRenderObject, and
+// a change of layer reaches its node without waiting for the pending pass.
+TEST_F(CameraTest, ARegisteredNodeFollowsTheWantedMessagesAndTheLayer)
+{
+    BoxRenderer& box = MakeRenderer("Box", {0.0f, 0.0f, 5.0f});
+    Renderer::UpdatePendingRenderers();
+    ASSERT_TRUE(box.IsInScene());
+    const auto node = [&] { return GetRendererScene().GetNode(box.GetSceneHandle()); };
+    EXPECT_FALSE(node().wantsWillRenderObject);
+    for (const bool wants : {true, false})
+    {
+        ProbeOf(box).wantsWillRender = wants;
+        box.GetGameObject()->UpdateMessageMask();
+        EXPECT_EQ(node().wantsWillRenderObject, wants);
+    }
+    box.GetGameObject()->SetLayer(5);
+    EXPECT_EQ(node().layer, 5u);
+}
+
+// Light probes are sampled at the anchor when it lives, else at the centre of the bounds the caller holds or the
+// renderer's own, and never at a point that is not finite.
+TEST_F(CameraTest, LightProbesAreSampledAtTheAnchorOrTheCentreOfFiniteBounds)
+{
+    BoxRenderer& box = MakeRenderer("Box", {1.0f, 2.0f, 3.0f});
+    EXPECT_EQ(box.GetLightProbeInterpolationPosition(), (Vector3f{1.0f, 2.0f, 3.0f}));
+    SceneNode held;
+    held.worldAABB = {{4.0f, 5.0f, 6.0f}, {1.0f, 1.0f, 1.0f}};
+    EXPECT_EQ(box.GetLightProbeInterpolationPosition(&held), (Vector3f{4.0f, 5.0f, 6.0f}));
+    held.worldAABB.extent.y = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(box.GetLightProbeInterpolationPosition(&held), (Vector3f{0.0f, 0.0f, 0.0f}));
+    held.worldAABB.extent.y = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(box.GetLightProbeInterpolationPosition(&held), (Vector3f{0.0f, 0.0f, 0.0f}));
+
+    GameObject& anchor = CreateGameObjectWithTransform("Anchor");
+    anchor.GetTransform()->SetPosition({7.0f, 8.0f, 9.0f});
+    box.SetLightProbeAnchor(anchor.GetTransform());
+    EXPECT_EQ(box.GetLightProbeInterpolationPosition(&held), (Vector3f{7.0f, 8.0f, 9.0f}));
+}
+
 TEST_F(CameraTest, WorldBoundsFollowTheTransformWithScale)
 {
     BoxRenderer& box = MakeRenderer("Box", {1.0f, 2.0f, 3.0f});

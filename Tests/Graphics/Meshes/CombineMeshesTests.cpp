@@ -79,6 +79,8 @@ TEST_F(CombineTest, MissingChannelsGetDefaultsAndSkinsMerge)
     Mesh& rich = Triangle(*this, true);
     const std::vector<ColorRGBA> colors(3, ColorRGBA{10, 20, 30, 40});
     rich.SetColors32(colors.data(), 3);
+    const std::vector<Vector4f> tangents(3, Vector4f{0, 0, 1, -1});
+    rich.SetTangents(tangents.data(), 3);
     const std::vector<BoneInfluence> skin(3, BoneInfluence{{1, 0, 0, 0}, {1, 0, 0, 0}});
     rich.SetBoneWeights(skin.data(), 3);
     const std::vector<Matrix4x4f> poses(2, Matrix4x4f::kIdentity);
@@ -100,6 +102,10 @@ TEST_F(CombineTest, MissingChannelsGetDefaultsAndSkinsMerge)
     std::vector<Vector3f> normals;
     out.GetNormals(normals);
     EXPECT_EQ(normals[0], Vector3f::kYAxis);
+    std::vector<Vector4f> combinedTangents;
+    out.GetTangents(combinedTangents);
+    EXPECT_EQ(combinedTangents[0], (Vector4f{1, 0, 0, 1}));
+    EXPECT_EQ(combinedTangents[8], (Vector4f{0, 0, 1, -1}));
     const auto& weights = out.GetBoneWeights();
     ASSERT_EQ(weights.size(), 9u);
     EXPECT_EQ(weights[0].weight[0], 0.0f);
@@ -150,6 +156,28 @@ TEST_F(CombineTest, RefusalsLeaveTheDestinationAsItWas)
     EXPECT_EQ(out.GetSubMeshCount(), 3u);
     EXPECT_EQ(out.GetSubMesh(1).indexCount, 0u);
     EXPECT_EQ(out.GetSubMesh(2).indexCount, 3u);
+
+    // A sub-mesh that does not exist is warned about and adds nothing.
+    const CombineInstance pastTheSubMeshes[] = {{&a, 0, Matrix4x4f::kIdentity}, {&a, 3, Matrix4x4f::kIdentity}};
+    log.Clear();
+    a.SetName("A");
+    CombineMeshes(pastTheSubMeshes, out, true, false);
+    EXPECT_THAT(log.Warnings(), ElementsAre("Submesh index 3 is invalid for mesh A."));
+    EXPECT_EQ(out.GetVertexCount(), 3u);
+
+    // Meshes that scripts may not read are refused, as a destination and as an input.
+    Mesh& sealed = Triangle(*this, false);
+    sealed.SetName("Sealed");
+    sealed.SetIsReadable(false);
+    const CombineInstance fromSealed[] = {{&sealed, 0, Matrix4x4f::kIdentity}};
+    const CombineInstance fromA[] = {{&a, 0, Matrix4x4f::kIdentity}};
+    log.Clear();
+    CombineMeshes(fromA, sealed, true, false);
+    CombineMeshes(fromSealed, out, true, false);
+    EXPECT_THAT(log.Errors(), ElementsAre("Cannot combine into mesh that does not allow access: Sealed",
+                                          "Cannot combine mesh that does not allow access: Sealed"));
+    EXPECT_EQ(sealed.GetVertexCount(), 3u);
+    EXPECT_EQ(out.GetVertexCount(), 3u);
 
     Mesh& before = Triangle(*this, false);
     const CombineInstance itself[] = {{&before, 0, Matrix4x4f::kIdentity}};

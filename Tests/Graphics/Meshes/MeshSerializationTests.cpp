@@ -3,6 +3,7 @@
 #include "Graphics/Meshes/PackedBitVector.h"
 #include "Objects/Transfer/SerializedState.h"
 #include "Tests/Graphics/Meshes/MeshTest.h"
+#include "Tests/Objects/Transfer/StoredForm.h"
 #include "Tests/Support/LogCapture.h"
 
 #include <gmock/gmock.h>
@@ -137,6 +138,25 @@ TEST_F(MeshStorageTest, PlainTriangleReadsAndWritesBackTheSameBytes)
     EXPECT_TRUE(log.IsEmpty());
     ExpectTriangle(mesh);
     EXPECT_EQ(Write(mesh), stored.Get());
+}
+
+// Older data names no channels in its streams: its vertices are the float layout of its channels in one stream,
+// whatever formats and offsets its channel records hold.
+TEST_F(MeshStorageTest, StreamsWithoutChannelsReadAsTheFloatLayoutOfOneStream)
+{
+    PlainLayout at{};
+    std::vector<std::uint8_t> bytes = PlainTriangle(&at).Get();
+    const std::uint32_t noChannels = 0;
+    std::memcpy(bytes.data() + at.dataSize - 48, &noChannels, sizeof(noChannels));
+    bytes[at.colorFormat - 8] = kFormatFloat16; // the position's format
+    bytes[at.colorFormat - 1] = 0;              // the colour's offset
+    Mesh& mesh = *CreateObject<Mesh>();
+    LogCapture log;
+    ASSERT_TRUE(ReadObjectFromBuffer(mesh, bytes, kNoTransferFlags));
+    EXPECT_TRUE(log.IsEmpty());
+    ExpectTriangle(mesh);
+    EXPECT_EQ(mesh.GetVertexData().GetStream(0).channelMask, 0x5u);
+    EXPECT_EQ(mesh.GetVertexData().GetChannel(kChannelColor).offset, 12);
 }
 
 TEST_F(MeshStorageTest, CompressedTriangleIsRebuiltFromItsPackedVectors)
@@ -303,6 +323,48 @@ TEST_F(MeshStorageTest, StoredFieldsKeepTheirPlaces)
     EXPECT_EQ(stored[11], 9.0f);
 }
 
+// The description a file carries of a mesh: its version, and its fields in stream order, with the marks for the
+// padding that follows them; the sub-mesh records carry their own version.
+TEST_F(MeshStorageTest, TheDescriptionListsTheFieldsInStreamOrder)
+{
+    TypeTree tree;
+    BuildTypeTree(*CreateObject<Mesh>(), tree, kNoTransferFlags);
+    EXPECT_EQ(tree.GetType(), "Mesh");
+    EXPECT_EQ(tree.m_Version, 8);
+    std::vector<std::string> fields;
+    for (const TypeTree& child : tree.m_Children)
+        fields.push_back(std::string(child.GetType()) + " " + std::string(child.GetName()));
+    EXPECT_THAT(fields, ElementsAre("string m_Name", "vector m_SubMeshes", "vector m_Shapes", "vector m_ShapeVertices",
+                                    "UInt8 m_MeshCompression", "UInt8 m_StreamCompression", "bool m_IsReadable",
+                                    "bool m_KeepVertices", "bool m_KeepIndices", "vector m_IndexBuffer",
+                                    "vector m_Skin", "vector m_BindPose", "VertexData m_VertexData",
+                                    "CompressedMesh m_CompressedMesh", "AABB m_LocalAABB", "int m_MeshUsageFlags"));
+    const TypeTree& subMeshes = *std::next(tree.m_Children.begin());
+    EXPECT_EQ(subMeshes.m_MetaFlags, kMetaHidden);
+    const TypeTree& subMesh = subMeshes.m_Children.front().m_Children.back();
+    EXPECT_EQ(subMesh.GetType(), "SubMesh");
+    EXPECT_EQ(subMesh.m_ByteSize, 44);
+    EXPECT_EQ(subMesh.m_Version, 2);
+}
+
+// The fields after the vertex data come back as stored, in both forms, and are written again.
+TEST_F(MeshStorageTest, BoundsAndUsageFlagsComeBackInBothForms)
+{
+    for (StoredBytes stored : {PlainTriangle(), CompressedTriangle()})
+    {
+        std::vector<std::uint8_t>& bytes = stored.Get();
+        const std::int32_t usage = 6;
+        std::memcpy(bytes.data() + bytes.size() - 4, &usage, sizeof(usage));
+        Mesh& mesh = *CreateObject<Mesh>();
+        ASSERT_TRUE(ReadObjectFromBuffer(mesh, bytes, kNoTransferFlags));
+        EXPECT_EQ(mesh.GetMeshUsageFlags(), 6);
+        EXPECT_EQ(mesh.GetBounds(), (AABB{{0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}}));
+        Mesh& again = *CreateObject<Mesh>();
+        ASSERT_TRUE(ReadObjectFromBuffer(again, Write(mesh), kNoTransferFlags));
+        EXPECT_EQ(again.GetMeshUsageFlags(), 6);
+    }
+}
+
 TEST_F(MeshStorageTest, CompressionKeepsValuesWithinTheirQuantisationSteps)
 {
     Mesh& mesh = MakeMesh({{-1, 0, 2}, {3, 1, 2}, {0, 5, -2}, {1, 1, 1}}, {0, 1, 2, 0, 2, 3});
@@ -366,6 +428,47 @@ TEST_F(MeshStorageTest, CompressionKeepsValuesWithinTheirQuantisationSteps)
     EXPECT_NEAR(back.GetBindposes()[0][5], 5.0f, 0.001f);
     EXPECT_NEAR(back.GetBindposes()[1][0], 16.0f, 0.001f);
     EXPECT_NEAR(back.GetBindposes()[1][15], 31.0f, 0.001f);
+}
+
+// Each level packs each kind of vertex data in its own number of bits; UVs of a range of 1 take the level's base.
+TEST_F(MeshStorageTest, EachLevelPacksVerticesInItsOwnBits)
+{
+    Mesh& mesh = MakeMesh({{-1, 0, 2}, {3, 1, 2}, {0, 5, -2}}, {0, 1, 2});
+    const std::vector<Vector2f> uv = {{0, 0}, {1, 0}, {0, 1}};
+    const std::vector<Vector3f> normals(3, Vector3f{0, 0.6f, 0.8f});
+    const std::vector<Vector4f> tangents = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0.6f, 0.8f, 0, 1}};
+    mesh.SetUV(0, uv.data(), uv.size());
+    mesh.SetNormals(normals.data(), normals.size());
+    mesh.SetTangents(tangents.data(), tangents.size());
+    struct Level
+    {
+        int level;
+        int positions, uvs, normals, tangents;
+    };
+    for (const Level& row : {Level{1, 20, 16, 8, 8}, Level{2, 16, 10, 8, 8}, Level{3, 10, 8, 6, 6}})
+    {
+        CompressedMesh packed;
+        packed.CompressFrom(mesh, row.level);
+        EXPECT_EQ(packed.m_Vertices.m_BitSize, row.positions) << row.level;
+        EXPECT_EQ(packed.m_UV.m_BitSize, row.uvs) << row.level;
+        EXPECT_EQ(packed.m_Normals.m_BitSize, row.normals) << row.level;
+        EXPECT_EQ(packed.m_Tangents.m_BitSize, row.tangents) << row.level;
+    }
+}
+
+// Second UVs without first ones cannot be packed: they are dropped with an error, and the rest is packed.
+TEST_F(MeshStorageTest, SecondUVsAloneAreDroppedFromTheCompressedForm)
+{
+    Mesh& mesh = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+    const std::vector<Vector2f> uv = {{0, 0}, {1, 0}, {0, 1}};
+    mesh.SetUV(1, uv.data(), uv.size());
+    LogCapture log;
+    CompressedMesh packed;
+    packed.CompressFrom(mesh, 1);
+    EXPECT_THAT(log.Errors(), ElementsAre("Mesh compression doesn't work on Meshes wich only have a UV1 channel but no "
+                                          "UV0 channel. UVs will be dropped."));
+    EXPECT_EQ(packed.m_UV.m_NumItems, 0u);
+    EXPECT_EQ(packed.m_Vertices.m_NumItems, 9u);
 }
 
 // A weight past 1 counts as a full one: huge weights once overflowed the running sum.

@@ -125,6 +125,40 @@ TEST_F(MeshEditTest, SubMeshesShareOneIndexBuffer)
     EXPECT_EQ(mesh.GetIndexBuffer().size(), 10u);
 }
 
+// The index calls that refuse say why, each in its own words, and leave the indices as they were.
+TEST_F(MeshEditTest, RefusedIndexCallsNameTheirFault)
+{
+    Mesh& mesh = MakeMesh(std::vector<Vector3f>(3), {0, 1, 2});
+    std::vector<std::int32_t> out = {9};
+    LogCapture log;
+    EXPECT_FALSE(mesh.SetIndices(nullptr, 3, 0, kPrimitiveTriangles));
+    mesh.GetIndices(out, 1);
+    EXPECT_TRUE(out.empty());
+    mesh.GetTriangles(out, 1);
+    EXPECT_THAT(log.Errors(), ElementsAre("failed setting triangles. triangles is NULL",
+                                          "Failed getting indices. Submesh index is out of bounds.",
+                                          "Failed getting triangles. Submesh index is out of bounds."));
+    mesh.GetIndices(out, 0);
+    EXPECT_THAT(out, ElementsAre(0, 1, 2));
+}
+
+// A mesh whose vertices are frozen in a compact form ignores the setters and the normal rebuild, silently.
+TEST_F(MeshEditTest, StreamCompressedMeshesIgnoreEdits)
+{
+    Mesh& mesh = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+    mesh.SetStreamCompression(1);
+    LogCapture log;
+    const std::vector<Vector3f> moved(4, Vector3f{5, 5, 5});
+    mesh.SetVertices(moved.data(), moved.size());
+    mesh.SetNormals(moved.data(), 3);
+    mesh.RecalculateNormals();
+    EXPECT_TRUE(log.IsEmpty());
+    std::vector<Vector3f> positions;
+    mesh.GetVertices(positions);
+    EXPECT_THAT(positions, ElementsAre(Vector3f{0, 0, 0}, Vector3f{1, 0, 0}, Vector3f{0, 1, 0}));
+    EXPECT_EQ(mesh.GetAvailableChannels(), ChannelBit(kChannelPosition));
+}
+
 TEST_F(MeshEditTest, ClearKeepsBindPosesAndBoundsAndOptionallyTheLayout)
 {
     Mesh& mesh = MakeMesh({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}, {0, 1, 2});

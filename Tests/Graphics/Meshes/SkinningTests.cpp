@@ -99,6 +99,7 @@ TEST_F(SkinningTest, TheFaultsNeverReadOutsideOrLeaveTheOutputUnwritten)
     m_Info.bonesPerVertex = 1;
     m_Info.influences = one;
     SkinMeshCPU(m_Info);
+    EXPECT_EQ(out[0].position, (Vector3f{1, 2, 3}));
     EXPECT_EQ(out[1].position, (Vector3f{4, 5, 6}));
 
     // An unsupported bone count copies the source, so what is drawn is never unwritten memory.

@@ -299,3 +299,42 @@ TEST_F(SkinnedMeshRendererDraw, BoundsFollowTheBonesEveryFrameOnlyWhenUpdatedOff
     renderer.GetWorldAABB();
     EXPECT_NE(renderer.GetTransformType() & kNonUniformScaleTransform, 0u);
 }
+
+// A root bone carries the stored bounds: the skeleton moved as a whole takes them along in the next frame, though
+// nothing told the renderer.
+TEST_F(SkinnedMeshRendererDraw, TheBoundsGoWhereTheRootBoneGoesEveryFrame)
+{
+    MakeCamera("Camera", {0, 0, 0, 1});
+    SkinnedMeshRenderer& renderer = MakeSkinnedObject(MakeSkinnedQuad(), 1);
+    renderer.SetRootBone(&Bone(renderer, 0));
+    RenderFrame();
+    EXPECT_EQ(renderer.GetWorldAABB().center, (Vector3f{0.0f, 0.0f, 5.0f}));
+    for (std::size_t bone = 0; bone < 2; ++bone)
+        Bone(renderer, bone).SetPosition({3, 0, 5});
+    RenderFrame();
+    EXPECT_EQ(renderer.GetWorldAABB().center, (Vector3f{3.0f, 0.0f, 5.0f}));
+    EXPECT_EQ(renderer.GetLocalBounds().center, (Vector3f{0.0f, 0.0f, 0.0f}));
+}
+
+// What the mesh changes after its first draw reaches the renderer's own buffer: new triangles are drawn, and new
+// blend shapes get their weights.
+TEST_F(SkinnedMeshRendererDraw, AMeshChangedAfterItsFirstDrawIsDrawnAsItIsNow)
+{
+    MakeCamera("Camera", {0, 0, 0, 1});
+    Mesh& mesh = MakeSkinnedQuad();
+    SkinnedMeshRenderer& renderer = MakeSkinnedObject(mesh, 1);
+    RenderFrame();
+    EXPECT_TRUE(IsNearColor(ReadPixel(ColumnAt(0.6f), 32), kWhite));
+    EXPECT_TRUE(IsNearColor(ReadPixel(ColumnAt(-0.6f), 32), kWhite));
+    // The second of the quad's two triangles alone.
+    const std::vector<std::int32_t> lowerRight = {0, 3, 2};
+    ASSERT_TRUE(mesh.SetIndices(lowerRight.data(), lowerRight.size(), 0, kPrimitiveTriangles));
+    RenderFrame();
+    EXPECT_TRUE(IsNearColor(ReadPixel(ColumnAt(0.6f), 32), kWhite));
+    EXPECT_TRUE(IsNearColor(ReadPixel(ColumnAt(-0.6f), 32), kBlack));
+
+    MeshBlendShape shape;
+    shape.name = "Up";
+    mesh.SetBlendShapes({shape, shape}, {});
+    EXPECT_EQ(renderer.GetBlendShapeWeights().size(), 2u);
+}

@@ -410,6 +410,38 @@ public class ControlTests
         Assert.AreEqual("", tooltip);
     }
 
+    // The tooltip of the control under the pointer comes before one a script set; a label of no content draws as
+    // empty after a warning, on every pass it is drawn in.
+    [PlayTest(MaxFrames = 8)]
+    public IEnumerator TheHoveredTooltipComesFirstAndNoContentIsWarnedOf()
+    {
+        string tooltip = null;
+        Play.CaptureLog();
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            GUI.tooltip = "set by the script";
+            GUI.Label(new Rect(0, 0, 10000, 10000), new GUIContent("Label", "hovered"));
+            GUI.Label(new Rect(0, 0, 10, 10), (GUIContent)null);
+            if (GuiScript.repainting)
+                tooltip = GUI.tooltip;
+        });
+        try
+        {
+            Device.Touch(0, TouchPhase.Began, 100, 100);
+            yield return null;
+            yield return null;
+            Assert.AreEqual("hovered", tooltip);
+            string[] warned = System.Array.FindAll(Play.LoggedMessages(), m => m.Contains("GUIContent is null. Use GUIContent.none."));
+            Assert.Greater(warned.Length, 0);
+            Device.Touch(0, TouchPhase.Ended, 100, 100);
+            yield return null;
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
     // Three cells of a 100 wide toolbar are snapped to 0 to 33, 33 to 67 and 67 to 100.
     [PlayTest(MaxFrames = 12)]
     public IEnumerator ToolbarCellsSnapToWholePoints()

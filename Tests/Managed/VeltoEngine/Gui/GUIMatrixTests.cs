@@ -124,6 +124,7 @@ public class GUIMatrixTests
         int first = GUIUtility.GetControlID(FocusType.Keyboard);
         Assert.AreEqual(first + 1, GUIUtility.GetControlID(FocusType.Keyboard));
         Assert.AreEqual(first + 2, GUIUtility.GetPermanentControlID());
+        Assert.AreEqual(first + 3, GUIUtility.GetPermanentControlID());
     }
 }
 }

@@ -73,6 +73,53 @@ public class SliderTests
         Assert.AreEqual(77.5f, value);
     }
 
+    // The thumb, 10 points wide, is pressed within 12 points centred on it: a press half a point past its end holds
+    // it rather than jumping.
+    [PlayTest(MaxFrames = 8)]
+    public IEnumerator ANarrowThumbIsHitWithinTwelvePoints()
+    {
+        float value = 25;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            MakeStyles();
+            value = GUI.HorizontalSlider(kTrough, value, 0, 100, s_Trough, s_Thumb);
+        });
+        try
+        {
+            yield return null;
+            // The thumb of 25 covers 70 to 80.
+            yield return gui.StartCoroutine(Tap(80.5f, 110));
+            Assert.AreEqual(25.0f, value);
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
+    // Over a reversed range a press beside the thumb pages towards the mouse too: right of it, towards the end.
+    [PlayTest(MaxFrames = 8)]
+    public IEnumerator OverAReversedRangeATroughPressPagesTowardsTheMouse()
+    {
+        float value = 50;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            MakeStyles();
+            int id = GUIUtility.GetControlID(FocusType.Passive);
+            value = GUI.Slider(kTrough, value, 10, 100, 0, s_Trough, s_Thumb, true, id);
+        });
+        try
+        {
+            yield return null;
+            yield return gui.StartCoroutine(Tap(225, 110));
+            Assert.AreEqual(41.0f, value);
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
     [PlayTest(MaxFrames = 50)]
     public IEnumerator AHeldTroughPagesTowardsTheMouseAfterADelay()
     {

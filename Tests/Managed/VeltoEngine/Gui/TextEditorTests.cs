@@ -87,6 +87,29 @@ public class TextEditorTests
         return Describe(editor);
     }
 
+    // Gaining focus puts a multi-line editor's cursor at the start and selects all of a one-line editor's text.
+    [TestCase(true, ExpectedResult = "abc|0|0")]
+    [TestCase(false, ExpectedResult = "abc|0|3")]
+    public string FocusStartsAtTheTopOrSelectsTheLine(bool multiline)
+    {
+        TextEditor editor = EditorOf("abc", 2, 2);
+        editor.multiline = multiline;
+        editor.OnFocus();
+        return Describe(editor);
+    }
+
+    // Losing focus scrolls the text back to its start.
+    [Test]
+    public void LosingFocusScrollsBackToTheStart()
+    {
+        TextEditor editor = EditorOf("a long line", 11, 11);
+        editor.OnFocus();
+        editor.scrollOffset = new Vector2(40, 0);
+        editor.OnLostFocus();
+        Assert.IsFalse(editor.hasFocus);
+        Assert.AreEqual(Vector2.zero, editor.scrollOffset);
+    }
+
     [Test]
     public void EditingOperationsAnswerWhetherTheTextChanged()
     {

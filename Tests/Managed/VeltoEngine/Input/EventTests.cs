@@ -1,3 +1,4 @@
+using System;
 using NUnit.Framework;
 
 namespace VeltoEngine.Tests
@@ -31,6 +32,10 @@ public class EventTests
         source.modifiers = EventModifiers.Shift | EventModifiers.FunctionKey;
         source.character = 'k';
         source.commandName = "Copy";
+        source.button = 2;
+        source.pressure = 0.75f;
+        source.clickCount = 3;
+        source.keyCode = KeyCode.Tab;
 
         Event copy = new Event(source);
         copy.commandName = "Paste";
@@ -40,6 +45,10 @@ public class EventTests
         Assert.AreEqual(new Vector2(-1, 2), copy.delta);
         Assert.AreEqual(EventModifiers.Shift | EventModifiers.FunctionKey, copy.modifiers);
         Assert.AreEqual('k', copy.character);
+        Assert.AreEqual(2, copy.button);
+        Assert.AreEqual(0.75f, copy.pressure);
+        Assert.AreEqual(3, copy.clickCount);
+        Assert.AreEqual(KeyCode.Tab, copy.keyCode);
         Assert.AreEqual("Copy", source.commandName);
         Assert.AreEqual(new Vector2(10, 20), source.mousePosition);
         Assert.AreEqual("Paste", copy.commandName);
@@ -54,6 +63,29 @@ public class EventTests
         Assert.AreEqual("SelectAll", command.commandName);
         command.commandName = null;
         Assert.AreEqual("", command.commandName);
+    }
+
+    // An event whose record is gone refuses every call with the null exception, and touches no record.
+    [Test]
+    public void AnEventWithoutItsRecordRaisesTheNullException()
+    {
+        Event orphan = new Event();
+        System.Reflection.FieldInfo record =
+            typeof(Event).GetField("m_Ptr", System.Reflection.BindingFlags.Instance | System.Reflection.BindingFlags.NonPublic);
+        object kept = record.GetValue(orphan);
+        record.SetValue(orphan, IntPtr.Zero);
+        try
+        {
+            Assert.Throws<NullReferenceException>(() => { EventType type = orphan.rawType; });
+            Assert.Throws<NullReferenceException>(() => orphan.button = 1);
+            Assert.Throws<NullReferenceException>(() => orphan.Use());
+            Assert.Throws<NullReferenceException>(() => new Event(orphan));
+        }
+        finally
+        {
+            record.SetValue(orphan, kept);
+        }
+        Assert.AreEqual(EventType.Ignore, orphan.rawType);
     }
 
     [Test]

@@ -35,6 +35,8 @@ public class KeyStateTests
         Assert.IsTrue(Input.GetMouseButton(2));
         Assert.IsFalse(Input.GetMouseButtonDown(2), "it went down in the frame before");
         Assert.IsTrue(Input.GetKey(KeyCode.Mouse2));
+        Assert.IsFalse(Input.GetKeyUp(KeyCode.Mouse2), "held, not let go");
+        Assert.IsFalse(Input.GetKeyDown(KeyCode.Mouse2), "held since the frame before");
         foreach (int button in new[] { -1, -323, 247, int.MaxValue, int.MinValue })
         {
             Assert.IsFalse(Input.GetMouseButton(button), button.ToString());
