@@ -229,6 +229,20 @@ TEST_F(GlobalManagersTest, MissingManagersFailThePreloadButAreMadeByTheFullLoad)
     EXPECT_EQ(ValidateGlobalManagers(), " Too many instances of BuildSettings Missing QualitySettings");
 }
 
+// The build knows the stored form of each class it holds, and no other; levels past its list have no names.
+TEST_F(GlobalManagersTest, TheBuildKnowsItsClassesAndOnlyItsLevels)
+{
+    StartPlayer();
+    const BuildSettings& build = *GetBuildSettings();
+
+    EXPECT_NE(build.GetClassHash(ClassID::Transform), 0u);
+    EXPECT_NE(build.GetClassHash(ClassID::Transform), build.GetClassHash(ClassID::GameObject));
+    EXPECT_EQ(build.GetClassHash(ClassID{9999}), 0u);
+    for (const int outside : {-1, build.GetLevelCount()})
+        EXPECT_EQ(build.GetLevelFileName(outside) + build.GetLevelName(outside), "") << outside;
+    EXPECT_EQ(build.GetLevelIndex("no such level"), -1);
+}
+
 TEST_F(GlobalManagersTest, LightmapsPastTheLimitAreReportedAndLeftOut)
 {
     StartPlayer();
