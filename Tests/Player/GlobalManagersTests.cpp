@@ -249,8 +249,13 @@ TEST_F(GlobalManagersTest, LightmapsPastTheLimitAreReportedAndLeftOut)
     const LogCapture log;
     GetLightmapSettings()->AppendLightmaps(std::vector<LightmapData>(250));
     GetLightmapSettings()->AppendLightmaps(std::vector<LightmapData>(10));
+    GetLightmapSettings()->AppendLightmaps(std::vector<LightmapData>(1));
     EXPECT_THAT(GetLightmapSettings()->GetLightmaps(), SizeIs(254));
-    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("Appending only 4 lightmaps")));
+    EXPECT_THAT(log.Errors(), ElementsAre("Can't append 10 lightmaps, since that would exceed the 254 lightmaps limit. "
+                                          "Appending only 4 lightmaps. Objects that use lightmaps past that limit "
+                                          "won't get proper lightmaps.",
+                                          HasSubstr("Can't append 1 lightmaps, since that would exceed the 254 "
+                                                    "lightmaps limit. Appending only 0 lightmaps.")));
 }
 
 TEST_F(GlobalManagersTest, BuiltinResourcesAreFoundByNameAndClass)

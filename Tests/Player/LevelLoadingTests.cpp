@@ -87,6 +87,7 @@ TEST_F(LevelLoadingThreadTest, AnObjectMarkedTwiceIsKeptOnceAndStaysKeptOverLate
     LoadLevel("Overlay");
     LoadLevel("Stage");
     EXPECT_EQ(FindHolder("Logo"), logo.Get());
+    EXPECT_FALSE(GetLightmapSettings()->UseDualLightmapsInForward()) << "stored as wanted, but single lightmaps";
     EXPECT_THAT(GetLevelSurvivors(), ElementsAre(PPtr<Object>(logo.Get())));
 }
 
