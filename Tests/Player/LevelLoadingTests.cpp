@@ -244,6 +244,15 @@ TEST_F(LevelLoadingThreadTest, AResourceLoadsWithItsDependenciesAndGoesWhenNothi
     EXPECT_NE(GetResourceManager()->Load("menu/frame", any), nullptr);
 }
 
+// Its name sorts otherwise in lower case than as written, so its record of dependencies is stored out of the order of
+// the identities the player gives.
+TEST_F(LevelLoadingThreadTest, AResourceNamedInLowerCaseLoadsWithItsDependenciesToo)
+{
+    const auto any = [](Object& asset) { return &asset; };
+    ASSERT_NE(GetResourceManager()->Load("Menu/backdrop", any), nullptr);
+    EXPECT_THAT(ListLoadedSwatches(), ElementsAre("Blue", "Cyan", "Green", "Red", "backdrop"));
+}
+
 namespace
 {
 // A texture kind on the per-frame list that writes down the passes it is given.
