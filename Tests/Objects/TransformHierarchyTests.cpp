@@ -89,6 +89,27 @@ TEST_F(TransformHierarchyTest, ASubtreeFollowsTheActivityOfItsNewParent)
     EXPECT_THAT(ChildrenOf(hidden), IsEmpty());
 }
 
+TEST_F(TransformHierarchyTest, WhileAParentDeactivatesNothingMovesInOrOutOfIt)
+{
+    Transform& parent = Make("Parent");
+    Transform& child = Make("Child", &parent);
+    Transform& outsider = Make("Outsider");
+    std::vector<bool> moved;
+    HierarchyProbe::s_OnDeactivate = [&](HierarchyProbe& probe) {
+        if (probe.GetGameObject() == child.GetGameObject())
+            moved = {child.SetParent(nullptr), outsider.SetParent(&parent)};
+    };
+    const LogCapture log;
+
+    parent.GetGameObject()->Deactivate();
+
+    EXPECT_THAT(moved, ElementsAre(false, false));
+    const std::string refusal = "Cannot change GameObject hierarchy while activating or deactivating the parent.";
+    EXPECT_THAT(log.Errors(), ElementsAre(refusal, refusal));
+    EXPECT_THAT(ChildrenOf(parent), ElementsAre(&child));
+    EXPECT_TRUE(outsider.SetParent(&parent));
+}
+
 TEST_F(TransformHierarchyTest, DetachingStopsAtAChildThatCannotMove)
 {
     Transform& root = Make("Root");

@@ -97,6 +97,37 @@ QualitySettings: { m_CurrentQuality: 3, m_QualitySettings: [] }
     EXPECT_EQ(GetQualitySettings()->GetCurrent().name, "Good");
 }
 
+// Each field of every stored level is brought into its range, whichever level is chosen.
+TEST_F(GlobalManagersTest, EveryStoredLevelIsBroughtIntoRange)
+{
+    m_Folder.Write("Content/Settings.yaml", R"(
+BuildSettings: { levels: [Scenes/Title] }
+QualitySettings:
+  m_QualitySettings:
+  - { pixelLightCount: -3, shadowResolution: 5, shadowProjection: 2, textureQuality: 12, anisotropicTextures: 4,
+      antiAliasing: 16, shadowCascades: 0, blendWeights: 0 }
+  - { shadowResolution: -1, shadowProjection: -1, textureQuality: -1, anisotropicTextures: -1, antiAliasing: 3 }
+)");
+    Build();
+    OpenPlayerPreferencesAt(m_Folder.Path("preferences"));
+    StartPlayer();
+    QualitySettings& quality = *GetQualitySettings();
+
+    using Fields = std::array<int, 8>;
+    const auto fieldsOf = [](const QualitySetting& level) {
+        return Fields{level.pixelLightCount,     level.shadowResolution, level.shadowProjection, level.textureQuality,
+                      level.anisotropicTextures, level.antiAliasing,     level.shadowCascades,   level.blendWeights};
+    };
+    for (const auto& [chosen, expected] :
+         {std::pair{0, Fields{0, 3, 1, 10, 3, 8, 1, 1}}, {1, {0, 0, 0, 0, 0, 2, 1, 1}}})
+    {
+        GetPlayerPreferences()->SetInt(kGraphicsQualityPreference, chosen);
+        quality.OnLoaded(LoadMode::Default);
+        EXPECT_EQ(fieldsOf(quality.GetCurrent()), expected) << chosen;
+    }
+    ClosePlayerPreferences();
+}
+
 // The stripped build's lowest level of detail is a floor under the level's own limit (a ceiling would be the level's
 // own limit, below).
 TEST_F(GlobalManagersTest, TheStrippedLevelOfDetailRaisesTheLevelsLimit)
@@ -144,6 +175,20 @@ TEST_F(GlobalManagersTest, TheSavedQualityLevelIsTakenWithinTheListAndApplied)
         EXPECT_EQ(quality.GetCurrent().name, name) << saved;
         EXPECT_EQ(GetAnisotropicFilteringMode(), anisotropicTextures) << saved;
     }
+
+    // The default levels grow from the cheapest to the finest.
+    const std::tuple<int, const char*, int, float, int> defaults[] = {
+        {0, "Fastest", 0, 15, 4}, {1, "Fast", 0, 20, 16},        {2, "Simple", 1, 20, 64},
+        {3, "Good", 2, 40, 256},  {4, "Beautiful", 3, 70, 1024}, {5, "Fantastic", 4, 150, 4096},
+    };
+    for (const auto& [saved, name, pixelLights, shadowDistance, raycastBudget] : defaults)
+    {
+        GetPlayerPreferences()->SetInt(kGraphicsQualityPreference, saved);
+        quality.OnLoaded(LoadMode::Default);
+        const QualitySetting& level = quality.GetCurrent();
+        EXPECT_EQ(std::tuple(level.name, level.pixelLightCount, level.shadowDistance, level.particleRaycastBudget),
+                  std::tuple(name, pixelLights, shadowDistance, raycastBudget));
+    }
     EXPECT_EQ(GetMasterTextureLimit(), 0);
     ClosePlayerPreferences();
     SetMasterTextureLimit(limit, false);
@@ -184,14 +229,33 @@ TEST_F(GlobalManagersTest, MissingManagersFailThePreloadButAreMadeByTheFullLoad)
     EXPECT_EQ(ValidateGlobalManagers(), " Too many instances of BuildSettings Missing QualitySettings");
 }
 
+// The build knows the stored form of each class it holds, and no other; levels past its list have no names.
+TEST_F(GlobalManagersTest, TheBuildKnowsItsClassesAndOnlyItsLevels)
+{
+    StartPlayer();
+    const BuildSettings& build = *GetBuildSettings();
+
+    EXPECT_NE(build.GetClassHash(ClassID::Transform), 0u);
+    EXPECT_NE(build.GetClassHash(ClassID::Transform), build.GetClassHash(ClassID::GameObject));
+    EXPECT_EQ(build.GetClassHash(ClassID{9999}), 0u);
+    for (const int outside : {-1, build.GetLevelCount()})
+        EXPECT_EQ(build.GetLevelFileName(outside) + build.GetLevelName(outside), "") << outside;
+    EXPECT_EQ(build.GetLevelIndex("no such level"), -1);
+}
+
 TEST_F(GlobalManagersTest, LightmapsPastTheLimitAreReportedAndLeftOut)
 {
     StartPlayer();
     const LogCapture log;
     GetLightmapSettings()->AppendLightmaps(std::vector<LightmapData>(250));
     GetLightmapSettings()->AppendLightmaps(std::vector<LightmapData>(10));
+    GetLightmapSettings()->AppendLightmaps(std::vector<LightmapData>(1));
     EXPECT_THAT(GetLightmapSettings()->GetLightmaps(), SizeIs(254));
-    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("Appending only 4 lightmaps")));
+    EXPECT_THAT(log.Errors(), ElementsAre("Can't append 10 lightmaps, since that would exceed the 254 lightmaps limit. "
+                                          "Appending only 4 lightmaps. Objects that use lightmaps past that limit "
+                                          "won't get proper lightmaps.",
+                                          HasSubstr("Can't append 1 lightmaps, since that would exceed the 254 "
+                                                    "lightmaps limit. Appending only 0 lightmaps.")));
 }
 
 TEST_F(GlobalManagersTest, BuiltinResourcesAreFoundByNameAndClass)

@@ -5,6 +5,7 @@
 #include "Assets/Loading/PreloadManager.h"
 #include "Assets/Resources/ResourceManager.h"
 #include "Assets/Resources/UnloadUnusedAssets.h"
+#include "Core/Text/Format.h"
 #include "Graphics/Renderers/MeshRenderer.h"
 #include "Graphics/Textures/Texture2D.h"
 #include "Graphics/Textures/TextureList.h"
@@ -86,6 +87,7 @@ TEST_F(LevelLoadingThreadTest, AnObjectMarkedTwiceIsKeptOnceAndStaysKeptOverLate
     LoadLevel("Overlay");
     LoadLevel("Stage");
     EXPECT_EQ(FindHolder("Logo"), logo.Get());
+    EXPECT_FALSE(GetLightmapSettings()->UseDualLightmapsInForward()) << "stored as wanted, but single lightmaps";
     EXPECT_THAT(GetLevelSurvivors(), ElementsAre(PPtr<Object>(logo.Get())));
 }
 
@@ -229,9 +231,27 @@ TEST_F(LevelLoadingThreadTest, AResourceLoadsWithItsDependenciesAndGoesWhenNothi
     EXPECT_THAT(ListLoadedSwatches(), ElementsAre("Blue", "Cyan", "Frame", "Green", "Red"));
 
     frame->SetHideFlags(HideFlags::None);
+    const int loadedBefore = FindObjectsOfClass(ClassID::Object, nullptr);
+    testing::internal::CaptureStdout();
     UnloadUnusedAssets();
+    const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_THAT(ListLoadedSwatches(), ElementsAre("Green", "Red"));
+    // The drop over the run, then what is left.
+    const int loadedAfter = FindObjectsOfClass(ClassID::Object, nullptr);
+    EXPECT_THAT(printed, HasSubstr(Format("\nUnloading %d unused Assets to reduce memory usage. Loaded Objects now: "
+                                          "%d.\nTotal: ",
+                                          loadedBefore - loadedAfter, loadedAfter)));
+    EXPECT_GT(loadedBefore - loadedAfter, 0);
     EXPECT_NE(GetResourceManager()->Load("menu/frame", any), nullptr);
+}
+
+// Its name sorts otherwise in lower case than as written, so its record of dependencies is stored out of the order of
+// the identities the player gives.
+TEST_F(LevelLoadingThreadTest, AResourceNamedInLowerCaseLoadsWithItsDependenciesToo)
+{
+    const auto any = [](Object& asset) { return &asset; };
+    ASSERT_NE(GetResourceManager()->Load("Menu/backdrop", any), nullptr);
+    EXPECT_THAT(ListLoadedSwatches(), ElementsAre("Blue", "Cyan", "Green", "Red", "backdrop"));
 }
 
 namespace

@@ -25,6 +25,7 @@ public:
     // Shared by all probes, so that they outlive a probe that they destroy, and reach clones as well.
     static inline std::function<void(HierarchyProbe&, int argument)> s_OnMessage;
     static inline std::function<void(HierarchyProbe&, LoadMode)> s_OnLoaded;
+    static inline std::function<void(HierarchyProbe&)> s_OnDeactivate;
 
     static void InitializeClass()
     {
@@ -37,6 +38,13 @@ public:
         Super::OnLoaded(mode);
         if (s_OnLoaded)
             s_OnLoaded(*this, mode);
+    }
+
+    void Deactivate(DeactivateMode mode) override
+    {
+        Super::Deactivate(mode);
+        if (s_OnDeactivate)
+            s_OnDeactivate(*this);
     }
 
     template <class TransferFunction>
@@ -76,6 +84,7 @@ protected:
     {
         HierarchyProbe::s_OnMessage = nullptr;
         HierarchyProbe::s_OnLoaded = nullptr;
+        HierarchyProbe::s_OnDeactivate = nullptr;
         ObjectTest::TearDown();
     }
 

@@ -138,6 +138,28 @@ TEST_F(DynamicFontTextureTests, JapaneseComesFromTheFallbackList)
         << "the Japanese characters came through the fallback family";
 }
 
+TEST_F(DynamicFontTextureTests, NestedStyleTagsRenderEachCharacterInTheStyleAroundIt)
+{
+    DynamicFontTexture font(m_Faces, 16, 4096);
+    std::vector<TextFormatChange> markup;
+    const std::u16string text = u"a<b>b<i>c</i>d</b>e";
+    ParseTextMarkup(text, markup);
+    ASSERT_TRUE(font.RequestCharactersInTexture(text, 0, FontStyle::kNormal, markup));
+
+    const int boldItalic = FontStyle::kBold | FontStyle::kItalic;
+    const std::pair<char16_t, int> rendered[] = {
+        {u'a', FontStyle::kNormal}, {u'b', FontStyle::kBold},   {u'c', boldItalic},
+        {u'd', FontStyle::kBold},   {u'e', FontStyle::kNormal},
+    };
+    for (const auto& [ch, style] : rendered)
+    {
+        EXPECT_NE(font.GetCharacterInfo(ch, 16, style), nullptr) << char(ch);
+        EXPECT_EQ(font.GetCharacterInfo(ch, 16, style == FontStyle::kNormal ? FontStyle::kBold : FontStyle::kNormal),
+                  nullptr)
+            << char(ch);
+    }
+}
+
 TEST_F(DynamicFontTextureTests, HugeAndNegativeSizesDrawWhatCanBeDrawn)
 {
     DynamicFontTexture font(m_Faces, 16, 512, -5, -3);

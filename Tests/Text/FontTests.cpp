@@ -114,6 +114,10 @@ TEST_F(FontTests, AStoredDynamicFontReadsAndWritesInFieldOrder)
     const Bytes written = Write(*font);
     EXPECT_EQ(written, HandMadeDynamicFont(4, 12.0f));
     EXPECT_EQ(font->GetCharacterRects().size(), 1u);
+
+    // Read again, it keeps the glyphs it holds at run time rather than the file's empty table.
+    Read(*font, written);
+    EXPECT_EQ(font->GetCharacterRects().size(), 1u);
 }
 
 TEST_F(FontTests, AStaticFontStoresItsGlyphs)

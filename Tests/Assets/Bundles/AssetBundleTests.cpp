@@ -1,6 +1,8 @@
 #include "Assets/Bundles/AssetBundleCreateRequest.h"
 #include "Assets/Bundles/AssetBundleLoading.h"
 #include "Assets/Loading/PreloadManager.h"
+#include "Core/Text/Format.h"
+#include "Objects/Settings/BuildSettings.h"
 #include "Tests/Assets/Bundles/HandMadeBundle.h"
 #include "Tests/Assets/Files/HandMadeFile.h"
 #include "Tests/Support/BuiltContentTest.h"
@@ -83,6 +85,48 @@ TEST_F(AssetBundleTest, TheBuildersBundleLoadsItsAssetsByNameAndType)
     UnloadAssetBundleFiles(*request->GetAssetBundle(), true);
     EXPECT_EQ(unloaded.Get(), nullptr);
     EXPECT_NE(CreateFromMemory(bytes)->GetAssetBundle(), nullptr);
+}
+
+// A bundle is refused when a class it was built with stores its fields otherwise in this build; a class this build
+// does not hold is not asked about.
+TEST_F(AssetBundleTest, ABundleOfAClassStoredOtherwiseIsRefused)
+{
+    StartPlayer();
+    const std::uint32_t transformHash = GetBuildSettings()->GetClassHash(ClassID::Transform);
+    const auto transform = static_cast<int>(ClassID::Transform);
+    struct Case
+    {
+        std::vector<std::pair<int, std::uint32_t>> classHashes;
+        bool isCompatible;
+    };
+    const Case cases[] = {
+        {{{transform, transformHash}, {9999, 0x1234abcd}}, true},
+        {{{transform, transformHash + 1}}, false},
+    };
+    for (const auto& [classHashes, isCompatible] : cases)
+    {
+        const std::string file = HandMadeFile{
+            {{1, StoredAssetBundle("link", classHashes), int(ClassID::AssetBundle)},
+             {2,
+              StoredLink("first")}}}.Assemble();
+        const LogCapture log;
+        const auto request = CreateFromMemory(RawContainer({{"CAB-classes", file}}));
+        EXPECT_EQ(request->GetAssetBundle() != nullptr, isCompatible);
+        if (isCompatible)
+        {
+            EXPECT_TRUE(log.IsEmpty());
+            UnloadAssetBundleFiles(*request->GetAssetBundle(), true);
+            continue;
+        }
+        EXPECT_THAT(log.Warnings(), ElementsAre(Format("AssetBundle loading failed because the Transform class "
+                                                       "serialization hash does not match. Supported: %08x, loading: "
+                                                       "%08x\n",
+                                                       transformHash, transformHash + 1)));
+        EXPECT_THAT(log.Errors(), ElementsAre("The asset bundle '<unknown>' could not be loaded because it contains "
+                                              "run-time classes of incompatible version. Rebuild the AssetBundle to "
+                                              "fix this error."));
+        EXPECT_FALSE(GetPersistentManager().IsFileOpen("CAB-classes"));
+    }
 }
 
 TEST_F(AssetBundleTest, TheLevelOfASceneBundleLoadsByNameWhileItIsOpen)

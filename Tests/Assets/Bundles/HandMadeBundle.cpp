@@ -52,10 +52,13 @@ std::string RawContainer(const std::vector<PackedFile>& files)
     return Container("VeltoRaw", payload, payload.size());
 }
 
-std::string StoredAssetBundle(const std::string& name)
+std::string StoredAssetBundle(const std::string& name, const std::vector<std::pair<int, std::uint32_t>>& classHashes)
 {
     const std::string info = Int(0) + Int(0) + Int(0) + Int(2);
-    return Stored("") + Int(0) + Int(1) + Stored(name) + info + info + Int(0) + Int(0) + Int(1);
+    std::string classes = Int(classHashes.size());
+    for (const auto& [classID, hash] : classHashes)
+        classes += Int(static_cast<std::uint32_t>(classID)) + Int(hash);
+    return Stored("") + Int(0) + Int(1) + Stored(name) + info + info + Int(0) + classes + Int(1);
 }
 
 std::span<const std::uint8_t> AsBytes(std::string_view text)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct PackedFile
@@ -19,7 +20,9 @@ std::string Payload(const std::vector<PackedFile>& files);
 std::string Container(const char* signature, const std::string& stored, std::size_t payloadSize);
 std::string RawContainer(const std::vector<PackedFile>& files);
 
-// A table of contents that lists path ID 2 of its file under `name`, and as its main asset.
-std::string StoredAssetBundle(const std::string& name);
+// A table of contents that lists path ID 2 of its file under `name`, and as its main asset, built with the classes
+// of `classHashes` stored in the forms that those hashes name.
+std::string StoredAssetBundle(const std::string& name,
+                              const std::vector<std::pair<int, std::uint32_t>>& classHashes = {});
 
 std::span<const std::uint8_t> AsBytes(std::string_view text);

@@ -73,12 +73,24 @@ TEST(CacheFiles, AFolderIsNamedByTheHashOfFileNameAndVersion)
 
 TEST_F(CachingManagerThreadTest, ExpiredEntriesGoAndTheOldestThatIsNotInUseIsEvicted)
 {
+    const std::int64_t storedAt = GetCacheTime();
     Store("x", Cache::kExpirationPeriod + 1, "1\nCAB-x\n");
     Store("a", 30, "1\nCAB-a\n");
     Store("b", 20, "1\nCAB-b\n");
     Store("c", 10, "1\nCAB-c\n");
     const std::int64_t used = Scan().GetUsedSize();
     EXPECT_FALSE(IsCached("x"));
+
+    // The cache's own record: when it expires, and the last use of its oldest entry.
+    long long expiry = 0;
+    long long oldest = 0;
+    int kind = 0;
+    ASSERT_EQ(std::sscanf(m_Folder.Read("Caches/VeltoCache/Shared/__info").c_str(), "%lld\n%d\n%lld\n", &expiry, &kind,
+                          &oldest),
+              3);
+    EXPECT_EQ(kind, 1);
+    EXPECT_NEAR(static_cast<double>(oldest), static_cast<double>(storedAt - 30), 2.0);
+    EXPECT_NEAR(static_cast<double>(expiry), static_cast<double>(GetCacheTime() + Cache::kExpirationPeriod), 5.0);
 
     Cache& cache = Scan(used);
     const auto operation = LoadCached("a");

@@ -94,6 +94,8 @@ TEST_F(PersistentManagerTest, ALevelGetsFreshIDsAndIsNotAttachedToItsFile)
 {
     PersistentManager& manager = GetPersistentManager();
     manager.ReserveInstanceIDs();
+    // Objects made from now on lie outside the reserved range on both sides.
+    EXPECT_LE(CreateObject<Link>()->GetInstanceID(), -10000);
     const auto ids = manager.ReadFileOnThread("level", std::nullopt, PersistentManager::ReadAs::Level, m_LoadProgress);
     EXPECT_THAT(ids, ElementsAre(10004, 10012));
     EXPECT_FLOAT_EQ(m_Progress, 0.9f);

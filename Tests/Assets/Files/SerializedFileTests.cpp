@@ -70,6 +70,22 @@ TEST_F(SerializedFileTest, FilesThatDoNotFitThePlayerAreRefusedWithTheReason)
                                                    " of its " + std::to_string(whole.size()) + " bytes.")));
 }
 
+// Type trees are of no use to the player: it says so once and reads on, and the engine version no longer matters.
+TEST_F(SerializedFileTest, AFileWithTypeTreesIsWarnedAboutAndStillLoads)
+{
+    m_Folder.Write("file", HandMadeFile{.objects = {{1, StoredLink("a")}, {2, StoredLink("b")}},
+                                        .engineVersion = "4.1",
+                                        .typeTreeCount = 3}
+                               .Assemble());
+    const LogCapture log;
+
+    ASSERT_NE(Load("file", 2), nullptr);
+    EXPECT_STREQ(Load("file", 1)->GetName(), "a");
+    EXPECT_THAT(
+        log.Messages(),
+        ElementsAre("Serialized file contains typetrees but the target can't use them. Will ignore typetrees."));
+}
+
 // A file that is there but does not open is said once to the listener, with its reason, and not read again for each
 // object asked of it until it is closed.
 TEST_F(SerializedFileTest, AFileThatDoesNotOpenIsToldOnceAndTriedAgainOnlyOnceClosed)

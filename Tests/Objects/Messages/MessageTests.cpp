@@ -30,14 +30,21 @@ TEST_F(MessageTest, ConflictingDefinitionsAreReportedAndTheFirstStays)
 {
     const MessageDefinition first("Ping", MessageOptions::NativeOnly, MessageParameter::Integer);
     const MessageDefinition second("Ping", MessageOptions::ToScripts, MessageParameter::Boolean);
-    const MessageDefinition* const definitions[] = {&first, &second};
+    // The same parameter under another script-side type name is a conflict too.
+    const MessageDefinition player("Pong", MessageOptions::ToScripts, MessageParameter::Integer, "NetworkPlayer");
+    const MessageDefinition error("Pong", MessageOptions::ToScripts, MessageParameter::Integer,
+                                  "NetworkConnectionError");
+    const MessageDefinition* const definitions[] = {&first, &second, &player, &error};
     MessageHandler handler;
     handler.AssignMessageIDs(definitions);
 
     EXPECT_EQ(&handler.GetMessageDefinition(second.GetID()), &first);
+    EXPECT_EQ(&handler.GetMessageDefinition(error.GetID()), &player);
     EXPECT_THAT(m_Log.Errors(), ElementsAre("There are conflicting definitions of the message: Ping. The parameter of "
                                             "one message has to be the same across all definitions of that message.",
-                                            "There are conflicting options of the message: Ping"));
+                                            "There are conflicting options of the message: Ping",
+                                            "There are conflicting definitions of the message: Pong. The parameter of "
+                                            "one message has to be the same across all definitions of that message."));
 }
 
 TEST_F(MessageTest, TheNearestReceiverWinsAndTheGeneralOneTakesOnlyScriptMessages)

@@ -48,6 +48,12 @@ TEST(BlobWriter, ATargetChoosesWidthAndByteOrderOfPointers)
     EXPECT_EQ(WriteBlob({7}, kWideTarget), Pack(12, 0, 99, 7));
     EXPECT_EQ(WriteBlob({7}, kWideTarget, kTransferSwapBytes), Pack(0, 12 << 24, 99, 7));
     EXPECT_EQ(WriteBlob({7}, kNarrowTarget, kTransferSwapBytes), Pack(8 << 24, 99, 7));
+
+    // The targets of 64-bit devices, and only they, take wide pointers.
+    for (const std::int32_t wide : {19, 22, 24, 25})
+        EXPECT_EQ(WriteBlob({7}, wide), Pack(12, 0, 99, 7)) << wide;
+    for (const std::int32_t narrow : {9, 20, 23, 26})
+        EXPECT_EQ(WriteBlob({7}, narrow), Pack(8, 99, 7)) << narrow;
 }
 
 TEST(BlobWriter, FoldingSharesEqualTargetsButNotFieldsStillToBeWritten)

@@ -284,5 +284,22 @@ public class GameObjectTests
         Assert.AreEqual("Note(Clone) (VeltoEngine.Tests.Listener)", clone.GetComponent<Listener>().ToString());
         Assert.Throws<ArgumentException>(() => Object.Instantiate(null, Vector3.zero, Quaternion.identity));
     }
+
+    [Test]
+    public void AnAssetIsClonedAloneAndEachCloneAddsItsSuffix()
+    {
+        var mesh = new Mesh { name = "Lane", vertices = new[] { Vector3.zero, Vector3.up, Vector3.right } };
+
+        var clone = (Mesh)Object.Instantiate(mesh);
+        var cloneOfClone = (Mesh)Object.Instantiate(clone, Vector3.one, Quaternion.identity);
+
+        Assert.AreEqual(new[] { "Lane", "Lane(Clone)", "Lane(Clone)(Clone)" },
+                        new[] { mesh.name, clone.name, cloneOfClone.name });
+        Assert.AreEqual(mesh.vertices, cloneOfClone.vertices);
+        Assert.AreNotEqual(mesh.GetInstanceID(), clone.GetInstanceID());
+        Object.DestroyImmediate(cloneOfClone);
+        Object.DestroyImmediate(clone);
+        Object.DestroyImmediate(mesh);
+    }
 }
 }
