@@ -228,6 +228,60 @@ public class APIClientTests
         VeltoEngine.Object.DestroyImmediate(kept.gameObject);
     }
 
+    // A reply class whose mapping raises: a format error of the reply is an invalid reply, any other failure a
+    // failed reply; both send the player back to the title, with nothing to retry.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator AMappingThatRaisesIsAFailedReplyOfItsOwnClass()
+    {
+        GameData.Serve("api/tips", "[{\"text\":\"Wait.\"}]");
+        var cases = new[] {
+            new { send = (Action<ResponseCallback>)(back => APIClient.Instance.SendRequest<BadFormatReply>(
+                      ServerConfig.BaseURL + "api/tips", back, false, null, false)),
+                  code = ApiErrorCode.InvalidReply },
+            new { send = (Action<ResponseCallback>)(back => APIClient.Instance.SendRequest<BrokenReply>(
+                      ServerConfig.BaseURL + "api/tips", back, false, null, false)),
+                  code = ApiErrorCode.ReplyFailure },
+        };
+        foreach (var each in cases)
+        {
+            var calls = new Calls();
+            each.send(calls.Receive);
+            IEnumerator wait = WaitFor(calls, 1);
+            while (wait.MoveNext())
+                yield return wait.Current;
+            Assert.AreEqual(1, calls.replies.Count, each.code.ToString());
+            MorikAPIResponse reply = calls.replies[0];
+            Assert.IsFalse(reply.Success, each.code.ToString());
+            Assert.AreEqual(each.code, reply.ErrorCode);
+            Assert.AreEqual(MorikErrorHandleType.ReturnToTitle, reply.HandleType, each.code.ToString());
+            Assert.IsNull(reply.PendingRequest, each.code.ToString());
+            Assert.AreEqual(ServerTexts.Get(ServerTexts.InvalidReplyKey), reply.Message, each.code.ToString());
+        }
+    }
+
+    // The client is made once, under its own name, and outlives the scene it was made in with its requests.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator TheClientIsOneObjectThatOutlivesASceneLoad()
+    {
+        VeltoEngine.Object.DontDestroyOnLoad(
+            ((Component)VeltoEngine.Object.FindObjectOfType(typeof(TestHost))).gameObject);
+        APIClient client = APIClient.Instance;
+        Assert.AreSame(client, APIClient.Instance);
+        Assert.AreEqual(APIClient.ObjectName, client.gameObject.name);
+        GameData.Serve("api/tips", "[{\"text\":\"Wait.\"}]");
+        var calls = new Calls();
+        client.Request31(calls.Receive, false, false);
+        Application.LoadLevel("LoosePanel");
+        for (int frame = 0; frame < 3; ++frame)
+            yield return null;
+        Assert.IsTrue(client != null, "the client survives the load");
+        Assert.AreSame(client, APIClient.Instance);
+        IEnumerator wait = WaitFor(calls, 1);
+        while (wait.MoveNext())
+            yield return wait.Current;
+        Assert.IsTrue(calls.replies[0].Success, "and so does its request");
+    }
+
     static KeyValuePair<string, Action> Send(string target, Action send)
     {
         return new KeyValuePair<string, Action>(target, send);
@@ -242,6 +296,24 @@ public class ReplyReceiver : MonoBehaviour
     public void Receive(MorikAPIResponse reply)
     {
         replies++;
+    }
+}
+
+// Mapped with the reply reader's own format error, as a reply that is no JSON.
+public class BadFormatReply : MorikAPIResponse
+{
+    public override MorikAPIResponse Parse(WWW request)
+    {
+        throw new JsonMappingException("Not a reply.");
+    }
+}
+
+// Mapped with a failure of another kind.
+public class BrokenReply : MorikAPIResponse
+{
+    public override MorikAPIResponse Parse(WWW request)
+    {
+        throw new InvalidOperationException("Broken.");
     }
 }
 }
