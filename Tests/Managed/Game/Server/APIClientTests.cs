@@ -135,6 +135,11 @@ public class APIClientTests
             Send("api/music?platform=2&player=" + EscapedPlayerId, () => client.Request29(calls.Receive, false)),
             Send("api/version?platform=2&version=1", () => client.Request30(calls.Receive, false)),
             Send("api/tips", () => client.Request31(calls.Receive, false, false)),
+            // The other forms: a play without the boost, the third kind, and a rank of 0 that is still sent.
+            Send("api/score?player=" + EscapedPlayerId + "&song=3&rank=A&difficulty=easy&speed=1&score=-5&boost=0",
+                 () => client.Request09(3, "A", "easy", 1, -5, false, calls.Receive, false)),
+            Send("api/ranking?song=3&kind=hard&start=0&count=50&rank=0",
+                 () => client.Request21(3, 3, 0, 50, 0, -1, calls.Receive, false)),
         };
         // One at a time, so that the n-th request is the n-th reply.
         for (int index = 0; index < sends.Count; ++index)
