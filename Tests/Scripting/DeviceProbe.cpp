@@ -71,6 +71,15 @@ void Device_UseScreen()
     GetScreenManager()->SetNativeSize(static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight));
 }
 
+// A screen of another size and orientation, numbered as the screen numbers them, for the fitters.
+void Device_UseScreenOf(int width, int height, int orientation)
+{
+    if (GetScreenManager() == nullptr)
+        CreateScreenManager();
+    GetScreenManager()->SetScreenOrientation(static_cast<ScreenOrientation>(orientation));
+    GetScreenManager()->SetNativeSize(width, height);
+}
+
 void Device_OpenPreferences(MonoString* path)
 {
     OpenPlayerPreferencesAt(ScriptingStringToStdString(path));
@@ -89,6 +98,7 @@ const InternalCallTable kDeviceCalls("VeltoEngine.Testing.Device",
                                          INTERNAL_CALL("SetKey", Device_SetKey),
                                          INTERNAL_CALL("SetTextFieldInput", Device_SetTextFieldInput),
                                          INTERNAL_CALL("UseScreen", Device_UseScreen),
+                                         INTERNAL_CALL("UseScreenOf", Device_UseScreenOf),
                                          INTERNAL_CALL("QueueKeyDown", Device_QueueKeyDown),
                                          INTERNAL_CALL("OpenPreferences", Device_OpenPreferences),
                                          INTERNAL_CALL("ClosePreferences", Device_ClosePreferences),

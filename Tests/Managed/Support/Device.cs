@@ -36,6 +36,10 @@ public static class Device
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void UseScreen();
 
+    // A screen of that size in that orientation (1 and 2 portrait, 3 and 4 landscape).
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void UseScreenOf(int width, int height, int orientation);
+
     // A key-down event for the GUI before the next frame, as no key of the device makes one.
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void QueueKeyDown(char character, EventModifiers modifiers);

@@ -134,6 +134,58 @@ public class ScreenLayoutTests
         Object.DestroyImmediate(main.gameObject);
     }
 
+    // A wider screen than the reference gets bars beside, one of the reference's shape none; either landscape side
+    // is landscape, and an orientation that is neither counts as portrait.
+    [Test]
+    public void AWideScreenGetsBarsBesideAndOneOfTheReferenceShapeNone()
+    {
+        var made = new System.Collections.Generic.List<GameObject>();
+        try
+        {
+            var cases = new[] {
+                new { width = 768, height = 1024, rect = new Rect(0.0555556f, 0f, 0.8888889f, 1f) },
+                new { width = 640, height = 960, rect = new Rect(0f, 0f, 1f, 1f) },
+            };
+            foreach (var each in cases)
+            {
+                Device.UseScreenOf(each.width, each.height, 1);
+                var plain = new GameObject("Ui").AddComponent<Camera>();
+                var main = new GameObject("Main").AddComponent<Camera>();
+                made.Add(plain.gameObject);
+                made.Add(main.gameObject);
+                var fitters = new CameraLetterbox[] { plain.gameObject.AddComponent<CameraLetterbox>(),
+                                                      main.gameObject.AddComponent<MainCameraLetterbox>() };
+                foreach (CameraLetterbox fitter in fitters)
+                {
+                    fitter.Fit();
+                    Rect rect = fitter.GetComponent<Camera>().rect;
+                    string what = each.width + " x " + each.height;
+                    Assert.AreEqual(each.rect.x, rect.x, 1e-5, what);
+                    Assert.AreEqual(each.rect.y, rect.y, 1e-5, what);
+                    Assert.AreEqual(each.rect.width, rect.width, 1e-5, what);
+                    Assert.AreEqual(each.rect.height, rect.height, 1e-5, what);
+                    Assert.IsFalse(fitter.IsLandscape(), what);
+                }
+            }
+            CameraLetterbox probe = made[0].GetComponent<CameraLetterbox>();
+            var orientations = new[] {
+                new { orientation = 3, landscape = true }, new { orientation = 4, landscape = true },
+                new { orientation = 2, landscape = false }, new { orientation = 5, landscape = false },
+            };
+            foreach (var each in orientations)
+            {
+                Device.UseScreenOf(960, 540, each.orientation);
+                Assert.AreEqual(each.landscape, probe.IsLandscape(), "orientation " + each.orientation);
+            }
+        }
+        finally
+        {
+            Device.UseScreenOf(540, 960, 1);
+            foreach (GameObject each in made)
+                Object.DestroyImmediate(each);
+        }
+    }
+
     [PlayTest(MaxFrames = 120)]
     public IEnumerator AFadeWithNoNextSceneEndsOpaqueAndStays()
     {
@@ -142,12 +194,18 @@ public class ScreenLayoutTests
         var button = new GameObject("Button");
         button.transform.parent = hidden.transform;
         BoxCollider collider = button.AddComponent<BoxCollider>();
+        BoxCollider own = hidden.AddComponent<BoxCollider>();
+        var inner = new GameObject("Inner");
+        inner.transform.parent = button.transform;
+        BoxCollider deeper = inner.AddComponent<BoxCollider>();
         var fader = new GameObject(ScreenFader.ObjectName).AddComponent<ScreenFader>();
         fader.hideOnFinish = hidden;
         yield return null;
         Assert.IsNull(fader.overlay, "nothing before the fade");
         fader.StartFade();
         Assert.IsFalse(collider.enabled, "taps cannot reach the scene while it fades");
+        Assert.IsFalse(deeper.enabled, "however deep");
+        Assert.IsTrue(own.enabled, "the hidden object's own collider is left");
         int frames = 0;
         while (!fader.finished)
         {
