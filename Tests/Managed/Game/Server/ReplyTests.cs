@@ -98,6 +98,13 @@ public class ReplyTests
         CollectionAssert.AreEqual(new[] {2, 4}, Array.ConvertAll(shop.Filter(5), item => item.itemId));
         CollectionAssert.AreEqual(new[] {2}, Array.ConvertAll(shop.Filter(1), item => item.itemId));
         Assert.AreEqual(4, shop.FindItem(4).itemId);
+        Assert.AreEqual(3, shop.FindByItemId(1).category);
+
+        var notices = new Request17Reply(new[] { null, new NoticeEntry { noticeId = 8, read = 1 },
+                                                 new NoticeEntry { noticeId = 9, title = "Gift", read = 1 } });
+        Assert.AreEqual("Gift", notices.FindById(9).title);
+        Assert.IsNull(notices.FindById(7));
+        Assert.IsFalse(notices.HasUnread(), "every notice read");
 
         // An error reply maps as one object of the list class.
         MusicList error = MusicList.ParseText("{\"errors\":[\"down\"],\"resultCode\":503}");
