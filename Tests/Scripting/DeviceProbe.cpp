@@ -71,11 +71,12 @@ void Device_UseScreen()
     GetScreenManager()->SetNativeSize(static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight));
 }
 
-// A screen of another size, for tests of how a scene fits it. Touches are still given for 540 x 960.
-void Device_UseScreenOfSize(int width, int height)
+// A screen of another size and orientation, numbered as the screen numbers them, for the fitters.
+void Device_UseScreenOf(int width, int height, int orientation)
 {
     if (GetScreenManager() == nullptr)
         CreateScreenManager();
+    GetScreenManager()->SetScreenOrientation(static_cast<ScreenOrientation>(orientation));
     GetScreenManager()->SetNativeSize(width, height);
 }
 
@@ -97,7 +98,7 @@ const InternalCallTable kDeviceCalls("VeltoEngine.Testing.Device",
                                          INTERNAL_CALL("SetKey", Device_SetKey),
                                          INTERNAL_CALL("SetTextFieldInput", Device_SetTextFieldInput),
                                          INTERNAL_CALL("UseScreen", Device_UseScreen),
-                                         INTERNAL_CALL("UseScreenOfSize", Device_UseScreenOfSize),
+                                         INTERNAL_CALL("UseScreenOf", Device_UseScreenOf),
                                          INTERNAL_CALL("QueueKeyDown", Device_QueueKeyDown),
                                          INTERNAL_CALL("OpenPreferences", Device_OpenPreferences),
                                          INTERNAL_CALL("ClosePreferences", Device_ClosePreferences),

@@ -36,9 +36,9 @@ public static class Device
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void UseScreen();
 
-    // A screen of another size, for how a scene fits it; touches are still given for 540 x 960.
+    // A screen of that size in that orientation (1 and 2 portrait, 3 and 4 landscape).
     [MethodImpl(MethodImplOptions.InternalCall)]
-    public static extern void UseScreenOfSize(int width, int height);
+    public static extern void UseScreenOf(int width, int height, int orientation);
 
     // A key-down event for the GUI before the next frame, as no key of the device makes one.
     [MethodImpl(MethodImplOptions.InternalCall)]

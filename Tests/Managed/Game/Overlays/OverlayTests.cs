@@ -143,9 +143,12 @@ public class OverlayTests
         BusyOverlay.Hide(true);
 
         BusyOverlay busy = MakeBusy();
+        busy.frameWidget = AddLabel(busy);
+        busy.frameWidget.gameObject.SetActive(false);
         BusyOverlay.ShowText("Loading the song list", true);
         Assert.IsTrue(BusyOverlay.IsShown());
         Assert.IsTrue(BusyOverlay.IsTextShown());
+        Assert.IsTrue(busy.frameWidget.gameObject.activeSelf, "the text comes in its frame");
         Assert.AreEqual("Loading\u00A0the\u00A0song\u00A0list", busy.textLabel.text);
         Assert.IsFalse(button.activeSelf);
 
@@ -158,6 +161,7 @@ public class OverlayTests
         Assert.IsFalse(busy.locked);
         Assert.IsFalse(BusyOverlay.IsTextShown());
         Assert.IsTrue(button.activeSelf);
+        Assert.IsFalse(busy.frameWidget.gameObject.activeSelf, "and goes with it");
 
         // With a message up the covered objects stay hidden when the busy overlay goes.
         ScreenBase message = MakeMessage("Message");
@@ -168,6 +172,25 @@ public class OverlayTests
         Assert.IsFalse(button.activeSelf);
         ScreenBase.HideTop();
         Assert.IsTrue(button.activeSelf);
+    }
+
+    // A busy overlay that its scene starts in the shown place is put away as it comes to life, lock, text and all.
+    [Test]
+    public void ABusyOverlayThatStartsShownIsPutAway()
+    {
+        var parked = new GameObject("Busy");
+        parked.SetActive(false);
+        parked.transform.localPosition = kRest;
+        BusyOverlay busy = parked.AddComponent<BusyOverlay>();
+        busy.textLabel = AddLabel(busy);
+        busy.coverObject = button;
+        busy.shownPosition = kRest;
+        busy.locked = true;
+        button.SetActive(false);
+        parked.SetActive(true);
+        Assert.IsFalse(busy.locked, "a forced hide");
+        Assert.IsFalse(BusyOverlay.IsTextShown());
+        Assert.IsTrue(button.activeSelf, "what it covered is back");
     }
 
     // A text wider than its label breaks between its words, and one taller than the label's lines makes the label

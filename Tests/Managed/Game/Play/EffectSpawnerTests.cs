@@ -73,6 +73,62 @@ public class EffectSpawnerTests
         Assert.AreEqual(1f, Ring(plain).scaleXLow, "scale 1 leaves the ranges");
     }
 
+    // Each way of spawning puts the effect where it was asked: at a world point of the effect camera, at a screen
+    // point, or at another camera's point seen on the same spot of the screen; by name, from the effects folder.
+    [Test]
+    public void EachSpawnEmitsWhereItWasAsked()
+    {
+        Camera camera = spawner.effectCamera;
+        camera.orthographicSize = 5.0f;
+        var otherObject = new GameObject("NoteCamera");
+        try
+        {
+            Camera other = otherObject.AddComponent<Camera>();
+            other.orthographic = true;
+            other.orthographicSize = 10.0f;
+            otherObject.transform.position = new Vector3(3.0f, 0.0f, 0.0f);
+            Vector3 screenPoint = new Vector3(100.0f, 200.0f, 10.0f);
+            Vector3 seen = camera.ScreenToWorldPoint(other.WorldToScreenPoint(new Vector3(4.0f, 1.0f, 10.0f)));
+            var cases = new[] {
+                new { how = "world", effect = spawner.Spawn(prefab, new Vector3(1.0f, 2.0f, 3.0f), false, 1.0f),
+                      at = new Vector3(1.0f, 2.0f, 3.0f) },
+                new { how = "screen", effect = spawner.SpawnAtScreenPoint(prefab, screenPoint),
+                      at = camera.ScreenToWorldPoint(screenPoint) },
+                new { how = "other camera",
+                      effect = spawner.SpawnFromCamera(prefab, new Vector3(4.0f, 1.0f, 10.0f), other), at = seen },
+            };
+            foreach (var each in cases)
+            {
+                Assert.IsTrue(each.effect.gameObject.activeSelf, each.how);
+                Assert.AreEqual(each.at, Ring(each.effect).emitterOffset, each.how);
+            }
+
+            spawner.SpawnByName("Burst", new Vector3(5.0f, 6.0f, 7.0f));
+            spawner.SpawnByNameAtScreenPoint("Burst", screenPoint);
+            Assert.AreEqual(5, spawner.pools["Burst"].Count, "all play at once");
+            EffectComponent byName = spawner.pools["Burst"][3].GetComponent<EffectComponent>();
+            Assert.IsTrue(byName.gameObject.activeSelf);
+            Assert.AreSame(camera.transform, byName.transform.parent);
+            Assert.AreEqual(new Vector3(5.0f, 6.0f, 7.0f), Ring(byName).emitterOffset);
+            Assert.AreEqual(camera.ScreenToWorldPoint(screenPoint),
+                            Ring(spawner.pools["Burst"][4].GetComponent<EffectComponent>()).emitterOffset);
+            byName.Deactivate();
+            spawner.SpawnByNameFromCamera("Burst", new Vector3(4.0f, 1.0f, 10.0f), other);
+            Assert.AreEqual(5, spawner.pools["Burst"].Count, "a finished copy is used again");
+            Assert.IsTrue(byName.gameObject.activeSelf);
+            Assert.AreEqual(seen, Ring(byName).emitterOffset);
+            Assert.AreEqual(1500, new GameObject("Fresh").AddComponent<EffectSpawner>().cleanupInterval,
+                            "a clean-up every 1500 frames");
+        }
+        finally
+        {
+            Object.DestroyImmediate(otherObject);
+            foreach (EffectSpawner extra in Object.FindObjectsOfType(typeof(EffectSpawner)))
+                if (extra != spawner)
+                    Object.DestroyImmediate(extra.gameObject);
+        }
+    }
+
     [PlayTest(MaxFrames = 10)]
     public IEnumerator CleanUpRemovesTheFinishedCopiesEvery1500Frames()
     {

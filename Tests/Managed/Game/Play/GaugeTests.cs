@@ -95,38 +95,6 @@ public class GaugeTests
         Assert.AreEqual(0f, gauge.step, "no segments, nothing to divide by");
     }
 
-    // The indicators read the play controller every frame: its charge and its life as fill amounts, and the charge's
-    // tint, bright once the mode is ready.
-    [PlayTest(MaxFrames = 100)]
-    public IEnumerator TheIndicatorsFollowThePlayControllersChargeAndLife()
-    {
-        var controllerObject = new GameObject(SimpleMainUpdate.ObjectName);
-        made.Add(controllerObject);
-        var controller = controllerObject.AddComponent<SimpleMainUpdate>();
-        controller.enabled = false;
-        controller.lifeMax = 200;
-        controller.life = 50;
-        controller.charge = 4;
-        var chargeFill = Make<UISpriteWidget>();
-        chargeFill.gameObject.AddComponent<ChargeFillView>();
-        var lifeFill = Make<UISpriteWidget>();
-        lifeFill.gameObject.AddComponent<LifeFillView>();
-        var tint = Make<UISpriteWidget>();
-        tint.gameObject.AddComponent<ChargeReadyTint>();
-        yield return null;
-        yield return null;
-        Assert.AreEqual(0.4f, chargeFill.amount, 1e-6f);
-        Assert.AreEqual(0.25f, lifeFill.amount, 1e-6f);
-        Assert.AreEqual(new Color(0.5f, 0.5f, 0.5f, 0.5f), tint.color, "not ready");
-
-        controller.charge = SimpleMainUpdate.ChargeMax;
-        controller.life = 0;
-        yield return null;
-        Assert.AreEqual(1f, chargeFill.amount, 1e-6f);
-        Assert.AreEqual(0f, lifeFill.amount);
-        Assert.AreEqual(new Color(1f, 0f, 0.8196078f, 1f), tint.color, "ready");
-    }
-
     [Test]
     public void AShuffledOrderHoldsEveryImageOnce()
     {

@@ -110,6 +110,78 @@ public class HitTests
         Assert.IsFalse(controller.modeActiveShown);
     }
 
+    // A full gauge shows its ready pair at both anchors, the second mirrored. The mode's start effect plays at the
+    // other side's anchor, mirrored, when gauge A's button asked for it, and at anchor A otherwise; the gauge shows
+    // the mode's time; both widget groups take the mode's colours, and their normal ones when it ends.
+    [PlayTest(MaxFrames = 400)]
+    public IEnumerator TheModeStartsItsEffectByItsGaugeAndRecoloursBothWidgetGroups()
+    {
+        var burst = (GameObject)Resources.Load("Effects/Burst");
+        SimpleMainUpdate controller = stage.controller;
+        controller.modeStartEffects = new[] { burst };
+        controller.effectAnchorA = new GameObject("AnchorA");
+        controller.effectAnchorB = new GameObject("AnchorB");
+        controller.effectAnchorA.transform.position = new Vector3(-1.0f, 2.0f, 0.0f);
+        controller.effectAnchorB.transform.position = new Vector3(1.0f, 2.0f, 0.0f);
+        controller.chargeGaugeA = new GameObject("GaugeA").AddComponent<SegmentGauge>();
+        controller.chargeGaugeA.segments = new Component[0];
+        var button = new GameObject("Button");
+        button.transform.parent = controller.chargeGaugeA.transform;
+        UIWidget groupA = new GameObject("GroupA").AddComponent<UISpriteWidget>();
+        UIWidget groupB = new GameObject("GroupB").AddComponent<UISpriteWidget>();
+        controller.colorWidgetsA = new[] { groupA };
+        controller.colorWidgetsB = new[] { groupB };
+        stage.made.AddRange(new[] { controller.effectAnchorA, controller.effectAnchorB,
+                                    controller.chargeGaugeA.gameObject, groupA.gameObject, groupB.gameObject });
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+        controller.palette.Theme(true)[ColorPalette.WidgetGroupBKey] = new Color32(0, 0, 255, 255);
+        Color32 normalA, normalB, modeA, modeB;
+        controller.palette.TryGet(false, ColorPalette.WidgetGroupAKey, out normalA);
+        controller.palette.TryGet(false, ColorPalette.WidgetGroupBKey, out normalB);
+        controller.palette.TryGet(true, ColorPalette.WidgetGroupAKey, out modeA);
+        controller.palette.TryGet(true, ColorPalette.WidgetGroupBKey, out modeB);
+
+        // A full gauge first: the ready pair, plain at A and mirrored at B.
+        controller.modeReadyEffects = new[] { burst };
+        controller.charge = 10.0f;
+        yield return null;
+        List<GameObject> pool = spawner.pools["Burst"];
+        Assert.AreEqual(2, pool.Count, "the ready pair");
+        ParticleLayer readyA = pool[0].transform.Find("Ring").GetComponent<ParticleLayer>();
+        ParticleLayer readyB = pool[1].transform.Find("Ring").GetComponent<ParticleLayer>();
+        Assert.AreEqual(controller.effectAnchorA.transform.position, readyA.emitterOffset);
+        Assert.Greater(readyA.scaleXLow, 0.0f);
+        Assert.AreEqual(controller.effectAnchorB.transform.position, readyB.emitterOffset);
+        Assert.Less(readyB.scaleXLow, 0.0f, "mirrored at B");
+        pool[0].GetComponent<EffectComponent>().Deactivate();
+        pool[1].GetComponent<EffectComponent>().Deactivate();
+
+        controller.modeDuration = 0.1f;
+        controller.ActivateMode(button);
+        Assert.IsTrue(controller.modeActive);
+        Assert.AreEqual(1.0f, controller.GetChargeRatio(), "the gauge shows the mode's time, all of it left");
+        EffectComponent started = spawner.pools["Burst"][0].GetComponent<EffectComponent>();
+        ParticleLayer ring = started.transform.Find("Ring").GetComponent<ParticleLayer>();
+        Assert.AreEqual(controller.effectAnchorB.transform.position, ring.emitterOffset, "gauge A starts it at B");
+        Assert.Less(ring.scaleXLow, 0.0f, "mirrored");
+        Assert.AreEqual((Color)modeA, groupA.color);
+        Assert.AreEqual((Color)modeB, groupB.color);
+        yield return null;
+        Assert.Less(controller.GetChargeRatio(), 1.0f, "and runs down with it");
+        Assert.Greater(controller.GetChargeRatio(), 0.0f);
+        for (int i = 0; i < 20 && controller.modeActive; i++)
+            yield return null;
+        Assert.IsFalse(controller.modeActive);
+        Assert.AreEqual((Color)normalA, groupA.color);
+        Assert.AreEqual((Color)normalB, groupB.color);
+
+        started.Deactivate();
+        controller.charge = 10.0f;
+        controller.ActivateMode(null);
+        Assert.AreEqual(controller.effectAnchorA.transform.position, ring.emitterOffset, "any other sender: at A");
+    }
+
     // Every note of the test song hit on time (grade 0) or six frames late (grade 1): each list of hit sounds and hit
     // effects of that grade is named after itself, and each note keeps the effect of its last judgement. The sounds
     // outlast the song, so that each play takes a source of its own and is still playing at the end.

@@ -343,6 +343,35 @@ public class PlayFlowTests
         Assert.AreEqual((Color)normal, second.GetComponent<ScreenMeshBuilder>().colors[0], "normal colours again");
     }
 
+    // The indicators follow the controller they find by name, every frame: the charge fill its ratio, the life fill
+    // the share of life left, and the tint its fixed ready and idle colours, whatever the scene gave.
+    [PlayTest(MaxFrames = 600)]
+    public IEnumerator TheIndicatorsShowTheChargeTheLifeAndTheReadyMode()
+    {
+        stage = PlayStage.Open();
+        var charge = new GameObject("ChargeFill").AddComponent<UISpriteWidget>();
+        var life = new GameObject("LifeFill").AddComponent<UISpriteWidget>();
+        var tint = new GameObject("ReadyTint").AddComponent<UISpriteWidget>();
+        stage.made.AddRange(new[] { charge.gameObject, life.gameObject, tint.gameObject });
+        charge.gameObject.AddComponent<ChargeFillView>();
+        life.gameObject.AddComponent<LifeFillView>();
+        ChargeReadyTint ready = tint.gameObject.AddComponent<ChargeReadyTint>();
+        ready.readyColor = Color.green;
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+        SimpleMainUpdate controller = stage.controller;
+        controller.charge = 2.5f;
+        controller.life = controller.lifeMax / 4;
+        yield return null;
+        Assert.AreEqual(0.25f, charge.amount, 1e-6f);
+        Assert.AreEqual((float)((double)controller.life / controller.lifeMax), life.amount, 1e-6f);
+        Assert.AreEqual(new Color(0.5f, 0.5f, 0.5f, 0.5f), tint.color, "idle");
+        controller.charge = 10.0f;
+        yield return null;
+        Assert.AreEqual(1.0f, charge.amount);
+        Assert.AreEqual(new Color(1.0f, 0.0f, 0.8196078f, 1.0f), tint.color, "ready");
+    }
+
     // Fifty steps of 0.2 fill the gauge exactly; a charge that rounds to 10 starts the mode, one that rounds lower
     // does not, and a paused screen starts nothing.
     [PlayTest(MaxFrames = 400)]

@@ -411,6 +411,24 @@ public class PlayRunTests
         Assert.AreEqual(0, stage.controller.life);
     }
 
+    // Hits heal up to the full life and never past it, from just under a heal's worth below it or from full.
+    [PlayTest(MaxFrames = 1000)]
+    public IEnumerator AHealNeverFillsPastTheFullLife()
+    {
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+        SimpleMainUpdate controller = stage.controller;
+        foreach (int below in new[] { controller.lifeHeal - 1, 1, 0 })
+        {
+            controller.life = controller.lifeMax - below;
+            controller.Heal();
+            Assert.AreEqual(controller.lifeMax, controller.life, below + " below the full life");
+        }
+        controller.life = 3;
+        controller.Heal();
+        Assert.AreEqual(3 + controller.lifeHeal, controller.life);
+    }
+
     // The screen's displays follow the play each frame: four notes missed and the hold of note 5 held for ten frames
     // show a score of 200, the hold's running 100 as the gain, a life of 60 and the share of the song still to come;
     // the frame after the hold ends shows its 2000 in the score and no gain.

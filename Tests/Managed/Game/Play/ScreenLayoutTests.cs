@@ -134,34 +134,61 @@ public class ScreenLayoutTests
         Object.DestroyImmediate(main.gameObject);
     }
 
-    // A wider screen than 2:3 gets bars left and right; one of 2:3 keeps the camera's own rectangle.
+    // A wider screen than the reference gets bars beside, one of the reference's shape none; either landscape side
+    // is landscape, and an orientation that is neither counts as portrait.
     [Test]
-    public void AWideScreenGetsBarsBesideAndOneOfTheLayoutsShapeNone()
+    public void AWideScreenGetsBarsBesideAndOneOfTheReferenceShapeNone()
     {
-        var main = new GameObject("Main").AddComponent<Camera>();
-        main.orthographic = true;
+        var made = new System.Collections.Generic.List<GameObject>();
         try
         {
-            Device.UseScreenOfSize(768, 1024);
-            var fitter = main.gameObject.AddComponent<MainCameraLetterbox>();
-            fitter.Fit();
-            Assert.AreEqual(0.75f, fitter.windowAspect, 1e-6);
-            Assert.AreEqual(0.888889f, fitter.scale, 1e-5, "0.6667 / 0.75");
-            Rect rect = main.rect;
-            Assert.AreEqual(0.055556f, rect.x, 1e-5);
-            Assert.AreEqual(0f, rect.y);
-            Assert.AreEqual(0.888889f, rect.width, 1e-5);
-            Assert.AreEqual(1f, rect.height);
+            var cases = new[] {
+                new { width = 768, height = 1024, rect = new Rect(0.0555556f, 0f, 0.8888889f, 1f) },
+                new { width = 640, height = 960, rect = new Rect(0f, 0f, 1f, 1f) },
+            };
+            foreach (var each in cases)
+            {
+                Device.UseScreenOf(each.width, each.height, 1);
+                var plain = new GameObject("Ui").AddComponent<Camera>();
+                var main = new GameObject("Main").AddComponent<Camera>();
+                made.Add(plain.gameObject);
+                made.Add(main.gameObject);
+                var fitters = new CameraLetterbox[] { plain.gameObject.AddComponent<CameraLetterbox>(),
+                                                      main.gameObject.AddComponent<MainCameraLetterbox>() };
+                foreach (CameraLetterbox fitter in fitters)
+                {
+                    fitter.Fit();
+                    Rect rect = fitter.GetComponent<Camera>().rect;
+                    string what = each.width + " x " + each.height;
+                    Assert.AreEqual(each.rect.x, rect.x, 1e-5, what);
+                    Assert.AreEqual(each.rect.y, rect.y, 1e-5, what);
+                    Assert.AreEqual(each.rect.width, rect.width, 1e-5, what);
+                    Assert.AreEqual(each.rect.height, rect.height, 1e-5, what);
+                    Assert.IsFalse(fitter.IsLandscape(), what);
+                }
+            }
+            // On a screen of the reference's shape a camera keeps its own rectangle, whatever it is.
+            Camera framed = made[made.Count - 1].GetComponent<Camera>();
+            framed.rect = new Rect(0.1f, 0.2f, 0.5f, 0.6f);
+            framed.GetComponent<CameraLetterbox>().Fit();
+            Assert.AreEqual(new Rect(0.1f, 0.2f, 0.5f, 0.6f), framed.rect, "the reference's shape");
 
-            Device.UseScreenOfSize(640, 960);
-            main.rect = new Rect(0.1f, 0.2f, 0.5f, 0.6f);
-            fitter.Fit();
-            Assert.AreEqual(new Rect(0.1f, 0.2f, 0.5f, 0.6f), main.rect, "the same shape: the rectangle as it was");
+            CameraLetterbox probe = made[0].GetComponent<CameraLetterbox>();
+            var orientations = new[] {
+                new { orientation = 3, landscape = true }, new { orientation = 4, landscape = true },
+                new { orientation = 2, landscape = false }, new { orientation = 5, landscape = false },
+            };
+            foreach (var each in orientations)
+            {
+                Device.UseScreenOf(960, 540, each.orientation);
+                Assert.AreEqual(each.landscape, probe.IsLandscape(), "orientation " + each.orientation);
+            }
         }
         finally
         {
-            Device.UseScreen();
-            Object.DestroyImmediate(main.gameObject);
+            Device.UseScreenOf(540, 960, 1);
+            foreach (GameObject each in made)
+                Object.DestroyImmediate(each);
         }
     }
 
@@ -173,12 +200,18 @@ public class ScreenLayoutTests
         var button = new GameObject("Button");
         button.transform.parent = hidden.transform;
         BoxCollider collider = button.AddComponent<BoxCollider>();
+        BoxCollider own = hidden.AddComponent<BoxCollider>();
+        var inner = new GameObject("Inner");
+        inner.transform.parent = button.transform;
+        BoxCollider deeper = inner.AddComponent<BoxCollider>();
         var fader = new GameObject(ScreenFader.ObjectName).AddComponent<ScreenFader>();
         fader.hideOnFinish = hidden;
         yield return null;
         Assert.IsNull(fader.overlay, "nothing before the fade");
         fader.StartFade();
         Assert.IsFalse(collider.enabled, "taps cannot reach the scene while it fades");
+        Assert.IsFalse(deeper.enabled, "however deep");
+        Assert.IsTrue(own.enabled, "the hidden object's own collider is left");
         int frames = 0;
         while (!fader.finished)
         {

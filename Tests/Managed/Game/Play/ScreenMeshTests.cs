@@ -30,6 +30,14 @@ public class ScreenMeshTests
         Assert.AreEqual(new[] { new Vector2(0f, 0f), new Vector2(0f, 1f), new Vector2(1f, 0f), new Vector2(1f, 1f) },
                         mesh.uv);
         Assert.AreEqual(6, mesh.triangles.Length);
+        // Two triangles over all four corners, both clockwise as the camera looks along +z, so both face it.
+        int[] triangles = mesh.triangles;
+        CollectionAssert.AreEquivalent(new[] { 0, 1, 2, 3 }, new System.Collections.Generic.HashSet<int>(triangles));
+        for (int t = 0; t < 6; t += 3)
+        {
+            Vector3 a = kSquare[triangles[t]], b = kSquare[triangles[t + 1]], c = kSquare[triangles[t + 2]];
+            Assert.Less((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x), 0.0f, "triangle " + t / 3);
+        }
         Assert.AreEqual(Color.red, mesh.colors[3], "a colour given before the build is kept");
         builder.SetColor(new Color(0f, 0.5f, 1f, 1f));
         Assert.AreEqual(0.5f, mesh.colors[0].g, 0.01f);
@@ -37,6 +45,7 @@ public class ScreenMeshTests
         Assert.AreSame(builder.colors, builder.colors, "the colour array is reused");
         Assert.AreEqual(Vector3.one, builder.transform.localScale, "no mode, no scale");
         builder.Clear();
+        Assert.IsNull(builder.GetComponent<MeshFilter>().sharedMesh, "the quad is gone from its filter");
         Assert.IsNull(builder.mesh);
         Assert.IsNull(builder.vertices);
         Object.DestroyImmediate(builder.gameObject);
@@ -74,7 +83,20 @@ public class ScreenMeshTests
         c.Build();
         Assert.AreEqual(56.25f, c.transform.localScale.x, 1e-3);
         Assert.AreEqual(28.125f, c.transform.localScale.y, 1e-3);
-        foreach (ScreenMeshBuilder each in new[] { a, b, preset, c })
+
+        // The first mode set wins, and a quad enabled again takes its scale again.
+        ScreenMeshBuilder both = MakeQuad("Both");
+        both.fitWidthToScreen = true;
+        both.keepReferenceAspect = true;
+        both.fitWidthAndHeight = true;
+        both.Build();
+        Assert.AreEqual(new Vector3(56.25f, 100f, 1f), both.transform.localScale, "the width fit first");
+        both.fitWidthToScreen = false;
+        both.transform.localScale = new Vector3(1f, 4f, 1f);
+        both.enabled = false;
+        both.enabled = true;
+        Assert.AreEqual(new Vector3(2.25f, 4f, 1f), both.transform.localScale, "then the reference aspect");
+        foreach (ScreenMeshBuilder each in new[] { a, b, preset, c, both })
             Object.DestroyImmediate(each.gameObject);
     }
 

@@ -30,8 +30,20 @@ public class TouchInputTests
         Device.Touch(7, TouchPhase.Moved, 230, 880, 200, 900);
         yield return null;
 
+        VeltoEngine.Testing.Play.CaptureLog();
         ReadOnlyCollection<TouchRecord> touches = TouchInput.GetTouches();
         Assert.AreEqual(3, touches.Count);
+        for (int i = 0; i < 3; i++)
+        {
+            Touch engine = Input.GetTouch(i);
+            Assert.AreEqual(engine.position, touches[i].position, "a copy of the engine's touch " + i);
+            Assert.AreEqual(engine.deltaTime, touches[i].deltaTime);
+            Assert.AreEqual(engine.tapCount, touches[i].tapCount);
+            Assert.AreEqual(engine.fingerId, touches[i].fingerId);
+            Assert.That(VeltoEngine.Testing.Play.LoggedMessages(), Has.Some.EqualTo(engine.position.ToString()),
+                        "each position is logged");
+        }
+        Assert.Greater(touches[0].tapCount + touches[0].deltaTime, 0.0f, "the copied values are the engine's own");
         Assert.AreEqual(new[] { 10f, 230f, 400f },
                         new[] { touches[0].position.x, touches[1].position.x, touches[2].position.x });
         var fingers = new System.Collections.Generic.HashSet<int> { touches[0].fingerId, touches[1].fingerId,

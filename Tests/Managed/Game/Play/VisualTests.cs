@@ -156,6 +156,43 @@ public class VisualTests
         Assert.AreSame(head, PartOf(1, NoteObjectType.Head), "switched once");
     }
 
+    // Rubs have looks of their own: a single rub (lane 0, due at 0.8 for 0.5 s) its head, body and end, a rub (lane 2,
+    // due at 1.3) chained to a tap a node for its end and a connector; both left alone, each rub part takes the rub's
+    // missed look. A tap that heads a chain of taps has the chain's head.
+    [PlayTest(MaxFrames = 400)]
+    public IEnumerator ARubShowsItsOwnPartsAndItsOwnMissedLooks()
+    {
+        float due = PlayStage.Due(2);
+        string chart = PlayRunTests.Chart(new object[] { "Rub", 0, due, 0.5f },
+                                          new object[] { "Rub", 2, due + 0.5f, 0.3f, 3 },
+                                          new object[] { "Tap", 1, due + 1.0f },
+                                          new object[] { "Tap", 0, due + 1.2f, 0.0f, 5 },
+                                          new object[] { "Tap", 1, due + 1.4f });
+        stage.carrier.chartOverride = VeltoEngine.Testing.Play.MakeTextAsset(System.Text.Encoding.UTF8.GetBytes(chart));
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+        foreach (object frame in PlayStage.Frames(Until(due - 0.2f)))
+            yield return frame;
+        Assert.AreEqual(ColorPalette.RubHeadKey, PartOf(0, NoteObjectType.Head).name, "a rub's head");
+        Assert.AreEqual(ColorPalette.RubBodyKey, PartOf(0, NoteObjectType.Body).name);
+        Assert.AreEqual(ColorPalette.RubTailKey, PartOf(0, NoteObjectType.Tail).name, "a rub's end");
+        Assert.AreEqual(ColorPalette.RubHeadKey, PartOf(1, NoteObjectType.Head).name);
+        Assert.AreEqual(ColorPalette.ChainNodeKey, PartOf(1, NoteObjectType.Tail).name, "an end that goes on");
+        Assert.AreEqual(ColorPalette.HoldBodyKey, PartOf(1, NoteObjectType.Connector).name);
+        foreach (object frame in PlayStage.Frames(Until(due + 0.3f)))
+            yield return frame;
+        Assert.IsTrue(stage.controller.notes[0].chainDone, "the single rub missed");
+        Assert.AreEqual(ColorPalette.MissedRubBodyKey, PartOf(0, NoteObjectType.Body).name);
+        Assert.AreEqual(ColorPalette.MissedRubTailKey, PartOf(0, NoteObjectType.Tail).name);
+        foreach (object frame in PlayStage.Frames(Until(due + 0.9f)))
+            yield return frame;
+        Assert.IsTrue(stage.controller.notes[1].chainDone, "the chained rub missed");
+        Assert.AreEqual(ColorPalette.MissedRubBodyKey, PartOf(1, NoteObjectType.Connector).name);
+        Assert.AreEqual(ColorPalette.MissedNodeKey, PartOf(1, NoteObjectType.Tail).name);
+        Assert.AreEqual(ColorPalette.ChainHeadKey, PartOf(3, NoteObjectType.Head).name, "a tap that heads a chain");
+        Assert.AreEqual(ColorPalette.TapTailKey, PartOf(4, NoteObjectType.Head).name);
+    }
+
     // The flick-left tap 3 (due at 1.8) shows one second ahead, with the flick's head and an arrow; missed and gone,
     // its head goes back to its pool, and the flick end of hold 6 (due at 3.8) takes that same object.
     [PlayTest(MaxFrames = 900)]
@@ -292,6 +329,56 @@ public class VisualTests
         Assert.AreEqual(new[] { controller.chainBonusPrefix + "5500" }, Shown(controller.judgeLabelParent));
         Assert.AreEqual(2, controller.judgeLabelParent.transform.childCount);
         Assert.AreEqual(new[] { "COMBO 6" }, Shown(controller.comboLabelParent), "a chain's bonus shows no combo");
+    }
+
+    // A label played again starts both its tweens over (they run in real time); a label without its text or tweens
+    // takes itself away.
+    [PlayTest(MaxFrames = 60)]
+    public IEnumerator ALabelPlayedAgainStartsOverAndAnIncompleteOneGoes()
+    {
+        JudgeLabel label = Label("Judge", stage.controller, "OnJudgeLabelFinished");
+        stage.made.Add(label.gameObject);
+        label.gameObject.SetActive(true);
+        yield return null;
+        label.Play();
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            System.Threading.Thread.Sleep(30);
+            yield return null;
+        }
+        UIScaleTween grow = label.GetComponent<UIScaleTween>();
+        UIAlphaTween fade = label.GetComponent<UIAlphaTween>();
+        float grown = grow.progress;
+        float faded = fade.progress;
+        Assert.Greater(grown, 0.0f);
+        Assert.Greater(faded, 0.0f);
+        label.Play();
+        Assert.Less(grow.progress, grown, "the grow from its start");
+        Assert.Less(fade.progress, faded, "the fade from its start");
+
+        var bare = new GameObject("Bare");
+        stage.made.Add(bare);
+        JudgeLabel incomplete = bare.AddComponent<JudgeLabel>();
+        yield return null;
+        yield return null;
+        Assert.IsTrue(incomplete == null, "nothing to show with: it goes");
+    }
+
+    // The first hit of a combo shows its grade and no combo; the second shows both.
+    [PlayTest(MaxFrames = 600)]
+    public IEnumerator AComboOfOneShowsNoComboLabel()
+    {
+        SimpleMainUpdate controller = stage.controller;
+        SetUpLabels(controller);
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+        controller.combo = 1;
+        controller.ShowJudgeText(false, JudgeGrade.Grade0, 200);
+        Assert.AreEqual(new[] { controller.grade0Prefix + "200" }, Shown(controller.judgeLabelParent));
+        Assert.AreEqual(new string[0], Shown(controller.comboLabelParent));
+        controller.combo = 2;
+        controller.ShowJudgeText(false, JudgeGrade.Grade0, 200);
+        Assert.AreEqual(new[] { controller.comboPrefix + "2" }, Shown(controller.comboLabelParent));
     }
 }
 }

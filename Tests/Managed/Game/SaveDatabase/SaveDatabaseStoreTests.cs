@@ -327,6 +327,34 @@ public class SaveDatabaseStoreTests
         Assert.IsFalse(store.GetPlainBool("two", true), "only 1 is true");
     }
 
+    // A new key reads and writes its own entries only; clearing everything leaves every value missing.
+    [Test]
+    public void AChangedKeyReadsOnlyItsOwnEntriesAndDeleteAllForgetsEverything()
+    {
+        SaveDatabaseStore store = SaveDatabaseStore.Instance;
+        store.SetString("old", "before");
+        string before = PlayerPrefs.GetString("old");
+        byte[] key = Enumerable.Range(1, 32).Select(value => (byte)value).ToArray();
+        store.ChangeKey(key);
+        Assert.AreEqual("", store.GetString("old"), "written under the old key");
+        store.SetString("old", "before");
+        Assert.AreNotEqual(before, PlayerPrefs.GetString("old"), "enciphered under the new key");
+        Assert.AreEqual("before", store.GetString("old"));
+
+        Guid id = Guid.NewGuid();
+        store.SetPlainGuid("plainGuid", id);
+        store.SetPlainBytes("plainBytes", new byte[] {9, 0, 200});
+        Assert.AreEqual(id, store.GetPlainGuid("plainGuid"));
+        CollectionAssert.AreEqual(new byte[] {9, 0, 200}, store.GetPlainBytes("plainBytes"));
+        Assert.AreEqual("", store.GetPlainString("none"));
+        Assert.AreEqual(4, store.GetPlainInt("none", 4));
+
+        store.DeleteAll();
+        Assert.IsFalse(PlayerPrefs.HasKey("old") || PlayerPrefs.HasKey("plainGuid") || PlayerPrefs.HasKey("plainBytes"));
+        Assert.AreEqual("", store.GetString("old"));
+        Assert.IsNull(store.GetPlainGuid("plainGuid"));
+    }
+
     [Test]
     public void BadValuesAndBadEntriesFailWithoutTouchingStorage()
     {

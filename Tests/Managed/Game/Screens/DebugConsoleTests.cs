@@ -64,6 +64,11 @@ public class DebugConsoleTests : ScreenTest
         string[] lines = Describe(console).Split('\n');
         Assert.AreEqual("Memory used: 27.00 MB  peak: 40.00 MB", lines[0]);
         Assert.AreEqual("Before the last collection: 40.00 MB", lines[1]);
+        Assert.AreEqual("Allocated: 1.0 MB per sample", lines[2]);
+        Assert.AreEqual("Collected every 1.50 s, frame 0.020 s (50.0 fps)", lines[3]);
+        Assert.AreEqual(4, lines.Length, "no frame rate unless asked");
+        console.showFrameRate = true;
+        StringAssert.EndsWith("\nFrame rate: 50.0 fps", Describe(console));
     }
 }
 }

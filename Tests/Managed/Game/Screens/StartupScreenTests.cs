@@ -82,6 +82,50 @@ public class StartupScreenTests : ScreenTest
         Object.DestroyImmediate(dialog.gameObject);
     }
 
+    // A failed version answer shows the error and keeps the screen waiting; the picture that came replaces the
+    // scene's, a download without one leaves it; and the screen is ready only with the picture done too.
+    [PlayTest(MaxFrames = 1200)]
+    public IEnumerator AFailedVersionKeepsTheScreenWaitingAndThePictureIsPartOfTheWait()
+    {
+        GameFlowManager dialog = OverlayTests.Make<GameFlowManager>("Dialog");
+        dialog.messageLabel = OverlayTests.AddLabel(dialog);
+        WebServer.ServeStatus("/api/version", 500, Encoding.UTF8.GetBytes("{}"));
+        WebServer.ServeStatus("/api/title", 404, Encoding.UTF8.GetBytes("{}"));
+        var screen = new GameObject("Startup").AddComponent<StartupScreen>();
+        screen.titlePicture = screen.gameObject.AddComponent<UITextureWidget>();
+        var scene = new Texture2D(2, 2);
+        var fetched = new Texture2D(4, 4);
+        try
+        {
+            foreach (object frame in Wait.Until(() => dialog.IsShown(), "the error shown"))
+                yield return frame;
+            for (int i = 0; i < 5; ++i)
+                yield return null;
+            Assert.IsFalse(screen.versionChecked, "a failed answer checks nothing");
+
+            screen.titlePicture.texture = scene;
+            screen.OnPictureLoaded(new GameAssetBundleLoader.Result());
+            Assert.AreSame(scene, screen.titlePicture.texture, "no picture came: the scene's stays");
+            screen.OnPictureLoaded(new GameAssetBundleLoader.Result { asset = fetched });
+            Assert.AreSame(fetched, screen.titlePicture.texture);
+
+            screen.versionChecked = true;
+            screen.musicHeard = true;
+            screen.tokenFailed = true;
+            screen.pictureDone = false;
+            Assert.IsFalse(screen.IsReady(), "the picture still to come");
+            screen.pictureDone = true;
+            Assert.IsTrue(screen.IsReady());
+        }
+        finally
+        {
+            Object.DestroyImmediate(screen.gameObject);
+            Object.DestroyImmediate(dialog.gameObject);
+            Object.DestroyImmediate(scene);
+            Object.DestroyImmediate(fetched);
+        }
+    }
+
     [Test]
     public void TheStartButtonFollowsThePlayersState()
     {

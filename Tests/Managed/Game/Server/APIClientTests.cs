@@ -135,6 +135,11 @@ public class APIClientTests
             Send("api/music?platform=2&player=" + EscapedPlayerId, () => client.Request29(calls.Receive, false)),
             Send("api/version?platform=2&version=1", () => client.Request30(calls.Receive, false)),
             Send("api/tips", () => client.Request31(calls.Receive, false, false)),
+            // The other forms: a play without the boost, the third kind, and a rank of 0 that is still sent.
+            Send("api/score?player=" + EscapedPlayerId + "&song=3&rank=A&difficulty=easy&speed=1&score=-5&boost=0",
+                 () => client.Request09(3, "A", "easy", 1, -5, false, calls.Receive, false)),
+            Send("api/ranking?song=3&kind=hard&start=0&count=50&rank=0",
+                 () => client.Request21(3, 3, 0, 50, 0, -1, calls.Receive, false)),
         };
         // One at a time, so that the n-th request is the n-th reply.
         for (int index = 0; index < sends.Count; ++index)
@@ -228,6 +233,60 @@ public class APIClientTests
         VeltoEngine.Object.DestroyImmediate(kept.gameObject);
     }
 
+    // A reply class whose mapping raises: a format error of the reply is an invalid reply, any other failure a
+    // failed reply; both send the player back to the title, with nothing to retry.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator AMappingThatRaisesIsAFailedReplyOfItsOwnClass()
+    {
+        GameData.Serve("api/tips", "[{\"text\":\"Wait.\"}]");
+        var cases = new[] {
+            new { send = (Action<ResponseCallback>)(back => APIClient.Instance.SendRequest<BadFormatReply>(
+                      ServerConfig.BaseURL + "api/tips", back, false, null, false)),
+                  code = ApiErrorCode.InvalidReply },
+            new { send = (Action<ResponseCallback>)(back => APIClient.Instance.SendRequest<BrokenReply>(
+                      ServerConfig.BaseURL + "api/tips", back, false, null, false)),
+                  code = ApiErrorCode.ReplyFailure },
+        };
+        foreach (var each in cases)
+        {
+            var calls = new Calls();
+            each.send(calls.Receive);
+            IEnumerator wait = WaitFor(calls, 1);
+            while (wait.MoveNext())
+                yield return wait.Current;
+            Assert.AreEqual(1, calls.replies.Count, each.code.ToString());
+            MorikAPIResponse reply = calls.replies[0];
+            Assert.IsFalse(reply.Success, each.code.ToString());
+            Assert.AreEqual(each.code, reply.ErrorCode);
+            Assert.AreEqual(MorikErrorHandleType.ReturnToTitle, reply.HandleType, each.code.ToString());
+            Assert.IsNull(reply.PendingRequest, each.code.ToString());
+            Assert.AreEqual(ServerTexts.Get(ServerTexts.InvalidReplyKey), reply.Message, each.code.ToString());
+        }
+    }
+
+    // The client is made once, under its own name, and outlives the scene it was made in with its requests.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator TheClientIsOneObjectThatOutlivesASceneLoad()
+    {
+        VeltoEngine.Object.DontDestroyOnLoad(
+            ((Component)VeltoEngine.Object.FindObjectOfType(typeof(TestHost))).gameObject);
+        APIClient client = APIClient.Instance;
+        Assert.AreSame(client, APIClient.Instance);
+        Assert.AreEqual(APIClient.ObjectName, client.gameObject.name);
+        GameData.Serve("api/tips", "[{\"text\":\"Wait.\"}]");
+        var calls = new Calls();
+        client.Request31(calls.Receive, false, false);
+        Application.LoadLevel("LoosePanel");
+        for (int frame = 0; frame < 3; ++frame)
+            yield return null;
+        Assert.IsTrue(client != null, "the client survives the load");
+        Assert.AreSame(client, APIClient.Instance);
+        IEnumerator wait = WaitFor(calls, 1);
+        while (wait.MoveNext())
+            yield return wait.Current;
+        Assert.IsTrue(calls.replies[0].Success, "and so does its request");
+    }
+
     static KeyValuePair<string, Action> Send(string target, Action send)
     {
         return new KeyValuePair<string, Action>(target, send);
@@ -242,6 +301,24 @@ public class ReplyReceiver : MonoBehaviour
     public void Receive(MorikAPIResponse reply)
     {
         replies++;
+    }
+}
+
+// Mapped with the reply reader's own format error, as a reply that is no JSON.
+public class BadFormatReply : MorikAPIResponse
+{
+    public override MorikAPIResponse Parse(WWW request)
+    {
+        throw new JsonMappingException("Not a reply.");
+    }
+}
+
+// Mapped with a failure of another kind.
+public class BrokenReply : MorikAPIResponse
+{
+    public override MorikAPIResponse Parse(WWW request)
+    {
+        throw new InvalidOperationException("Broken.");
     }
 }
 }

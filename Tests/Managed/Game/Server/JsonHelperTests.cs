@@ -73,6 +73,32 @@ public class JsonHelperTests
         Assert.AreEqual(new string('[', 100), JsonHelper.FromJson<Record>("{\"name\": \"" + new string('[', 100) + "\"}").name);
     }
 
+    // What is written maps back to the same record: floats to the last bit, both truth values, map keys, lists and
+    // nested records.
+    [Test]
+    public void AWrittenRecordMapsBackToTheSameValues()
+    {
+        var record = new Record { count = -7, stamp = 4294967295, rate = 0.1 + 0.2, volume = 1.0f / 3.0f, flag = true,
+                                  name = "x", handling = MorikErrorHandleType.Retry, values = new[] {2, 1},
+                                  words = new List<string> {"b", "a"},
+                                  palette = new Dictionary<string, float> {{"red", 0.7f}, {"blue", 16777216.0f}},
+                                  child = new Record { flag = false, volume = 123456.79f } };
+        Record back = JsonHelper.FromJson<Record>(JsonHelper.ToJson(record));
+        Assert.AreEqual(record.count, back.count);
+        Assert.AreEqual(record.stamp, back.stamp);
+        Assert.AreEqual(record.rate, back.rate);
+        Assert.AreEqual(record.volume, back.volume);
+        Assert.IsTrue(back.flag);
+        Assert.IsFalse(back.child.flag);
+        Assert.AreEqual(123456.79f, back.child.volume);
+        Assert.AreEqual("x", back.name);
+        Assert.AreEqual(MorikErrorHandleType.Retry, back.handling);
+        CollectionAssert.AreEqual(record.values, back.values);
+        CollectionAssert.AreEqual(record.words, back.words);
+        CollectionAssert.AreEquivalent(record.palette, back.palette);
+        Assert.IsNull(back.child.child);
+    }
+
     // The outcome of an exchange is neither read from a reply nor written into the cache.
     [Test]
     public void TheOutcomeOfAReplyIsNeitherMappedNorWritten()

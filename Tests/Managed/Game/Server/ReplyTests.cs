@@ -75,6 +75,10 @@ public class ReplyTests
                                   cards.GetRarityIndexes(new[] {new CardRef {cardId = 10}, new CardRef {cardId = 11},
                                                                 new CardRef {cardId = 99}}));
         Assert.AreEqual(3, System.Linq.Enumerable.Count(cards.GetGroupsByAttribute()["fire"]));
+        Assert.AreEqual(2, System.Linq.Enumerable.Count(cards.GetGroupsByRarity()["UR"]) +
+                               System.Linq.Enumerable.Count(cards.GetGroupsByRarity()["N"]));
+        Assert.AreEqual(4, System.Linq.Enumerable.Count(cards.GetGroupsByNumber()["0"]), "keyed by group number");
+        CollectionAssert.AreEqual(new[] {1}, cards.GetRarityIndexesForCard(11));
 
         MusicList songs = MusicList.ParseText("[{\"name\":\"B\",\"sortName\":\"x\",\"songId\":1,\"sortNumber\":3}," +
                                               "{\"name\":\"A\",\"sortName\":\"x\",\"songId\":2,\"sortNumber\":1}," +
@@ -94,12 +98,31 @@ public class ReplyTests
         CollectionAssert.AreEqual(new[] {2, 4}, Array.ConvertAll(shop.Filter(5), item => item.itemId));
         CollectionAssert.AreEqual(new[] {2}, Array.ConvertAll(shop.Filter(1), item => item.itemId));
         Assert.AreEqual(4, shop.FindItem(4).itemId);
+        Assert.AreEqual(3, shop.FindByItemId(1).category);
+
+        var notices = new Request17Reply(new[] { null, new NoticeEntry { noticeId = 8, read = 1 },
+                                                 new NoticeEntry { noticeId = 9, title = "Gift", read = 1 } });
+        Assert.AreEqual("Gift", notices.FindById(9).title);
+        Assert.IsNull(notices.FindById(7));
+        Assert.IsFalse(notices.HasUnread(), "every notice read");
 
         // An error reply maps as one object of the list class.
         MusicList error = MusicList.ParseText("{\"errors\":[\"down\"],\"resultCode\":503}");
         Assert.IsNull(error.items);
         Assert.IsNull(error.FindMusic(1));
         Assert.AreEqual(503, error.resultCode);
+    }
+
+    // Every tip is drawn in time, the last one too; no tips give the empty text.
+    [Test]
+    public void ATipIsAnyOfTheTips()
+    {
+        var tips = new Request31Reply(new[] {new TipEntry {text = "a"}, new TipEntry {text = "b"}, new TipEntry {text = "c"}});
+        var seen = new System.Collections.Generic.HashSet<string>();
+        for (int draw = 0; draw < 300 && seen.Count < 3; ++draw)
+            seen.Add(tips.RandomText());
+        CollectionAssert.AreEquivalent(new[] {"a", "b", "c"}, seen);
+        Assert.AreEqual("", new Request31Reply().RandomText());
     }
 
     static RankingList Ranking(string items)
@@ -118,6 +141,15 @@ public class ReplyTests
         CollectionAssert.AreEqual(new[] {"Me", "A", "B"}, Array.ConvertAll(ranking.items, entry => entry.name));
         CollectionAssert.AreEqual(new[] {3, 4, 5}, Array.ConvertAll(ranking.items, entry => entry.rank));
         Assert.AreEqual(950, ranking.items[0].score);
+
+        // The own entry carries the player's rate and leader card.
+        UserInfo led = UserInfo.ParseText("{\"name\":\"Me\",\"rate\":1200,\"leaderUid\":1,\"cards\":[{\"uid\":1," +
+                                          "\"cardId\":10,\"level\":11}],\"songs\":[{\"songId\":4,\"value1\":950}]}");
+        RankingList carried = Ranking("[{\"name\":\"A\",\"rank\":1,\"score\":990}]");
+        carried.InsertOwnScore(led, 4, 1);
+        RankEntry own = carried.items[1];
+        CollectionAssert.AreEqual(new[] {4, 1200, 10, 11, 950},
+                                  new[] {own.songId, own.rate, own.leaderCardId, own.leaderLevel, own.score});
 
         RankingList better = Ranking("[{\"name\":\"A\",\"rank\":1,\"score\":990}]");
         better.InsertOwnScore(me, 4, 1);

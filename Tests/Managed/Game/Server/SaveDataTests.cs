@@ -33,6 +33,48 @@ public class SaveDataTests
         Assert.IsNull(DatabaseAccessor.LoadCardList());
         Assert.AreEqual("", SaveData.PopSceneHistory());
         Assert.AreEqual("", SaveData.GetSelectedMusicName());
+        Assert.IsFalse(SaveData.GetDeviceTokenRegistered());
+        Assert.IsFalse(SaveData.HasDeviceToken());
+        Assert.AreEqual(0, SaveData.GetLastNoticeId());
+        Assert.AreEqual(0, SaveData.GetSelectedEntryId());
+        Assert.AreEqual(0, SaveData.GetMenuMusicId());
+    }
+
+    // Each value comes back under its own key, a removed volume is unset again, and clearing forgets them all.
+    [Test]
+    public void EachValueComesBackUnderItsOwnKeyUntilEverythingIsCleared()
+    {
+        SaveData.SetMusicVolume(0.0f);
+        Assert.AreEqual(0.0f, SaveData.GetMusicVolume(), "a muted volume is a volume");
+        SaveData.DeleteMusicVolume();
+        Assert.AreEqual(-1.0f, SaveData.GetMusicVolume(), "removed, it is unset again");
+        SaveData.SetDeviceToken("token");
+        SaveData.SetDeviceTokenRegistered(true);
+        SaveData.SetLastNoticeId(4);
+        SaveData.SetSelectedEntryId(6);
+        SaveData.SetMenuMusicId(8);
+        SaveData.SetMusicVolume(0.5f);
+        Assert.IsTrue(SaveData.HasDeviceToken());
+        Assert.AreEqual("token", SaveData.GetDeviceToken());
+        Assert.IsTrue(SaveData.GetDeviceTokenRegistered());
+        Assert.IsTrue(SaveData.IsLastNoticeId(4));
+        Assert.AreEqual(6, SaveData.GetSelectedEntryId());
+        Assert.AreEqual(8, SaveData.GetMenuMusicId());
+        DatabaseAccessor.SaveRawText("raw words");
+        Assert.AreEqual("raw words", DatabaseAccessor.LoadRawText());
+        DatabaseAccessor.SaveShopItemList("[{\"category\":4,\"itemId\":1}]", "4");
+        DatabaseAccessor.SaveShopItemList("[{\"category\":2,\"itemId\":2}]", "2");
+        Assert.AreEqual(1, DatabaseAccessor.LoadShopItemList("4").items[0].itemId, "each qualifier its own entry");
+        Assert.AreEqual(2, DatabaseAccessor.LoadShopItemList("2").items[0].itemId);
+        DatabaseAccessor.SaveUserInfo("{\"name\":\"Ann\"}");
+        DatabaseAccessor.DeleteUserInfo();
+        Assert.IsNull(DatabaseAccessor.LoadUserInfo());
+
+        SaveData.DeleteAll();
+        Assert.IsFalse(SaveData.HasDeviceToken());
+        Assert.AreEqual(-1.0f, SaveData.GetMusicVolume());
+        Assert.AreEqual(0, SaveData.GetMenuMusicId());
+        Assert.IsNull(DatabaseAccessor.LoadShopItemList("4"));
     }
 
     [Test]

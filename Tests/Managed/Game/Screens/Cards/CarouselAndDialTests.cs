@@ -106,6 +106,8 @@ public class CarouselAndDialTests : ScreenTest
         carousel.ResetPosition();
         Assert.AreEqual(Color.white, carousel.slots[3].picture.color, "not chosen");
         Assert.AreEqual(Color.black, carousel.slots[3].backdrop.color);
+        Assert.IsNotNull(carousel.slots[3].picture.texture);
+        Assert.AreSame(carousel.slots[3].picture.texture, carousel.slots[3].backdrop.texture, "the backdrop too");
         carousel.Select(0);
         Assert.AreEqual(new Color(0.2f, 0.2f, 0.2f, 1f), carousel.slots[3].picture.color);
         Assert.AreEqual(new Color(0.25f, 0.25f, 0.25f, 1f), carousel.slots[4].picture.color, "the plain colours");
@@ -156,8 +158,15 @@ public class CarouselAndDialTests : ScreenTest
         Assert.AreEqual(3.75f, dial.accumulated, 1e-4f);
         Assert.AreEqual(3.75f, dial.transform.localEulerAngles.z, 1e-3f);
         Assert.IsEmpty(recorder.angles);
+        var sound = new GameObject("Sound").AddComponent<GameSoundManager>();
+        made.Add(sound.gameObject);
+        sound.effectSource = sound.gameObject.AddComponent<AudioSource>();
+        dial.tickClip = AudioClip.Create("Tick", 4410, 1, 44100, false, false);
+        made.Add(dial.tickClip);
         dial.lastPointer = Vector2.zero;
         dial.OnDrag(new Vector2(0f, 80f));
+        Assert.AreSame(dial.tickClip, sound.effectSource.clip, "a step ticks");
+        Assert.IsTrue(sound.effectSource.isPlaying);
         Assert.AreEqual(1, recorder.angles.Count);
         Assert.AreEqual(-27.75f, recorder.angles[0], 1e-3f);
         Assert.AreEqual(2.75f, dial.accumulated, 1e-3f);
@@ -169,12 +178,13 @@ public class CarouselAndDialTests : ScreenTest
     {
         StepRecorder recorder;
         RotaryDial dial = MakeDial(out recorder);
+        dial.firstDrag = false;
         dial.transform.localEulerAngles = new Vector3(0f, 0f, 37f);
         dial.SnapToStep();
         Assert.AreEqual(25f, dial.transform.localEulerAngles.z, 1e-3f);
         CollectionAssert.AreEqual(new[] { 12f }, recorder.angles, "37 degrees from the last notice at 0");
         Assert.AreEqual(0f, dial.accumulated);
-        Assert.IsTrue(dial.firstDrag);
+        Assert.IsTrue(dial.firstDrag, "a release makes the next drag a first one again");
 
         dial.transform.localEulerAngles = new Vector3(0f, 0f, 30f);
         dial.SnapToStep();

@@ -187,5 +187,34 @@ public class DragDropTests : ScreenTest
         Assert.AreEqual(1, pass.GetTargets().Length);
         Object.DestroyImmediate(list);
     }
+
+    // A release after a vertical drag also ends the item's own press, once, so that it does not stay pressed.
+    [Test]
+    public void AReleaseAfterAVerticalDragEndsTheItemsOwnPress()
+    {
+        var list = new GameObject("List");
+        list.AddComponent<BoxCollider>();
+        var item = new GameObject("Item");
+        item.transform.parent = list.transform;
+        item.AddComponent<BoxCollider>();
+        UIDraggableItem own = item.AddComponent<UIDraggableItem>();
+        item.AddComponent<MessageLog>();
+        var pass = item.AddComponent<TouchEventPassThrough>();
+        pass.useParent = true;
+        try
+        {
+            pass.SendMessage("OnWidgetDrag", new Vector2(0f, 10f));
+            Assert.IsFalse(own.enabled);
+            MessageLog.heard.Clear();
+            pass.SendMessage("OnWidgetPress", false);
+            Assert.IsTrue(own.enabled);
+            CollectionAssert.AreEqual(new[] { "Item:Press(False)", "Item:Press(False)" }, MessageLog.heard,
+                                      "the release itself, then the one handed back to the item");
+        }
+        finally
+        {
+            Object.DestroyImmediate(list);
+        }
+    }
 }
 }

@@ -173,6 +173,16 @@ public class EnhanceScreenTests : ScreenTest
         Assert.IsTrue(screen.enhanceButton.offObject.gameObject.activeSelf);
         Assert.IsTrue(screen.baseSlot.Holds(1));
 
+        // With nothing to enhance the screen says so and asks the server nothing.
+        overlay = Overlays.OverlayTests.Make<ScreenBase>("Message");
+        overlay.messageLabel = Overlays.OverlayTests.AddLabel(overlay);
+        int asked = WebServer.RequestTargets().Length;
+        screen.Enhance();
+        StringAssert.Contains(LanguageTable.Localize(CardTexts.NothingToEnhanceKey).Replace(' ', '\u00A0'),
+                              overlay.messageLabel.text);
+        Assert.AreEqual(asked, WebServer.RequestTargets().Length, "nothing sent");
+        Object.DestroyImmediate(overlay.gameObject);
+
         // The leader may not be a material, and the screen says so.
         screen.ResetSelection();
         Choose(2);

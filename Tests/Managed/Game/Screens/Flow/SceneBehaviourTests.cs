@@ -167,7 +167,7 @@ public class SceneBehaviourTests : ScreenTest
 
     // A disabled handler and a panel whose popup is gone do nothing; on a screen the back loads the scene before
     // the loaded one in the history, and a scene link loads its scene.
-    [PlayTest(MaxFrames = 400)]
+    [PlayTest(MaxFrames = 6400)]
     public IEnumerator TheBackLoadsThePreviousSceneUnlessItHasNoWay()
     {
         Object.DontDestroyOnLoad(((Component)Object.FindObjectOfType(typeof(TestHost))).gameObject);
@@ -198,8 +198,12 @@ public class SceneBehaviourTests : ScreenTest
         var link = new GameObject("Link").AddComponent<SceneLinkScreen>();
         link.sceneName = "Rehearsal";
         link.GoToScene();
-        for (int frame = 0; frame < 300 && Application.loadedLevelName != "Rehearsal"; ++frame)
+        // A load in the background takes its time, not a count of frames: up to a minute of them.
+        for (int frame = 0; frame < 6000 && Application.loadedLevelName != "Rehearsal"; ++frame)
+        {
+            System.Threading.Thread.Sleep(10);
             yield return null;
+        }
         Assert.AreEqual("Rehearsal", Application.loadedLevelName);
     }
 

@@ -130,6 +130,8 @@ public class DragCameraTests : ScreenTest
         camera.OnWidgetDrag(new Vector2(-10f, 5f));
         Assert.AreEqual(10f, camera.transform.localPosition.x, 1e-4f);
         Assert.AreEqual(0f, camera.transform.localPosition.y);
+        Assert.AreEqual(10f * 0.01f * camera.momentumAmount * 0.67f, camera.momentum.x, 1e-4f,
+                        "two thirds of the drag's share of momentum");
         camera.OnWidgetPress(false);
         camera.momentum = Vector2.zero;
         camera.OnWidgetScroll(3f);

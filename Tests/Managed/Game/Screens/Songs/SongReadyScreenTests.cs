@@ -156,6 +156,25 @@ public class SongReadyScreenTests : ScreenTest
         Assert.IsFalse(settings.useItemA, "no full charge");
         Assert.AreEqual(PlaySettings.DefaultOffset, settings.timingOffset);
 
+        // What the downloads brought goes along: pictures, jacket, music, chart and the song's palette.
+        var picture = new Texture2D(2, 2);
+        var jacket = new Texture2D(2, 2);
+        screen.songTextures = new Texture[] { picture };
+        screen.jacketTexture = jacket;
+        screen.songClip = AudioClip.Create("Song", 4410, 1, 44100, false, false);
+        screen.chart = VeltoEngine.Testing.Play.MakeTextAsset(System.Text.Encoding.UTF8.GetBytes("HEADER\nEND\n"));
+        screen.colorPalette = new ColorPalette();
+        screen.StartPlay();
+        settings = PlaySettings.Find();
+        CollectionAssert.AreEqual(new Texture[] { picture }, settings.backgroundImages);
+        Assert.AreSame(jacket, settings.jacketTexture);
+        Assert.AreSame(screen.songClip, settings.musicClipOverride);
+        Assert.AreSame(screen.chart, settings.chartOverride);
+        Assert.AreSame(screen.colorPalette, settings.palette);
+        Object.DestroyImmediate(picture);
+        Object.DestroyImmediate(jacket);
+        Object.DestroyImmediate(screen.songClip);
+
         PlayerPrefs.SetFloat(PlaySettings.OffsetKey, 0.05f);
         screen.item3Toggle.currentState = false;
         screen.item2Toggle.currentState = true;

@@ -149,7 +149,10 @@ public class SongSelectScreenTests : ScreenTest
         Assert.AreEqual("Charlie | " + SongTexts.PricePrefix + "0 | price panel | start on", Shown());
 
         // Another order rebuilds the row; the same order with every jacket there does not.
+        screen.songScroll.Step(1);
+        Assert.AreNotEqual(-screen.songScroll.centreSlot, screen.songScroll.position);
         screen.NextSortMode();
+        Assert.AreEqual(-screen.songScroll.centreSlot, screen.songScroll.position, "the sort starts the row over");
         Assert.AreEqual(SongSorting.ByRecord, screen.sortMode);
         Assert.IsFalse(screen.songScroll.HasAllTextures(), "the row is built again");
         for (int frame = 0; frame < NetworkFrames && !screen.songScroll.HasAllTextures(); ++frame)

@@ -58,6 +58,18 @@ public class WebPageScreenTests : ScreenTest
         Assert.AreEqual(600f, screen.transform.localScale.x);
     }
 
+    // The base screen writes what the page did to the debug log: its finish, and its failure with code and texts.
+    [Test]
+    public void TheBaseLogsThePagesFinishAndFailure()
+    {
+        var screen = Make<WebViewScreen>("Base");
+        Play.CaptureLog();
+        screen.OnPageFinished();
+        screen.OnPageFailed(-1, "network", "no route");
+        string failed = string.Format(WebViewScreen.FailedLine, -1, "network", "no route");
+        CollectionAssert.AreEqual(new[] { WebViewScreen.FinishedLine, failed }, Play.LoggedMessages());
+    }
+
     [Test]
     public void SetVisibleBeforeTheViewExistsDoesNothing()
     {
