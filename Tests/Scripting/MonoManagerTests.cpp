@@ -21,8 +21,10 @@ class MonoManagerTests : public testing::Test
 protected:
     void TearDown() override { DestroySingleObject(m_Other); }
 
+    // Replaces the one made before, which would otherwise outlive the test.
     MonoManager& MakeOther(std::vector<std::string> names)
     {
+        DestroySingleObject(m_Other);
         m_Other = CreateObject<MonoManager>();
         m_Other->SetAssemblyNames(std::move(names));
         return *m_Other;

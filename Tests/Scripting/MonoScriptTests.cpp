@@ -110,6 +110,28 @@ TEST(MonoScriptTests, ABehaviourWhoseScriptCannotRunSaysWhyAndHasNoInstance)
     }
 }
 
+// An update pass that comes before the behaviour's delayed start runs "Main" and "Start" first, in that call.
+TEST(MonoScriptTests, AnUpdateBeforeTheDelayedStartRunsMainAndStartFirst)
+{
+    MonoClass* klass = ScriptingTestEngine::FindClass("VeltoEngine.Tests", "EarlyUpdater");
+    MonoScript* script = CreateMonoScriptForClass(klass);
+    MonoVTable* statics = mono_class_vtable(mono_domain_get(), klass);
+    MonoClassField* line = mono_class_get_field_from_name(klass, "line");
+    mono_field_static_set_value(statics, line, ScriptingStringNew(""));
+
+    GameObject& gameObject = CreateGameObjectWithTransform("Early");
+    std::string error;
+    ASSERT_NE(AddComponent(gameObject, ClassID::MonoBehaviour, script, &error), nullptr) << error;
+    GetBehaviourManager().Update();
+    GetBehaviourManager().Update();
+
+    MonoString* text = nullptr;
+    mono_field_static_get_value(statics, line, &text);
+    EXPECT_EQ(ScriptingStringToStdString(text), "main start update update ");
+    DestroyObjectImmediate(&gameObject);
+    DestroySingleObject(script);
+}
+
 // A bundle that was built with one script record, read as a stored one is: counts and numbers of four bytes, texts
 // as their length and bytes padded to four.
 AssetBundle* MakeBundleBuiltWith(const AssetBundleScriptInfo& script)
