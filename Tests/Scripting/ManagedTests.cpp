@@ -37,7 +37,15 @@ public:
     void TestBody() override
     {
         ScriptingTestEngine::ReloadFirstLevel();
-        bool waitsForFrame = CallRunnerForBool("Start", &m_Name);
+        // A runner that cannot be called ran nothing, which must not pass.
+        MonoObject* started = CallRunner("Start", &m_Name);
+        if (started == nullptr)
+        {
+            EndPlayLogCapture();
+            ADD_FAILURE() << "The test runner could not start " << m_Name;
+            return;
+        }
+        bool waitsForFrame = *static_cast<const std::uint8_t*>(mono_object_unbox(started)) != 0;
         while (waitsForFrame)
         {
             ScriptingTestEngine::PlayFrame();

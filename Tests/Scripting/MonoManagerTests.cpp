@@ -21,8 +21,10 @@ class MonoManagerTests : public testing::Test
 protected:
     void TearDown() override { DestroySingleObject(m_Other); }
 
+    // Replaces the one made before, which would otherwise outlive the test.
     MonoManager& MakeOther(std::vector<std::string> names)
     {
+        DestroySingleObject(m_Other);
         m_Other = CreateObject<MonoManager>();
         m_Other->SetAssemblyNames(std::move(names));
         return *m_Other;
@@ -102,6 +104,39 @@ TEST_F(MonoManagerTests, AMissingScriptAssemblyIsReportedAndTheRestLoads)
     EXPECT_EQ(manager.GetEngineImage(), Engine().GetEngineImage());
     EXPECT_EQ(manager.GetAssemblyIndexOfImage(Engine().GetEngineImage()), 0);
     EXPECT_TRUE(log.Contains("Loading script assembly \"Managed/Absent.dll\" failed!"));
+}
+
+TEST_F(MonoManagerTests, ASecondLoadIsReportedAndLoadsAnyway)
+{
+    MonoManager& manager = MakeOther({"VeltoEngine.dll"});
+    EXPECT_EQ(manager.ReloadAssembly({true}), MonoManager::ReloadResult::Loaded);
+    LogCapture log;
+
+    EXPECT_EQ(manager.ReloadAssembly({true}), MonoManager::ReloadResult::Loaded);
+    EXPECT_TRUE(log.Contains("Reload Assembly may not be called multiple times in the player"));
+    EXPECT_EQ(manager.GetEngineImage(), Engine().GetEngineImage());
+}
+
+TEST_F(MonoManagerTests, AMissingEngineClassIsReportedUnlessQuiet)
+{
+    LogCapture log;
+
+    EXPECT_EQ(Engine().GetEngineClass("Absent", true), nullptr);
+    EXPECT_THAT(log.Messages(), IsEmpty());
+    EXPECT_EQ(Engine().GetEngineClass("Absent"), nullptr);
+    EXPECT_TRUE(log.Contains("Mono Class Absent couldn't be found! This might lead to random crashes later on!"));
+    EXPECT_EQ(Engine().GetEngineClass("Camera"), Engine().GetCommonClasses().GetClass(CommonSlot::Camera));
+}
+
+TEST_F(MonoManagerTests, AnEngineAssemblyWithoutTheCommonClassesReportsEachMissing)
+{
+    LogCapture log;
+    MonoManager& manager = MakeOther({"nunit.framework.dll"});
+
+    EXPECT_EQ(manager.ReloadAssembly({true}), MonoManager::ReloadResult::Loaded);
+    EXPECT_EQ(manager.GetCommonClasses().GetClass(CommonSlot::Camera), nullptr);
+    EXPECT_TRUE(log.Contains("Unable to find type VeltoEngine.Camera"));
+    EXPECT_FALSE(log.Contains("Unable to find type VeltoEngine.Collider"));
 }
 
 TEST_F(MonoManagerTests, ALoadReleasesTheScriptInstancesOfLiveBehavioursAndDetachesEveryWrapper)

@@ -6,6 +6,7 @@
 #include "Objects/Managers/BehaviourManagers.h"
 #include "Objects/Transfer/SerializedState.h"
 #include "Objects/Transfer/TypeTree.h"
+#include "Scripting/MonoBehaviour.h"
 #include "Scripting/MonoScript.h"
 #include "Scripting/ScriptingStrings.h"
 #include "Tests/Scripting/ScriptingTestEngine.h"
@@ -72,6 +73,63 @@ TEST(MonoScriptTests, BehavioursUpdateInTheirScriptsExecutionOrder)
     DestroyObjectImmediate(&gameObject);
     DestroySingleObject(first);
     DestroySingleObject(last);
+}
+
+// A behaviour whose script cannot run tells why, and gets no instance.
+TEST(MonoScriptTests, ABehaviourWhoseScriptCannotRunSaysWhyAndHasNoInstance)
+{
+    struct Case
+    {
+        const char* className;
+        std::string warning;
+    };
+    // A script made for a class at run time has no asset name to show.
+    const Case cases[] = {
+        {"AbstractLane",
+         "The class in script file named 'AbstractLane' is abstract. Change script to be not abstract!"},
+        {"InvocationSubject",
+         "The class defined in the script file named '' is not derived from MonoBehaviour or ScriptableObject!"},
+        {nullptr, "The referenced script on this Behaviour is missing!"},
+    };
+    for (const Case& example : cases)
+    {
+        MonoScript* script =
+            example.className != nullptr
+                ? CreateMonoScriptForClass(ScriptingTestEngine::FindClass("VeltoEngine.Tests", example.className))
+                : nullptr;
+        auto* behaviour = static_cast<MonoBehaviour*>(CreateObjectFromClassID(ClassID::MonoBehaviour));
+        const LogCapture log;
+
+        behaviour->SetScript(script);
+
+        EXPECT_THAT(log.Warnings(), testing::ElementsAre(example.warning));
+        EXPECT_EQ(behaviour->GetInstance(), nullptr);
+        DestroySingleObject(behaviour);
+        if (script != nullptr)
+            DestroySingleObject(script);
+    }
+}
+
+// An update pass that comes before the behaviour's delayed start runs "Main" and "Start" first, in that call.
+TEST(MonoScriptTests, AnUpdateBeforeTheDelayedStartRunsMainAndStartFirst)
+{
+    MonoClass* klass = ScriptingTestEngine::FindClass("VeltoEngine.Tests", "EarlyUpdater");
+    MonoScript* script = CreateMonoScriptForClass(klass);
+    MonoVTable* statics = mono_class_vtable(mono_domain_get(), klass);
+    MonoClassField* line = mono_class_get_field_from_name(klass, "line");
+    mono_field_static_set_value(statics, line, ScriptingStringNew(""));
+
+    GameObject& gameObject = CreateGameObjectWithTransform("Early");
+    std::string error;
+    ASSERT_NE(AddComponent(gameObject, ClassID::MonoBehaviour, script, &error), nullptr) << error;
+    GetBehaviourManager().Update();
+    GetBehaviourManager().Update();
+
+    MonoString* text = nullptr;
+    mono_field_static_get_value(statics, line, &text);
+    EXPECT_EQ(ScriptingStringToStdString(text), "main start update update ");
+    DestroyObjectImmediate(&gameObject);
+    DestroySingleObject(script);
 }
 
 // A bundle that was built with one script record, read as a stored one is: counts and numbers of four bytes, texts

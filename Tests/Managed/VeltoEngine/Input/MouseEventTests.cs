@@ -95,6 +95,36 @@ public class MouseEventTests
         CollectionAssert.AreEqual(new[] { "A.Over" }, Heard(), "the pointer stays where the finger left");
     }
 
+    // A collider that is part of a body stands for the body: the body's game object hears the press.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator APressOnAPartOfABodyGoesToTheBody()
+    {
+        GameObject button = GameObject.Find("A");
+        MonoBehaviour body = Play.AddScript("Body", typeof(MouseRecorder));
+        body.gameObject.AddComponent(typeof(Rigidbody));
+        button.transform.parent = body.transform;
+        yield return Settle();
+
+        Device.Touch(0, TouchPhase.Began, kCentreX, kCentreY);
+        yield return null;
+
+        CollectionAssert.AreEqual(new[] { "Body.Down", "Body.Enter", "Body.Over" }, Heard());
+    }
+
+    // The layer that ignores rays is never under the pointer.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator AButtonOnTheLayerThatIgnoresRaysHearsNothing()
+    {
+        const int ignoreRaycast = 2;
+        GameObject.Find("A").layer = ignoreRaycast;
+        yield return Settle();
+
+        Device.Touch(0, TouchPhase.Began, kCentreX, kCentreY);
+        yield return null;
+
+        CollectionAssert.IsEmpty(Heard());
+    }
+
     [PlayTest(MaxFrames = 4)]
     public IEnumerator DraggingOntoAnotherButtonReleasesWithoutAClick()
     {

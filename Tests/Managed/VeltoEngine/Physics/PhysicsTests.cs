@@ -125,6 +125,9 @@ public class PhysicsTests
         // Behind the origin: false, with the negative distance.
         Assert.IsFalse(floor.Raycast(new Ray(new Vector3(0, 5, 0), Vector3.up), out enter));
         Assert.AreEqual(-3f, enter);
+        // From a point on the plane it is met at distance 0, which is not ahead of the ray.
+        Assert.IsFalse(floor.Raycast(new Ray(new Vector3(0, 2, 0), -Vector3.up), out enter));
+        Assert.AreEqual(0f, enter);
 
         // A long normal still gives the plane through the point.
         var longNormal = new Plane(new Vector3(0, 2, 0), new Vector3(0, 2, 0));

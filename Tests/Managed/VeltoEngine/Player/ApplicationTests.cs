@@ -161,8 +161,9 @@ public class LogCallbackTests
         Debug.LogWarning("late");
         Debug.LogError("miss");
         Debug.Log(null);
+        Debug.LogError(null);
 
-        Assert.AreEqual(new[] {"Log: tap", "Warning: late", "Error: miss", "Log: Null"}, heard.ToArray());
+        Assert.AreEqual(new[] {"Log: tap", "Warning: late", "Error: miss", "Log: Null", "Error: Null"}, heard.ToArray());
     }
 
     [Test]

@@ -54,6 +54,19 @@ public class AsynchronousLevelTests
         }
     }
 
+    // A level added by its index in the build, as by its name, leaves what is already there.
+    [PlayTest(MaxFrames = 600)]
+    public IEnumerator ALevelAddedByItsIndexKeepsTheObjectsThatAreThere()
+    {
+        var kept = new GameObject("Kept");
+        const int overlay = 2;
+
+        yield return Application.LoadLevelAdditiveAsync(overlay);
+
+        Assert.IsTrue(kept);
+        Object.DestroyImmediate(kept);
+    }
+
     [PlayTest(MaxFrames = 5000)]
     public IEnumerator AnAddedLevelKeepsItsFieldsAndSendsItsMessagesInOrder()
     {

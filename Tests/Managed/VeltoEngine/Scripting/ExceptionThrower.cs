@@ -23,5 +23,11 @@ public static class ExceptionThrower
     {
         throw new InvalidOperationException("the note is gone");
     }
+
+    // Fails inside the class library, frames below the script.
+    public static int ReadPastTheEnd()
+    {
+        return new System.Collections.Generic.List<int>()[3];
+    }
 }
 }

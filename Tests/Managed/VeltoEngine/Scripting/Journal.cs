@@ -51,6 +51,15 @@ public class LastInLine : MonoBehaviour
     void Update() { FirstInLine.line += "last "; }
 }
 
+// Notes its first calls on one line, so that a native test can see their order.
+public class EarlyUpdater : MonoBehaviour
+{
+    public static string line = "";
+    void Main() { line += "main "; }
+    void Start() { line += "start "; }
+    void Update() { line += "update "; }
+}
+
 // Marks the update passes, so that a coroutine's resumption can be placed in the frame.
 public class PassMarker : MonoBehaviour
 {

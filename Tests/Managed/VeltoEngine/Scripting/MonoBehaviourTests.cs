@@ -163,6 +163,26 @@ public class MonoBehaviourTests
 
         Assert.AreEqual(new[] {"OnJointBreak 2.5", "OnJointBreak 4"}, Journal.Events());
     }
+
+    // A message's argument is converted to the parameter's type; a call that cannot be made says why.
+    [Test]
+    public void AMessageArgumentIsConvertedToTheParameterOrTheCallSaysWhyNot()
+    {
+        Play.CaptureLog();
+        MonoBehaviour taker = Play.AddScript("Taker", typeof(Taker));
+        taker.SendMessage("TakeFloat", 3);
+        taker.SendMessage("TakeInt", 2.75);
+        taker.SendMessage("TakeDouble", 1.5f);
+        taker.gameObject.SendMessage("TakeInt");
+        taker.SendMessage("TakeTwo", 1);
+
+        Assert.AreEqual(new[] {"TakeFloat 3", "TakeInt 2", "TakeDouble 1.5"}, Journal.Events());
+        Assert.AreEqual(new[] {"Failed to call function TakeInt of class Taker\n" +
+                                   "Calling function TakeInt with no parameters but the function requires 1.",
+                               "Failed to call function TakeTwo of class Taker\n" +
+                                   "Calling function TakeTwo with 1 parameter but the function requires 2."},
+                        Play.LoggedMessages());
+    }
 }
 
 
@@ -197,6 +217,14 @@ public class Vanisher : MonoBehaviour
 public class Joint : MonoBehaviour
 {
     void OnJointBreak(float force) { Journal.Write("OnJointBreak " + force); }
+}
+
+public class Taker : MonoBehaviour
+{
+    void TakeFloat(float value) { Journal.Write("TakeFloat " + value); }
+    void TakeInt(int value) { Journal.Write("TakeInt " + value); }
+    void TakeDouble(double value) { Journal.Write("TakeDouble " + value); }
+    void TakeTwo(int first, int second) { Journal.Write("TakeTwo"); }
 }
 }
 

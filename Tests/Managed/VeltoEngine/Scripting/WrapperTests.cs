@@ -1,5 +1,6 @@
 using System;
 using NUnit.Framework;
+using VeltoEngine.Testing;
 
 namespace VeltoEngine.Tests
 {
@@ -41,9 +42,33 @@ public class WrapperTests
     }
 
     [Test]
-    public void ASearchForWhatIsNoEngineObjectFindsNothing()
+    public void ASearchForWhatIsNoEngineObjectFindsNothingAndSaysWhy()
     {
+        Play.CaptureLog();
         Assert.IsNull(Object.FindObjectsOfType(typeof(string)));
+        Assert.IsNull(Object.FindObjectsOfType(null));
+
+        CollectionAssert.AreEqual(
+            new[] { "FindAllObjectsOfType: The type has to be derived from VeltoEngine.Object. Type is String.",
+                    "FindAllObjectsOfType: Invalid Type" },
+            Play.LoggedMessages());
+    }
+
+    [Test]
+    public void AnObjectThatIsNotSavedIsLeftOutOfTheSceneSearchButNotTheFullOne()
+    {
+        var scratch = new GameObject("Scratch");
+        try
+        {
+            scratch.hideFlags = HideFlags.DontSave;
+
+            CollectionAssert.DoesNotContain(Object.FindObjectsOfType(typeof(GameObject)), scratch);
+            CollectionAssert.Contains(Resources.FindObjectsOfTypeAll(typeof(GameObject)), scratch);
+        }
+        finally
+        {
+            Object.DestroyImmediate(scratch);
+        }
     }
 }
 }

@@ -321,6 +321,18 @@ public class GameCenterTests
     }
 
     [Test]
+    public void ANewLeaderboardAsksForTheTopTenOfAllTimeEverywhere()
+    {
+        Leaderboard board = GameCenterPlatform.CreateLeaderboard();
+
+        Assert.AreEqual(1, board.range.from);
+        Assert.AreEqual(10, board.range.count);
+        Assert.AreEqual(UserScope.Global, board.userScope);
+        Assert.AreEqual(TimeScope.AllTime, board.timeScope);
+        Assert.IsFalse(board.loading);
+    }
+
+    [Test]
     public void ScoreRecordsJoinTheirHalvesAndDatesCountFrom1970()
     {
         GcScoreData data = new GcScoreData();

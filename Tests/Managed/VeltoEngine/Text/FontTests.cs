@@ -47,9 +47,9 @@ public class FontTests
         Font font = LoadPlain();
         int calls = 0;
         Font.FontTextureRebuildCallback count = () => calls++;
-        font.textureRebuildCallback += count;
-        font.textureRebuildCallback += count;
-        font.textureRebuildCallback -= count;
+        font.AddTextureRebuildCallback(count);
+        font.AddTextureRebuildCallback(count);
+        font.RemoveTextureRebuildCallback(count);
 
         // The alphabet at this size does not fit into a 256 x 256 texture: one request, one rebuild, one call.
         font.RequestCharactersInTexture(Alphabet, 72);

@@ -86,6 +86,18 @@ public class WWWTests
     }
 
     [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator AReplyThatNamesNoContentTypeIsReadAsUtf8()
+    {
+        WebServer.ServeStatus("/untyped", 200, Encoding.UTF8.GetBytes("caf\u00e9"));
+        var request = new WWW(root + "/untyped");
+        yield return request;
+
+        Assert.IsFalse(request.responseHeaders.ContainsKey("CONTENT-TYPE"));
+        Assert.AreEqual("caf\u00e9", request.text);
+        request.Dispose();
+    }
+
+    [PlayTest(MaxFrames = NetworkFrames)]
     public IEnumerator ProgressGrowsWhileTheReplyArrivesAndNothingIsReadableBefore()
     {
         WebServer.Serve("/song", new byte[4000], "application/octet-stream", 4, 40);
