@@ -304,6 +304,51 @@ TEST_F(PropertySheetTest, AssigningATextureWritesItsCompanionsAndReportsAnotherD
     EXPECT_EQ(*sheet.FindVector(Prop("_MainTex_TexelSize")), (Vector4{1, 1, 1, 1}));
 }
 
+// A render target with no texture object binds its raw ID as 2D with the texel size it gives; ID 0 clears it.
+TEST_F(PropertySheetTest, ARawTargetIDBindsAs2DWithItsTexelSizeAndZeroClearsIt)
+{
+    PropertySheet sheet;
+    sheet.SetTextureIDWithTexelSize(Prop("_GrabTexture"), 12, {0.5f, 0.25f, 2.0f, 4.0f}, 0.75f, 0.5f);
+    const TexEnv& texEnv = *sheet.FindTexEnv(Prop("_GrabTexture"));
+    EXPECT_EQ(texEnv.effectiveTextureID, 12u);
+    EXPECT_EQ(texEnv.currentDimension, kTexDim2D);
+    EXPECT_EQ(texEnv.uvScale, (std::array<float, 2>{0.75f, 0.5f}));
+    EXPECT_EQ(*sheet.FindVector(Prop("_GrabTexture_TexelSize")), (Vector4{0.5f, 0.25f, 2.0f, 4.0f}));
+
+    sheet.SetTextureIDWithTexelSize(Prop("_GrabTexture"), 0, {0.5f, 0.25f, 2.0f, 4.0f}, 0.75f, 0.5f);
+    EXPECT_EQ(texEnv.effectiveTextureID, 0u);
+    EXPECT_EQ(*sheet.FindVector(Prop("_GrabTexture_TexelSize")), (Vector4{1, 1, 1, 1}));
+}
+
+// The dimension and coordinate generation a pass sets up for a texture come from the sheet, else the global sheet
+// for an ordinary name or the device's record for a built-in one; with none, (-1, -1).
+TEST_F(PropertySheetTest, ATexturesDimensionAndTexGenComeFromTheSheetThenTheGlobalSheetOrTheDevice)
+{
+    TestTexture flat(5, kTexDim2D, 4, 4);
+    TestTexture cube(6, kTexDimCube, 4, 4);
+    PropertySheet sheet;
+    sheet.SetTexture(Prop("_Own"), &flat);
+    sheet.FindTexEnv(Prop("_Own"))->SetTexGen(2);
+    GetGlobalProperties().SetTexture(Prop("_Own"), &cube);
+    GetGlobalProperties().SetTexture(Prop("_Shared"), &cube);
+    GetGlobalProperties().FindTexEnv(Prop("_Shared"))->SetTexGen(3);
+    TexEnv& bump = GetBuiltinShaderValues().GetTexEnv(*FindBuiltinTexture("bump"));
+    bump.SetTexGen(1);
+
+    struct Case
+    {
+        const char* name;
+        std::pair<int, int> expected;
+    };
+    for (const Case& test : std::vector<Case>{{"_Own", {kTexDim2D, 2}},
+                                              {"_Shared", {kTexDimCube, 3}},
+                                              {"bump", {bump.currentDimension, 1}},
+                                              {"_Missing", {-1, -1}}})
+        EXPECT_EQ(sheet.GetTexEnvDimensionAndTexGen(Prop(test.name)), test.expected) << test.name;
+    EXPECT_EQ(sheet.GetTexEnvDimensionAndTexGen(-1), (std::pair<int, int>{-1, -1}));
+    bump.SetTexGen(0);
+}
+
 TEST_F(PropertySheetTest, ATexturePropertyNamedAfterABuiltinTextureUsesTheDevicesCompanion)
 {
     PropertySheet sheet;
