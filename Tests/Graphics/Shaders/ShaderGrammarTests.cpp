@@ -258,7 +258,7 @@ TEST(ShaderGrammarTest, GrabAndUsePasses)
     const Parsed parsed = Parse(R"(
         Shader "Grab" {
             SubShader {
-                GrabPass { Name "grab" "_Tex" Tags { "A" = "B" } }
+                GrabPass { Name "grab" "_First" "_Tex" Tags { "A" = "B" } }
                 UsePass "Other/BASE"
             }
             Fallback Off
@@ -425,6 +425,7 @@ TEST(ShaderGrammarTest, SyntaxErrorsGiveTheLineAndNoTree)
     } cases[] = {
         {"Shader \"A\" {\n SubShader {\n }\n}", 3},
         {"Shader \"A\" {\n SubShader { Pass { } }\n Properties { }\n}", 3},
+        {"Shader \"A\" {\n Properties { }\n Properties { }\n SubShader { Pass { } }\n}", 3},
         {"Shader \"A\" {\n Pass { }\n}", 2},
         {"Shader \"A\" {\n Cull Off\n}", 2},
         {"Shader \"A\" {\n SubShader { Pass { } Cull Off }\n}", 2},
@@ -454,6 +455,10 @@ TEST(ShaderGrammarTest, TagsWithWordsOfTheirOwnMustBeStrings)
     const Parsed quoted = Parse(WrapPass("Tags { \"Mode\" = \"One\" Queue = Transparent Light = Vertex }"));
     ASSERT_TRUE(quoted.tree);
     EXPECT_EQ(PassOf(*quoted.tree, 0, 0).state.tags.size(), 3u);
+    // Within one list a repeated key takes the later value.
+    const Parsed repeated = Parse(WrapPass("Tags { Queue = Geometry queue = Transparent }"));
+    ASSERT_TRUE(repeated.tree);
+    EXPECT_THAT(PassOf(*repeated.tree, 0, 0).state.tags, ::testing::Contains(Pair(Tag("Queue"), Tag("Transparent"))));
 }
 
 TEST(ShaderGrammarTest, DeepNestingRunsOutOfStackAndSaysSo)
