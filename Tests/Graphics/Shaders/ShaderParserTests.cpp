@@ -485,13 +485,16 @@ TEST(ShaderParserTest, EachPathTakesTheFirstSubShaderThatServesIt)
         int vertexLit;
         int lightmapped;
         int forward;
+        int prePass;
     } cases[] = {
-        {"Vertex", "Vertex\" } } Pass { Tags { \"LightMode\" = \"ForwardBase", 0, -1, -1},
-        {"ForwardBase", "Vertex", 1, -1, 0},
-        {"Vertex", "VertexLM", 0, 1, -1},
-        {"Always", "ForwardBase", 0, -1, 0},
+        {"Vertex", "Vertex\" } } Pass { Tags { \"LightMode\" = \"ForwardBase", 0, -1, -1, -1},
+        {"ForwardBase", "Vertex", 1, -1, 0, -1},
+        {"Vertex", "VertexLM", 0, 1, -1, -1},
+        {"Always", "ForwardBase", 0, -1, 0, -1},
+        {"PrePassBase", "Vertex", 1, -1, -1, 0},
+        {"Vertex", "PrePassFinal", 0, -1, -1, -1},
     };
-    for (const auto& [first, second, vertexLit, lightmapped, forward] : cases)
+    for (const auto& [first, second, vertexLit, lightmapped, forward, prePass] : cases)
     {
         const Result result = Parse("Shader \"P\" { SubShader { Pass { Tags { \"LightMode\" = \"" + std::string(first) +
                                     "\" } } } SubShader { Pass { Tags { \"LightMode\" = \"" + second + "\" } } } }");
@@ -499,6 +502,40 @@ TEST(ShaderParserTest, EachPathTakesTheFirstSubShaderThatServesIt)
         EXPECT_EQ(result.shader->GetPathSubShader(kPathClassVertexLit), vertexLit) << first << " " << second;
         EXPECT_EQ(result.shader->GetPathSubShader(kPathClassVertexLitLightmapped), lightmapped) << first;
         EXPECT_EQ(result.shader->GetPathSubShader(kPathClassForward), forward) << first << " " << second;
+        EXPECT_EQ(result.shader->GetPathSubShader(kPathClassLightPrePass), prePass) << first << " " << second;
+    }
+}
+
+// The vertex channels a fixed-function pass reads follow the coordinate generation of its textures: generated from
+// normals, from positions alone, or read from the first texture coordinates; bound channels feed each stage whose
+// texture generates none.
+TEST(ShaderParserTest, ThePassReadsTheChannelsItsTexturesCoordinatesComeFrom)
+{
+    constexpr std::uint32_t kPosition = ChannelBit(kChannelPosition);
+    constexpr std::uint32_t kNormal = ChannelBit(kChannelNormal);
+    constexpr std::uint32_t kUV = ChannelBit(kChannelUV0);
+    const struct
+    {
+        const char* texGen;
+        const char* bindings;
+        std::uint32_t mask;
+    } cases[] = {
+        {"", "", kPosition | kUV},
+        {"TexGen SphereMap", "", kPosition | kNormal},
+        {"TexGen CubeReflect", "", kPosition | kNormal},
+        {"TexGen CubeNormal", "", kPosition | kNormal},
+        {"TexGen ObjectLinear", "", kPosition},
+        {"TexGen EyeLinear", "", kPosition | kUV},
+        {"", "BindChannels { Bind \"vertex\", Vertex Bind \"texcoord\", TexCoord }", kPosition | kUV},
+        {"TexGen SphereMap", "BindChannels { Bind \"vertex\", Vertex Bind \"texcoord\", TexCoord }", kPosition},
+    };
+    for (const auto& [texGen, bindings, mask] : cases)
+    {
+        const Result result =
+            Parse("Shader \"C\" { Properties { _Env (\"e\", 2D) = \"\" { " + std::string(texGen) +
+                  " } } SubShader { Pass { " + bindings + " SetTexture [_Env] { combine texture } } } }");
+        ASSERT_TRUE(result.shader) << texGen << bindings << ::testing::PrintToString(Messages(result.errors));
+        EXPECT_EQ(result.shader->GetSubShaders()[0]->GetChannelMask(), mask) << texGen << " " << bindings;
     }
 }
 
