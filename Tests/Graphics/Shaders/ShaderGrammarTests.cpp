@@ -416,6 +416,25 @@ TEST(ShaderGrammarTest, SubProgramsForOtherRenderersAreSkipped)
     EXPECT_EQ(PassOf(*gles1.tree, 0, 0).programs[kProgramVertex]->subPrograms.size(), 2u);
 }
 
+// Each renderer keeps the subprograms whose platform text names it; some keep all, one keeps none.
+TEST(ShaderGrammarTest, EachRendererLooksForItsOwnPlatformText)
+{
+    const struct
+    {
+        int renderer;
+        const char* platform;
+        bool skipped;
+    } cases[] = {
+        {0, "opengl", false},      {0, "d3d9", true},           {1, "d3d9 d3d11", false},
+        {2, "d3d9", true},         {3, "ps3", false},           {4, "", false},
+        {5, "gles ", true},        {6, "xbox360", false},       {7, "anything", false},
+        {8, "gles", true},         {8, "flash gles ", false},   {9, "flash", false},
+        {10, "glesdesktop", true}, {10, "glesdesktop ", false}, {11, "", false},
+    };
+    for (const auto& [renderer, platform, skipped] : cases)
+        EXPECT_EQ(ShouldSkipSubProgram(renderer, platform), skipped) << renderer << " '" << platform << "'";
+}
+
 TEST(ShaderGrammarTest, SyntaxErrorsGiveTheLineAndNoTree)
 {
     const struct
