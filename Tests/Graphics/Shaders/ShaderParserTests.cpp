@@ -350,6 +350,36 @@ TEST(ShaderParserTest, AProgramKeepsTheFirstRunnableVariantOfEachMask)
     EXPECT_FALSE(refused->IsValid());
 }
 
+// A program reads the channels any of its variants reads, and has shadow variants when one names a shadow keyword.
+TEST(ShaderParserTest, AProgramReadsWhatAnyVariantReadsAndKnowsItsShadowVariants)
+{
+    const struct
+    {
+        const char* keyword;
+        bool shadows;
+    } cases[] = {{"SHADOWS_DEPTH", true}, {"SHADOWS_SCREEN", true}, {"SHADOWS_CUBE", true}, {"SHADOWS_OFF", false}};
+    for (const auto& [keyword, shadows] : cases)
+    {
+        ParserProgram parsed;
+        for (const int source : {kChannelNormal, kChannelColor})
+        {
+            auto subProgram = std::make_unique<ParserSubProgram>();
+            subProgram->text = "variant";
+            subProgram->SetKeywords(std::vector<std::string>{source == kChannelNormal ? "PLAIN" : keyword});
+            subProgram->channelBindings.Bind(kChannelPosition, 1, false, nullptr);
+            subProgram->channelBindings.Bind(source, source == kChannelNormal ? 3 : 2, false, nullptr);
+            parsed.subPrograms.push_back(std::move(subProgram));
+        }
+        std::set<std::int32_t> used;
+        const auto program = Program::Create(parsed, ShaderTarget{}, used);
+        ASSERT_EQ(program->GetVariants().size(), 2u) << keyword;
+        EXPECT_EQ(program->Finalize(),
+                  ChannelBit(kChannelPosition) | ChannelBit(kChannelNormal) | ChannelBit(kChannelColor))
+            << keyword;
+        EXPECT_EQ(program->HasShadowVariants(), shadows) << keyword;
+    }
+}
+
 TEST(ShaderParserTest, WithoutProgramsTheDeviceFallsBack)
 {
     TextLibrary library(GLES1());
