@@ -3,6 +3,7 @@
 #include "Graphics/Shaders/Program.h"
 #include "Graphics/Shaders/ShaderKeywords.h"
 #include "Graphics/Shaders/ShaderParser.h"
+#include "Graphics/Shaders/TextureBinding.h"
 #include "Tests/Support/LogCapture.h"
 
 #include <gmock/gmock.h>
@@ -623,6 +624,34 @@ TEST(ShaderParserTest, GrabPassesNameTheirTexture)
     EXPECT_EQ(passes[0]->GetGrabTextureName(), -1);
     EXPECT_EQ(passes[1]->GetGrabTextureName(), Prop("_Behind"));
     EXPECT_EQ(passes[1]->GetName(), "GRAB");
+}
+
+// A stage that names a matrix property binds its texture with that matrix in place of the texture's own.
+TEST(ShaderParserTest, AStagesMatrixPropertyTransformsItsTexture)
+{
+    const Result result = Parse(R"(Shader "M" { Properties { _MainTex ("t", 2D) = "white" { } }
+        SubShader { Pass { SetTexture [_MainTex] { Matrix [_Rot] combine texture } SetTexture [_MainTex] { combine previous } } } })");
+    ASSERT_TRUE(result.shader);
+    const Pass& pass = *result.shader->GetSubShaders()[0]->GetPasses()[0];
+    ASSERT_EQ(pass.GetTextureStages().size(), 2u);
+    const auto sheet = result.shader->MakeProperties();
+    std::vector<float> rotation(16, 0.0f);
+    rotation[1] = 1.0f;
+    rotation[4] = -1.0f;
+    rotation[10] = 1.0f;
+    rotation[15] = 1.0f;
+    sheet->SetArray(Prop("_Rot"), rotation);
+
+    TextureBinding binding;
+    PrepareTexEnvBinding(pass.GetStageTexEnv(pass.GetTextureStages()[1], *sheet), Prop("_MainTex"), *sheet, binding);
+    EXPECT_TRUE(binding.IsIdentityMatrix());
+    // With no texture of its own the stage finds the device's white record, which keeps the matrix name until reset.
+    TexEnv& found = pass.GetStageTexEnv(pass.GetTextureStages()[0], *sheet);
+    PrepareTexEnvBinding(found, Prop("_MainTex"), *sheet, binding);
+    EXPECT_FALSE(binding.IsIdentityMatrix());
+    EXPECT_EQ(std::vector<float>(binding.matrix.begin(), binding.matrix.end()), rotation);
+    found.matrixName = -1;
+    found.identityMatrix = true;
 }
 
 TEST(ShaderParserTest, AByteOrderMarkIsSkipped)
