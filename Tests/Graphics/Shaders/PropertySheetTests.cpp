@@ -413,6 +413,14 @@ TEST_F(PropertySheetTest, KeywordsHoldTheBuiltinIndicesAndStopAtSixtyFour)
     EXPECT_EQ(GetShaderKeywordIndex("HDR_LIGHT_PREPASS_ON"), kKeywordHdrLightPrePassOn);
     EXPECT_EQ(GetShaderKeywordIndex("FOG_ON"), kBuiltinShaderKeywordCount);
     EXPECT_NE(GetShaderKeywordIndex("spot"), kKeywordSpot);
+    // The light code uses the first five by index, so the order of the built-in names is fixed.
+    const char* const builtins[] = {"SPOT",           "DIRECTIONAL",      "DIRECTIONAL_COOKIE",    "POINT",
+                                    "POINT_COOKIE",   "SHADOWS_OFF",      "SHADOWS_DEPTH",         "SHADOWS_SCREEN",
+                                    "SHADOWS_CUBE",   "SHADOWS_SOFT",     "SHADOWS_SPLIT_SPHERES", "SHADOWS_NATIVE",
+                                    "LIGHTMAP_OFF",   "LIGHTMAP_ON",      "DIRLIGHTMAP_OFF",       "DIRLIGHTMAP_ON",
+                                    "VERTEXLIGHT_ON", "SOFTPARTICLES_ON", "HDR_LIGHT_PREPASS_ON"};
+    for (int index = 0; index < kBuiltinShaderKeywordCount; ++index)
+        EXPECT_EQ(GetShaderKeywordIndex(builtins[index]), index) << builtins[index];
 
     for (int index = GetShaderKeywordIndex("spot") + 1; index < kMaxShaderKeywords; ++index)
         EXPECT_EQ(GetShaderKeywordIndex("K" + std::to_string(index)), index);
@@ -422,6 +430,17 @@ TEST_F(PropertySheetTest, KeywordsHoldTheBuiltinIndicesAndStopAtSixtyFour)
     set.Enable(GetShaderKeywordIndex("ONE_TOO_MANY"));
     EXPECT_EQ(set.GetMask(), 0u);
     set.Enable(63);
+    EXPECT_EQ(set.GetWord(1), 0x80000000u);
+    set.Enable(0);
+    set.Enable(5);
+    set.Disable(0);
+    set.Disable(kMaxShaderKeywords);
+    EXPECT_EQ(set.GetWord(0), 1u << 5);
+    EXPECT_FALSE(set.IsEnabled(kMaxShaderKeywords));
+    ShaderKeywordSet other;
+    other.Enable(1);
+    set.Union(other);
+    EXPECT_EQ(set.GetWord(0), (1u << 5) | (1u << 1));
     EXPECT_EQ(set.GetWord(1), 0x80000000u);
 
     CleanupShaderKeywords();
