@@ -385,6 +385,28 @@ TEST(ShaderGrammarTest, ProgramBlocksFillTheirSlots)
     EXPECT_EQ(fp.keywordMask, std::uint64_t{1} << GetShaderKeywordIndex("B"));
 }
 
+TEST(ShaderGrammarTest, EachProgramTypeFillsItsOwnSlot)
+{
+    const struct
+    {
+        const char* type;
+        int slot;
+    } cases[] = {{"vp", kProgramVertex},
+                 {"fp", kProgramFragment},
+                 {"gp", kProgramGeometry},
+                 {"hp", kProgramHull},
+                 {"dp", kProgramDomain}};
+    for (const auto& [type, slot] : cases)
+    {
+        const Parsed parsed =
+            Parse(WrapPass("Program \"" + std::string(type) + "\" { SubProgram \"gles \" { \"text\" } }"));
+        ASSERT_TRUE(parsed.tree) << type;
+        const auto& programs = PassOf(*parsed.tree, 0, 0).programs;
+        for (int index = 0; index < static_cast<int>(programs.size()); ++index)
+            EXPECT_EQ(programs[static_cast<std::size_t>(index)] != nullptr, index == slot) << type << " " << index;
+    }
+}
+
 TEST(ShaderGrammarTest, TextureParametersOfAProgram)
 {
     const Parsed parsed = Parse(WrapPass(
