@@ -295,6 +295,20 @@ TEST_F(ProceduralMaterialTest, AClonedMaterialSharesItsTexturesUntilItsFirstRebu
     EXPECT_TRUE(IsNearColor(ReadPixel(10, 10), {255, 0, 0, 255}));
 }
 
+// When the device's textures are reloaded a baked material uploads what it has, while any other is generated again.
+TEST_F(ProceduralMaterialTest, AReloadRegeneratesOnlyMaterialsThatAreNotBaked)
+{
+    SubstanceArchive& archive = MakeArchive();
+    ProceduralTexture& bakedTexture = MakeTexture(21);
+    MakeMaterial(&archive, {&bakedTexture}, CheckerInputs(), 0, ProceduralMaterial::kLoadingBaked);
+    ProceduralTexture& generatedTexture = MakeTexture(22);
+    MakeMaterial(&archive, {&generatedTexture}, CheckerInputs());
+    Queue().StartGeneration();
+    ProceduralMaterial::ReloadAll(true, true);
+    EXPECT_NE(bakedTexture.GetUploadState(), ProceduralTexture::kUploadGenerated);
+    EXPECT_EQ(generatedTexture.GetUploadState(), ProceduralTexture::kUploadGenerated);
+}
+
 TEST_F(ProceduralMaterialTest, ABakedCloneKeepsSharingWhileTheWorldPlays)
 {
     SubstanceArchive& archive = MakeArchive();

@@ -307,10 +307,18 @@ TEST_F(MaterialTest, ARenderersCopyIsMadeOnceAndNamedAsAnInstance)
 {
     Material* shared = Material::CreateMaterial(*m_Shader, HideFlags::None);
     shared->SetName("Lamp");
+    shared->SetShaderKeywords({"GLOW_ON"});
+    shared->SetCustomRenderQueue(3100);
     const InstanceID renderer = 1234;
     Material* copy = Material::GetInstantiatedMaterial(shared, renderer, true);
     ASSERT_NE(copy, shared);
     EXPECT_STREQ(copy->GetName(), "Lamp (Instance)");
+    // The copy keeps the keywords and the queue a script set.
+    EXPECT_THAT(copy->GetShaderKeywords(), ElementsAre("GLOW_ON"));
+    EXPECT_EQ(copy->GetKeywordSet(), shared->GetKeywordSet());
+    EXPECT_EQ(copy->GetRenderQueue(), 3100);
+    copy->SetShader(m_Shader);
+    EXPECT_EQ(copy->GetRenderQueue(), 3100);
     EXPECT_EQ(Material::GetInstantiatedMaterial(copy, renderer, true), copy);
     Material* second = Material::GetInstantiatedMaterial(copy, 5678, true);
     EXPECT_STREQ(second->GetName(), "Lamp (Instance) (Instance)");

@@ -304,6 +304,51 @@ TEST_F(PropertySheetTest, AssigningATextureWritesItsCompanionsAndReportsAnotherD
     EXPECT_EQ(*sheet.FindVector(Prop("_MainTex_TexelSize")), (Vector4{1, 1, 1, 1}));
 }
 
+// A render target with no texture object binds its raw ID as 2D with the texel size it gives; ID 0 clears it.
+TEST_F(PropertySheetTest, ARawTargetIDBindsAs2DWithItsTexelSizeAndZeroClearsIt)
+{
+    PropertySheet sheet;
+    sheet.SetTextureIDWithTexelSize(Prop("_GrabTexture"), 12, {0.5f, 0.25f, 2.0f, 4.0f}, 0.75f, 0.5f);
+    const TexEnv& texEnv = *sheet.FindTexEnv(Prop("_GrabTexture"));
+    EXPECT_EQ(texEnv.effectiveTextureID, 12u);
+    EXPECT_EQ(texEnv.currentDimension, kTexDim2D);
+    EXPECT_EQ(texEnv.uvScale, (std::array<float, 2>{0.75f, 0.5f}));
+    EXPECT_EQ(*sheet.FindVector(Prop("_GrabTexture_TexelSize")), (Vector4{0.5f, 0.25f, 2.0f, 4.0f}));
+
+    sheet.SetTextureIDWithTexelSize(Prop("_GrabTexture"), 0, {0.5f, 0.25f, 2.0f, 4.0f}, 0.75f, 0.5f);
+    EXPECT_EQ(texEnv.effectiveTextureID, 0u);
+    EXPECT_EQ(*sheet.FindVector(Prop("_GrabTexture_TexelSize")), (Vector4{1, 1, 1, 1}));
+}
+
+// The dimension and coordinate generation a pass sets up for a texture come from the sheet, else the global sheet
+// for an ordinary name or the device's record for a built-in one; with none, (-1, -1).
+TEST_F(PropertySheetTest, ATexturesDimensionAndTexGenComeFromTheSheetThenTheGlobalSheetOrTheDevice)
+{
+    TestTexture flat(5, kTexDim2D, 4, 4);
+    TestTexture cube(6, kTexDimCube, 4, 4);
+    PropertySheet sheet;
+    sheet.SetTexture(Prop("_Own"), &flat);
+    sheet.FindTexEnv(Prop("_Own"))->SetTexGen(2);
+    GetGlobalProperties().SetTexture(Prop("_Own"), &cube);
+    GetGlobalProperties().SetTexture(Prop("_Shared"), &cube);
+    GetGlobalProperties().FindTexEnv(Prop("_Shared"))->SetTexGen(3);
+    TexEnv& bump = GetBuiltinShaderValues().GetTexEnv(*FindBuiltinTexture("bump"));
+    bump.SetTexGen(1);
+
+    struct Case
+    {
+        const char* name;
+        std::pair<int, int> expected;
+    };
+    for (const Case& test : std::vector<Case>{{"_Own", {kTexDim2D, 2}},
+                                              {"_Shared", {kTexDimCube, 3}},
+                                              {"bump", {bump.currentDimension, 1}},
+                                              {"_Missing", {-1, -1}}})
+        EXPECT_EQ(sheet.GetTexEnvDimensionAndTexGen(Prop(test.name)), test.expected) << test.name;
+    EXPECT_EQ(sheet.GetTexEnvDimensionAndTexGen(-1), (std::pair<int, int>{-1, -1}));
+    bump.SetTexGen(0);
+}
+
 TEST_F(PropertySheetTest, ATexturePropertyNamedAfterABuiltinTextureUsesTheDevicesCompanion)
 {
     PropertySheet sheet;
@@ -368,6 +413,14 @@ TEST_F(PropertySheetTest, KeywordsHoldTheBuiltinIndicesAndStopAtSixtyFour)
     EXPECT_EQ(GetShaderKeywordIndex("HDR_LIGHT_PREPASS_ON"), kKeywordHdrLightPrePassOn);
     EXPECT_EQ(GetShaderKeywordIndex("FOG_ON"), kBuiltinShaderKeywordCount);
     EXPECT_NE(GetShaderKeywordIndex("spot"), kKeywordSpot);
+    // The light code uses the first five by index, so the order of the built-in names is fixed.
+    const char* const builtins[] = {"SPOT",           "DIRECTIONAL",      "DIRECTIONAL_COOKIE",    "POINT",
+                                    "POINT_COOKIE",   "SHADOWS_OFF",      "SHADOWS_DEPTH",         "SHADOWS_SCREEN",
+                                    "SHADOWS_CUBE",   "SHADOWS_SOFT",     "SHADOWS_SPLIT_SPHERES", "SHADOWS_NATIVE",
+                                    "LIGHTMAP_OFF",   "LIGHTMAP_ON",      "DIRLIGHTMAP_OFF",       "DIRLIGHTMAP_ON",
+                                    "VERTEXLIGHT_ON", "SOFTPARTICLES_ON", "HDR_LIGHT_PREPASS_ON"};
+    for (int index = 0; index < kBuiltinShaderKeywordCount; ++index)
+        EXPECT_EQ(GetShaderKeywordIndex(builtins[index]), index) << builtins[index];
 
     for (int index = GetShaderKeywordIndex("spot") + 1; index < kMaxShaderKeywords; ++index)
         EXPECT_EQ(GetShaderKeywordIndex("K" + std::to_string(index)), index);
@@ -377,6 +430,17 @@ TEST_F(PropertySheetTest, KeywordsHoldTheBuiltinIndicesAndStopAtSixtyFour)
     set.Enable(GetShaderKeywordIndex("ONE_TOO_MANY"));
     EXPECT_EQ(set.GetMask(), 0u);
     set.Enable(63);
+    EXPECT_EQ(set.GetWord(1), 0x80000000u);
+    set.Enable(0);
+    set.Enable(5);
+    set.Disable(0);
+    set.Disable(kMaxShaderKeywords);
+    EXPECT_EQ(set.GetWord(0), 1u << 5);
+    EXPECT_FALSE(set.IsEnabled(kMaxShaderKeywords));
+    ShaderKeywordSet other;
+    other.Enable(1);
+    set.Union(other);
+    EXPECT_EQ(set.GetWord(0), (1u << 5) | (1u << 1));
     EXPECT_EQ(set.GetWord(1), 0x80000000u);
 
     CleanupShaderKeywords();

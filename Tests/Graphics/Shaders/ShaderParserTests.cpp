@@ -3,6 +3,7 @@
 #include "Graphics/Shaders/Program.h"
 #include "Graphics/Shaders/ShaderKeywords.h"
 #include "Graphics/Shaders/ShaderParser.h"
+#include "Graphics/Shaders/TextureBinding.h"
 #include "Tests/Support/LogCapture.h"
 
 #include <gmock/gmock.h>
@@ -350,6 +351,36 @@ TEST(ShaderParserTest, AProgramKeepsTheFirstRunnableVariantOfEachMask)
     EXPECT_FALSE(refused->IsValid());
 }
 
+// A program reads the channels any of its variants reads, and has shadow variants when one names a shadow keyword.
+TEST(ShaderParserTest, AProgramReadsWhatAnyVariantReadsAndKnowsItsShadowVariants)
+{
+    const struct
+    {
+        const char* keyword;
+        bool shadows;
+    } cases[] = {{"SHADOWS_DEPTH", true}, {"SHADOWS_SCREEN", true}, {"SHADOWS_CUBE", true}, {"SHADOWS_OFF", false}};
+    for (const auto& [keyword, shadows] : cases)
+    {
+        ParserProgram parsed;
+        for (const int source : {kChannelNormal, kChannelColor})
+        {
+            auto subProgram = std::make_unique<ParserSubProgram>();
+            subProgram->text = "variant";
+            subProgram->SetKeywords(std::vector<std::string>{source == kChannelNormal ? "PLAIN" : keyword});
+            subProgram->channelBindings.Bind(kChannelPosition, 1, false, nullptr);
+            subProgram->channelBindings.Bind(source, source == kChannelNormal ? 3 : 2, false, nullptr);
+            parsed.subPrograms.push_back(std::move(subProgram));
+        }
+        std::set<std::int32_t> used;
+        const auto program = Program::Create(parsed, ShaderTarget{}, used);
+        ASSERT_EQ(program->GetVariants().size(), 2u) << keyword;
+        EXPECT_EQ(program->Finalize(),
+                  ChannelBit(kChannelPosition) | ChannelBit(kChannelNormal) | ChannelBit(kChannelColor))
+            << keyword;
+        EXPECT_EQ(program->HasShadowVariants(), shadows) << keyword;
+    }
+}
+
 TEST(ShaderParserTest, WithoutProgramsTheDeviceFallsBack)
 {
     TextLibrary library(GLES1());
@@ -485,13 +516,16 @@ TEST(ShaderParserTest, EachPathTakesTheFirstSubShaderThatServesIt)
         int vertexLit;
         int lightmapped;
         int forward;
+        int prePass;
     } cases[] = {
-        {"Vertex", "Vertex\" } } Pass { Tags { \"LightMode\" = \"ForwardBase", 0, -1, -1},
-        {"ForwardBase", "Vertex", 1, -1, 0},
-        {"Vertex", "VertexLM", 0, 1, -1},
-        {"Always", "ForwardBase", 0, -1, 0},
+        {"Vertex", "Vertex\" } } Pass { Tags { \"LightMode\" = \"ForwardBase", 0, -1, -1, -1},
+        {"ForwardBase", "Vertex", 1, -1, 0, -1},
+        {"Vertex", "VertexLM", 0, 1, -1, -1},
+        {"Always", "ForwardBase", 0, -1, 0, -1},
+        {"PrePassBase", "Vertex", 1, -1, -1, 0},
+        {"Vertex", "PrePassFinal", 0, -1, -1, -1},
     };
-    for (const auto& [first, second, vertexLit, lightmapped, forward] : cases)
+    for (const auto& [first, second, vertexLit, lightmapped, forward, prePass] : cases)
     {
         const Result result = Parse("Shader \"P\" { SubShader { Pass { Tags { \"LightMode\" = \"" + std::string(first) +
                                     "\" } } } SubShader { Pass { Tags { \"LightMode\" = \"" + second + "\" } } } }");
@@ -499,6 +533,40 @@ TEST(ShaderParserTest, EachPathTakesTheFirstSubShaderThatServesIt)
         EXPECT_EQ(result.shader->GetPathSubShader(kPathClassVertexLit), vertexLit) << first << " " << second;
         EXPECT_EQ(result.shader->GetPathSubShader(kPathClassVertexLitLightmapped), lightmapped) << first;
         EXPECT_EQ(result.shader->GetPathSubShader(kPathClassForward), forward) << first << " " << second;
+        EXPECT_EQ(result.shader->GetPathSubShader(kPathClassLightPrePass), prePass) << first << " " << second;
+    }
+}
+
+// The vertex channels a fixed-function pass reads follow the coordinate generation of its textures: generated from
+// normals, from positions alone, or read from the first texture coordinates; bound channels feed each stage whose
+// texture generates none.
+TEST(ShaderParserTest, ThePassReadsTheChannelsItsTexturesCoordinatesComeFrom)
+{
+    constexpr std::uint32_t kPosition = ChannelBit(kChannelPosition);
+    constexpr std::uint32_t kNormal = ChannelBit(kChannelNormal);
+    constexpr std::uint32_t kUV = ChannelBit(kChannelUV0);
+    const struct
+    {
+        const char* texGen;
+        const char* bindings;
+        std::uint32_t mask;
+    } cases[] = {
+        {"", "", kPosition | kUV},
+        {"TexGen SphereMap", "", kPosition | kNormal},
+        {"TexGen CubeReflect", "", kPosition | kNormal},
+        {"TexGen CubeNormal", "", kPosition | kNormal},
+        {"TexGen ObjectLinear", "", kPosition},
+        {"TexGen EyeLinear", "", kPosition | kUV},
+        {"", "BindChannels { Bind \"vertex\", Vertex Bind \"texcoord\", TexCoord }", kPosition | kUV},
+        {"TexGen SphereMap", "BindChannels { Bind \"vertex\", Vertex Bind \"texcoord\", TexCoord }", kPosition},
+    };
+    for (const auto& [texGen, bindings, mask] : cases)
+    {
+        const Result result =
+            Parse("Shader \"C\" { Properties { _Env (\"e\", 2D) = \"\" { " + std::string(texGen) +
+                  " } } SubShader { Pass { " + bindings + " SetTexture [_Env] { combine texture } } } }");
+        ASSERT_TRUE(result.shader) << texGen << bindings << ::testing::PrintToString(Messages(result.errors));
+        EXPECT_EQ(result.shader->GetSubShaders()[0]->GetChannelMask(), mask) << texGen << " " << bindings;
     }
 }
 
@@ -556,6 +624,34 @@ TEST(ShaderParserTest, GrabPassesNameTheirTexture)
     EXPECT_EQ(passes[0]->GetGrabTextureName(), -1);
     EXPECT_EQ(passes[1]->GetGrabTextureName(), Prop("_Behind"));
     EXPECT_EQ(passes[1]->GetName(), "GRAB");
+}
+
+// A stage that names a matrix property binds its texture with that matrix in place of the texture's own.
+TEST(ShaderParserTest, AStagesMatrixPropertyTransformsItsTexture)
+{
+    const Result result = Parse(R"(Shader "M" { Properties { _MainTex ("t", 2D) = "white" { } }
+        SubShader { Pass { SetTexture [_MainTex] { Matrix [_Rot] combine texture } SetTexture [_MainTex] { combine previous } } } })");
+    ASSERT_TRUE(result.shader);
+    const Pass& pass = *result.shader->GetSubShaders()[0]->GetPasses()[0];
+    ASSERT_EQ(pass.GetTextureStages().size(), 2u);
+    const auto sheet = result.shader->MakeProperties();
+    std::vector<float> rotation(16, 0.0f);
+    rotation[1] = 1.0f;
+    rotation[4] = -1.0f;
+    rotation[10] = 1.0f;
+    rotation[15] = 1.0f;
+    sheet->SetArray(Prop("_Rot"), rotation);
+
+    TextureBinding binding;
+    PrepareTexEnvBinding(pass.GetStageTexEnv(pass.GetTextureStages()[1], *sheet), Prop("_MainTex"), *sheet, binding);
+    EXPECT_TRUE(binding.IsIdentityMatrix());
+    // With no texture of its own the stage finds the device's white record, which keeps the matrix name until reset.
+    TexEnv& found = pass.GetStageTexEnv(pass.GetTextureStages()[0], *sheet);
+    PrepareTexEnvBinding(found, Prop("_MainTex"), *sheet, binding);
+    EXPECT_FALSE(binding.IsIdentityMatrix());
+    EXPECT_EQ(std::vector<float>(binding.matrix.begin(), binding.matrix.end()), rotation);
+    found.matrixName = -1;
+    found.identityMatrix = true;
 }
 
 TEST(ShaderParserTest, AByteOrderMarkIsSkipped)

@@ -161,6 +161,28 @@ TEST_F(Texture2DTest, ReadsItsStoredFormAndWritesTheSameBytes)
     EXPECT_EQ(Write(texture), stored.Serialize());
 }
 
+// Filter and wrap modes out of their ranges are brought into them once read.
+TEST_F(Texture2DTest, StoredSamplingModesAreKeptInRange)
+{
+    const struct
+    {
+        int filter;
+        int wrap;
+        int keptFilter;
+        int keptWrap;
+    } cases[] = {{5, 7, 2, 1}, {-3, -1, 0, 0}, {1, 0, 1, 0}};
+    for (const auto& [filter, wrap, keptFilter, keptWrap] : cases)
+    {
+        StoredTexture stored;
+        stored.filter = filter;
+        stored.wrap = wrap;
+        Texture2D& texture = Make();
+        Read(texture, stored.Serialize());
+        EXPECT_EQ(texture.GetSettings().m_FilterMode, keptFilter) << filter;
+        EXPECT_EQ(texture.GetSettings().m_WrapMode, keptWrap) << wrap;
+    }
+}
+
 TEST_F(Texture2DTest, DescribesItsFieldsAsStored)
 {
     TypeTree tree;
