@@ -361,10 +361,11 @@ public class PlayFlowTests
             yield return frame;
         SimpleMainUpdate controller = stage.controller;
         controller.charge = 2.5f;
-        controller.life = controller.lifeMax / 4;
+        controller.lifeMax = 200;
+        controller.life = 50;
         yield return null;
         Assert.AreEqual(0.25f, charge.amount, 1e-6f);
-        Assert.AreEqual((float)((double)controller.life / controller.lifeMax), life.amount, 1e-6f);
+        Assert.AreEqual(0.25f, life.amount, 1e-6f, "a quarter of the life");
         Assert.AreEqual(new Color(0.5f, 0.5f, 0.5f, 0.5f), tint.color, "idle");
         controller.charge = 10.0f;
         yield return null;
