@@ -80,6 +80,27 @@ public class EventCameraMouseTests
                         string.Join(" ", MessageLog.heard.ToArray()));
     }
 
+    // The wheel's axis reaches the object the mouse hovers, with its sign: here the camera reads the vertical axis,
+    // which the down key drives below 0.
+    [PlayTest(MaxFrames = 8)]
+    public IEnumerator TheWheelScrollsTheHoveredObject()
+    {
+        scene.AddButton("Wheel", Vector2.zero, new Vector2(20f, 20f), Color.red, 0);
+        EventStage.Touch(1, TouchPhase.Began, 0f, 0f);
+        yield return null;
+        EventStage.Touch(1, TouchPhase.Ended, 0f, 0f);
+        yield return null;
+        MessageLog.heard.Clear();
+        scene.events.wheelAxis = UIKitLiterals.kVerticalAxisName;
+        Device.SetKey((int)KeyCode.DownArrow, true);
+        yield return null;
+        yield return null;
+        Device.SetKey((int)KeyCode.DownArrow, false);
+        Assert.IsNotEmpty(MessageLog.heard);
+        foreach (string line in MessageLog.heard)
+            StringAssert.StartsWith("Wheel:Scroll(-", line);
+    }
+
     // Two clicks 0.3 s apart are a double click; 0.4 s apart they are two clicks.
     [PlayTest(MaxFrames = 60)]
     public IEnumerator TwoClicksWithinAThirdOfASecondAreADoubleClick()
