@@ -64,6 +64,74 @@ public class PlacementTests
         Assert.AreEqual(-15f, foot.transform.localPosition.y, 1e-3f, "the board's bottom centre");
     }
 
+    // A panel comes before a widget; one that does not clip stands for the screen in the root's units (a root 128
+    // units high on this 64-pixel screen: 128 x 128 round the origin). The right side is at the middle height; the
+    // offset is in fractions of the width and the height (of a clipping panel of 40 x 20 here). A one-shot anchor
+    // removes itself; a disabled animation does not hold an anchor.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator AnAnchorTakesThePanelFirstAndItsUnits()
+    {
+        stage.root.fixedHeight = 128;
+        Assert.AreEqual(UIDrawBatch.ClipMode.ClipNone, stage.panel.clipMode);
+        Assert.AreEqual(64, Screen.height, "the screen this expects");
+        GameObject area = AddHolder("Area");
+        UIPanelClip clipped = area.AddComponent<UIPanelClip>();
+        clipped.clipMode = UIDrawBatch.ClipMode.ClipSharp;
+        clipped.clipRect = new Vector4(0f, 0f, 40f, 20f);
+        var cases = new[] {
+            new { panel = stage.panel, offset = Vector2.zero, expected = new Vector2(64f, 0f) },
+            new { panel = clipped, offset = new Vector2(0.25f, 0f), expected = new Vector2(30f, 0f) },
+            new { panel = clipped, offset = new Vector2(0f, 0.25f), expected = new Vector2(20f, 5f) },
+        };
+        var anchors = new UIScreenAnchor[cases.Length];
+        TestQuad board = stage.AddQuad("Board", WidgetStage.NewMaterial("Board"), new Vector2(-10f, -10f),
+                                       new Vector2(20f, 10f), Color.blue, 0);
+        for (int i = 0; i < cases.Length; ++i)
+        {
+            GameObject holder = AddHolder("Right " + i);
+            if (i == 0)
+            {
+                var animation = (Animation)holder.AddComponent(typeof(Animation));
+                var clip = new AnimationClip();
+                clip.SetCurve("", typeof(Transform), "localScale.z", AnimationCurve.Linear(0f, 1f, 10f, 2f));
+                animation.AddClip(clip, "pulse");
+                animation.Play("pulse");
+                animation.enabled = false;
+            }
+            anchors[i] = holder.AddComponent<UIScreenAnchor>();
+            anchors[i].anchorPanel = cases[i].panel;
+            anchors[i].anchorWidget = board;
+            anchors[i].anchorSide = UIAnchorSide.SideRight;
+            anchors[i].offsetFraction = cases[i].offset;
+        }
+        anchors[2].destroyAfterFirstRun = true;
+        GameObject last = anchors[2].gameObject;
+        yield return null;
+        for (int i = 0; i < cases.Length; ++i)
+        {
+            Vector3 at = (i == 2 ? last.transform : anchors[i].transform).localPosition;
+            Assert.AreEqual(cases[i].expected.x, at.x, 1e-3f, "x, case " + i);
+            Assert.AreEqual(cases[i].expected.y, at.y, 1e-3f, "y, case " + i);
+        }
+        Assert.IsTrue(anchors[2] == null, "the one-shot anchor is gone");
+        Assert.IsNotNull(anchors[1]);
+    }
+
+    // A stretch to the camera's view counts in the root's units when the root scales pixels: the 64-pixel view under a
+    // root 128 units high is 128 units. A one-shot stretch removes itself.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator AStretchToTheCameraCountsInTheRootsUnits()
+    {
+        stage.root.fixedHeight = 128;
+        GameObject holder = AddHolder("Full");
+        UIScreenStretch stretch = holder.AddComponent<UIScreenStretch>();
+        stretch.stretchMode = UIStretchMode.StretchBoth;
+        stretch.destroyAfterFirstRun = true;
+        yield return null;
+        Assert.AreEqual(new Vector3(128f, 128f, 1f), holder.transform.localScale);
+        Assert.IsTrue(stretch == null, "the one-shot stretch is gone");
+    }
+
     // An animation playing on the object holds the anchor and the stretch still until it ends.
     [PlayTest(MaxFrames = 20)]
     public IEnumerator APlayingAnimationHoldsTheLayout()
