@@ -204,7 +204,7 @@ public class PlacementTests
 
     // A pixel camera sizes its view to half the screen's pixel height of its viewport; a screen root above one
     // switches it off with a warning and takes over.
-    [PlayTest(MaxFrames = 3)]
+    [PlayTest(MaxFrames = 5)]
     public IEnumerator APixelCameraSizesItsViewUnlessARootTakesOver()
     {
         var eye = new GameObject("Pixel eye", typeof(Camera));
@@ -217,6 +217,13 @@ public class PlacementTests
         yield return null;
         yield return new WaitForEndOfFrame();
         Assert.AreEqual(Screen.height * 0.25f, pixels.orthographicSize, "the lower half");
+        var scaled = new GameObject("Scaled");
+        scaled.transform.localScale = new Vector3(1f, 2f, 1f);
+        eye.transform.parent = scaled.transform;
+        eye.transform.localScale = Vector3.one;
+        yield return null;
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(Screen.height * 0.5f, pixels.orthographicSize, "times the world scale");
 
         VeltoEngine.Testing.Play.CaptureLog();
         var rootObject = new GameObject("Root");
@@ -238,7 +245,7 @@ public class PlacementTests
 
     // The viewport camera waits for both markers and then shows the screen area between them; the yaw follows the screen position; the sway tilts against a
     // move to the right, not in the first frame, and springs back.
-    [PlayTest(MaxFrames = 32)]
+    [PlayTest(MaxFrames = 34)]
     public IEnumerator TheFittersAndEffectsFollowTheScreen()
     {
         GameObject turned = AddHolder("Turned");
@@ -254,14 +261,20 @@ public class PlacementTests
         Assert.AreEqual(10f, turned.transform.localRotation.eulerAngles.y, 1e-3f, "three quarters across: +10");
         Assert.AreEqual(Quaternion.identity, swayed.transform.localRotation, "no tilt from where it started");
 
-        swayed.transform.position = new Vector3(5.1f, 0f, 0f);
+        swayed.transform.position += new Vector3(0.1f, 0f, 0f);
         yield return null;
         float tilt = SignedTilt(swayed.transform);
-        Assert.Less(tilt, 0f, "a move right tilts it clockwise");
+        Assert.AreEqual(-UIKitMath.SpringLerp(0.1f * 30f, 0f, 20f, VeltoEngine.Testing.Play.frameSeconds), tilt, 1e-3f,
+                        "a move right tilts it clockwise, 30 degrees a unit, springing back at strength 20");
         for (int i = 0; i < 20; ++i)
             yield return null;
         float later = SignedTilt(swayed.transform);
         Assert.That(later > tilt && later <= 0f, "springing back to upright: " + later);
+        swayed.GetComponent<UISwayTilt>().enabled = false;
+        swayed.transform.position += new Vector3(1f, 0f, 0f);
+        swayed.GetComponent<UISwayTilt>().enabled = true;
+        yield return null;
+        Assert.That(SignedTilt(swayed.transform) >= later, "a jump made while off is no movement");
 
         yaw.enabled = false;
         Assert.AreEqual(Quaternion.identity, turned.transform.localRotation);
@@ -269,11 +282,12 @@ public class PlacementTests
         var viewEye = new GameObject("View", typeof(Camera));
         Rect before = viewEye.camera.rect;
         UIViewportCamera viewport = viewEye.AddComponent<UIViewportCamera>();
-        viewport.sourceCamera = stage.camera;
+        stage.camera.gameObject.tag = "MainCamera";
         viewport.cornerTopLeft = stage.root.transform;
         yield return null;
         yield return new WaitForEndOfFrame();
         Assert.AreEqual(before, viewEye.camera.rect, "one marker is not enough");
+        Assert.AreSame(stage.camera, viewport.sourceCamera, "the main camera");
 
         GameObject topLeft = AddHolder("Top left");
         topLeft.transform.localPosition = new Vector3(-16f, 16f, 0f);
