@@ -218,6 +218,38 @@ public class EventCameraMouseTests
         UITooltipWindow.ShowText("gone");
     }
 
+    // Without a camera the window rests in pixels from the screen's centre, its right edge kept on the screen, and
+    // slides there: while appearing it is larger (1.5 times at first), a quarter of its size left of and above its
+    // place, and its alpha is the square of the transition, so the fade starts slowly.
+    [PlayTest(MaxFrames = 40)]
+    public IEnumerator WithoutACameraTheWindowSlidesIntoPlace()
+    {
+        UITooltipWindow window = AddWindow();
+        yield return null;
+        window.tooltipCamera = null;
+        EventStage.Touch(1, TouchPhase.Began, 30f, 0f);
+        yield return null;
+        Vector3 mouse = Input.mousePosition;
+        UITooltipWindow.ShowText("Hint");
+        Vector3 size = window.tooltipBackground.cachedTransform.localScale;
+        Assert.Greater(mouse.x + size.x, Screen.width, "a mouse this near the right edge");
+        var rest = new Vector2(Screen.width / 2f - size.x, mouse.y - Screen.height / 2f);
+        yield return null;
+        float transition = (1.5f - window.transform.localScale.x) * 2f;
+        Assert.That(transition > 0f && transition < 1f, "under way: " + transition);
+        Assert.AreEqual(transition * transition, window.tooltipBackground.alpha, 1e-4f, "the square of the transition");
+        Vector3 at = window.transform.localPosition;
+        Assert.AreEqual(rest.x - size.x * 0.25f * (1f - transition), at.x, 1e-3f, "left of its place");
+        Assert.AreEqual(rest.y + size.y * 0.25f * (1f - transition), at.y, 1e-3f, "above its place");
+        for (int i = 0; i < 30; ++i)
+            yield return null;
+        Assert.AreEqual(Vector3.one, window.transform.localScale);
+        Assert.AreEqual(rest.x, window.transform.localPosition.x, 1e-3f);
+        Assert.AreEqual(rest.y, window.transform.localPosition.y, 1e-3f);
+        EventStage.Touch(1, TouchPhase.Ended, 30f, 0f);
+        yield return null;
+    }
+
     // A blue background under a label, in layout units round the window's origin.
     UITooltipWindow AddWindow()
     {
