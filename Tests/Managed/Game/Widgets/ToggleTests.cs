@@ -228,6 +228,14 @@ public class ToggleTests
         Assert.AreEqual("g2", PlayerPrefs.GetString("group choice"), "a group stores on disable only");
         groupObject.SetActive(false);
         Assert.AreEqual("g1", PlayerPrefs.GetString("group choice"));
+
+        PlayerPrefs.SetString("menu choice", "");
+        menuObject.SetActive(false);
+        menuObject.SetActive(true);
+        Assert.AreEqual("Easy", menu.choice, "an empty stored text leaves the choice");
+        Object.DestroyImmediate(stored);
+        single.RequestState(true);
+        Assert.AreEqual(0, PlayerPrefs.GetInt(soundKey, 5), "a removed store hears no more changes");
         preferences.Close();
     }
 }
