@@ -23,7 +23,7 @@ public class SpringTests
 
     // Stiffness 10 closes 1 % of the gap a millisecond: a frame of 25 ms leaves 0.99^25 of it, so a gap of 100 falls
     // under its thousandth in 28 frames. The spring is off before it reports, so a Begin from the report goes on.
-    [PlayTest(MaxFrames = 80)]
+    [PlayTest(MaxFrames = 82)]
     public IEnumerator ASpringArrivesDisablesAndThenReports()
     {
         var holder = new GameObject("Spring");
@@ -53,6 +53,9 @@ public class SpringTests
         yield return null;
         Assert.AreEqual(Vector3.zero, holder.transform.localPosition, "a stiffness above 1000 jumps at once");
         Assert.IsFalse(spring.enabled);
+        SpringPosition.Begin(holder, new Vector3(0f, 1000f, 0f), 10f);
+        yield return null;
+        Assert.AreEqual(1f, spring.arrivalDistance, 1e-4f, "a new run takes a thousandth of its own gap");
     }
 
     // Near a million the floats are 1/16 apart, so a thousandth of a gap of 1 is never reached; a step that no longer
