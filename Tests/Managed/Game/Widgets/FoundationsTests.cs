@@ -135,6 +135,7 @@ public class FoundationsTests
         Assert.AreEqual(355f, UIKitMath.StepAngle(350, 10, 5));
         Assert.AreEqual(5f, UIKitMath.StepAngle(10, 350, 5), "backwards the short way");
         Assert.AreEqual(0.25f, UIKitMath.FractionalPart(-1.75f));
+        Assert.AreEqual(0.75f, UIKitMath.FractionalPart(1.75f));
         Assert.IsNaN(UIKitMath.NormalizeAngle(float.PositiveInfinity));
         Assert.IsNaN(UIKitMath.StepAngle(0, float.NegativeInfinity, 5));
     }
