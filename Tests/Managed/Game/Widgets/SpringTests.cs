@@ -91,7 +91,7 @@ public class SpringTests
     }
 
     // Across as well as down: the clip area moves back by the panel's motion in x, so the window stays put.
-    [PlayTest(MaxFrames = 120)]
+    [PlayTest(MaxFrames = 240)]
     public IEnumerator APanelSpringShiftsItsClipBackAcross()
     {
         var panelObject = new GameObject("Across");
@@ -105,6 +105,20 @@ public class SpringTests
         Assert.AreEqual(-60f, panelObject.transform.localPosition.x);
         Assert.AreEqual(63f, panel.clipRect.x, 1e-3f);
         Assert.AreEqual(5f, panel.clipRect.y, 1e-3f);
+
+        // A second Begin clears the callback; a new run takes the 200th part of its own gap as its snap distance, and
+        // the callback set after the Begin hears the arrival once.
+        int arrivals = 0;
+        scroll.finishedHandler = () => ++arrivals;
+        UIPanelScrollSpring.Begin(panelObject, new Vector3(-60f, 0f, 0f), 10f);
+        Assert.IsNull(scroll.finishedHandler, "cleared by the Begin");
+        scroll = UIPanelScrollSpring.Begin(panelObject, new Vector3(140f, 0f, 0f), 10f);
+        scroll.finishedHandler = () => ++arrivals;
+        yield return null;
+        Assert.AreEqual(1f, scroll.arrivalDistance, 1e-4f, "a 200th of 200");
+        for (int frame = 0; frame < 100 && scroll.enabled; ++frame)
+            yield return null;
+        Assert.AreEqual(1, arrivals);
     }
 
     // In slow motion a scaled frame is shorter than the millisecond a spring step takes: it moves nothing, and it is
