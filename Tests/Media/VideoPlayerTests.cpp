@@ -111,6 +111,13 @@ TEST_F(VideoPlayerTest, PausesResumesAndTellsTheEndOnce)
     // Past the last frame the reader is spent.
     EXPECT_EQ(m_Player.CurFrameTexture(), 0u);
     EXPECT_EQ(m_Player.GetReaderStatus(), VideoPlayer::ReaderStatus::Completed);
+    // Rewound and played through again, the end is told again.
+    m_Player.Rewind();
+    m_Player.Resume();
+    m_Now += 2.5;
+    m_Player.Update();
+    m_Player.Update();
+    EXPECT_EQ(m_Delegate.finishCount, 2);
     m_Player.UnloadPlayer();
     EXPECT_FALSE(m_Player.IsReadyToPlay());
     EXPECT_EQ(m_Player.GetVideoWidth(), 0);

@@ -75,6 +75,27 @@ public class DraggableTests
         WidgetStage.AssertColor(new Color32(255, 255, 255, 255), scene.stage.At(19f, 6f), "inside the box");
     }
 
+    // A wheel turn up pushes the card down and left; a turn the other way in the same frame first cancels what was
+    // left of the first, so the card goes up and right.
+    [PlayTest(MaxFrames = 40)]
+    public IEnumerator TheWheelPushesTheCardAndATurnBackCancelsIt()
+    {
+        card.scrollWheelFactor = 20f;
+        var turns = new[] { new[] { 1f }, new[] { 1f, -1f } };
+        var signs = new[] { -1f, 1f };
+        for (int t = 0; t < turns.Length; ++t)
+        {
+            card.dragTarget.localPosition = Vector3.zero;
+            foreach (float turn in turns[t])
+                card.SendMessage("OnWidgetScroll", turn);
+            for (int i = 0; i < 15; ++i)
+                yield return null;
+            Assert.AreEqual(signs[t], Mathf.Sign(at.y), "turns " + string.Join(", ", System.Array.ConvertAll(turns[t], x => x.ToString())) + ": " + at);
+            Assert.AreEqual(signs[t], Mathf.Sign(at.x), "turns " + t + ": " + at);
+            Assert.Greater(Mathf.Abs(at.y), 0.5f, "moved");
+        }
+    }
+
     // With Momentum the card is stopped at the edge in the very frame it would cross it, and no spring is needed;
     // with None it stays where the finger lifts, and a locked axis never moves.
     [PlayTest(MaxFrames = 60)]

@@ -80,6 +80,27 @@ public class EventCameraMouseTests
                         string.Join(" ", MessageLog.heard.ToArray()));
     }
 
+    // The wheel's axis reaches the object the mouse hovers, with its sign: here the camera reads the vertical axis,
+    // which the down key drives below 0.
+    [PlayTest(MaxFrames = 8)]
+    public IEnumerator TheWheelScrollsTheHoveredObject()
+    {
+        scene.AddButton("Wheel", Vector2.zero, new Vector2(20f, 20f), Color.red, 0);
+        EventStage.Touch(1, TouchPhase.Began, 0f, 0f);
+        yield return null;
+        EventStage.Touch(1, TouchPhase.Ended, 0f, 0f);
+        yield return null;
+        MessageLog.heard.Clear();
+        scene.events.wheelAxis = UIKitLiterals.kVerticalAxisName;
+        Device.SetKey((int)KeyCode.DownArrow, true);
+        yield return null;
+        yield return null;
+        Device.SetKey((int)KeyCode.DownArrow, false);
+        Assert.IsNotEmpty(MessageLog.heard);
+        foreach (string line in MessageLog.heard)
+            StringAssert.StartsWith("Wheel:Scroll(-", line);
+    }
+
     // Two clicks 0.3 s apart are a double click; 0.4 s apart they are two clicks.
     [PlayTest(MaxFrames = 60)]
     public IEnumerator TwoClicksWithinAThirdOfASecondAreADoubleClick()
@@ -195,6 +216,38 @@ public class EventCameraMouseTests
         yield return null;
         Assert.IsNull(UITooltipWindow.shownWindow);
         UITooltipWindow.ShowText("gone");
+    }
+
+    // Without a camera the window rests in pixels from the screen's centre, its right edge kept on the screen, and
+    // slides there: while appearing it is larger (1.5 times at first), a quarter of its size left of and above its
+    // place, and its alpha is the square of the transition, so the fade starts slowly.
+    [PlayTest(MaxFrames = 40)]
+    public IEnumerator WithoutACameraTheWindowSlidesIntoPlace()
+    {
+        UITooltipWindow window = AddWindow();
+        yield return null;
+        window.tooltipCamera = null;
+        EventStage.Touch(1, TouchPhase.Began, 30f, 0f);
+        yield return null;
+        Vector3 mouse = Input.mousePosition;
+        UITooltipWindow.ShowText("Hint");
+        Vector3 size = window.tooltipBackground.cachedTransform.localScale;
+        Assert.Greater(mouse.x + size.x, Screen.width, "a mouse this near the right edge");
+        var rest = new Vector2(Screen.width / 2f - size.x, mouse.y - Screen.height / 2f);
+        yield return null;
+        float transition = (1.5f - window.transform.localScale.x) * 2f;
+        Assert.That(transition > 0f && transition < 1f, "under way: " + transition);
+        Assert.AreEqual(transition * transition, window.tooltipBackground.alpha, 1e-4f, "the square of the transition");
+        Vector3 at = window.transform.localPosition;
+        Assert.AreEqual(rest.x - size.x * 0.25f * (1f - transition), at.x, 1e-3f, "left of its place");
+        Assert.AreEqual(rest.y + size.y * 0.25f * (1f - transition), at.y, 1e-3f, "above its place");
+        for (int i = 0; i < 30; ++i)
+            yield return null;
+        Assert.AreEqual(Vector3.one, window.transform.localScale);
+        Assert.AreEqual(rest.x, window.transform.localPosition.x, 1e-3f);
+        Assert.AreEqual(rest.y, window.transform.localPosition.y, 1e-3f);
+        EventStage.Touch(1, TouchPhase.Ended, 30f, 0f);
+        yield return null;
     }
 
     // A blue background under a label, in layout units round the window's origin.

@@ -83,6 +83,19 @@ public class EventCameraTests
         }
     }
 
+    // A finger that presses again while its old press target is still held lets that one go first.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator ANewPressReleasesTheOldTargetFirst()
+    {
+        scene.AddButton("A", new Vector2(-6f, 0f), new Vector2(12f, 12f), Color.red, 0);
+        scene.AddButton("B", new Vector2(6f, 0f), new Vector2(12f, 12f), Color.blue, 0);
+        EventStage.Touch(1, TouchPhase.Began, -6f, 0f);
+        yield return null;
+        EventStage.Touch(1, TouchPhase.Began, 6f, 0f);
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "A:Press(True)", "A:Press(False)", "B:Press(True)" }, MessageLog.heard);
+    }
+
     // A drag receiver that suppresses the click keeps the release from clicking, while the object is still selected.
     [PlayTest(MaxFrames = 5)]
     public IEnumerator ADragReceiverCanCancelTheClick()

@@ -144,6 +144,79 @@ public class FeedbackTests
         Assert.AreEqual(new Vector3(10f, 20f, 1f), button.transform.localScale);
     }
 
+    // The resting colour comes from a renderer's material or a light when there is no widget; the default hover
+    // colour is a light green. Enabled again, a tint shows the hover colour only while its object is still hovered.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator ATintReadsItsSourceAndLooksRightWhenEnabledAgain()
+    {
+        var painted = new GameObject("Painted");
+        var renderer = painted.AddComponent<MeshRenderer>();
+        renderer.material = WidgetStage.NewMaterial("Painted");
+        renderer.material.color = Color.red;
+        UIPointerTint byRenderer = painted.AddComponent<UIPointerTint>();
+        var lamp = new GameObject("Lamp");
+        lamp.AddComponent<Light>().color = Color.blue;
+        UIPointerTint byLight = lamp.AddComponent<UIPointerTint>();
+        UIPointerTint tint = AddTinted(typeof(UIPointerTint));
+        TestQuad plainButton = scene.AddButton("Plain", new Vector2(20f, 0f), new Vector2(8f, 8f), kRest, 1);
+        UIPointerTint plain = plainButton.gameObject.AddComponent<UIPointerTint>();
+        plain.tintDuration = 0f;
+        yield return null;
+        Assert.AreEqual(Color.red, byRenderer.defaultColor);
+        Assert.AreEqual(Color.blue, byLight.defaultColor);
+        plain.SendMessage("OnWidgetHover", true);
+        Assert.AreEqual(new Color(0.6f, 1f, 0.2f, 1f), plain.GetComponent<UIWidget>().color, "the default hover colour");
+
+        UIWidget widget = tint.GetComponent<UIWidget>();
+        UICamera.SetHoverHold(tint.gameObject, true);
+        Assert.AreEqual(kHover, widget.color);
+        tint.enabled = false;
+        tint.enabled = true;
+        Assert.AreEqual(kHover, widget.color, "still hovered");
+        tint.enabled = false;
+        UICamera.SetHoverHold(tint.gameObject, false);
+        tint.enabled = true;
+        Assert.AreEqual(kRest, widget.color, "the pointer left while it was off");
+    }
+
+    // Disabled in the middle of a tween, a zoom and a turn snap to rest; while off they ignore the pointer; enabled
+    // again under the pointer, a zoom shows its hover scale.
+    [PlayTest(MaxFrames = 6)]
+    public IEnumerator AMotionSnapsToRestWhenOffAndComesBackHovered()
+    {
+        TestQuad button = scene.AddButton("Button", Vector2.zero, new Vector2(10f, 20f), kRest, 1);
+        UIPointerZoom zoom = button.gameObject.AddComponent<UIPointerZoom>();
+        zoom.motionDuration = 1f;
+        var turned = new GameObject("turned");
+        Quaternion rest = Quaternion.Euler(0f, 0f, 30f);
+        turned.transform.localRotation = rest;
+        UIPointerTurn turn = button.gameObject.AddComponent<UIPointerTurn>();
+        turn.motionTarget = turned.transform;
+        turn.pressedAngles = new Vector3(0f, 0f, 60f);
+        turn.motionDuration = 1f;
+        yield return null;
+
+        button.gameObject.SendMessage("OnWidgetPress", true);
+        yield return null;
+        Assert.AreNotEqual(new Vector3(10f, 20f, 1f), button.transform.localScale, "under way");
+        zoom.enabled = false;
+        turn.enabled = false;
+        Assert.AreEqual(new Vector3(10f, 20f, 1f), button.transform.localScale, "snapped to rest");
+        var probe = new Vector3(1f, 2f, 3f);
+        Assert.Less((rest * probe - turned.transform.localRotation * probe).magnitude, 1e-4f, "snapped to rest");
+        button.gameObject.SendMessage("OnWidgetHover", true);
+        yield return null;
+        Assert.AreEqual(new Vector3(10f, 20f, 1f), button.transform.localScale, "ignored while off");
+
+        zoom.motionDuration = 0f;
+        zoom.enabled = true;
+        UICamera.SetHoverHold(button.gameObject, true);
+        zoom.enabled = false;
+        zoom.enabled = true;
+        Assert.AreEqual(new Vector3(11f, 22f, 1.1f).ToString(), button.transform.localScale.ToString(), "hovered");
+        UICamera.SetHoverHold(button.gameObject, false);
+    }
+
     // A tint with nothing to colour says so once and switches itself off.
     [PlayTest(MaxFrames = 3)]
     public IEnumerator ATintWithNothingToColourDisablesItself()

@@ -102,6 +102,14 @@ public class FoundationsTests
         Assert.Throws<System.NotSupportedException>(() => walk.Reset());
     }
 
+    [TestCase(-1, 4, ExpectedResult = 0)]
+    [TestCase(4, 4, ExpectedResult = 3)]
+    [TestCase(2, 4, ExpectedResult = 2)]
+    public int LimitIndex(int value, int count)
+    {
+        return UIKitMath.LimitIndex(value, count);
+    }
+
     [TestCase(-1, 4, ExpectedResult = 3)]
     [TestCase(9, 4, ExpectedResult = 1)]
     [TestCase(5, 0, ExpectedResult = 0)]
@@ -125,6 +133,9 @@ public class FoundationsTests
     public void AnglesStepTheShortWayAndInfinityEnds()
     {
         Assert.AreEqual(355f, UIKitMath.StepAngle(350, 10, 5));
+        Assert.AreEqual(5f, UIKitMath.StepAngle(10, 350, 5), "backwards the short way");
+        Assert.AreEqual(0.25f, UIKitMath.FractionalPart(-1.75f));
+        Assert.AreEqual(0.75f, UIKitMath.FractionalPart(1.75f));
         Assert.IsNaN(UIKitMath.NormalizeAngle(float.PositiveInfinity));
         Assert.IsNaN(UIKitMath.StepAngle(0, float.NegativeInfinity, 5));
     }
@@ -136,6 +147,8 @@ public class FoundationsTests
         Assert.AreEqual(15, UIKitMath.HexDigitValue(':'));
         Assert.AreEqual(11, UIKitMath.HexDigitValue('b'));
         Assert.AreEqual('F', UIKitMath.HexDigitChar(20));
+        Assert.AreEqual('B', UIKitMath.HexDigitChar(11));
+        Assert.AreEqual(0x00000080, UIKitMath.PackColor(new Color(0f, 0f, 0f, 0.5f)), "rounded: 127.5 gives 128");
         Assert.AreEqual(-1, UIKitMath.PackColor(Color.white));
         Assert.AreEqual(Color.white, UIKitMath.UnpackColor(-1));
         Assert.AreEqual("00FF80", UIKitMath.ToHexText(0x7700FF80));

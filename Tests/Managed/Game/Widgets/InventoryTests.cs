@@ -90,6 +90,20 @@ public class InventoryTests
         StringAssert.Contains("[00FF00]+4%, Armor[-]", tooltip);
         StringAssert.Contains("[FF0000]-8, Strength[-]", tooltip);
         Assert.IsNull(UIInvSlot.TooltipText(new InvItem(12345)));
+
+        // A loss of damage still comes before the other kinds' gains; stats scaled to nothing are left out; template
+        // ids use all sixteen low bits.
+        InvItemTemplate ring = Template(300, "Ring", InvSlotKind.Weapon,
+                                        new InvStat(InvStat.StatKind.Mana, InvStat.ApplyMode.Flat, 5),
+                                        new InvStat(InvStat.StatKind.Damage, InvStat.ApplyMode.Flat, -3),
+                                        new InvStat(InvStat.StatKind.Crit, InvStat.ApplyMode.Flat, 1));
+        catalog.templates.Add(ring);
+        Assert.AreSame(ring, InvItemCatalog.FindTemplate(1 << 16 | 300));
+        shown.Clear();
+        foreach (InvStat stat in Item(ring, InvItem.Quality.Sturdy, 25).ComputeStats())
+            shown.Add(stat.kind + " " + stat.amount);
+        CollectionAssert.AreEqual(new[] { "Damage -1", "Mana 2" }, shown, "0.375 of 1 rounds to nothing");
+        Assert.IsEmpty(Item(sword, InvItem.Quality.Broken, 50).ComputeStats());
     }
 
     // An item goes only into its own kind's slot and shows on the mount point of that kind, tinted; a slot kind

@@ -202,5 +202,43 @@ public class LanguageTests
         Assert.IsTrue(second == null, "the later table's object is destroyed");
         Assert.AreSame(table, LanguageTable.instance);
     }
+    // Without a table one is made on first use and kept; a table with no stored or starting language takes its
+    // first language; a localized label enabled again shows the language chosen while it was off; a label under a
+    // field that is not the field's own takes the text itself.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator AFirstTableIsMadeAndLabelsCatchUp()
+    {
+        Assert.IsFalse(LanguageTable.isActive);
+        Assert.AreEqual("Greeting", LanguageTable.Localize("Greeting"), "a made table has no texts");
+        Assert.IsTrue(LanguageTable.isActive, "the made table is kept");
+        Object.DestroyImmediate(LanguageTable.instance.gameObject);
+
+        WidgetStage stage = WidgetStage.Open();
+        var holder = new GameObject("Languages");
+        holder.SetActive(false);
+        LanguageTable table = holder.AddComponent<LanguageTable>();
+        table.languageAssets = new[] { (TextAsset)Resources.Load("Widgets/Languages/German", typeof(TextAsset)),
+                                       (TextAsset)Resources.Load("Widgets/Languages/English", typeof(TextAsset)) };
+        table.startingLanguage = "";
+        holder.SetActive(true);
+        Assert.AreEqual("German", table.currentLanguage, "the first language");
+
+        UITextWidget greeting = AddLocalizedLabel(stage.root.transform, "G", "Greeting");
+        var fieldObject = new GameObject("Field");
+        fieldObject.transform.parent = stage.root.transform;
+        UITextInput field = fieldObject.AddComponent<UITextInput>();
+        field.label = TestFonts.AddLabel(TestFonts.MakeBlockFont(), fieldObject.transform, Vector2.zero, "Own");
+        UITextWidget caption = AddLocalizedLabel(fieldObject.transform, "C", "Farewell");
+        yield return null;
+        Assert.AreEqual("Hallo", greeting.text);
+        Assert.AreEqual("Auf Wiedersehen", caption.text, "not the field's label");
+        Assert.AreEqual("Own", field.defaultText);
+
+        greeting.gameObject.SetActive(false);
+        table.currentLanguage = "English";
+        greeting.gameObject.SetActive(true);
+        Assert.AreEqual("Hi", greeting.text, "enabled again");
+        stage.Close();
+    }
 }
 }

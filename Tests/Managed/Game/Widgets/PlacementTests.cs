@@ -64,6 +64,74 @@ public class PlacementTests
         Assert.AreEqual(-15f, foot.transform.localPosition.y, 1e-3f, "the board's bottom centre");
     }
 
+    // A panel comes before a widget; one that does not clip stands for the screen in the root's units (a root 128
+    // units high on this 64-pixel screen: 128 x 128 round the origin). The right side is at the middle height; the
+    // offset is in fractions of the width and the height (of a clipping panel of 40 x 20 here). A one-shot anchor
+    // removes itself; a disabled animation does not hold an anchor.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator AnAnchorTakesThePanelFirstAndItsUnits()
+    {
+        stage.root.fixedHeight = 128;
+        Assert.AreEqual(UIDrawBatch.ClipMode.ClipNone, stage.panel.clipMode);
+        Assert.AreEqual(64, Screen.height, "the screen this expects");
+        GameObject area = AddHolder("Area");
+        UIPanelClip clipped = area.AddComponent<UIPanelClip>();
+        clipped.clipMode = UIDrawBatch.ClipMode.ClipSharp;
+        clipped.clipRect = new Vector4(0f, 0f, 40f, 20f);
+        var cases = new[] {
+            new { panel = stage.panel, offset = Vector2.zero, expected = new Vector2(64f, 0f) },
+            new { panel = clipped, offset = new Vector2(0.25f, 0f), expected = new Vector2(30f, 0f) },
+            new { panel = clipped, offset = new Vector2(0f, 0.25f), expected = new Vector2(20f, 5f) },
+        };
+        var anchors = new UIScreenAnchor[cases.Length];
+        TestQuad board = stage.AddQuad("Board", WidgetStage.NewMaterial("Board"), new Vector2(-10f, -10f),
+                                       new Vector2(20f, 10f), Color.blue, 0);
+        for (int i = 0; i < cases.Length; ++i)
+        {
+            GameObject holder = AddHolder("Right " + i);
+            if (i == 0)
+            {
+                var animation = (Animation)holder.AddComponent(typeof(Animation));
+                var clip = new AnimationClip();
+                clip.SetCurve("", typeof(Transform), "localScale.z", AnimationCurve.Linear(0f, 1f, 10f, 2f));
+                animation.AddClip(clip, "pulse");
+                animation.Play("pulse");
+                animation.enabled = false;
+            }
+            anchors[i] = holder.AddComponent<UIScreenAnchor>();
+            anchors[i].anchorPanel = cases[i].panel;
+            anchors[i].anchorWidget = board;
+            anchors[i].anchorSide = UIAnchorSide.SideRight;
+            anchors[i].offsetFraction = cases[i].offset;
+        }
+        anchors[2].destroyAfterFirstRun = true;
+        GameObject last = anchors[2].gameObject;
+        yield return null;
+        for (int i = 0; i < cases.Length; ++i)
+        {
+            Vector3 at = (i == 2 ? last.transform : anchors[i].transform).localPosition;
+            Assert.AreEqual(cases[i].expected.x, at.x, 1e-3f, "x, case " + i);
+            Assert.AreEqual(cases[i].expected.y, at.y, 1e-3f, "y, case " + i);
+        }
+        Assert.IsTrue(anchors[2] == null, "the one-shot anchor is gone");
+        Assert.IsNotNull(anchors[1]);
+    }
+
+    // A stretch to the camera's view counts in the root's units when the root scales pixels: the 64-pixel view under a
+    // root 128 units high is 128 units. A one-shot stretch removes itself.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator AStretchToTheCameraCountsInTheRootsUnits()
+    {
+        stage.root.fixedHeight = 128;
+        GameObject holder = AddHolder("Full");
+        UIScreenStretch stretch = holder.AddComponent<UIScreenStretch>();
+        stretch.stretchMode = UIStretchMode.StretchBoth;
+        stretch.destroyAfterFirstRun = true;
+        yield return null;
+        Assert.AreEqual(new Vector3(128f, 128f, 1f), holder.transform.localScale);
+        Assert.IsTrue(stretch == null, "the one-shot stretch is gone");
+    }
+
     // An animation playing on the object holds the anchor and the stretch still until it ends.
     [PlayTest(MaxFrames = 20)]
     public IEnumerator APlayingAnimationHoldsTheLayout()
@@ -136,7 +204,7 @@ public class PlacementTests
 
     // A pixel camera sizes its view to half the screen's pixel height of its viewport; a screen root above one
     // switches it off with a warning and takes over.
-    [PlayTest(MaxFrames = 3)]
+    [PlayTest(MaxFrames = 5)]
     public IEnumerator APixelCameraSizesItsViewUnlessARootTakesOver()
     {
         var eye = new GameObject("Pixel eye", typeof(Camera));
@@ -149,6 +217,13 @@ public class PlacementTests
         yield return null;
         yield return new WaitForEndOfFrame();
         Assert.AreEqual(Screen.height * 0.25f, pixels.orthographicSize, "the lower half");
+        var scaled = new GameObject("Scaled");
+        scaled.transform.localScale = new Vector3(1f, 2f, 1f);
+        eye.transform.parent = scaled.transform;
+        eye.transform.localScale = Vector3.one;
+        yield return null;
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(Screen.height * 0.5f, pixels.orthographicSize, "times the world scale");
 
         VeltoEngine.Testing.Play.CaptureLog();
         var rootObject = new GameObject("Root");
@@ -170,7 +245,7 @@ public class PlacementTests
 
     // The viewport camera waits for both markers and then shows the screen area between them; the yaw follows the screen position; the sway tilts against a
     // move to the right, not in the first frame, and springs back.
-    [PlayTest(MaxFrames = 32)]
+    [PlayTest(MaxFrames = 34)]
     public IEnumerator TheFittersAndEffectsFollowTheScreen()
     {
         GameObject turned = AddHolder("Turned");
@@ -186,14 +261,20 @@ public class PlacementTests
         Assert.AreEqual(10f, turned.transform.localRotation.eulerAngles.y, 1e-3f, "three quarters across: +10");
         Assert.AreEqual(Quaternion.identity, swayed.transform.localRotation, "no tilt from where it started");
 
-        swayed.transform.position = new Vector3(5.1f, 0f, 0f);
+        swayed.transform.position += new Vector3(0.1f, 0f, 0f);
         yield return null;
         float tilt = SignedTilt(swayed.transform);
-        Assert.Less(tilt, 0f, "a move right tilts it clockwise");
+        Assert.AreEqual(-UIKitMath.SpringLerp(0.1f * 30f, 0f, 20f, VeltoEngine.Testing.Play.frameSeconds), tilt, 1e-3f,
+                        "a move right tilts it clockwise, 30 degrees a unit, springing back at strength 20");
         for (int i = 0; i < 20; ++i)
             yield return null;
         float later = SignedTilt(swayed.transform);
         Assert.That(later > tilt && later <= 0f, "springing back to upright: " + later);
+        swayed.GetComponent<UISwayTilt>().enabled = false;
+        swayed.transform.position += new Vector3(1f, 0f, 0f);
+        swayed.GetComponent<UISwayTilt>().enabled = true;
+        yield return null;
+        Assert.That(SignedTilt(swayed.transform) >= later, "a jump made while off is no movement");
 
         yaw.enabled = false;
         Assert.AreEqual(Quaternion.identity, turned.transform.localRotation);
@@ -201,11 +282,12 @@ public class PlacementTests
         var viewEye = new GameObject("View", typeof(Camera));
         Rect before = viewEye.camera.rect;
         UIViewportCamera viewport = viewEye.AddComponent<UIViewportCamera>();
-        viewport.sourceCamera = stage.camera;
+        stage.camera.gameObject.tag = "MainCamera";
         viewport.cornerTopLeft = stage.root.transform;
         yield return null;
         yield return new WaitForEndOfFrame();
         Assert.AreEqual(before, viewEye.camera.rect, "one marker is not enough");
+        Assert.AreSame(stage.camera, viewport.sourceCamera, "the main camera");
 
         GameObject topLeft = AddHolder("Top left");
         topLeft.transform.localPosition = new Vector3(-16f, 16f, 0f);

@@ -68,6 +68,40 @@ public class RelayFilterTests
         TestFonts.Destroy(startedFont);
     }
 
+    // Each switch passes on its own message, with its argument, and only that one.
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator EachSwitchRelaysItsOwnMessage()
+    {
+        yield return null;
+        var target = new GameObject("Target");
+        target.AddComponent<MessageLog>();
+        var source = new GameObject("Source");
+        UIMessageRelay relay = source.AddComponent<UIMessageRelay>();
+        relay.relayTarget = target;
+        var dropped = new GameObject("Dropped");
+        var cases = new[] {
+            new { message = "OnWidgetHover", argument = (object)true, heard = "Target:Hover(True)" },
+            new { message = "OnWidgetDoubleClick", argument = (object)null, heard = "Target:DoubleClick" },
+            new { message = "OnWidgetSelect", argument = (object)false, heard = "Target:Select(False)" },
+            new { message = "OnWidgetDrop", argument = (object)dropped, heard = "Target:Drop(Dropped)" },
+            new { message = "OnWidgetInput", argument = (object)"ab", heard = "Target:Input(ab)" },
+            new { message = "OnWidgetScroll", argument = (object)0.5f, heard = "Target:Scroll(0.5)" },
+        };
+        for (int i = 0; i < cases.Length; ++i)
+        {
+            relay.relayHover = i == 0;
+            relay.relayDoubleClick = i == 1;
+            relay.relaySelect = i == 2;
+            relay.relayDrop = i == 3;
+            relay.relayInput = i == 4;
+            relay.relayScroll = i == 5;
+            MessageLog.heard.Clear();
+            foreach (var c in cases)
+                source.SendMessage(c.message, c.argument, SendMessageOptions.DontRequireReceiver);
+            CollectionAssert.AreEqual(new[] { cases[i].heard }, MessageLog.heard, cases[i].message);
+        }
+    }
+
     // A relay passes the chosen messages on under the same names (submit without its text); one aimed at its own
     // object, or two aimed at each other, pass a message on once instead of recursing.
     [PlayTest(MaxFrames = 2)]

@@ -23,7 +23,7 @@ public class SpringTests
 
     // Stiffness 10 closes 1 % of the gap a millisecond: a frame of 25 ms leaves 0.99^25 of it, so a gap of 100 falls
     // under its thousandth in 28 frames. The spring is off before it reports, so a Begin from the report goes on.
-    [PlayTest(MaxFrames = 80)]
+    [PlayTest(MaxFrames = 82)]
     public IEnumerator ASpringArrivesDisablesAndThenReports()
     {
         var holder = new GameObject("Spring");
@@ -53,6 +53,9 @@ public class SpringTests
         yield return null;
         Assert.AreEqual(Vector3.zero, holder.transform.localPosition, "a stiffness above 1000 jumps at once");
         Assert.IsFalse(spring.enabled);
+        SpringPosition.Begin(holder, new Vector3(0f, 1000f, 0f), 10f);
+        yield return null;
+        Assert.AreEqual(1f, spring.arrivalDistance, 1e-4f, "a new run takes a thousandth of its own gap");
     }
 
     // Near a million the floats are 1/16 apart, so a thousandth of a gap of 1 is never reached; a step that no longer
@@ -88,7 +91,7 @@ public class SpringTests
     }
 
     // Across as well as down: the clip area moves back by the panel's motion in x, so the window stays put.
-    [PlayTest(MaxFrames = 120)]
+    [PlayTest(MaxFrames = 240)]
     public IEnumerator APanelSpringShiftsItsClipBackAcross()
     {
         var panelObject = new GameObject("Across");
@@ -102,6 +105,20 @@ public class SpringTests
         Assert.AreEqual(-60f, panelObject.transform.localPosition.x);
         Assert.AreEqual(63f, panel.clipRect.x, 1e-3f);
         Assert.AreEqual(5f, panel.clipRect.y, 1e-3f);
+
+        // A second Begin clears the callback; a new run takes the 200th part of its own gap as its snap distance, and
+        // the callback set after the Begin hears the arrival once.
+        int arrivals = 0;
+        scroll.finishedHandler = () => ++arrivals;
+        UIPanelScrollSpring.Begin(panelObject, new Vector3(-60f, 0f, 0f), 10f);
+        Assert.IsNull(scroll.finishedHandler, "cleared by the Begin");
+        scroll = UIPanelScrollSpring.Begin(panelObject, new Vector3(140f, 0f, 0f), 10f);
+        scroll.finishedHandler = () => ++arrivals;
+        yield return null;
+        Assert.AreEqual(1f, scroll.arrivalDistance, 1e-4f, "a 200th of 200");
+        for (int frame = 0; frame < 100 && scroll.enabled; ++frame)
+            yield return null;
+        Assert.AreEqual(1, arrivals);
     }
 
     // In slow motion a scaled frame is shorter than the millisecond a spring step takes: it moves nothing, and it is

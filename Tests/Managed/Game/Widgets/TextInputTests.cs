@@ -153,6 +153,77 @@ public class TextInputTests
         Assert.AreEqual("ABCDF", input.text, "five characters at most");
     }
 
+    // Submitting hands the text to the named receiver, with the field as the current one while it is delivered;
+    // control codes other than backspace and Return are dropped; Return submits only when a confirm key of the
+    // event camera is Return.
+    [Test]
+    public void ReturnSubmitsToTheReceiverWhenItConfirms()
+    {
+        var top = new GameObject("Top");
+        top.transform.parent = stage.root.transform;
+        TestFonts.AddLabel(TestFonts.MakeBlockFont(), top.transform, new Vector2(-30, 20), "").maxLineCount = 1;
+        UITextInput input = top.AddComponent<UITextInput>();
+        InputListener own = top.AddComponent<InputListener>();
+        var other = new GameObject("Receiver");
+        other.transform.parent = stage.root.transform;
+        InputListener receiver = other.AddComponent<InputListener>();
+        input.eventReceiver = other;
+        UITextInput during = null;
+        input.onSubmit = text => during = UITextInput.current;
+
+        UICamera events = stage.camera.GetComponent<UICamera>();
+        events.confirmKeyA = KeyCode.Space;
+        events.confirmKeyB = KeyCode.None;
+        input.AppendTyped("A\tB\r");
+        Assert.AreEqual("AB", input.text, "the tab is dropped, and a single line takes no break");
+        Assert.IsEmpty(receiver.submitted, "Return is no confirm key");
+        events.confirmKeyB = KeyCode.Return;
+        input.AppendTyped("\r");
+        CollectionAssert.AreEqual(new[] { "AB" }, receiver.submitted);
+        Assert.IsEmpty(own.submitted, "the receiver named, not the field's own object");
+        Assert.AreSame(input, during);
+        Assert.IsNull(UITextInput.current);
+    }
+
+    // What the label shows and in which colour: the text from the label at start when asked, the default text in
+    // the default colour when empty, a password masked while editing, a multi-line text wrapped at the line width;
+    // a field without a label switches itself off.
+    [Test]
+    public void TheLabelShowsTheTextAsTheFieldIsSetUp()
+    {
+        UITextWidget label;
+        InputListener listener;
+        UITextInput input = MakeField(out label, out listener);
+        input.useLabelTextAtStart = true;
+        Assert.AreEqual("Name", input.text, "the label's text at start");
+        input.text = "";
+        Assert.AreEqual("Name", label.text);
+        Assert.AreEqual(Color.gray, label.color, "the default colour with the default text");
+        input.text = "Bob";
+        Assert.AreEqual(Color.white, label.color);
+
+        input.isPassword = true;
+        input.selected = true;
+        input.AppendTyped("cd");
+        Assert.AreEqual("Bobcd", input.text);
+        Assert.AreEqual("*****|", label.text, "masked while editing");
+        input.selected = false;
+
+        var top = new GameObject("Lines");
+        UITextWidget lines = TestFonts.AddLabel(TestFonts.MakeBlockFont(), top.transform, Vector2.zero, "");
+        lines.maxLineCount = 0;
+        lines.maxLineWidth = 20;
+        UITextInput wrapped = top.AddComponent<UITextInput>();
+        wrapped.caretText = "";
+        wrapped.AppendTyped("AB CD EF");
+        Assert.AreEqual("AB CD EF", wrapped.text);
+        Assert.AreEqual("AB\nCD\nEF", lines.text, "wrapped at 20 pixels");
+
+        UITextInput bare = new GameObject("Bare").AddComponent<UITextInput>();
+        Assert.AreEqual("", bare.text);
+        Assert.IsFalse(bare.enabled, "no label");
+    }
+
     // A text the label's font lacks a letter of is printed in the fallback, here with wider letters: the end that
     // fits is measured in the fallback.
     [Test]
@@ -222,6 +293,8 @@ public class TextInputTests
         Device.PressKey(Device.Return);
         yield return null;
         Assert.AreEqual("Adam", PlayerPrefs.GetString("Player name"));
+        input.text = "Eve";
+        Assert.AreEqual("Eve", PlayerPrefs.GetString("Player name"), "a text set is saved too");
         Device.ClosePreferences();
         System.IO.Directory.Delete(folder, true);
     }

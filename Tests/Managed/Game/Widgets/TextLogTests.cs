@@ -101,5 +101,36 @@ public class TextLogTests
         Assert.AreEqual("stored", bare.paragraphs[0].text);
         Assert.IsNull(bare.paragraphs[0].lines, "no font, no wrapping");
     }
+    // The label stops wrapping by itself; an add without refresh leaves the label as it was; the wheel is ignored
+    // with scrolling off and, from the bottom, moves back into the history; a log without a height shows every line.
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator TheSwitchesOfTheWindow()
+    {
+        UITextLog log = AddLog(UITextLogOrder.FromBottom);
+        log.GetComponentInChildren<UITextWidget>().maxLineWidth = 50;
+        yield return null;
+        Assert.AreEqual(0, log.label.maxLineWidth, "the log wraps, not the label");
+        string[] letters = { "a", "b", "c", "d", "e", "f", "g", "h", "i", "j" };
+        foreach (string letter in letters)
+            log.Add(letter);
+        log.Add("k", false);
+        Assert.AreEqual("g\nh\ni\nj", log.label.text, "not refreshed");
+        log.RefreshVisibleText();
+        Assert.AreEqual("h\ni\nj\nk", log.label.text);
+
+        UICamera.selectedObject = log.gameObject;
+        log.scrollEnabled = false;
+        log.SendMessage("OnWidgetScroll", 0.2f);
+        Assert.AreEqual(0f, log.scroll, "scrolling off");
+        log.scrollEnabled = true;
+        log.SendMessage("OnWidgetScroll", 0.2f);
+        Assert.AreEqual(2f, log.scroll, 1e-4f);
+        Assert.AreEqual("f\ng\nh\ni", log.label.text, "two lines back from the newest");
+
+        log.maxHeight = 0f;
+        log.scroll = 0f;
+        log.RefreshVisibleText();
+        Assert.AreEqual("a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk", log.label.text, "no height, no limit");
+    }
 }
 }

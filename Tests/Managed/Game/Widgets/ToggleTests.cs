@@ -90,16 +90,28 @@ public class ToggleTests
     }
 
     // Before its start a toggle stores the state, shows it on its mark and tells nobody.
-    [PlayTest(MaxFrames = 3)]
+    [PlayTest(MaxFrames = 20)]
     public IEnumerator AStateRequestedBeforeTheStartIsOnlyRecorded()
     {
         UIToggleControl toggle = AddToggle("early", 0f, scene.stage.root.transform, false);
         toggle.RequestState(true);
         Assert.IsTrue(toggle.startsOn);
         Assert.AreEqual(1f, toggle.checkMark.alpha);
+        UIToggleControl off = AddToggle("off", 20f, null, true);
+        off.RequestState(false);
+        Assert.IsFalse(off.startsOn);
+        Assert.AreEqual(0f, off.checkMark.alpha, "the mark shows the state off");
         CollectionAssert.IsEmpty(heard);
         yield return null;
-        CollectionAssert.AreEqual(new[] { "early True by early" }, heard, "the start announces it");
+        CollectionAssert.AreEqual(new[] { "early True by early", "off False by off" }, heard, "the start announces it");
+
+        // Without the instant switch the mark fades in 0.15 s.
+        off.instantTween = false;
+        off.RequestState(true);
+        int frames = Mathf.RoundToInt(0.15f / VeltoEngine.Testing.Play.frameSeconds);
+        for (int i = 0; i < frames + 1; ++i)
+            yield return null;
+        Assert.AreEqual(1f, off.checkMark.alpha, 1e-4f, "faded in");
     }
 
     // The enabler beside its toggle follows the callback once a change (not the message as well); the shower hides
@@ -216,6 +228,14 @@ public class ToggleTests
         Assert.AreEqual("g2", PlayerPrefs.GetString("group choice"), "a group stores on disable only");
         groupObject.SetActive(false);
         Assert.AreEqual("g1", PlayerPrefs.GetString("group choice"));
+
+        PlayerPrefs.SetString("menu choice", "");
+        menuObject.SetActive(false);
+        menuObject.SetActive(true);
+        Assert.AreEqual("Easy", menu.choice, "an empty stored text leaves the choice");
+        Object.DestroyImmediate(stored);
+        single.RequestState(true);
+        Assert.AreEqual(0, PlayerPrefs.GetInt(soundKey, 5), "a removed store hears no more changes");
         preferences.Close();
     }
 }

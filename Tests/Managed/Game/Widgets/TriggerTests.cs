@@ -91,6 +91,54 @@ public class TriggerTests
         Assert.AreEqual(3, TriggerLog.heard.Count, "no name, no message");
     }
 
+    // Each trigger acts on its own edge of an event: PressOn on the press and not the release, DoubleClick on the
+    // double click and not the click; a HoverOn trigger enabled again while hovered sends again; a sound trigger on
+    // HoverOn plays when the pointer comes, not when it goes.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator TriggersActOnTheirEdgeOfTheEvent()
+    {
+        TestQuad button = scene.AddButton("Button", Vector2.zero, new Vector2(10f, 10f), Color.white, 1);
+        var target = new GameObject("Target");
+        target.AddComponent<TriggerLog>();
+        UIMessageTrigger trigger = button.gameObject.AddComponent<UIMessageTrigger>();
+        trigger.messageName = "OnTriggered";
+        trigger.messageTarget = target;
+        yield return null;
+        var cases = new[] {
+            new { on = UIMessageTrigger.Event.PressOn, message = "OnWidgetPress", argument = (object)false, sends = 0 },
+            new { on = UIMessageTrigger.Event.PressOn, message = "OnWidgetPress", argument = (object)true, sends = 1 },
+            new { on = UIMessageTrigger.Event.DoubleClick, message = "OnWidgetClick", argument = (object)null, sends = 0 },
+            new { on = UIMessageTrigger.Event.DoubleClick, message = "OnWidgetDoubleClick", argument = (object)null,
+                  sends = 1 },
+        };
+        foreach (var c in cases)
+        {
+            TriggerLog.heard.Clear();
+            trigger.trigger = c.on;
+            button.gameObject.SendMessage(c.message, c.argument, SendMessageOptions.DontRequireReceiver);
+            Assert.AreEqual(c.sends, TriggerLog.heard.Count, c.on + " on " + c.message + "(" + c.argument + ")");
+        }
+
+        TriggerLog.heard.Clear();
+        trigger.trigger = UIMessageTrigger.Event.HoverOn;
+        UICamera.SetHoverHold(button.gameObject, true);
+        trigger.enabled = false;
+        trigger.enabled = true;
+        Assert.AreEqual(2, TriggerLog.heard.Count, "hovered, and again when enabled while hovered");
+        UICamera.SetHoverHold(button.gameObject, false);
+
+        var ear = new GameObject("Ear", typeof(Camera));
+        ear.AddComponent<AudioListener>();
+        UISoundTrigger sound = button.gameObject.AddComponent<UISoundTrigger>();
+        sound.soundClip = AudioClip.Create("Tick", 441, 1, 44100, false, false);
+        sound.trigger = UISoundTrigger.Event.HoverOn;
+        button.gameObject.SendMessage("OnWidgetHover", false);
+        Assert.IsNull(ear.GetComponent<AudioSource>(), "not when the pointer goes");
+        button.gameObject.SendMessage("OnWidgetHover", true);
+        Assert.IsNotNull(ear.GetComponent<AudioSource>(), "played beside the listener");
+        Object.Destroy(ear);
+    }
+
     static UIAlphaTween AddTween(GameObject target, int group, float duration)
     {
         UIAlphaTween tween = target.AddComponent<UIAlphaTween>();
@@ -125,6 +173,33 @@ public class TriggerTests
         yield return null;
         Assert.AreEqual(UIPlayDirection.Forward, mine.direction);
         Assert.IsFalse(other.enabled);
+    }
+
+    // On an inactive target a tween trigger does nothing unless told to activate it first; enabled again while
+    // hovered, a HoverOn trigger plays again.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator ATweenTriggerActivatesItsTargetFirstWhenAsked()
+    {
+        TestQuad button = scene.AddButton("Button", Vector2.zero, new Vector2(10f, 10f), Color.white, 1);
+        var target = new GameObject("Panel");
+        UIAlphaTween tween = AddTween(target, 0, 1f);
+        target.SetActive(false);
+        UITweenTrigger trigger = button.gameObject.AddComponent<UITweenTrigger>();
+        trigger.tweenTarget = target;
+        trigger.trigger = UIPlayTrigger.HoverOn;
+        yield return null;
+
+        trigger.SendMessage("OnWidgetHover", true);
+        Assert.IsFalse(target.activeSelf, "left inactive");
+        trigger.ifDisabledOnPlay = UIEnableCondition.ActivateFirst;
+        UICamera.SetHoverHold(button.gameObject, true);
+        Assert.IsTrue(target.activeSelf, "activated first");
+        Assert.IsTrue(tween.enabled, "and played");
+        tween.enabled = false;
+        trigger.enabled = false;
+        trigger.enabled = true;
+        Assert.IsTrue(tween.enabled, "played again when enabled while hovered");
+        UICamera.SetHoverHold(button.gameObject, false);
     }
 
     // DisableAfterForward switches the target off once every tween of the group has stopped after a forward play;

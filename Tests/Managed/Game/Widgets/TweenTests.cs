@@ -243,8 +243,39 @@ public class TweenTests
         Assert.AreEqual(Color.black, light.color);
         Assert.IsFalse(light.enabled, "a black light switches off");
         Assert.IsFalse(tint.enabled);
+        UIColorTween.Begin(lit, 0f, new Color(0.01f, 0.01f, 0.01f, 1f));
+        Assert.IsTrue(light.enabled, "a dim light is on above a sum of 0.01");
         yield return null;
         CollectionAssert.IsEmpty(listener.heard);
+    }
+
+    // The one-transform form moves from the pose of its first application, also when started again; the scale and
+    // the world rotation follow; with parentOnFinish the object ends under the target.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator ATransformTweenMovesFromItsFirstPose()
+    {
+        yield return null;
+        var parent = new GameObject("Parent");
+        parent.transform.position = new Vector3(10f, 0f, 0f);
+        var moved = new GameObject("Moved");
+        moved.transform.parent = parent.transform;
+        moved.transform.position = new Vector3(1f, 1f, 0f);
+        var to = new GameObject("To");
+        to.transform.position = new Vector3(11f, 3f, 0f);
+        to.transform.rotation = Quaternion.Euler(0f, 0f, 90f);
+        to.transform.localScale = new Vector3(3f, 1f, 1f);
+        UITransformTween tween = UITransformTween.Begin(moved, 1f, to.transform);
+        tween.ApplyProgress(0.5f, false);
+        Assert.AreEqual(new Vector3(6f, 2f, 0f).ToString(), moved.transform.position.ToString(), "half way in world space");
+        Assert.AreEqual(new Vector3(2f, 1f, 1f).ToString(), moved.transform.localScale.ToString());
+        Assert.AreEqual(45f, moved.transform.rotation.eulerAngles.z, 1e-3f);
+        UITransformTween again = UITransformTween.Begin(moved, 1f, to.transform);
+        again.parentOnFinish = true;
+        again.ApplyProgress(0.5f, false);
+        Assert.AreEqual(new Vector3(6f, 2f, 0f).ToString(), moved.transform.position.ToString(), "still from the first pose");
+        Assert.AreSame(parent.transform, moved.transform.parent);
+        again.ApplyProgress(1f, true);
+        Assert.AreSame(to.transform, moved.transform.parent, "under the target at the end");
     }
 
     // A duration of 0 that a scene gives a tween before it ever ran means 1000 a second, like one given later: the
