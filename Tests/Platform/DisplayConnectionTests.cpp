@@ -67,8 +67,10 @@ TEST_F(DisplayConnectionTests, TheMainTargetIsTheMultisampledThenTheSmallerThenT
         bool hasTarget;
         bool hasMultisample;
     };
+    // A rendering size that differs in one direction only needs its own target too.
     for (const Case& c : {Case{0, -1, -1, false, false}, Case{1, 64, 32, false, false}, Case{0, 32, 16, true, false},
-                          Case{4, -1, -1, false, true}, Case{4, 32, 16, true, true}})
+                          Case{0, 64, 16, true, false}, Case{0, 32, 32, true, false}, Case{4, -1, -1, false, true},
+                          Case{4, 32, 16, true, true}})
     {
         SCOPED_TRACE(testing::Message() << c.samples << " samples at " << c.renderW << "x" << c.renderH);
         Main().RecreateSurface(true, true, c.samples, c.renderW, c.renderH);
