@@ -3,6 +3,7 @@
 #include "Graphics/Cameras/Camera.h"
 #include "Graphics/Cameras/RenderManager.h"
 #include "Graphics/GraphicsClasses.h"
+#include "Graphics/Textures/Texture2D.h"
 #include "Objects/Application/ApplicationRequests.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
@@ -120,5 +121,38 @@ TEST_F(SupersampledCameraTests, TheCamerasDrawEveryTileAndKeepTheirOwnProjection
     EXPECT_EQ(computed.GetNormalizedViewportRect(), (Rectf{0.5f, 0.0f, 0.5f, 1.0f}));
     computed.SetOrthographicSize(10.0f);
     EXPECT_NE(computed.GetProjectionMatrix(), computedProjection);
+}
+
+// The textures are sharpened and filtered at their best for the larger picture only: their mip bias and the
+// filtering limits are as before once it is taken.
+TEST_F(SupersampledCameraTests, TheTexturesAreAsBeforeOnceTheLargerPictureIsTaken)
+{
+    MakeCamera("Camera", {0, 0, 1, 1}, {0.0f, 0.0f, 1.0f, 1.0f});
+    const auto makeTexture = [](int flags) -> Texture2D& {
+        Texture2D& texture = *CreateObject<Texture2D>();
+        texture.ResetDefaults();
+        EXPECT_TRUE(texture.InitTexture(8, 8, kTexFormatRGBA32, flags));
+        texture.GetSettings().m_MipBias = 0.25f;
+        texture.ApplySettings();
+        return texture;
+    };
+    Texture2D& mipmapped = makeTexture(Texture2D::kMipmapMask);
+    Texture2D& plain = makeTexture(0);
+    SetAnisoLimits(1, 4);
+
+    ASSERT_TRUE(GetApplicationRequests().RequestScreenshot("large.png", 4));
+    CaptureScreenshotNow();
+    WaitForScreenshotWriter();
+
+    EXPECT_EQ(mipmapped.GetSettings().m_MipBias, 0.25f);
+    EXPECT_EQ(plain.GetSettings().m_MipBias, 0.25f);
+    int minimum = 0;
+    int maximum = 0;
+    GetAnisoLimits(minimum, maximum);
+    EXPECT_EQ(minimum, 1);
+    EXPECT_EQ(maximum, 4);
+    SetAnisoLimits(1, 16);
+    DestroySingleObject(&mipmapped);
+    DestroySingleObject(&plain);
 }
 } // namespace
