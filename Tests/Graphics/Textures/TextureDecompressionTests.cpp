@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace
@@ -184,6 +185,22 @@ TEST(TextureDecompression, PVRTCModulatesBetweenTheTwoColours)
     const std::vector<Texel> twoBit = Decode(kTexFormatPVRTC_RGB2, two);
     EXPECT_EQ(At(twoBit, 0, 3), (Texel{255, 255, 255, 255}));
     EXPECT_EQ(At(twoBit, 1, 3), (Texel{0, 0, 0, 255}));
+}
+
+// Blocks lie in twiddled order, y's bits below x's: the second stored block is the one below the first. Each block
+// here is one opaque colour (red, blue, green, white) with no modulation, so a block's centre texel is its colour.
+TEST(TextureDecompression, PVRTCBlocksLieInTwiddledOrder)
+{
+    // The low colour's half word, little-endian, in stored order.
+    const std::pair<std::uint8_t, std::uint8_t> lowColours[] = {{0x00, 0xFC}, {0x1E, 0x80}, {0xE0, 0x83}, {0xFE, 0xFF}};
+    Bytes stored;
+    for (const auto& [first, second] : lowColours)
+        stored.insert(stored.end(), {0x00, 0x00, 0x00, 0x00, first, second, 0xFF, 0xFF});
+    const std::vector<Texel> texels = Decode(kTexFormatPVRTC_RGB4, stored, 8, 8);
+    EXPECT_EQ(At(texels, 2, 2, 8), (Texel{255, 0, 0, 255}));
+    EXPECT_EQ(At(texels, 2, 6, 8), (Texel{0, 0, 255, 255}));
+    EXPECT_EQ(At(texels, 6, 2, 8), (Texel{0, 255, 0, 255}));
+    EXPECT_EQ(At(texels, 6, 6, 8), (Texel{255, 255, 255, 255}));
 }
 
 TEST(TextureDecompression, ShortDataReadsAsZerosAndUnknownFormatsAreRefused)
