@@ -33,6 +33,8 @@ if __name__ == "__main__":
 VARYING_LINES = ("-> registered mono modules", "- Completed reload, in")
 # How long a loaded machine may take to show the game's window; an idle one shows it within a second.
 WINDOW_TIMEOUT = 60
+# How long a game that lost the focus may take to have saved its preferences; an idle machine takes a frame.
+PAUSE_SAVE_TIMEOUT = 120
 
 
 def read_png_size(path):
@@ -816,6 +818,38 @@ class ScriptedGameTests(unittest.TestCase):
         self.assertIn("probe start farewell=saved in OnDestroy runs=1", self.replay("wait 2\n"))
         with open(os.path.join(self.folder, "home", "Preferences", "preferences.txt")) as file:
             self.assertIn("s farewell saved\\sin\\sOnDestroy\n", file.read())
+
+    def test_what_was_set_by_a_pause_or_a_resume_is_saved_at_once_though_the_game_dies_then(self):
+        # The probe counts the system's pauses and resumes in the preferences as they happen.
+        home = os.path.join(self.folder, "home")
+        preferences = os.path.join(home, "Preferences", "preferences.txt")
+        replay = os.path.join(self.folder, "run.replay")
+        # Killed while it has no focus (a wait far longer than the test): the pause's count is on the disk first.
+        with open(replay, "w") as file:
+            file.write("wait 2\nfocus lost\nwait 100000000\n")
+        environment = dict(os.environ, VELTO_HOME=home, VELTO_REPLAY=replay, DISPLAY="")
+        game = subprocess.Popen([SCRIPTED_GAME], env=environment, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL, cwd="/")
+        try:
+            deadline = time.monotonic() + PAUSE_SAVE_TIMEOUT
+            saved = False
+            while not saved and game.poll() is None and time.monotonic() < deadline:
+                time.sleep(0.05)
+                if os.path.exists(preferences):
+                    with open(preferences) as file:
+                        saved = "pauses" in file.read()
+            self.assertIsNone(game.poll(), "the game ended before the test")
+            self.assertTrue(saved, "the count of the pause was not saved while the game waited without the focus")
+        finally:
+            game.kill()
+            game.wait()
+        self.assertIn("probe saved pauses=1 resumes=0", self.replay("wait 2\nquit\n"))
+        # The focus back, then L ends the game by a fault, which saves nothing more.
+        code, log = local_server.run_game(SCRIPTED_GAME, home, replay,
+                                          "wait 2\nfocus lost\nwait 2\nfocus gained\nwait 2\nkey down l\nwait 2\n",
+                                          timeout=60)
+        local_server.check_exit(code, log, -signal_module.SIGSEGV)
+        self.assertIn("probe saved pauses=2 resumes=1", self.replay("wait 2\nquit\n"))
 
     def test_losing_the_focus_ends_held_input_and_time_goes_on_without_a_jump(self):
         # "right" drives the Horizontal axis up and lets it fall back at 3 a second, by the frames' game time.

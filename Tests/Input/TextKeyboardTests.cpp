@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <utility>
 #include <vector>
 
 namespace
@@ -60,6 +61,38 @@ TEST_F(TextKeyboardTests, ATurnTakesTheEntryAwayAndBringsItBackAndALevelLoadClos
     EXPECT_THAT(s_Shown, ElementsAre(true, false, true, false));
     EXPECT_TRUE(keyboard.IsDone());
     EXPECT_EQ(TextKeyboard::GetActive(), nullptr);
+}
+
+// Backspace takes the last character away whole, however many bytes it has, and does nothing to an empty text.
+TEST_F(TextKeyboardTests, BackspaceTakesAWholeCharacter)
+{
+    const std::pair<const char*, const char*> cases[] = {{"ab", "a"},          {"a\u00e9", "a"}, {"a\u266a", "a"},
+                                                         {"a\U0001F3B5", "a"}, {"\u00e9", ""},   {"", ""}};
+    for (const auto& [typed, left] : cases)
+    {
+        TextKeyboard keyboard("", {});
+        keyboard.Show(typed);
+        TextKeyboard::ReceiveKey(DeviceKey::Backspace);
+        EXPECT_EQ(keyboard.GetText(), left) << typed;
+        EXPECT_FALSE(keyboard.IsDone()) << typed;
+    }
+}
+
+// A keyboard opened while another is open closes that one, which is done with what it held.
+TEST_F(TextKeyboardTests, ASecondKeyboardClosesTheFirst)
+{
+    TextKeyboard first("", {});
+    TextKeyboard second("", {});
+    first.Show("one");
+    second.Show("two");
+    EXPECT_TRUE(first.IsDone());
+    EXPECT_FALSE(first.IsActive());
+    EXPECT_EQ(first.GetText(), "one");
+    EXPECT_EQ(TextKeyboard::GetActive(), &second);
+    TextKeyboard::ReceiveText("!");
+    EXPECT_EQ(first.GetText(), "one");
+    EXPECT_EQ(second.GetText(), "two!");
+    EXPECT_THAT(s_Shown, ElementsAre(true, false, true));
 }
 
 // What the scripts never finalised goes at shutdown: the one handed over once, the shown one closed first.

@@ -73,3 +73,19 @@ TEST(DeviceIdentifierTests, WhatHoldsNoIdentifierIsKeptAsideAndReplaced)
     }
 }
 } // namespace
+
+namespace
+{
+// Where nothing can be written (a file stands in the folder's place) the process still gets an identifier, and the log
+// says that it was not kept.
+TEST(DeviceIdentifierTests, AnIdentifierThatCannotBeStoredIsStillGivenAndTheLogSaysSo)
+{
+    TemporaryFolder folder;
+    std::ofstream(folder.Path("Preferences")) << "a file\n";
+    const std::string path = folder.Path("Preferences/device-id");
+    LogCapture log;
+    EXPECT_EQ(LoadOrCreateDeviceIdentifier(path).size(), 36u);
+    EXPECT_TRUE(log.Contains("The device identifier could not be stored in " + path));
+    EXPECT_FALSE(fs::exists(path + ".part"));
+}
+} // namespace

@@ -12,10 +12,14 @@ TEST(DeviceInfoTests, TheModelGivesTheGeneration)
 {
     const std::pair<const char*, int> models[] = {
         {"iPhone1,1", 1},
+        {"iPhone1,2", 2},
         {"iPhone2,1", 3},
         {"iPhone3,3", 8},
         {"iPhone4,1", 11},
         {"iPhone5,2", 13},
+        {"iPod1,1", 4},
+        {"iPod2,1", 5},
+        {"iPod3,1", 6},
         {"iPod4,1", 9},
         {"iPod5,1", 14},
         {"iPad1,1", 7},
@@ -68,7 +72,8 @@ TEST(DeviceInfoTests, TheSystemLanguageIsTheLocalesLanguageWhateverItsRegion)
     const char* kept = std::getenv("LC_ALL");
     const std::string before = kept != nullptr ? kept : "";
     const std::pair<const char*, int> locales[] = {
-        {"pt_PT.UTF-8", 28}, {"zh_CN", 6}, {"hr_HR", 31}, {"sr", 31}, {"de_DE@euro", 15}, {"xx_YY", 40}, {"C", 40},
+        {"pt_PT.UTF-8", 28}, {"zh_CN", 6},  {"hr_HR", 31}, {"sr", 31},    {"de_DE@euro", 15}, {"iw_IL", 17},
+        {"he", 17},          {"in_ID", 20}, {"id", 20},    {"xx_YY", 40}, {"C", 40},
     };
     for (const auto& [locale, language] : locales)
     {

@@ -51,6 +51,14 @@ protected:
         glDisable(GL_SCISSOR_TEST);
     }
 
+    static GLint RenderbufferFormat(GLuint renderbuffer)
+    {
+        GLint format = 0;
+        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_INTERNAL_FORMAT, &format);
+        return format;
+    }
+
     MainDisplay m_Display;
 };
 
@@ -67,8 +75,10 @@ TEST_F(DisplayConnectionTests, TheMainTargetIsTheMultisampledThenTheSmallerThenT
         bool hasTarget;
         bool hasMultisample;
     };
+    // A rendering size that differs in one direction only needs its own target too.
     for (const Case& c : {Case{0, -1, -1, false, false}, Case{1, 64, 32, false, false}, Case{0, 32, 16, true, false},
-                          Case{4, -1, -1, false, true}, Case{4, 32, 16, true, true}})
+                          Case{0, 64, 16, true, false}, Case{0, 32, 32, true, false}, Case{4, -1, -1, false, true},
+                          Case{4, 32, 16, true, true}})
     {
         SCOPED_TRACE(testing::Message() << c.samples << " samples at " << c.renderW << "x" << c.renderH);
         Main().RecreateSurface(true, true, c.samples, c.renderW, c.renderH);
@@ -104,6 +114,17 @@ TEST_F(DisplayConnectionTests, ARebuildChangesOnlyWhatChanged)
     EXPECT_EQ(Surface().systemColorTexture, before.systemColorTexture);
     EXPECT_NE(Surface().msaaFB, 0u);
     EXPECT_EQ(Surface().msaaSamples, 2);
+
+    // Only the depth: the depth buffer is made again in the new format.
+    Main().RecreateSurface(true, true, 2, 32, 16);
+    EXPECT_EQ(Surface().depthFormat, ChooseDepthFormat(true, GetGLESCapabilities().isPackedDepthStencilSupported));
+    EXPECT_EQ(RenderbufferFormat(Surface().depthRB), static_cast<GLint>(Surface().depthFormat));
+
+    // Only the colour: the multisampled buffer the frame is drawn into takes the new format too.
+    Main().RecreateSurface(false, true, 2, 32, 16);
+    EXPECT_EQ(RenderbufferFormat(Surface().msaaColorRB), static_cast<GLint>(ChooseColorFormat(false)));
+    glBindFramebuffer(GL_FRAMEBUFFER, GetMainTargetFramebuffer(Surface()));
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
 }
 
 TEST_F(DisplayConnectionTests, WithoutMultisamplingNothingMultisampledIsMade)

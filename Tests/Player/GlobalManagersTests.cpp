@@ -1,9 +1,12 @@
 #include "Player/GlobalManagers.h"
 
+#include "Assets/Files/PersistentManager.h"
 #include "Assets/Resources/BuiltinResourceTable.h"
 #include "Assets/Resources/ResourceManager.h"
 #include "Core/ColorSpace.h"
+#include "Graphics/Cameras/SceneSettings.h"
 #include "Graphics/Textures/Texture.h"
+#include "Objects/LoadedObjectLists.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Managers/Tags.h"
 #include "Objects/Settings/BuildSettings.h"
@@ -224,6 +227,9 @@ TEST_F(GlobalManagersTest, MissingManagersFailThePreloadButAreMadeByTheFullLoad)
     EXPECT_EQ(GetQualitySettings()->GetCurrent().name, "Good");
     EXPECT_EQ(GetBuildSettings()->GetLevelFileName(0), "mainData");
 
+    // The files read from now on number their objects past the low IDs that the loaded game keeps.
+    EXPECT_GT(GetPersistentManager().InstanceIDForPathAndPathID("later", 1), 10000);
+
     CreateObject<BuildSettings>();
     DestroySingleObject(GetQualitySettings());
     EXPECT_EQ(ValidateGlobalManagers(), " Too many instances of BuildSettings Missing QualitySettings");
@@ -241,6 +247,25 @@ TEST_F(GlobalManagersTest, TheBuildKnowsItsClassesAndOnlyItsLevels)
     for (const int outside : {-1, build.GetLevelCount()})
         EXPECT_EQ(build.GetLevelFileName(outside) + build.GetLevelName(outside), "") << outside;
     EXPECT_EQ(build.GetLevelIndex("no such level"), -1);
+}
+
+// A level's managers: a second one of a class is reported and the first kept; a missing one is made.
+TEST_F(GlobalManagersTest, ALevelWithTwoManagersOfAClassKeepsOneAndSaysSo)
+{
+    StartPlayer();
+    Object* first = GetManagerPtrFromContext(ManagerSlot::SceneSettings);
+    ASSERT_NE(first, nullptr);
+    Object* second = CreateObject<SceneSettings>();
+    DestroySingleObject(GetManagerPtrFromContext(ManagerSlot::HaloManager));
+    const LogCapture log;
+    LoadedObjectLists nothing(MemoryLabel::Serialization);
+    LoadManagersFromLoadedObjects(nothing);
+    EXPECT_THAT(log.Errors(), ElementsAre("Multiple managers are loaded of type: SceneSettings"));
+    Object* kept = GetManagerPtrFromContext(ManagerSlot::SceneSettings);
+    EXPECT_TRUE(kept == first || kept == second);
+    ASSERT_NE(GetManagerPtrFromContext(ManagerSlot::HaloManager), nullptr);
+    EXPECT_STREQ(GetManagerPtrFromContext(ManagerSlot::HaloManager)->GetName(), "HaloManager");
+    DestroySingleObject(kept == first ? second : first);
 }
 
 TEST_F(GlobalManagersTest, LightmapsPastTheLimitAreReportedAndLeftOut)

@@ -9,6 +9,9 @@
 #include "Graphics/Renderers/MeshRenderer.h"
 #include "Graphics/Textures/Texture2D.h"
 #include "Graphics/Textures/TextureList.h"
+#include "Objects/Managers/DelayedCall.h"
+#include "Objects/Managers/DelayedCallManager.h"
+#include "Objects/Managers/TimeManager.h"
 #include "Objects/Settings/LightmapSettings.h"
 #include "Player/PlayerLoop.h"
 #include "Tests/Support/BuiltContentTest.h"
@@ -60,6 +63,30 @@ TEST_F(LevelLoadingThreadTest, ALevelReplacesTheLastAndOnlyItsAssetsStay)
     EXPECT_THAT(ListLoadedSwatches(), ElementsAre("Green", "Red"));
     EXPECT_EQ(GetLightmapSettings()->GetLightmapsMode(), LightmapsMode::Dual);
     EXPECT_THAT(m_Log.Messages(), IsEmpty());
+}
+
+// A call that waits for a level load runs once the new level's objects are in, before its first frame, and once.
+TEST_F(LevelLoadingThreadTest, ACallThatWaitsForALevelLoadRunsWhenTheNextLevelIsIn)
+{
+    struct Seen
+    {
+        int runs = 0;
+        bool isLevelIn = false;
+    } seen;
+    CallDelayed(
+        [](Object*, void* data) {
+            auto& record = *static_cast<Seen*>(data);
+            ++record.runs;
+            record.isLevelIn = FindHolder("Lane") != nullptr;
+        },
+        PPtr<Object>(GetTimeManager()), 0.0f, &seen, 0.0f, nullptr, DelayedCallMode::AfterLevelLoad);
+    GetDelayedCallManager()->Update(DelayedCallMode::AfterUpdate | DelayedCallMode::EndOfFrame);
+    EXPECT_EQ(seen.runs, 0) << "a frame's passes leave it";
+    LoadLevel("Stage");
+    EXPECT_EQ(seen.runs, 1);
+    EXPECT_TRUE(seen.isLevelIn);
+    LoadLevel("Title");
+    EXPECT_EQ(seen.runs, 1) << "it ran once";
 }
 
 TEST_F(LevelLoadingThreadTest, AKeptObjectSurvivesWithItsAssetsAndItsOwnFlags)

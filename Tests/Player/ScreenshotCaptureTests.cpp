@@ -17,6 +17,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -191,5 +192,19 @@ TEST(SupersampledScreenshotTests, EachTileFillsItsOwnPixelOfEveryBlock)
     EXPECT_EQ(at(1, 0), 2);
     EXPECT_EQ(at(0, 1), 3);
     EXPECT_EQ(at(3, 3), 4);
+}
+} // namespace
+
+namespace
+{
+// A documents folder that cannot be made (a file stands in its place) loses the picture, and the log says so.
+TEST_F(ScreenshotCaptureTests, APictureThatCannotBeStoredIsReported)
+{
+    std::ofstream(m_Home.Path("Documents")) << "a file\n";
+    LogCapture log;
+    ASSERT_TRUE(GetApplicationRequests().RequestScreenshot("lost.png", 0));
+    Present();
+    EXPECT_THAT(log.Errors(), testing::Contains("Failed to store screen shot"));
+    EXPECT_FALSE(IsScreenshotPending());
 }
 } // namespace

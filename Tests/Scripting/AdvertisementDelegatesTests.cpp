@@ -1,8 +1,11 @@
 // The shell's answers to the advertisement service: the last failure kept until a load, the player paused while an
 // advertisement has the screen, and a banner hidden while the interface turns and placed again for the new one.
+#include "Platform/PlayerPreferences.h"
+#include "Platform/PreferencesStore.h"
 #include "Player/AdvertisementDelegates.h"
 #include "Player/PlayerStartup.h"
 #include "Tests/Scripting/ScriptingTestEngine.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +75,23 @@ TEST(AdvertisementDelegatesTests, AnAdvertisementThatKeepsTheApplicationPausesTh
     EXPECT_TRUE(interstitial.OnActionShouldBegin(false));
     SetPlayerPause(PlayerPause::BySystem);
     interstitial.OnDidUnload();
+    EXPECT_EQ(GetPlayerPause(), PlayerPause::Running);
+}
+
+// What the game set before an advertisement took the screen is on the disk by then, as when the system pauses it.
+TEST(AdvertisementDelegatesTests, AnAdvertisementThatPausesThePlayerWritesThePreferencesOut)
+{
+    const TemporaryFolder folder;
+    const std::string path = folder.Path("preferences");
+    OpenPlayerPreferencesAt(path);
+    GetPlayerPreferences()->SetInt("level", 3);
+    AdBannerViewDelegate delegate;
+    EXPECT_TRUE(delegate.OnActionShouldBegin(false));
+    EXPECT_EQ(PreferencesStore(path).GetInt("level", 0), 3);
+    GetPlayerPreferences()->SetInt("level", 4);
+    delegate.OnActionDidFinish();
+    EXPECT_EQ(PreferencesStore(path).GetInt("level", 0), 4);
+    ClosePlayerPreferences();
     EXPECT_EQ(GetPlayerPause(), PlayerPause::Running);
 }
 

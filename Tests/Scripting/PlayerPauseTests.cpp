@@ -1,5 +1,6 @@
 #include "Audio/AudioManager.h"
 #include "Input/InputManager.h"
+#include "Objects/Managers/TimeManager.h"
 #include "Platform/ScreenManager.h"
 #include "Player/PlayerStartup.h"
 #include "Tests/Scripting/ScriptingTestEngine.h"
@@ -42,4 +43,23 @@ TEST(PlayerPauseTests, FramesFindTheMouseOnTheScreenAPauseStopsTheSoundAndTheSys
     SetPlayerPause(PlayerPause::Running);
     EXPECT_EQ(GetPlayerPause(), PlayerPause::Running);
     DestroyScreenManager();
+}
+
+// The shell's step runs a frame only while the player runs: either pause holds the frames back.
+TEST(PlayerPauseTests, TheStepRunsAFrameOnlyWhileThePlayerRuns)
+{
+    const struct
+    {
+        PlayerPause pause;
+        int frames;
+    } cases[] = {{PlayerPause::ByPlayer, 0}, {PlayerPause::BySystem, 0}, {PlayerPause::Running, 1}};
+    const TimeManager& time = *GetTimeManager();
+    for (const auto& [pause, frames] : cases)
+    {
+        SetPlayerPause(pause);
+        const int before = time.GetFrameCount();
+        EXPECT_FALSE(PlayerLoopStep()) << static_cast<int>(pause);
+        EXPECT_EQ(time.GetFrameCount() - before, frames) << static_cast<int>(pause);
+        SetPlayerPause(PlayerPause::Running);
+    }
 }

@@ -109,6 +109,33 @@ TEST_F(SensorDriverTest, ReplayedMotionLocationAndHeadingReachTheRecordsInTheInt
                                                      FieldsAre(0.0f, 0.0f, -1.0f, _)));
 }
 
+// A reading of (1, 2, 3) on the device's axes, as each interface orientation sees it: the sample and the motion read.
+TEST_F(SensorDriverTest, EachOrientationTurnsTheReadingsIntoItsOwnAxes)
+{
+    struct Case
+    {
+        ScreenOrientation orientation;
+        Vector3f turned;
+    };
+    const Case cases[] = {{ScreenOrientation::Portrait, {1.0f, 2.0f, 3.0f}},
+                          {ScreenOrientation::PortraitUpsideDown, {-1.0f, -2.0f, 3.0f}},
+                          {ScreenOrientation::LandscapeRight, {-2.0f, 1.0f, 3.0f}},
+                          {ScreenOrientation::LandscapeLeft, {2.0f, -1.0f, 3.0f}},
+                          {ScreenOrientation::Unknown, {1.0f, 2.0f, 3.0f}}};
+    ReplayDevice& replay = m_Replay;
+    ASSERT_EQ(replay.Parse("sensor acceleration 1 2 3\nsensor gravity 1 2 3\nwait 10\n", "run"), "");
+    SetGyroscopeEnabled(true);
+    Start(replay, 30);
+    for (const auto& [orientation, turned] : cases)
+    {
+        SetContentOrientation(orientation);
+        Tick(replay);
+        EXPECT_THAT(GetAccelerationEvents(), ElementsAre(FieldsAre(turned.x, turned.y, turned.z, _)))
+            << static_cast<int>(orientation);
+        EXPECT_EQ(GetMotionRecords().gravity, turned) << static_cast<int>(orientation);
+    }
+}
+
 TEST_F(SensorDriverTest, TheGameLeavesTheGyroscopeOffAndTheAccelerometerFollowsTheSettings)
 {
     ReplayDevice& replay = m_Replay;

@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <utility>
+
 namespace
 {
 using testing::_;
@@ -44,9 +46,15 @@ TEST(SensorRecordsTests, TheAttitudeTurnsByTheOrientationsRotation)
     const Quaternionf quarter(0.0f, 0.0f, kHalfRoot2, kHalfRoot2);
     EXPECT_THAT(CompensateAttitude(quarter, ScreenOrientation::LandscapeRight),
                 IsCloseTo(Quaternionf(0.0f, 0.0f, 0.0f, -1.0f)));
-    // The identity takes on the orientation's own rotation.
-    EXPECT_THAT(CompensateAttitude(Quaternionf(0.0f, 0.0f, 0.0f, 1.0f), ScreenOrientation::PortraitUpsideDown),
-                IsCloseTo(Quaternionf(0.0f, 0.0f, 1.0f, 0.0f)));
+    // The identity takes on each orientation's own rotation.
+    const std::pair<ScreenOrientation, Quaternionf> identities[] = {
+        {ScreenOrientation::PortraitUpsideDown, Quaternionf(0.0f, 0.0f, 1.0f, 0.0f)},
+        {ScreenOrientation::LandscapeRight, Quaternionf(0.0f, 0.0f, kHalfRoot2, -kHalfRoot2)},
+        {ScreenOrientation::LandscapeLeft, Quaternionf(0.0f, 0.0f, -kHalfRoot2, -kHalfRoot2)},
+        {ScreenOrientation::Unknown, Quaternionf(0.0f, 0.0f, 0.0f, 1.0f)}};
+    for (const auto& [orientation, turned] : identities)
+        EXPECT_THAT(CompensateAttitude(Quaternionf(0.0f, 0.0f, 0.0f, 1.0f), orientation), IsCloseTo(turned))
+            << static_cast<int>(orientation);
     const Quaternionf tilted(0.5f, 0.5f, 0.5f, 0.5f);
     EXPECT_THAT(CompensateAttitude(tilted, ScreenOrientation::Portrait), IsCloseTo(tilted));
 }

@@ -58,6 +58,11 @@ public class AssetBundleTests
         request.assetBundle.Unload(false);
 
         Assert.IsTrue(blue);
+        Assert.IsFalse(request.assetBundle, "the bundle itself is unloaded");
+        AssetBundleCreateRequest again = AssetBundle.CreateFromMemory(ReadBundle("Notes.bundle"));
+        yield return again;
+        Assert.IsTrue(again.assetBundle, "its files are free for another bundle");
+        again.assetBundle.Unload(true);
         Object.DestroyImmediate(blue);
     }
 

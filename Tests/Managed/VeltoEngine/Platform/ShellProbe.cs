@@ -8,7 +8,8 @@ namespace VeltoEngine.Tests
 // destroyed, as the game quits. Keys ask for screenshots as they go down: W (Vertical up) a plain one, S (Vertical
 // down) one three times larger, space (Jump) one whose name leaves the documents folder. The first touch opens the
 // on-screen keyboard, whose text and state it prints as they change; the first frame after the system's pause prints
-// its time step.
+// its time step. It counts the system's pauses and resumes in the preferences as they happen, and prints the counts
+// saved by the runs before at the start.
 public class ShellProbe : MonoBehaviour
 {
     int m_Frame;
@@ -26,6 +27,8 @@ public class ShellProbe : MonoBehaviour
     {
         Console.WriteLine("probe start farewell=" + PlayerPrefs.GetString("farewell", "none") + " runs=" +
                           PlayerPrefs.GetInt("runs", 0));
+        Console.WriteLine("probe saved pauses=" + PlayerPrefs.GetInt("pauses", 0) + " resumes=" +
+                          PlayerPrefs.GetInt("resumes", 0));
     }
 
     void Update()
@@ -76,6 +79,8 @@ public class ShellProbe : MonoBehaviour
 
     void OnApplicationPause(bool paused)
     {
+        string count = paused ? "pauses" : "resumes";
+        PlayerPrefs.SetInt(count, PlayerPrefs.GetInt(count, 0) + 1);
         if (!paused)
             m_IsResumed = true;
     }
