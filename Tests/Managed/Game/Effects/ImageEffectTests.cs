@@ -21,15 +21,10 @@ public class ImageEffectTests
     }
 
     [TearDown]
-    public void CloseStage()
-    {
-        stage.Close();
-    }
+    public void CloseStage() { stage.Close(); }
 
-    T Attach<T>() where T : ImageEffectComponent
-    {
-        return stage.camera.gameObject.AddComponent<T>();
-    }
+    T Attach<T>()
+        where T : ImageEffectComponent { return stage.camera.gameObject.AddComponent<T>(); }
 
     static void AssertNear(Color32 expected, Color32 actual, int tolerance, string where)
     {
@@ -65,8 +60,8 @@ public class ImageEffectTests
         Color32 far = stage.Pixel(60, 60);
         Assert.Greater(near.r, 200, "red near the centre");
         Assert.Less(far.r, near.r - 60, "darker far from it");
-        Assert.AreEqual(new Vector4(0.25f, 0.5f, 0f, 0f), PointFocusImageEffect.ScreenShare(new Vector3(16f, 32f, 0f),
-                                                                                            64f, 64f));
+        Assert.AreEqual(new Vector4(0.25f, 0.5f, 0f, 0f),
+                        PointFocusImageEffect.ScreenShare(new Vector3(16f, 32f, 0f), 64f, 64f));
     }
 
     [PlayTest(MaxFrames = 2)]
@@ -140,11 +135,18 @@ public class ImageEffectTests
         effect.spread = 0.2f;
         effect.ClampSettings();
         Assert.AreEqual(new[] { 10f, 30f, 0.5f }, new[] { effect.intensity, effect.iterations, effect.spread });
-        Assert.AreEqual(new[] { 256, 192, 1, 1 }, new[] { BloomGlowImageEffect.ReducedSide(1024),
-                        BloomGlowImageEffect.ReducedSide(768), BloomGlowImageEffect.ReducedSide(3),
-                        BloomGlowImageEffect.ReducedSide(0) });
-        Assert.AreEqual(new[] { 0.5f, 1.2f, 1.9f }, new[] { BloomGlowImageEffect.TapOffset(0, 0.7f),
-                        BloomGlowImageEffect.TapOffset(1, 0.7f), BloomGlowImageEffect.TapOffset(2, 0.7f) });
+        effect.intensity = -1f;
+        effect.iterations = -3;
+        effect.spread = 1.5f;
+        effect.ClampSettings();
+        Assert.AreEqual(new[] { 0f, 0f, 1f }, new[] { effect.intensity, effect.iterations, effect.spread },
+                        "the other ends");
+        Assert.AreEqual(new[] { 256, 192, 1, 1 },
+                        new[] { BloomGlowImageEffect.ReducedSide(1024), BloomGlowImageEffect.ReducedSide(768),
+                                BloomGlowImageEffect.ReducedSide(3), BloomGlowImageEffect.ReducedSide(0) });
+        Assert.AreEqual(new[] { 0.5f, 1.2f, 1.9f },
+                        new[] { BloomGlowImageEffect.TapOffset(0, 0.7f), BloomGlowImageEffect.TapOffset(1, 0.7f),
+                                BloomGlowImageEffect.TapOffset(2, 0.7f) });
     }
 
     static TimedActionComponent Action(TimedActionKind kind, string name)

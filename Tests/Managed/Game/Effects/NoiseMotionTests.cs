@@ -22,7 +22,8 @@ public class NoiseMotionTests
             Assert.LessOrEqual(Mathf.Abs(between), 1.5f);
             anyNonZero |= between != 0f;
             Assert.AreEqual(noise.Sample2(i + 0.37f, 0.61f), noise.Sample2(i + 0.37f, 0.61f), "the same each time");
-            Assert.Less(Mathf.Abs(noise.Sample2(i + 0.37f, 0.61f) - noise.Sample2(i + 0.3701f, 0.61f)), 0.01f, "smooth");
+            Assert.Less(Mathf.Abs(noise.Sample2(i + 0.37f, 0.61f) - noise.Sample2(i + 0.3701f, 0.61f)), 0.01f,
+                        "smooth");
         }
         Assert.IsTrue(anyNonZero);
         int b0, b1;
@@ -56,13 +57,17 @@ public class NoiseMotionTests
         Assert.AreSame(noise, one.noise);
         Assert.AreEqual(noise.Sample2(0.3f, 0.7f) + 0.5f, one.Hybrid(0.3f, 0.7f, 0.5f), 1e-6f, "one octave, no rest");
         var brownian = new MultifractalNoise(1f, 2f, 2.5f, noise);
-        float expected = noise.Sample2(0.3f, 0.7f) + noise.Sample2(0.6f, 1.4f) * 0.5f +
-                         0.5f * noise.Sample2(1.2f, 2.8f) * 0.25f;
+        float expected =
+            noise.Sample2(0.3f, 0.7f) + noise.Sample2(0.6f, 1.4f) * 0.5f + 0.5f * noise.Sample2(1.2f, 2.8f) * 0.25f;
         Assert.AreEqual(expected, brownian.Brownian(0.3f, 0.7f), 1e-5f);
         float ridge = 0.9f - Mathf.Abs(noise.Sample2(0.3f, 0.7f));
         Assert.AreEqual(ridge * ridge, one.Ridged(0.3f, 0.7f, 0.9f, 2f), 1e-6f);
         Assert.AreEqual(Vector3.zero, NoiseSampler.NoiseDelta(0f), "no speed, no change");
         Assert.AreSame(NoiseSampler.SharedNoise, NoiseSampler.SharedNoise);
+        MultifractalNoise shared = NoiseSampler.SharedNoise;
+        CollectionAssert.AreEqual(new object[] { 8.36f, 2.04f, Mathf.Pow(2.04f, -1.27f) },
+                                  new object[] { shared.octaves, shared.lacunarity, shared.exponents[1] },
+                                  "the shake's generator: its octaves, their step and their weight");
     }
 
     // Tables made by hand (the permutation in order, gradients of 1 along x in one and two dimensions, and along z,
@@ -108,6 +113,8 @@ public class NoiseMotionTests
         Assert.AreEqual(expected.x, delta.x, 1e-4f);
         Assert.AreEqual(expected.y, delta.y, 1e-4f);
         Assert.AreEqual(expected.z, delta.z, 1e-4f);
+        Assert.IsTrue(delta.x != delta.y && delta.y != delta.z && delta.x != delta.z,
+                      "each axis shakes on a row of its own: " + delta);
     }
 
     [Test]
@@ -166,10 +173,10 @@ public class NoiseMotionTests
             add.Update();
             Vector3 property = mode == TransformMotion.kAddPosition ? moved.localPosition
                                : mode == TransformMotion.kAddAngles ? moved.localEulerAngles
-                                                                     : moved.localScale;
-            Vector3 start = mode == TransformMotion.kAddAngles ? new Vector3(10f, 0f, 0f)
+                                                                    : moved.localScale;
+            Vector3 start = mode == TransformMotion.kAddAngles     ? new Vector3(10f, 0f, 0f)
                             : mode == TransformMotion.kAddPosition ? new Vector3(1f, 0f, 0f)
-                                                                    : new Vector3(1f, 1f, 1f);
+                                                                   : new Vector3(1f, 1f, 1f);
             Assert.Less((property - 3f * start).magnitude, 1e-3f, "mode " + mode + ": " + property);
         }
 

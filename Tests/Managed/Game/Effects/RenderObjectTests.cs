@@ -26,10 +26,9 @@ public class RenderObjectTests
         Assert.AreEqual(10, cone.block.vertexSpan);
         Assert.AreEqual(24, cone.block.indexSpan);
         Assert.AreEqual(90f, cone.segmentAngle);
-        CollectionAssert.AreEqual(new[] { 5, 6, 0, 6, 1, 0 }, new[] {
-            buffer.indices[0], buffer.indices[1], buffer.indices[2], buffer.indices[3], buffer.indices[4],
-            buffer.indices[5]
-        });
+        CollectionAssert.AreEqual(new[] { 5, 6, 0, 6, 1, 0 },
+                                  new[] { buffer.indices[0], buffer.indices[1], buffer.indices[2], buffer.indices[3],
+                                          buffer.indices[4], buffer.indices[5] });
         // Tilt 0: a straight tube, every upper point its lower point raised by the height.
         for (int i = 0; i <= 4; ++i)
             AssertNear(cone.shape[i] + new Vector3(0f, 3f, 0f), cone.shape[i + 5], "upper point " + i);
@@ -78,6 +77,24 @@ public class RenderObjectTests
         Assert.AreEqual(1000f, still.elapsed, "a rate of 0 never rewrites by itself");
     }
 
+    // The scale's x widens both rings and its y lifts only the upper one; a spin turns the rings at the next
+    // rewrite; a reset tilt is the tilt the cone was made with.
+    [Test]
+    public void AConesScaleSpinAndResetTiltReachItsVertices()
+    {
+        var buffer = new SharedMeshBuffer(new Mesh(), null);
+        ConeFan cone = Cone(buffer, 4, 0f, 60f);
+        cone.SetScale(2f, 0.5f);
+        cone.SetSpin(90f);
+        cone.Update(true, 0f);
+        AssertNear(new Vector3(4f, 0f, 0f), buffer.vertices[0], "the lower ring turned by the spin, widened by x");
+        AssertNear(new Vector3(4f, 1.5f, 0f), buffer.vertices[5], "the upper ring widened by x, lifted by y");
+
+        cone.tilt = 60f;
+        cone.ResetTilt();
+        Assert.AreEqual(0f, cone.tilt, "back to the tilt it was made with");
+    }
+
     [Test]
     public void APooledMeshTurnsAndStretchesItsCopyAndWritesAtItsRate()
     {
@@ -88,10 +105,10 @@ public class RenderObjectTests
         buffer.Reserve(2, 0);
         PooledMesh copy = buffer.AddPooledMesh(source, new Vector3(0f, 1f, 0f), 30f, null);
         Assert.AreEqual(2, copy.block.firstVertex);
-        CollectionAssert.AreEqual(new[] { 2, 3, 4, 2, 4, 5 }, new[] {
-            buffer.indices[0], buffer.indices[1], buffer.indices[2], buffer.indices[3], buffer.indices[4],
-            buffer.indices[5]
-        }, "indices shifted to the block");
+        CollectionAssert.AreEqual(new[] { 2, 3, 4, 2, 4, 5 },
+                                  new[] { buffer.indices[0], buffer.indices[1], buffer.indices[2], buffer.indices[3],
+                                          buffer.indices[4], buffer.indices[5] },
+                                  "indices shifted to the block");
         Assert.AreEqual(Color.clear, buffer.colors[2], "a copy starts clear whatever its source's colours");
         Assert.AreEqual(Color.clear, buffer.colors[5]);
         Assert.AreEqual(new Vector2(1f, 1f), buffer.uvs[4]);

@@ -20,10 +20,7 @@ public class TimedActionTests
     }
 
     [TearDown]
-    public void RestoreTime()
-    {
-        Time.timeScale = 1f;
-    }
+    public void RestoreTime() { Time.timeScale = 1f; }
 
     static TimedActionComponent Action(TimedActionKind kind, string name = "Action")
     {
@@ -113,6 +110,44 @@ public class TimedActionTests
         while (tremor.enabled)
             yield return null;
         AssertNear(new Vector3(-4f, 0.5f, 7f), camera.transform.localPosition, 1e-3f, "back where it fired");
+    }
+
+    // A tremor of its own on a fresh camera, shaking on for `settings`.
+    static CameraTremor Shaking(TimedActionComponent settings)
+    {
+        var tremor = new GameObject("Shaken", typeof(Camera)).AddComponent<CameraTremor>();
+        tremor.Init();
+        tremor.Setup(settings);
+        tremor.active = true;
+        return tremor;
+    }
+
+    // A strength above 1 shakes at full weight, no harder, so two shakes of strength 3 and 1.5 move their cameras
+    // sideways alike at first; a shake on a curve takes its amplitude from the curve at its own age.
+    [PlayTest(MaxFrames = 60)]
+    public IEnumerator AContinuousShakeWeighsItsStrengthUpToOneAndFollowsItsCurve()
+    {
+        var shakes = new[] { 3f, 1.5f, 1.5f };
+        var tremors = new CameraTremor[shakes.Length];
+        for (int i = 0; i < shakes.Length; ++i)
+        {
+            TimedActionComponent settings = Action(TimedActionKind.CameraShake);
+            settings.shakeContinuous = true;
+            settings.shakeStrength = shakes[i];
+            settings.shakeAmplitude = 1f;
+            if (i == 2)
+            {
+                settings.shakeUseCurve = 1;
+                settings.shakeCurve = AnimationCurve.Linear(0f, 0f, 0.001f, 1f);
+            }
+            tremors[i] = Shaking(settings);
+        }
+        for (int frame = 0; frame < 10; ++frame)
+            yield return null;
+        float side = tremors[0].transform.localPosition.x;
+        Assert.AreNotEqual(0f, side, "pushed sideways");
+        Assert.AreEqual(side, tremors[1].transform.localPosition.x, 1e-5f, "strength 3 and 1.5 alike");
+        Assert.AreEqual(side, tremors[2].transform.localPosition.x, 1e-5f, "a curve at 1 once the shake is older");
     }
 
     // A continuous shake rolls the camera against its sideways push.
@@ -240,9 +275,8 @@ public class TimedActionTests
     public void ActionsWithNothingToWorkOnLogOnceAndDoNothing()
     {
         camera.gameObject.SetActive(false);
-        TimedActionKind[] needCameras = { TimedActionKind.CameraShake, TimedActionKind.PointFocus,
-                                          TimedActionKind.Glow, TimedActionKind.TexturedOverlay,
-                                          TimedActionKind.Amount };
+        TimedActionKind[] needCameras = { TimedActionKind.CameraShake, TimedActionKind.PointFocus, TimedActionKind.Glow,
+                                          TimedActionKind.TexturedOverlay, TimedActionKind.Amount };
         foreach (TimedActionKind kind in needCameras)
         {
             TimedActionComponent unseen = Action(kind);
