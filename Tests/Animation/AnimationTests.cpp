@@ -1327,12 +1327,16 @@ TEST_F(AnimationTest, TheManagerStepsTheOthersWhenOneLeavesAndAnimatesPhysicsOnl
     manager.Update();
     EXPECT_EQ(second.GetTransform()->GetLocalPosition().x, secondX);
     int fixedSteps = 0;
+    float lastX = secondX;
     while (GetTimeManager()->StepFixedTime())
     {
         manager.Update();
         ++fixedSteps;
+        const float x = second.GetTransform()->GetLocalPosition().x;
+        EXPECT_NE(x, lastX) << "each fixed step animates at its own time, step " << fixedSteps;
+        lastX = x;
     }
-    EXPECT_GT(fixedSteps, 0);
+    EXPECT_GT(fixedSteps, 1);
     EXPECT_NE(second.GetTransform()->GetLocalPosition().x, secondX);
 }
 
