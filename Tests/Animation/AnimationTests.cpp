@@ -1047,6 +1047,18 @@ TEST_F(AnimationTest, SamplingWritesScalesMaterialsAndBlendShapesAndSkipsCurvesO
     EXPECT_FLOAT_EQ(face.QueryComponent<Transform>()->GetLocalScale().x, 1.5f);
 }
 
+TEST_F(AnimationTest, SamplingAClipWrapsTheTimeAsItsWrapModeSays)
+{
+    AnimationClip& clip = MakeClip("walk");
+    for (const auto& [wrapMode, time, x] : {std::tuple{1, 1.25f, 1.0f}, std::tuple{8, 1.25f, 1.0f},
+                                            std::tuple{2, 1.25f, 0.25f}, std::tuple{4, 1.25f, 0.75f}})
+    {
+        SCOPED_TRACE(testing::Message() << "wrap mode " << wrapMode);
+        SampleAnimation(*gameObject, clip, time, wrapMode);
+        EXPECT_NEAR(X(), x, 1e-5f);
+    }
+}
+
 TEST_F(AnimationTest, FloatCurveNamingATransformVectorIsLeftUnbound)
 {
     auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
