@@ -89,11 +89,14 @@ public:
     bool CallMethodInactive(ScriptingMethod* method);
     bool CallMethodByName(std::string_view name);
     // Passes `argument`, converted to the parameter's type where it can be and else bound by reflection, to a
-    // method of no or one parameter. Null when the call is refused or throws.
-    MonoObject* CallMethodWithArgument(ScriptingMethod* method, MonoObject* argument, MonoObject** exception);
+    // method of no or one parameter. Null when the call is refused or throws. A null `argument` is no argument, unless
+    // `nullIsArgument`, when a method of one reference parameter gets null.
+    MonoObject* CallMethodWithArgument(ScriptingMethod* method, MonoObject* argument, MonoObject** exception,
+                                       bool nullIsArgument = false);
     // The same, but an exception is logged, and a method that answers an enumerator runs on as a coroutine, which
     // goes to `started` when it is given.
-    void InvokeMethodOrCoroutineChecked(ScriptingMethod* method, MonoObject* argument, Coroutine** started = nullptr);
+    void InvokeMethodOrCoroutineChecked(ScriptingMethod* method, MonoObject* argument, Coroutine** started = nullptr,
+                                        bool nullIsArgument = false);
 
     // Managed Coroutines, or null when none keeps running; both refuse, with an error, on an inactive game object.
     MonoObject* StartCoroutine(std::string_view methodName, MonoObject* argument);

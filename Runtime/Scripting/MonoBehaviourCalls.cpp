@@ -145,7 +145,8 @@ bool MonoBehaviour::CallMethodByName(std::string_view name)
     return true;
 }
 
-MonoObject* MonoBehaviour::CallMethodWithArgument(ScriptingMethod* method, MonoObject* argument, MonoObject** exception)
+MonoObject* MonoBehaviour::CallMethodWithArgument(ScriptingMethod* method, MonoObject* argument, MonoObject** exception,
+                                                  bool nullIsArgument)
 {
     *exception = nullptr;
     if (!CheckThreadIsAttached())
@@ -154,6 +155,11 @@ MonoObject* MonoBehaviour::CallMethodWithArgument(ScriptingMethod* method, MonoO
     const int parameterCount = method->GetParameterCount();
     if (parameterCount == 0)
         return mono_runtime_invoke(method->method, instance, nullptr, exception);
+    if (parameterCount == 1 && argument == nullptr && nullIsArgument)
+    {
+        void* arguments[] = {nullptr};
+        return mono_runtime_invoke(method->method, instance, arguments, exception);
+    }
 
     if (parameterCount == 1 && argument != nullptr)
     {
@@ -180,13 +186,14 @@ MonoObject* MonoBehaviour::CallMethodWithArgument(ScriptingMethod* method, MonoO
     return nullptr;
 }
 
-void MonoBehaviour::InvokeMethodOrCoroutineChecked(ScriptingMethod* method, MonoObject* argument, Coroutine** started)
+void MonoBehaviour::InvokeMethodOrCoroutineChecked(ScriptingMethod* method, MonoObject* argument, Coroutine** started,
+                                                   bool nullIsArgument)
 {
     if (started != nullptr)
         *started = nullptr;
     const InstanceID self = GetInstanceID();
     MonoObject* exception = nullptr;
-    MonoObject* result = CallMethodWithArgument(method, argument, &exception);
+    MonoObject* result = CallMethodWithArgument(method, argument, &exception, nullIsArgument);
     if (exception != nullptr)
     {
         LogException(exception, self);

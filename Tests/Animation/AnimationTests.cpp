@@ -467,12 +467,13 @@ TEST_F(AnimationTest, EachLayerTakesItsWeightOfWhatTheLayersAboveLeaveAndTurnsBl
 
 TEST_F(AnimationTest, MoreActiveStatesThanTheTableHoldsStillBlendOnlyTheActiveOnes)
 {
-    // Thirty-three states at x = 1 overflow the table of active states; a stopped state at x = 100 stays out.
+    // Thirty-three states at x = 1 ... 33 overflow the table of active states, and each takes an equal share; a
+    // stopped state at x = 100 stays out.
     std::vector<std::string> names;
     for (int i = 0; i < 33; ++i)
         names.push_back("walk" + std::to_string(i));
-    for (const std::string& name : names)
-        animation->AddClip(MakeClip(name.c_str(), 1.0f));
+    for (int i = 0; i < 33; ++i)
+        animation->AddClip(MakeClip(names[i].c_str(), static_cast<float>(i + 1)));
     animation->AddClip(MakeClip("far", 100.0f));
     for (const std::string& name : names)
     {
@@ -484,7 +485,25 @@ TEST_F(AnimationTest, MoreActiveStatesThanTheTableHoldsStillBlendOnlyTheActiveOn
     animation->GetState("far")->SetWeight(1.0f);
     animation->GetState("far")->SetTime(1.0);
     animation->Sample();
-    EXPECT_NEAR(X(), 1.0f, 1e-5f);
+    EXPECT_NEAR(X(), 17.0f, 1e-4f);
+}
+
+TEST_F(AnimationTest, ARotationThatBlendsToNothingIsTheIdentity)
+{
+    auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    clip->SetName("void");
+    const AnimationCurve zero = Line(0.0f, 0.0f, 1.0f, 0.0f);
+    for (const char* component : {"m_LocalRotation.x", "m_LocalRotation.y", "m_LocalRotation.z", "m_LocalRotation.w"})
+        clip->SetCurve("", static_cast<int>(ClassID::Transform), {}, component, &zero);
+    transform->SetLocalRotation(Quaternionf(0.0f, 1.0f, 0.0f, 0.0f));
+    animation->AddClip(*clip);
+    animation->Play("void", Animation::kStopSameLayer);
+    animation->Sample();
+    const Quaternionf rotation = transform->GetLocalRotation();
+    EXPECT_EQ(rotation.x, 0.0f);
+    EXPECT_EQ(rotation.y, 0.0f);
+    EXPECT_EQ(rotation.z, 0.0f);
+    EXPECT_EQ(rotation.w, 1.0f);
 }
 
 TEST_F(AnimationTest, CrossFadeMovesTheWeightOverItsLength)
@@ -888,8 +907,11 @@ TEST_F(AnimationTest, MaterialCurvesSetTheNamedValueOfTheNamedMaterial)
     const AnimationCurve rise = Line(0.0f, 0.0f, 1.0f, 1.0f);
     const auto materialClass = static_cast<int>(ClassID::Material);
     for (const char* attribute : {"_Glow", "_Color.a", "[1]._Color.g", "[-1]._Color.r", "[5]._Glow", "_Color.red",
-                                  "_MainTex.scale.y", "_MainTex.offset.x"})
+                                  "_MainTex.scale.y", "_MainTex.offset.x", "_Tint.x", "_Tint.z"})
         clip->SetCurve("", materialClass, {}, attribute, &rise);
+    AnimationCurve single;
+    single.AddKey({0.0f, 0.5f, 0.0f, 0.0f});
+    clip->SetCurve("", materialClass, {}, "_Shine", &single);
     animation->AddClip(*clip);
     animation->Play("glow", Animation::kStopSameLayer);
     animation->GetState("glow")->SetTime(0.5);
@@ -904,6 +926,10 @@ TEST_F(AnimationTest, MaterialCurvesSetTheNamedValueOfTheNamedMaterial)
     EXPECT_FLOAT_EQ(own[0]->GetFloat(glow), 0.5f);
     EXPECT_FLOAT_EQ(own[0]->GetColor(color).a, 0.5f);
     EXPECT_FLOAT_EQ(own[0]->GetColor(color).r, 0.0f);
+    const auto tint = own[0]->GetColor(Fenwright::FastPropertyName::Init("_Tint"));
+    EXPECT_FLOAT_EQ(tint.r, 0.5f) << "x names the first component";
+    EXPECT_FLOAT_EQ(tint.b, 0.5f) << "z names the third";
+    EXPECT_FLOAT_EQ(own[0]->GetFloat(Fenwright::FastPropertyName::Init("_Shine")), 0.0f) << "a curve of one key";
     EXPECT_FLOAT_EQ(own[1]->GetColor(color).g, 0.5f);
     EXPECT_FLOAT_EQ(own[1]->GetFloat(glow), 0.0f);
     EXPECT_FLOAT_EQ(shared[0]->GetFloat(glow), 0.0f);
@@ -1019,6 +1045,18 @@ TEST_F(AnimationTest, SamplingWritesScalesMaterialsAndBlendShapesAndSkipsCurvesO
     EXPECT_FLOAT_EQ(own->GetFloat(Fenwright::FastPropertyName::Init("_Shine")), 0.0f) << "nor a float of one key";
     EXPECT_THAT(skin->GetBlendShapeWeights(), ElementsAre(0.0f, 25.0f));
     EXPECT_FLOAT_EQ(face.QueryComponent<Transform>()->GetLocalScale().x, 1.5f);
+}
+
+TEST_F(AnimationTest, SamplingAClipWrapsTheTimeAsItsWrapModeSays)
+{
+    AnimationClip& clip = MakeClip("walk");
+    for (const auto& [wrapMode, time, x] : {std::tuple{1, 1.25f, 1.0f}, std::tuple{8, 1.25f, 1.0f},
+                                            std::tuple{2, 1.25f, 0.25f}, std::tuple{4, 1.25f, 0.75f}})
+    {
+        SCOPED_TRACE(testing::Message() << "wrap mode " << wrapMode);
+        SampleAnimation(*gameObject, clip, time, wrapMode);
+        EXPECT_NEAR(X(), x, 1e-5f);
+    }
 }
 
 TEST_F(AnimationTest, FloatCurveNamingATransformVectorIsLeftUnbound)
@@ -1301,12 +1339,16 @@ TEST_F(AnimationTest, TheManagerStepsTheOthersWhenOneLeavesAndAnimatesPhysicsOnl
     manager.Update();
     EXPECT_EQ(second.GetTransform()->GetLocalPosition().x, secondX);
     int fixedSteps = 0;
+    float lastX = secondX;
     while (GetTimeManager()->StepFixedTime())
     {
         manager.Update();
         ++fixedSteps;
+        const float x = second.GetTransform()->GetLocalPosition().x;
+        EXPECT_NE(x, lastX) << "each fixed step animates at its own time, step " << fixedSteps;
+        lastX = x;
     }
-    EXPECT_GT(fixedSteps, 0);
+    EXPECT_GT(fixedSteps, 1);
     EXPECT_NE(second.GetTransform()->GetLocalPosition().x, secondX);
 }
 

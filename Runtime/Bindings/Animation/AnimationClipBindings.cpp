@@ -198,7 +198,8 @@ void SendEventToScripts(GameObject& gameObject, const AnimationEvent& fired, Ani
                      id);
             continue;
         }
-        behaviour->InvokeMethodOrCoroutineChecked(method, argument);
+        // An object parameter whose reference does not resolve is given null.
+        behaviour->InvokeMethodOrCoroutineChecked(method, argument, nullptr, method->GetParameterCount() == 1);
         if (eventObject != nullptr)
             SetNativePointerOfField(eventObject, kEventPointerField, nullptr);
     }

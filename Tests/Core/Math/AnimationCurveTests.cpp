@@ -137,9 +137,21 @@ TEST(AnimationCurve, AnInfiniteSlopeHoldsOneComponentOfAVectorButAWholeQuaternio
 
     const auto vectors = MakeCurve<Vector3f>({{0, {}, {}, {0, kInfinity, 0}}, {1, {2, 2, 2}}});
     EXPECT_EQ(vectors.EvaluateClamp(0.5f), Vector3f(1, 0, 1));
-    const auto rotations =
-        MakeCurve<Quaternionf>({{0, Quaternionf::kIdentity}, {1, {1, 0, 0, 0}, {0, kInfinity, 0, 0}}});
-    EXPECT_EQ(rotations.EvaluateClamp(0.5f), Quaternionf::kIdentity);
+    // A step in any one component, on either side of the segment, holds all four.
+    for (int component = 0; component < 4; ++component)
+    {
+        for (const bool onTheLeft : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << "component " << component << (onTheLeft ? " out" : " in"));
+            Quaternionf step(0, 0, 0, 0);
+            step[component] = kInfinity;
+            BasicKeyframe<Quaternionf> left{0, Quaternionf::kIdentity};
+            BasicKeyframe<Quaternionf> right{1, {1, 0, 0, 0}};
+            (onTheLeft ? left.outSlope : right.inSlope) = step;
+            const auto rotations = MakeCurve<Quaternionf>({left, right});
+            EXPECT_EQ(rotations.EvaluateClamp(0.5f), Quaternionf::kIdentity);
+        }
+    }
 }
 
 TEST(AnimationCurve, AddingASmoothedKeyBendsItsNeighboursUnlessItsTimeIsTaken)

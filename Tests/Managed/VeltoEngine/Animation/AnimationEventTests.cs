@@ -1,6 +1,7 @@
 using System.Collections;
 using System.Collections.Generic;
 using NUnit.Framework;
+using VeltoEngine.Testing;
 
 namespace VeltoEngine.Tests
 {
@@ -28,6 +29,50 @@ public class WaveListener : MonoBehaviour
     }
 }
 
+public enum SignalMood
+{
+    Calm,
+    Bright,
+    Stormy
+}
+
+// Hears the events of the Signals clip, one handler a kind of argument; two of them ask for what no event gives.
+public class SignalListener : MonoBehaviour
+{
+    public static List<string> heard = new List<string>();
+    public string tag = "a";
+
+    void OnLevel(float level)
+    {
+        heard.Add(tag + " level " + level);
+    }
+
+    void OnMood(SignalMood mood)
+    {
+        heard.Add(tag + " mood " + mood);
+    }
+
+    void OnPing()
+    {
+        heard.Add(tag + " ping");
+    }
+
+    void OnPoint(Vector3 point)
+    {
+        heard.Add(tag + " point");
+    }
+
+    void OnPair(int a, int b)
+    {
+        heard.Add(tag + " pair");
+    }
+
+    void OnThing(Object thing)
+    {
+        heard.Add(tag + " thing " + (thing == null ? "none" : thing.name));
+    }
+}
+
 public class AnimationEventTests
 {
     static Animation PlayWave(out GameObject mover)
@@ -44,7 +89,7 @@ public class AnimationEventTests
         return animation;
     }
 
-    [Test]
+    [PlayTest(MaxFrames = 200)]
     public IEnumerator AStoredClipMovesItsObjectAndCallsItsEventsInOrder()
     {
         WaveListener.onWave = null;
@@ -59,7 +104,7 @@ public class AnimationEventTests
         Assert.IsFalse(animation.isPlaying);
     }
 
-    [Test]
+    [PlayTest(MaxFrames = 200)]
     public IEnumerator AHandlerThatRemovesTheClipAndDestroysItsObjectIsHarmless()
     {
         WaveListener.onWave = listener => {
@@ -79,7 +124,7 @@ public class AnimationEventTests
     }
 
     // An event on the last moment of a clip that plays once is heard as the clip ends, as the clip ends.
-    [Test]
+    [PlayTest(MaxFrames = 200)]
     public IEnumerator AnEventAtTheEndOfTheClipIsHeard()
     {
         WaveListener.onWave = null;
@@ -97,6 +142,48 @@ public class AnimationEventTests
 
         CollectionAssert.AreEqual(new[] { "cue start", "wave" }, WaveListener.heard);
         Assert.IsFalse(animation.isPlaying);
+    }
+
+
+    // Each script of the object hears each event in component order, with the argument its handler asks for; a handler
+    // that asks for another kind, or for two, is named in an error and not called.
+    [PlayTest(MaxFrames = 200)]
+    public IEnumerator EachScriptHearsAnEventWithTheArgumentItsHandlerAsksFor()
+    {
+        SignalListener.heard.Clear();
+        var errors = new List<string>();
+        Application.RegisterLogCallback((message, stack, type) => {
+            if (type == LogType.Error)
+                errors.Add(message);
+        });
+        var signaller = new GameObject("Signaller");
+        try
+        {
+            var animation = (Animation)signaller.AddComponent(typeof(Animation));
+            signaller.AddComponent(typeof(SignalListener));
+            ((SignalListener)signaller.AddComponent(typeof(SignalListener))).tag = "b";
+            var clip = Resources.Load("Motion/Signals") as AnimationClip;
+            Assert.IsNotNull(clip);
+            animation.AddClip(clip, "Signals");
+            Assert.IsTrue(animation.Play("Signals"));
+            float start = Time.time;
+            while (Time.time - start < 0.7f)
+                yield return null;
+
+            CollectionAssert.AreEqual(new[] { "a level 2.5", "b level 2.5", "a mood Stormy", "b mood Stormy", "a ping",
+                                              "b ping", "a thing none", "b thing none" },
+                                      SignalListener.heard, string.Join(", ", SignalListener.heard.ToArray()));
+            string expected = "The function must have either 0 or 1 parameters and the parameter can only be: string, "
+                              + "float, int, enum, Object and AnimationEvent.";
+            foreach (string method in new[] { "OnPoint", "OnPair" })
+                Assert.Contains("Failed to call AnimationEvent " + method + " of class SignalListener.\n" + expected,
+                                errors);
+        }
+        finally
+        {
+            Application.RegisterLogCallback(null);
+            Object.DestroyImmediate(signaller);
+        }
     }
 }
 }
