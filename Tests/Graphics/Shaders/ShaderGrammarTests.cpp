@@ -385,15 +385,38 @@ TEST(ShaderGrammarTest, ProgramBlocksFillTheirSlots)
     EXPECT_EQ(fp.keywordMask, std::uint64_t{1} << GetShaderKeywordIndex("B"));
 }
 
+TEST(ShaderGrammarTest, EachProgramTypeTakesItsOwnSlot)
+{
+    const Parsed parsed = Parse(WrapPass(R"(
+        Program "dp" { SubProgram { "domain" } }
+        Program "hp" { SubProgram { "hull" } }
+        Program "gp" { SubProgram { "geometry" } }
+        Program "fp" { SubProgram { "fragment" } }
+        Program "vp" { SubProgram { "vertex" } }
+    )"));
+    ASSERT_TRUE(parsed.tree);
+    EXPECT_THAT(Messages(parsed.errors), ::testing::IsEmpty());
+    const ParserPass& pass = PassOf(*parsed.tree, 0, 0);
+    EXPECT_FALSE(pass.programs[kProgramNone]);
+    const char* expected[] = {"", "vertex", "fragment", "geometry", "hull", "domain"};
+    for (int slot = 1; slot < 6; ++slot)
+    {
+        ASSERT_TRUE(pass.programs[slot]) << slot;
+        EXPECT_EQ(pass.programs[slot]->subPrograms.at(0)->text, expected[slot]);
+    }
+}
+
 TEST(ShaderGrammarTest, TextureParametersOfAProgram)
 {
     const Parsed parsed = Parse(WrapPass(
-        R"(Program "fp" { SubProgram "gles " { SetTexture [_A] 2D SetTexture [_B] 2D SetTexture 2 [_D] 2D SetTexture 3 [_C] Cube 1 "t" } })"));
+        R"(Program "fp" { SubProgram "gles " { SetTexture [_A] 2D SetTexture [_B] 3D SetTexture 2 [_D] 2D SetTexture 3 [_C] Cube 1 "t" } })"));
     ASSERT_TRUE(parsed.tree);
     const auto& textures = PassOf(*parsed.tree, 0, 0).programs[kProgramFragment]->subPrograms.at(0)->textureParams;
     ASSERT_EQ(textures.size(), 4u);
     EXPECT_EQ(textures[0].index, 0);
+    EXPECT_EQ(textures[0].dimension, kTexDim2D);
     EXPECT_EQ(textures[1].index, 1);
+    EXPECT_EQ(textures[1].dimension, kTexDim3D);
     EXPECT_EQ(textures[1].sampler, 1);
     // Without a sampler of its own a numbered texture samples through its index.
     EXPECT_EQ(textures[2].index, 2);
