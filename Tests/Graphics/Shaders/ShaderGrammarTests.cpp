@@ -297,6 +297,7 @@ TEST(ShaderGrammarTest, CombinersPackIntoWords)
         {"SetTexture [_T] { combine texture * constant - previous }", 0x0101E200, 0x0101E200},
         {"SetTexture [_T] { combine texture alpha * primary alpha }", 0x01050107, 0x01050107},
         {"SetTexture [_T] { combine texture + - previous }", 0x01010300, 0x01010300},
+        {"SetTexture [_T] { combine texture - primary Double }", 0x02010403, 0x02010403},
         {"SetTexture [_T] { combine texture dot3 primary }", 0x01010603, 0x01010603},
         {"SetTexture [_T] { combine texture dot3rgba primary, previous + texture }", 0x01010703, 0x01040205},
     };
@@ -322,6 +323,7 @@ TEST(ShaderGrammarTest, StagesKeepMatrixAndConstantColour)
     EXPECT_EQ(stages[0].constantColor.property, Prop("_Tint"));
     EXPECT_EQ(stages[0].matrix, Prop("_Rot"));
     EXPECT_EQ(stages[1].matrix, -1);
+    EXPECT_TRUE(stages[1].hasConstantColor);
     EXPECT_EQ(stages[1].constantColor, VectorVal::Literal(1, 0, 0, 1));
 }
 
