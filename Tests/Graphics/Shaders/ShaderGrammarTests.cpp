@@ -154,6 +154,40 @@ TEST(ShaderGrammarTest, StateStatementsSetTheirFields)
     EXPECT_THAT(Messages(parsed.errors), ElementsAre("Invalid channel binding (1 to 4)@0"));
 }
 
+TEST(ShaderGrammarTest, BindChannelsKeepsOnlyThePairsTheDeviceCanFeed)
+{
+    const struct
+    {
+        const char* bind;
+        int target;
+        int source;
+        const char* error;
+    } cases[] = {
+        {R"(Bind "color", color)", 2, 2, nullptr},
+        {R"(Bind "tangent", texcoord7)", 12, 5, nullptr},
+        {R"(Bind "texcoord1", texcoord1)", 6, 4, nullptr},
+        {R"(Bind "normal", attr15)", 28, 1, nullptr},
+        {R"(Bind "vertex", attr0)", 13, 0, nullptr},
+        {R"(Bind "color", normal)", 3, -1, "Invalid channel binding (2 to 3)@0"},
+        {R"(Bind "tangent", vertex)", 1, -1, "Invalid channel binding (5 to 1)@0"},
+        // A name outside the list passes for an attribute but binds nothing; elsewhere it is reported.
+        {R"(Bind "mystery", attr2)", 15, -1, nullptr},
+        {R"(Bind "mystery", color)", 2, -1, "Invalid channel binding (-1 to 2)@0"},
+    };
+    for (const auto& [bind, target, source, error] : cases)
+    {
+        const Parsed parsed = Parse(WrapPass(std::string("BindChannels { ") + bind + " }"));
+        ASSERT_TRUE(parsed.tree) << bind;
+        const ParserChannelBindings& bindings = PassOf(*parsed.tree, 0, 0).state.channelBindings;
+        EXPECT_EQ(bindings.source[static_cast<std::size_t>(target)], source) << bind;
+        EXPECT_EQ(bindings.targetMask, source == -1 ? 0u : 1u << target) << bind;
+        if (error)
+            EXPECT_THAT(Messages(parsed.errors), ElementsAre(error)) << bind;
+        else
+            EXPECT_THAT(Messages(parsed.errors), ::testing::IsEmpty()) << bind;
+    }
+}
+
 // The one-value forms serve colour and alpha alike; a pass's bindings join those its subshader made before it.
 TEST(ShaderGrammarTest, OneValueFormsSetBothAndBindingsAccumulate)
 {
