@@ -8,10 +8,15 @@ TEST(GraphicsCaps, StartingValuesAreTheDocumentedOnes)
     EXPECT_EQ(caps.shaderCaps, 5);
     EXPECT_FLOAT_EQ(caps.videoMemoryMB, 16.0f);
     EXPECT_EQ(caps.maxLights, 8);
+    EXPECT_EQ(caps.maxAnisoLevel, 1);
+    EXPECT_EQ(caps.maxTexImageUnits, 1);
+    EXPECT_EQ(caps.maxTexCoords, 1);
+    EXPECT_EQ(caps.maxTexUnits, 1);
     EXPECT_EQ(caps.maxTextureSize, 256);
     EXPECT_EQ(caps.maxCubeMapSize, 64);
     EXPECT_EQ(caps.maxRenderTextureSize, 128);
     EXPECT_EQ(caps.npot, kNPOTNone);
+    EXPECT_EQ(caps.npotRT, kNPOTNone);
     EXPECT_TRUE(caps.hasScreenSpaceShadowCollection);
     EXPECT_TRUE(caps.hasRGBMLightmaps);
     EXPECT_FALSE(caps.hasPrePassRenderLoop);
@@ -49,25 +54,40 @@ TEST(GraphicsCaps, ExtensionTokensAreWholeWordsSeparatedBySpaces)
 
 TEST(GraphicsCaps, LightPrePassNeedsEveryCapabilityAndEnoughMemory)
 {
-    GraphicsCaps caps = GraphicsCaps::MakeStartingValues();
-    caps.shaderCaps = 30;
-    caps.hasRenderToTexture = true;
-    caps.supportsRenderTextureFormat[1] = true;
-    caps.hasStencilInDepthTexture = true;
-    caps.hasStencil = true;
-    caps.ComputeLightPrePassSupport(449);
-    EXPECT_FALSE(caps.hasPrePassRenderLoop);
-    caps.ComputeLightPrePassSupport(450);
-    EXPECT_TRUE(caps.hasPrePassRenderLoop);
-    caps.ComputeLightPrePassSupport(0);
-    EXPECT_TRUE(caps.hasPrePassRenderLoop);
-    caps.hasStencil = false;
-    caps.ComputeLightPrePassSupport(1024);
-    EXPECT_FALSE(caps.hasPrePassRenderLoop);
-    caps.hasStencil = true;
-    caps.shaderCaps = 6;
-    caps.ComputeLightPrePassSupport(1024);
-    EXPECT_FALSE(caps.hasPrePassRenderLoop);
+    const auto capable = [] {
+        GraphicsCaps caps = GraphicsCaps::MakeStartingValues();
+        caps.shaderCaps = 30;
+        caps.hasRenderToTexture = true;
+        caps.supportsRenderTextureFormat[1] = true;
+        caps.hasStencilInDepthTexture = true;
+        caps.hasStencil = true;
+        return caps;
+    };
+    const struct
+    {
+        const char* what;
+        void (*change)(GraphicsCaps&);
+        int memoryMB;
+        bool expected;
+    } cases[] = {
+        {"everything, 450 MB", [](GraphicsCaps&) {}, 450, true},
+        {"everything, memory unknown", [](GraphicsCaps&) {}, 0, true},
+        {"everything, 449 MB", [](GraphicsCaps&) {}, 449, false},
+        {"level 29", [](GraphicsCaps& caps) { caps.shaderCaps = 29; }, 1024, false},
+        {"no render to texture", [](GraphicsCaps& caps) { caps.hasRenderToTexture = false; }, 1024, false},
+        {"no depth format", [](GraphicsCaps& caps) { caps.supportsRenderTextureFormat[1] = false; }, 1024, false},
+        {"no stencil in depth", [](GraphicsCaps& caps) { caps.hasStencilInDepthTexture = false; }, 1024, false},
+        {"no stencil", [](GraphicsCaps& caps) { caps.hasStencil = false; }, 1024, false},
+    };
+    for (const auto& test : cases)
+    {
+        GraphicsCaps caps = capable();
+        test.change(caps);
+        // An earlier answer is replaced.
+        caps.hasPrePassRenderLoop = !test.expected;
+        caps.ComputeLightPrePassSupport(test.memoryMB);
+        EXPECT_EQ(caps.hasPrePassRenderLoop, test.expected) << test.what;
+    }
 }
 
 TEST(GraphicsCaps, OnlyFourTargetCodesUseWideOffsets)

@@ -217,6 +217,48 @@ TEST_F(PackSubstancesTest, InputsFixedAtLinkTimeLeaveTheRendererUntilOneOfThemCh
     EXPECT_EQ(texture.GetDataHeight(), 2);
 }
 
+TEST_F(PackSubstancesTest, InputsFixedAtLinkTimeGiveTheirValuesTowardZeroToTheLinkedData)
+{
+    struct Case
+    {
+        std::array<float, 4> outputSize;
+        int width;
+        int height;
+    };
+    // The output size is a power of two of each scalar, as an integer.
+    const Case cases[] = {{{3, 3, 0, 0}, 8, 8}, {{2.9f, 1.9f, 0, 0}, 4, 2}, {{1, 2, 0, 0}, 2, 4}};
+    for (const Case& test : cases)
+    {
+        SubstanceArchive& archive = MakeArchive();
+        ProceduralTexture& texture = MakeTexture(21);
+        std::vector<SubstanceInput> inputs = CheckerInputs();
+        inputs.front().value.scalar = test.outputSize;
+        ProceduralMaterial& material = MakeUnqueued(archive, {&texture}, inputs, ProceduralMaterial::kFlagFixedAtLink);
+        PackSubstances({&material});
+        ASSERT_NE(material.GetLinkedData(), nullptr);
+        Generate(material, texture);
+        EXPECT_EQ(texture.GetDataWidth(), test.width) << test.outputSize[0];
+        EXPECT_EQ(texture.GetDataHeight(), test.height) << test.outputSize[1];
+        Queue().StopGeneration();
+    }
+}
+
+TEST_F(PackSubstancesTest, ABrokenMaterialOfTheListIsLeftOutOfTheLink)
+{
+    SubstanceArchive& archive = MakeArchive();
+    ProceduralTexture& brokenTexture = MakeTexture(21);
+    ProceduralMaterial& broken = MakeUnqueued(archive, {&brokenTexture});
+    broken.AddFlags(ProceduralMaterial::kFlagBroken);
+    ProceduralTexture& texture = MakeTexture(21);
+    ProceduralMaterial& material = MakeUnqueued(archive, {&texture});
+    LogCapture log;
+    PackSubstances({&broken, &material});
+    EXPECT_TRUE(log.IsEmpty());
+    EXPECT_EQ(broken.GetLinkedData(), nullptr);
+    ASSERT_NE(material.GetLinkedData(), nullptr);
+    EXPECT_EQ(material.GetLinkedData()->referenceCount, 1);
+}
+
 TEST_F(PackSubstancesTest, AMaterialThatSharesItsPrototypeTakesTheCachedLinkWithoutLinkingAgain)
 {
     SubstanceArchive& archive = MakeArchive();

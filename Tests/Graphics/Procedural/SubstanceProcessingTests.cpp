@@ -150,6 +150,43 @@ TEST_F(SubstanceProcessingTest, InputValuesOfLinkedMaterialsWaitForARebuildReque
     EXPECT_TRUE(IsNearColor(ReadPixel(50, 10), kRed));
 }
 
+TEST_F(SubstanceProcessingTest, AStoppingStepDropsTheRebuildRequestsAndAnOrdinaryOneKeepsThem)
+{
+    Queue().StopGeneration();
+    SubstanceArchive& archive = MakeArchive();
+    ProceduralTexture& texture = MakeTexture(21);
+    ProceduralMaterial& material =
+        MakeMaterial(&archive, {&texture}, CheckerInputs(), 0, ProceduralMaterial::kLoadingNothing);
+    PackSubstances({&material});
+    ASSERT_NE(material.GetLinkedData(), nullptr);
+    material.SetInputValue("tiles", {3, 0, 0, 0});
+    material.RebuildTextures();
+    Queue().Update(false);
+    EXPECT_EQ(Queue().CountRebuilds(), 1u);
+    Queue().Update(true);
+    EXPECT_EQ(Queue().CountRebuilds(), 0u);
+    EXPECT_TRUE(Queue().IsIdle());
+}
+
+// A material that lost its link while a value waited for it takes that value when it is queued to be linked again.
+TEST_F(SubstanceProcessingTest, AWaitingValueIsAppliedWhenItsMaterialIsQueuedForLinking)
+{
+    Queue().StopGeneration();
+    SubstanceArchive& archive = MakeArchive();
+    ProceduralTexture& texture = MakeTexture(21);
+    ProceduralMaterial& material =
+        MakeMaterial(&archive, {&texture}, CheckerInputs(), 0, ProceduralMaterial::kLoadingNothing);
+    PackSubstances({&material});
+    ASSERT_NE(material.GetLinkedData(), nullptr);
+    material.SetInputValue("tiles", {4, 0, 0, 0});
+    ASSERT_EQ(Queue().CountInputChanges(), 1u);
+    material.ReleaseLinkedData();
+    material.RebuildTextures();
+    EXPECT_EQ(Queue().CountInputChanges(), 0u);
+    EXPECT_EQ(Queue().CountWaiting(), 1u);
+    EXPECT_EQ(material.FindInput("tiles")->value.scalar[0], 4.0f);
+}
+
 TEST_F(SubstanceProcessingTest, AValueForAMaterialThatWaitsToBeLinkedIsAppliedAtOnce)
 {
     Queue().StopGeneration();

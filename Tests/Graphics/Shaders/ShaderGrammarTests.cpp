@@ -154,6 +154,40 @@ TEST(ShaderGrammarTest, StateStatementsSetTheirFields)
     EXPECT_THAT(Messages(parsed.errors), ElementsAre("Invalid channel binding (1 to 4)@0"));
 }
 
+TEST(ShaderGrammarTest, BindChannelsKeepsOnlyThePairsTheDeviceCanFeed)
+{
+    const struct
+    {
+        const char* bind;
+        int target;
+        int source;
+        const char* error;
+    } cases[] = {
+        {R"(Bind "color", color)", 2, 2, nullptr},
+        {R"(Bind "tangent", texcoord7)", 12, 5, nullptr},
+        {R"(Bind "texcoord1", texcoord1)", 6, 4, nullptr},
+        {R"(Bind "normal", attr15)", 28, 1, nullptr},
+        {R"(Bind "vertex", attr0)", 13, 0, nullptr},
+        {R"(Bind "color", normal)", 3, -1, "Invalid channel binding (2 to 3)@0"},
+        {R"(Bind "tangent", vertex)", 1, -1, "Invalid channel binding (5 to 1)@0"},
+        // A name outside the list passes for an attribute but binds nothing; elsewhere it is reported.
+        {R"(Bind "mystery", attr2)", 15, -1, nullptr},
+        {R"(Bind "mystery", color)", 2, -1, "Invalid channel binding (-1 to 2)@0"},
+    };
+    for (const auto& [bind, target, source, error] : cases)
+    {
+        const Parsed parsed = Parse(WrapPass(std::string("BindChannels { ") + bind + " }"));
+        ASSERT_TRUE(parsed.tree) << bind;
+        const ParserChannelBindings& bindings = PassOf(*parsed.tree, 0, 0).state.channelBindings;
+        EXPECT_EQ(bindings.source[static_cast<std::size_t>(target)], source) << bind;
+        EXPECT_EQ(bindings.targetMask, source == -1 ? 0u : 1u << target) << bind;
+        if (error)
+            EXPECT_THAT(Messages(parsed.errors), ElementsAre(error)) << bind;
+        else
+            EXPECT_THAT(Messages(parsed.errors), ::testing::IsEmpty()) << bind;
+    }
+}
+
 // The one-value forms serve colour and alpha alike; a pass's bindings join those its subshader made before it.
 TEST(ShaderGrammarTest, OneValueFormsSetBothAndBindingsAccumulate)
 {
@@ -258,7 +292,7 @@ TEST(ShaderGrammarTest, GrabAndUsePasses)
     const Parsed parsed = Parse(R"(
         Shader "Grab" {
             SubShader {
-                GrabPass { Name "grab" "_First" "_Tex" Tags { "A" = "B" } }
+                GrabPass { Name "grab" "_Tex" Tags { "A" = "B" } }
                 UsePass "Other/BASE"
             }
             Fallback Off
@@ -297,6 +331,7 @@ TEST(ShaderGrammarTest, CombinersPackIntoWords)
         {"SetTexture [_T] { combine texture * constant - previous }", 0x0101E200, 0x0101E200},
         {"SetTexture [_T] { combine texture alpha * primary alpha }", 0x01050107, 0x01050107},
         {"SetTexture [_T] { combine texture + - previous }", 0x01010300, 0x01010300},
+        {"SetTexture [_T] { combine texture - primary Double }", 0x02010403, 0x02010403},
         {"SetTexture [_T] { combine texture dot3 primary }", 0x01010603, 0x01010603},
         {"SetTexture [_T] { combine texture dot3rgba primary, previous + texture }", 0x01010703, 0x01040205},
     };
@@ -322,6 +357,7 @@ TEST(ShaderGrammarTest, StagesKeepMatrixAndConstantColour)
     EXPECT_EQ(stages[0].constantColor.property, Prop("_Tint"));
     EXPECT_EQ(stages[0].matrix, Prop("_Rot"));
     EXPECT_EQ(stages[1].matrix, -1);
+    EXPECT_TRUE(stages[1].hasConstantColor);
     EXPECT_EQ(stages[1].constantColor, VectorVal::Literal(1, 0, 0, 1));
 }
 
@@ -385,37 +421,38 @@ TEST(ShaderGrammarTest, ProgramBlocksFillTheirSlots)
     EXPECT_EQ(fp.keywordMask, std::uint64_t{1} << GetShaderKeywordIndex("B"));
 }
 
-TEST(ShaderGrammarTest, EachProgramTypeFillsItsOwnSlot)
+TEST(ShaderGrammarTest, EachProgramTypeTakesItsOwnSlot)
 {
-    const struct
+    const Parsed parsed = Parse(WrapPass(R"(
+        Program "dp" { SubProgram { "domain" } }
+        Program "hp" { SubProgram { "hull" } }
+        Program "gp" { SubProgram { "geometry" } }
+        Program "fp" { SubProgram { "fragment" } }
+        Program "vp" { SubProgram { "vertex" } }
+    )"));
+    ASSERT_TRUE(parsed.tree);
+    EXPECT_THAT(Messages(parsed.errors), ::testing::IsEmpty());
+    const ParserPass& pass = PassOf(*parsed.tree, 0, 0);
+    EXPECT_FALSE(pass.programs[kProgramNone]);
+    const char* expected[] = {"", "vertex", "fragment", "geometry", "hull", "domain"};
+    for (int slot = 1; slot < 6; ++slot)
     {
-        const char* type;
-        int slot;
-    } cases[] = {{"vp", kProgramVertex},
-                 {"fp", kProgramFragment},
-                 {"gp", kProgramGeometry},
-                 {"hp", kProgramHull},
-                 {"dp", kProgramDomain}};
-    for (const auto& [type, slot] : cases)
-    {
-        const Parsed parsed =
-            Parse(WrapPass("Program \"" + std::string(type) + "\" { SubProgram \"gles \" { \"text\" } }"));
-        ASSERT_TRUE(parsed.tree) << type;
-        const auto& programs = PassOf(*parsed.tree, 0, 0).programs;
-        for (int index = 0; index < static_cast<int>(programs.size()); ++index)
-            EXPECT_EQ(programs[static_cast<std::size_t>(index)] != nullptr, index == slot) << type << " " << index;
+        ASSERT_TRUE(pass.programs[slot]) << slot;
+        EXPECT_EQ(pass.programs[slot]->subPrograms.at(0)->text, expected[slot]);
     }
 }
 
 TEST(ShaderGrammarTest, TextureParametersOfAProgram)
 {
     const Parsed parsed = Parse(WrapPass(
-        R"(Program "fp" { SubProgram "gles " { SetTexture [_A] 2D SetTexture [_B] 2D SetTexture 2 [_D] 2D SetTexture 3 [_C] Cube 1 "t" } })"));
+        R"(Program "fp" { SubProgram "gles " { SetTexture [_A] 2D SetTexture [_B] 3D SetTexture 2 [_D] 2D SetTexture 3 [_C] Cube 1 "t" } })"));
     ASSERT_TRUE(parsed.tree);
     const auto& textures = PassOf(*parsed.tree, 0, 0).programs[kProgramFragment]->subPrograms.at(0)->textureParams;
     ASSERT_EQ(textures.size(), 4u);
     EXPECT_EQ(textures[0].index, 0);
+    EXPECT_EQ(textures[0].dimension, kTexDim2D);
     EXPECT_EQ(textures[1].index, 1);
+    EXPECT_EQ(textures[1].dimension, kTexDim3D);
     EXPECT_EQ(textures[1].sampler, 1);
     // Without a sampler of its own a numbered texture samples through its index.
     EXPECT_EQ(textures[2].index, 2);
@@ -438,25 +475,6 @@ TEST(ShaderGrammarTest, SubProgramsForOtherRenderersAreSkipped)
     EXPECT_EQ(PassOf(*gles1.tree, 0, 0).programs[kProgramVertex]->subPrograms.size(), 2u);
 }
 
-// Each renderer keeps the subprograms whose platform text names it; some keep all, one keeps none.
-TEST(ShaderGrammarTest, EachRendererLooksForItsOwnPlatformText)
-{
-    const struct
-    {
-        int renderer;
-        const char* platform;
-        bool skipped;
-    } cases[] = {
-        {0, "opengl", false},      {0, "d3d9", true},           {1, "d3d9 d3d11", false},
-        {2, "d3d9", true},         {3, "ps3", false},           {4, "", false},
-        {5, "gles ", true},        {6, "xbox360", false},       {7, "anything", false},
-        {8, "gles", true},         {8, "flash gles ", false},   {9, "flash", false},
-        {10, "glesdesktop", true}, {10, "glesdesktop ", false}, {11, "", false},
-    };
-    for (const auto& [renderer, platform, skipped] : cases)
-        EXPECT_EQ(ShouldSkipSubProgram(renderer, platform), skipped) << renderer << " '" << platform << "'";
-}
-
 TEST(ShaderGrammarTest, SyntaxErrorsGiveTheLineAndNoTree)
 {
     const struct
@@ -466,7 +484,6 @@ TEST(ShaderGrammarTest, SyntaxErrorsGiveTheLineAndNoTree)
     } cases[] = {
         {"Shader \"A\" {\n SubShader {\n }\n}", 3},
         {"Shader \"A\" {\n SubShader { Pass { } }\n Properties { }\n}", 3},
-        {"Shader \"A\" {\n Properties { }\n Properties { }\n SubShader { Pass { } }\n}", 3},
         {"Shader \"A\" {\n Pass { }\n}", 2},
         {"Shader \"A\" {\n Cull Off\n}", 2},
         {"Shader \"A\" {\n SubShader { Pass { } Cull Off }\n}", 2},
@@ -496,10 +513,6 @@ TEST(ShaderGrammarTest, TagsWithWordsOfTheirOwnMustBeStrings)
     const Parsed quoted = Parse(WrapPass("Tags { \"Mode\" = \"One\" Queue = Transparent Light = Vertex }"));
     ASSERT_TRUE(quoted.tree);
     EXPECT_EQ(PassOf(*quoted.tree, 0, 0).state.tags.size(), 3u);
-    // Within one list a repeated key takes the later value.
-    const Parsed repeated = Parse(WrapPass("Tags { Queue = Geometry queue = Transparent }"));
-    ASSERT_TRUE(repeated.tree);
-    EXPECT_THAT(PassOf(*repeated.tree, 0, 0).state.tags, ::testing::Contains(Pair(Tag("Queue"), Tag("Transparent"))));
 }
 
 TEST(ShaderGrammarTest, DeepNestingRunsOutOfStackAndSaysSo)

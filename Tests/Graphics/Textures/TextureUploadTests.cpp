@@ -548,6 +548,67 @@ TEST_F(TextureUploadTest, BuiltinTexturesAreRegisteredWithTheDevice)
     EXPECT_TRUE(IsNearColor(ReadPixel(48, 32), {255, 255, 255, 255}));
 }
 
+// What a shader finds under each built-in name: the texture's size, its pixels at two places and whether it wraps.
+TEST_F(TextureUploadTest, EachBuiltinNameHoldsItsOwnPixels)
+{
+    InitializeBuiltinTextures();
+    std::vector<Object*> textures;
+    FindObjectsOfClass(ClassID::Texture2D, &textures);
+    const auto registered = [&](std::string_view name) -> const Texture2D* {
+        const TextureID id =
+            Device().GetBuiltinParamValues().GetTexEnv(*Fenwright::FindBuiltinTexture(name)).assignedTextureID;
+        for (Object* object : textures)
+        {
+            const auto* texture = static_cast<const Texture2D*>(object);
+            if (texture->GetDeviceTextureID() == id)
+                return texture;
+        }
+        return nullptr;
+    };
+    const struct
+    {
+        const char* name;
+        int width;
+        int height;
+        std::array<int, 4> first;
+        std::array<int, 4> last;
+        bool mipMapped;
+        bool clamped;
+    } cases[] = {
+        {"bump", 4, 4, {127, 127, 255, 127}, {127, 127, 255, 127}, false, false},
+        {"white", 4, 4, {255, 255, 255, 255}, {255, 255, 255, 255}, false, false},
+        {"black", 4, 4, {0, 0, 0, 0}, {0, 0, 0, 0}, false, false},
+        {"velto_LightmapThird", 4, 4, {0, 0, 0, 0}, {0, 0, 0, 0}, false, false},
+        {"red", 4, 4, {255, 0, 0, 0}, {255, 0, 0, 0}, true, false},
+        {"gray", 4, 4, {127, 127, 127, 127}, {127, 127, 127, 127}, false, false},
+        // Column x of the ramp holds x in every channel, on both rows.
+        {"greyscaleRamp", 256, 2, {0, 0, 0, 0}, {255, 255, 255, 255}, false, true},
+        {"velto_RandomRotation16", 16, 16, {-1, -1, -1, -1}, {-1, -1, -1, -1}, false, false},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        const Texture2D* texture = registered(test.name);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->GetDataWidth(), test.width);
+        EXPECT_EQ(texture->GetDataHeight(), test.height);
+        EXPECT_EQ(texture->GetTextureFormat(), kTexFormatRGBA32);
+        EXPECT_EQ(texture->HasMipMap(), test.mipMapped);
+        EXPECT_EQ(texture->GetSettings().m_WrapMode == GLTextureSettings::kWrapClamp, test.clamped);
+        if (test.first[0] < 0)
+            continue;
+        const std::uint8_t* pixels = texture->GetRawImageData();
+        const std::size_t last = static_cast<std::size_t>(test.width * test.height - 1) * 4;
+        EXPECT_THAT(Bytes(pixels, pixels + 4), ElementsAre(test.first[0], test.first[1], test.first[2], test.first[3]));
+        EXPECT_THAT(Bytes(pixels + last, pixels + last + 4),
+                    ElementsAre(test.last[0], test.last[1], test.last[2], test.last[3]));
+    }
+    const Texture2D* ramp = registered("grayscaleRamp");
+    ASSERT_NE(ramp, nullptr);
+    EXPECT_EQ(ramp->GetRawImageData()[200 * 4 + 1], 200);
+    EXPECT_EQ(ramp, registered("greyscaleRamp"));
+}
+
 TEST_F(TextureUploadTest, AnOpenGLES1DeviceHasNoCubemapsAndMakesNoneOfItsOwn)
 {
     RecreateDevice(kGfxRendererGLES1);

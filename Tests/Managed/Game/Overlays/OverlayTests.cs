@@ -193,6 +193,42 @@ public class OverlayTests
         Assert.IsTrue(button.activeSelf, "what it covered is back");
     }
 
+    // The text's frame comes and goes with the text; an overlay that is not up leaves the covered objects as they
+    // are when asked to hide; the later busy overlay is the top; an inactive one shows nothing.
+    [Test]
+    public void TheBusyOverlaysFrameTopAndHidesThatFindNothingToHide()
+    {
+        BusyOverlay busy = MakeBusy();
+        busy.frameWidget = AddLabel(busy);
+        busy.frameWidget.gameObject.SetActive(false);
+        BusyOverlay.ShowText("Saving", false);
+        Assert.IsTrue(busy.frameWidget.gameObject.activeSelf, "the frame with the text");
+        BusyOverlay.Hide(false);
+        Assert.IsFalse(busy.frameWidget.gameObject.activeSelf, "and gone with it");
+
+        // The screen itself has put the button away: a hide of an overlay that is not up does not bring it back.
+        button.SetActive(false);
+        BusyOverlay.Hide(true);
+        Assert.IsFalse(button.activeSelf);
+        button.SetActive(true);
+
+        BusyOverlay later = MakeBusy();
+        Assert.AreSame(later, BusyOverlay.GetTop());
+        BusyOverlay.Show(false);
+        Assert.IsTrue(later.transform.localPosition == later.shownPosition);
+        Assert.IsFalse(busy.transform.localPosition == busy.shownPosition);
+        BusyOverlay.Hide(true);
+
+        var parent = new GameObject("Parent");
+        later.transform.parent = parent.transform;
+        parent.SetActive(false);
+        BusyOverlay.Register(later);
+        later.ShowNow(false);
+        Assert.IsFalse(later.transform.localPosition == later.shownPosition, "not while inactive");
+        Assert.IsTrue(button.activeSelf);
+        Object.DestroyImmediate(parent);
+    }
+
     // A text wider than its label breaks between its words, and one taller than the label's lines makes the label
     // smaller: every word is shown, whole, and a short text comes back at the label's own size. The message dialog's
     // text; the busy overlay's tip, the server's text; and a message with a name the label's font lacks letters for,

@@ -111,6 +111,26 @@ public class CarouselAndDialTests : ScreenTest
         carousel.Select(0);
         Assert.AreEqual(new Color(0.2f, 0.2f, 0.2f, 1f), carousel.slots[3].picture.color);
         Assert.AreEqual(new Color(0.25f, 0.25f, 0.25f, 1f), carousel.slots[4].picture.color, "the plain colours");
+        // Slot 0 shows the chosen picture too, wrapped round, in the plain highlight.
+        Assert.AreEqual("T0", Shown(carousel, 0));
+        Assert.AreEqual(new Color(0.15f, 0.15f, 0.15f, 1f), carousel.slots[0].picture.color);
+    }
+
+    [Test]
+    public void HidingTheCarouselTakesItsLinkedBehaviourAlongOnlyWhenAsked()
+    {
+        ImageCarousel carousel = MakeCarousel(7, 3);
+        var linked = new GameObject("Linked");
+        made.Add(linked);
+        carousel.linkedBehaviour = linked.AddComponent<StepRecorder>();
+        carousel.SetVisible(false, false);
+        Assert.IsFalse(carousel.gameObject.activeSelf);
+        Assert.IsTrue(carousel.linkedBehaviour.enabled);
+        carousel.SetVisible(false, true);
+        Assert.IsFalse(carousel.linkedBehaviour.enabled);
+        carousel.SetVisible(true, true);
+        Assert.IsTrue(carousel.gameObject.activeSelf);
+        Assert.IsTrue(carousel.linkedBehaviour.enabled);
     }
 
     [Test]
@@ -171,6 +191,18 @@ public class CarouselAndDialTests : ScreenTest
         Assert.AreEqual(-27.75f, recorder.angles[0], 1e-3f);
         Assert.AreEqual(2.75f, dial.accumulated, 1e-3f);
         Assert.AreEqual(28f, dial.restAngle);
+    }
+
+    [Test]
+    public void TheDialSnapsWhenLetGoAndNotWhenPressed()
+    {
+        StepRecorder recorder;
+        RotaryDial dial = MakeDial(out recorder);
+        dial.transform.localEulerAngles = new Vector3(0f, 0f, 37f);
+        dial.SendMessage("OnWidgetPress", true);
+        Assert.AreEqual(37f, dial.transform.localEulerAngles.z, 1e-3f);
+        dial.SendMessage("OnWidgetPress", false);
+        Assert.AreEqual(25f, dial.transform.localEulerAngles.z, 1e-3f);
     }
 
     [Test]

@@ -321,6 +321,11 @@ public class EnhanceScreenTests : ScreenTest
         panel.duration = 0.1f;
         panel.hiddenPosition = new Vector2(0f, -400f);
         panel.hiddenAt = panel.hiddenPosition;
+        // The hint waits hidden; the fade marks the closed panel.
+        var hint = new GameObject("Hint");
+        hint.SetActive(false);
+        screen.sceneHint = hint.AddComponent<SceneHint>();
+        screen.panelFade = new GameObject("Fade").AddComponent<UIAlphaTween>();
         foreach (object frame in UntilBuilt(8))
             yield return frame;
         panel.SnapTo(false);
@@ -331,12 +336,15 @@ public class EnhanceScreenTests : ScreenTest
             yield return frame;
         Assert.IsTrue(drops.enabled, "drops while the panel is out");
         Assert.AreEqual(new Vector3(0f, -150f, 0f), view.localPosition, "half the travel down");
+        Assert.IsTrue(hint.activeSelf, "the hint comes back with the panel");
+        Assert.IsFalse(screen.panelFade.enabled);
 
         screen.ToggleMaterialPanel();
         foreach (object frame in Wait.Until(() => panel.IsHidden(), "the panel back"))
             yield return frame;
         Assert.IsFalse(drops.enabled, "no drops once the panel is back");
         Assert.AreEqual(new Vector3(0f, 50f, 0f), view.localPosition, "back to its place");
+        Assert.IsTrue(screen.panelFade.enabled, "the fade runs again with the panel closed");
     }
 
     // The card detail popup, opened on a card of the grid, shows its numbers and chooses it for the screen.

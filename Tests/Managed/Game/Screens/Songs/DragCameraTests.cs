@@ -130,14 +130,56 @@ public class DragCameraTests : ScreenTest
         camera.OnWidgetDrag(new Vector2(-10f, 5f));
         Assert.AreEqual(10f, camera.transform.localPosition.x, 1e-4f);
         Assert.AreEqual(0f, camera.transform.localPosition.y);
-        Assert.AreEqual(10f * 0.01f * camera.momentumAmount * 0.67f, camera.momentum.x, 1e-4f,
-                        "two thirds of the drag's share of momentum");
+        // A third of the way from nothing to 0.35 of the move: 10 x 0.35 x 0.67.
+        Assert.AreEqual(2.345f, camera.momentum.x, 1e-4f);
+        camera.OnWidgetPress(true);
+        Assert.AreEqual(Vector2.zero, camera.momentum, "a press stops the camera");
         camera.OnWidgetPress(false);
         camera.momentum = Vector2.zero;
         camera.OnWidgetScroll(3f);
         foreach (object frame in Frames(20))
             yield return frame;
         Assert.AreEqual(10f, camera.transform.localPosition.x, 1e-4f, "no wheel");
+    }
+
+    // The wheel adds its turns times the factor and starts again when it turns the other way; the camera follows it
+    // after release.
+    [PlayTest(MaxFrames = 100)]
+    public IEnumerator TheWheelScrollsByItsFactorAndForgetsTheOtherWay()
+    {
+        var camera = MakeCamera<DragCamera>();
+        camera.dragScale = new Vector2(1f, 0f);
+        camera.scrollWheelFactor = 2f;
+        yield return null;
+        camera.OnWidgetScroll(3f);
+        camera.OnWidgetScroll(1f);
+        Assert.AreEqual(8f, camera.scroll, 1e-4f);
+        camera.OnWidgetScroll(-1f);
+        Assert.AreEqual(-2f, camera.scroll, 1e-4f);
+        foreach (object frame in Frames(20))
+            yield return frame;
+        Assert.Less(camera.transform.localPosition.x, -1f);
+    }
+
+    // Past the content's left edge, 3000 to the left of the start: kept inside at once while dragging unless the
+    // camera springs back on release.
+    [PlayTest(MaxFrames = 100)]
+    public IEnumerator OnlyASpringOnReleaseLetsADragLeaveTheContent()
+    {
+        foreach (DragEffect effect in new[] { DragEffect.Constrained, DragEffect.MomentumThenSpring,
+                                              DragEffect.SpringOnRelease })
+        {
+            Object.DestroyImmediate(eye);
+            var camera = MakeCamera<DragCamera>();
+            camera.dragEffect = effect;
+            yield return null;
+            Drag(camera, 1600f, 1600f);
+            bool outside = camera.CalculateConstrainOffset().magnitude > 1f;
+            Assert.AreEqual(effect == DragEffect.SpringOnRelease, outside, effect.ToString());
+            if (effect != DragEffect.SpringOnRelease)
+                Assert.AreEqual(Vector2.zero, camera.momentum, effect.ToString());
+            camera.OnWidgetPress(false);
+        }
     }
 
     // Dragged beyond the content's edge, the camera springs back on release so that the content fills the view again.
