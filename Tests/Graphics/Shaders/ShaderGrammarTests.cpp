@@ -292,7 +292,7 @@ TEST(ShaderGrammarTest, GrabAndUsePasses)
     const Parsed parsed = Parse(R"(
         Shader "Grab" {
             SubShader {
-                GrabPass { Name "grab" "_Tex" Tags { "A" = "B" } }
+                GrabPass { Name "grab" "_First" "_Tex" Tags { "A" = "B" } }
                 UsePass "Other/BASE"
             }
             Fallback Off
@@ -475,6 +475,25 @@ TEST(ShaderGrammarTest, SubProgramsForOtherRenderersAreSkipped)
     EXPECT_EQ(PassOf(*gles1.tree, 0, 0).programs[kProgramVertex]->subPrograms.size(), 2u);
 }
 
+// Each renderer keeps the subprograms whose platform text names it; some keep all, one keeps none.
+TEST(ShaderGrammarTest, EachRendererLooksForItsOwnPlatformText)
+{
+    const struct
+    {
+        int renderer;
+        const char* platform;
+        bool skipped;
+    } cases[] = {
+        {0, "opengl", false},      {0, "d3d9", true},           {1, "d3d9 d3d11", false},
+        {2, "d3d9", true},         {3, "ps3", false},           {4, "", false},
+        {5, "gles ", true},        {6, "xbox360", false},       {7, "anything", false},
+        {8, "gles", true},         {8, "flash gles ", false},   {9, "flash", false},
+        {10, "glesdesktop", true}, {10, "glesdesktop ", false}, {11, "", false},
+    };
+    for (const auto& [renderer, platform, skipped] : cases)
+        EXPECT_EQ(ShouldSkipSubProgram(renderer, platform), skipped) << renderer << " '" << platform << "'";
+}
+
 TEST(ShaderGrammarTest, SyntaxErrorsGiveTheLineAndNoTree)
 {
     const struct
@@ -484,6 +503,7 @@ TEST(ShaderGrammarTest, SyntaxErrorsGiveTheLineAndNoTree)
     } cases[] = {
         {"Shader \"A\" {\n SubShader {\n }\n}", 3},
         {"Shader \"A\" {\n SubShader { Pass { } }\n Properties { }\n}", 3},
+        {"Shader \"A\" {\n Properties { }\n Properties { }\n SubShader { Pass { } }\n}", 3},
         {"Shader \"A\" {\n Pass { }\n}", 2},
         {"Shader \"A\" {\n Cull Off\n}", 2},
         {"Shader \"A\" {\n SubShader { Pass { } Cull Off }\n}", 2},
@@ -513,6 +533,10 @@ TEST(ShaderGrammarTest, TagsWithWordsOfTheirOwnMustBeStrings)
     const Parsed quoted = Parse(WrapPass("Tags { \"Mode\" = \"One\" Queue = Transparent Light = Vertex }"));
     ASSERT_TRUE(quoted.tree);
     EXPECT_EQ(PassOf(*quoted.tree, 0, 0).state.tags.size(), 3u);
+    // Within one list a repeated key takes the later value.
+    const Parsed repeated = Parse(WrapPass("Tags { Queue = Geometry queue = Transparent }"));
+    ASSERT_TRUE(repeated.tree);
+    EXPECT_THAT(PassOf(*repeated.tree, 0, 0).state.tags, ::testing::Contains(Pair(Tag("Queue"), Tag("Transparent"))));
 }
 
 TEST(ShaderGrammarTest, DeepNestingRunsOutOfStackAndSaysSo)
