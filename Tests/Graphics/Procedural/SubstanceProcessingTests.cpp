@@ -25,7 +25,23 @@ constexpr std::array<int, 4> kRed = {255, 0, 0, 255};
 constexpr std::array<int, 4> kBlue = {0, 0, 255, 255};
 constexpr std::array<int, 4> kGreen = {0, 255, 0, 255};
 
-using SubstanceProcessingTest = ProceduralTest;
+class SubstanceProcessingTest : public ProceduralTest
+{
+protected:
+    // With generation stopped: a checker material of one texture (id 21), linked here on the main thread, as a
+    // re-link would be.
+    std::pair<ProceduralMaterial&, ProceduralTexture&> MakeLinkedChecker()
+    {
+        Queue().StopGeneration();
+        SubstanceArchive& archive = MakeArchive();
+        ProceduralTexture& texture = MakeTexture(21);
+        ProceduralMaterial& material =
+            MakeMaterial(&archive, {&texture}, CheckerInputs(), 0, ProceduralMaterial::kLoadingNothing);
+        PackSubstances({&material});
+        EXPECT_NE(material.GetLinkedData(), nullptr);
+        return {material, texture};
+    }
+};
 
 std::uintptr_t LastRenderThread(const ProceduralMaterial& material, int* renders)
 {
@@ -109,13 +125,7 @@ TEST_F(SubstanceProcessingTest, UpdatePostsOnlyWhenThereIsWorkAndUploadsFortyRes
 
 TEST_F(SubstanceProcessingTest, InputValuesOfLinkedMaterialsWaitForARebuildRequestOfTheSameFrame)
 {
-    Queue().StopGeneration();
-    SubstanceArchive& archive = MakeArchive();
-    ProceduralTexture& texture = MakeTexture(21);
-    ProceduralMaterial& material =
-        MakeMaterial(&archive, {&texture}, CheckerInputs(), 0, ProceduralMaterial::kLoadingNothing);
-    // Linked here on the main thread, as a re-link would be.
-    PackSubstances({&material});
+    auto [material, texture] = MakeLinkedChecker();
     ASSERT_NE(material.GetLinkedData(), nullptr);
 
     material.SetInputValue("tiles", {3, 0, 0, 0});
@@ -152,12 +162,7 @@ TEST_F(SubstanceProcessingTest, InputValuesOfLinkedMaterialsWaitForARebuildReque
 
 TEST_F(SubstanceProcessingTest, AStoppingStepDropsTheRebuildRequestsAndAnOrdinaryOneKeepsThem)
 {
-    Queue().StopGeneration();
-    SubstanceArchive& archive = MakeArchive();
-    ProceduralTexture& texture = MakeTexture(21);
-    ProceduralMaterial& material =
-        MakeMaterial(&archive, {&texture}, CheckerInputs(), 0, ProceduralMaterial::kLoadingNothing);
-    PackSubstances({&material});
+    auto [material, texture] = MakeLinkedChecker();
     ASSERT_NE(material.GetLinkedData(), nullptr);
     material.SetInputValue("tiles", {3, 0, 0, 0});
     material.RebuildTextures();
@@ -171,12 +176,7 @@ TEST_F(SubstanceProcessingTest, AStoppingStepDropsTheRebuildRequestsAndAnOrdinar
 // A material that lost its link while a value waited for it takes that value when it is queued to be linked again.
 TEST_F(SubstanceProcessingTest, AWaitingValueIsAppliedWhenItsMaterialIsQueuedForLinking)
 {
-    Queue().StopGeneration();
-    SubstanceArchive& archive = MakeArchive();
-    ProceduralTexture& texture = MakeTexture(21);
-    ProceduralMaterial& material =
-        MakeMaterial(&archive, {&texture}, CheckerInputs(), 0, ProceduralMaterial::kLoadingNothing);
-    PackSubstances({&material});
+    auto [material, texture] = MakeLinkedChecker();
     ASSERT_NE(material.GetLinkedData(), nullptr);
     material.SetInputValue("tiles", {4, 0, 0, 0});
     ASSERT_EQ(Queue().CountInputChanges(), 1u);

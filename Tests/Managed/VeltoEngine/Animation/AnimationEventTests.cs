@@ -75,17 +75,31 @@ public class SignalListener : MonoBehaviour
 
 public class AnimationEventTests
 {
+    // Gives `animation` the stored clip `resource` under `name` and plays it.
+    static AnimationClip PlayStored(Animation animation, string resource, string name)
+    {
+        var clip = Resources.Load(resource) as AnimationClip;
+        Assert.IsNotNull(clip);
+        animation.AddClip(clip, name);
+        Assert.IsTrue(animation.Play(name));
+        return clip;
+    }
+
+    // The frames of `seconds` of play.
+    static IEnumerable PlayFor(float seconds)
+    {
+        float start = Time.time;
+        while (Time.time - start < seconds)
+            yield return null;
+    }
+
     static Animation PlayWave(out GameObject mover)
     {
         WaveListener.heard.Clear();
         mover = new GameObject("Waver");
         var animation = (Animation)mover.AddComponent(typeof(Animation));
         mover.AddComponent(typeof(WaveListener));
-        var clip = Resources.Load("Motion/Wave") as AnimationClip;
-        Assert.IsNotNull(clip);
-        Assert.AreEqual(1f, clip.length, 1e-6f);
-        animation.AddClip(clip, "Wave");
-        Assert.IsTrue(animation.Play("Wave"));
+        Assert.AreEqual(1f, PlayStored(animation, "Motion/Wave", "Wave").length, 1e-6f);
         return animation;
     }
 
@@ -95,9 +109,8 @@ public class AnimationEventTests
         WaveListener.onWave = null;
         GameObject mover;
         Animation animation = PlayWave(out mover);
-        float start = Time.time;
-        while (Time.time - start < 1.2f)
-            yield return null;
+        foreach (object frame in PlayFor(1.2f))
+            yield return frame;
 
         CollectionAssert.AreEqual(new[] { "cue quarter", "beat 3", "wave" }, WaveListener.heard);
         Assert.AreEqual(2f, mover.transform.localPosition.x, 1e-4f);
@@ -114,9 +127,8 @@ public class AnimationEventTests
         };
         GameObject mover;
         PlayWave(out mover);
-        float start = Time.time;
-        while (Time.time - start < 1.2f)
-            yield return null;
+        foreach (object frame in PlayFor(1.2f))
+            yield return frame;
 
         WaveListener.onWave = null;
         CollectionAssert.AreEqual(new[] { "cue quarter", "beat 3", "wave" }, WaveListener.heard);
@@ -132,18 +144,13 @@ public class AnimationEventTests
         var mover = new GameObject("Ender");
         var animation = (Animation)mover.AddComponent(typeof(Animation));
         mover.AddComponent(typeof(WaveListener));
-        var clip = Resources.Load("Motion/WaveToTheEnd") as AnimationClip;
-        Assert.IsNotNull(clip);
-        animation.AddClip(clip, "End");
-        Assert.IsTrue(animation.Play("End"));
-        float start = Time.time;
-        while (Time.time - start < 1.3f)
-            yield return null;
+        PlayStored(animation, "Motion/WaveToTheEnd", "End");
+        foreach (object frame in PlayFor(1.3f))
+            yield return frame;
 
         CollectionAssert.AreEqual(new[] { "cue start", "wave" }, WaveListener.heard);
         Assert.IsFalse(animation.isPlaying);
     }
-
 
     // Each script of the object hears each event in component order, with the argument its handler asks for; a handler
     // that asks for another kind, or for two, is named in an error and not called.
@@ -162,13 +169,9 @@ public class AnimationEventTests
             var animation = (Animation)signaller.AddComponent(typeof(Animation));
             signaller.AddComponent(typeof(SignalListener));
             ((SignalListener)signaller.AddComponent(typeof(SignalListener))).tag = "b";
-            var clip = Resources.Load("Motion/Signals") as AnimationClip;
-            Assert.IsNotNull(clip);
-            animation.AddClip(clip, "Signals");
-            Assert.IsTrue(animation.Play("Signals"));
-            float start = Time.time;
-            while (Time.time - start < 0.7f)
-                yield return null;
+            PlayStored(animation, "Motion/Signals", "Signals");
+            foreach (object frame in PlayFor(0.7f))
+                yield return frame;
 
             CollectionAssert.AreEqual(new[] { "a level 2.5", "b level 2.5", "a mood Stormy", "b mood Stormy", "a ping",
                                               "b ping", "a thing none", "b thing none" },
