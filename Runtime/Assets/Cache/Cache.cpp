@@ -42,7 +42,10 @@ void Cache::ScanThread()
         if (IsDirectoryCreated(folder))
             AddCachedFolder(folder, GetFolderSize(folder));
     }
-    WriteInfo();
+    // A cache replaced before its scan ended has counted part of the folder, and the cache that replaced it writes
+    // the record.
+    if (!m_Scanner.IsQuitSignaled())
+        WriteInfo();
     m_IsScanDone = true;
 }
 
