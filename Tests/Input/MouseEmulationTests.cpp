@@ -105,4 +105,29 @@ TEST_F(MouseEmulationTests, ASecondFingerPressesTheSecondButton)
     ASSERT_THAT(Types(drag), ElementsAre(InputEventType::MouseDrag));
     EXPECT_EQ(drag[0].button, 1);
 }
+
+// Each of the first three fingers holds a button; the mouse lies at their average, and stays there once they lift.
+TEST_F(MouseEmulationTests, ThreeFingersHoldThreeButtonsAtTheirAverageAndTheMouseStaysWhenTheyLift)
+{
+    Touch(1, TouchPhase::Began, 100.0f, 100.0f);
+    Touch(2, TouchPhase::Began, 300.0f, 100.0f);
+    Touch(3, TouchPhase::Began, 200.0f, 400.0f);
+    Frame();
+    for (int button = 0; button < 3; ++button)
+        EXPECT_TRUE(m_Input->GetKey(kFirstMouseButton + button)) << button;
+    EXPECT_EQ(m_Input->GetMousePosition().x, 200.0f);
+    EXPECT_EQ(m_Input->GetMousePosition().y, kScreenHeight - 200.0f);
+
+    Touch(3, TouchPhase::Ended, 200.0f, 400.0f);
+    Frame();
+    EXPECT_FALSE(m_Input->GetKey(kFirstMouseButton + 2));
+    EXPECT_TRUE(m_Input->GetKey(kFirstMouseButton + 1));
+    Touch(1, TouchPhase::Ended, 100.0f, 100.0f);
+    Touch(2, TouchPhase::Ended, 300.0f, 100.0f);
+    Frame();
+    Frame();
+    EXPECT_FALSE(m_Input->GetKey(kFirstMouseButton));
+    EXPECT_EQ(m_Input->GetMousePosition().x, 200.0f);
+    EXPECT_EQ(m_Input->GetMousePosition().y, kScreenHeight - 100.0f);
+}
 } // namespace

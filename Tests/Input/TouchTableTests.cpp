@@ -1,4 +1,5 @@
 #include "Input/TouchTable.h"
+#include "Tests/Support/LogCapture.h"
 
 #include <gmock/gmock.h>
 
@@ -89,6 +90,14 @@ TEST_F(TouchTableTests, MovesInOneFrameAddUpAndAStillTouchIsStationary)
     record = Only();
     EXPECT_EQ(record.phase, static_cast<int>(TouchPhase::Stationary));
     EXPECT_EQ(record.deltaPositionX, 0.0f);
+
+    // Held still, then moved, within one frame: the frame's phase is the move.
+    Touch(1, TouchPhase::Stationary, 25, 4, 25, 4, 2.0);
+    Touch(1, TouchPhase::Moved, 27, 4, 25, 4, 2.25);
+    m_Table.AdvanceFrame();
+    record = Only();
+    EXPECT_EQ(record.phase, static_cast<int>(TouchPhase::Moved));
+    EXPECT_EQ(record.deltaPositionX, 2.0f);
 }
 
 TEST_F(TouchTableTests, SeventeenFingersFillSixteenSlots)
@@ -109,9 +118,11 @@ TEST_F(TouchTableTests, AFingerTheDeviceNoLongerHoldsIsCancelled)
     Touch(1, TouchPhase::Began, 1, 1, 1, 1);
     m_Table.AdvanceFrame();
     m_Held.clear();
+    LogCapture log;
     Touch(2, TouchPhase::Began, 5, 5, 5, 5);
     m_Table.AdvanceFrame();
     EXPECT_EQ(m_Table.GetLiveTouchCount(), 1);
+    EXPECT_THAT(log.Errors(), testing::ElementsAre("Stale touch detected!"));
 
     // A finger that moved in the frame it went missing in is seen once more, cancelled; the new one takes the first
     // slot, which the first finger left.

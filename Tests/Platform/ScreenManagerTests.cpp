@@ -99,7 +99,10 @@ TEST(ScreenManagerTests, WhatTheGraphicsCannotDoIsRefused)
     ScreenManager screen;
     screen.SetNativeSize(320, 480);
     screen.SetGraphicsLimits(false, true);
+    testing::internal::CaptureStdout();
     EXPECT_FALSE(screen.SetResolutionImmediate(200, 300, false, 60));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "NPOT RTs are not supported: ignoring SetResolution\n");
+    EXPECT_EQ(screen.GetWidth(), 320);
     EXPECT_TRUE(screen.SetResolutionImmediate(320, 480, false, 60));
     EXPECT_EQ(screen.GetWidth(), 320);
     screen.RequestFullScreen(true);

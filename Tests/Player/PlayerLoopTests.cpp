@@ -4,11 +4,16 @@
 #include "Assets/Loading/PreloadManager.h"
 #include "Core/Files/PathName.h"
 #include "Graphics/Renderers/IntermediateRenderer.h"
+#include "Objects/Managers/GameManager.h"
+#include "Objects/Managers/ManagerContext.h"
 #include "Objects/ObjectClass.h"
 #include "Particles/Modules/Legacy/ParticleEmitter.h"
 #include "Tests/Graphics/Cameras/CameraTest.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/TemporaryFolder.h"
+#include "Text/DynamicFontTexture.h"
+#include "Text/DynamicFonts.h"
+#include "Text/TextMeshGenerator.h"
 
 #include <memory>
 #include <optional>
@@ -85,6 +90,27 @@ void RequestDrawAtEndOfFrame(Object*, void*)
     RequestDraw();
 }
 
+// A manager in the physics or a network slot that writes each of the loop's calls on it, under its own name.
+class HookJournal final : public GameManager
+{
+    DECLARE_OBJECT_CLASS_WITH_ID(HookJournal, GameManager, ClassID{218}, false)
+
+public:
+    explicit HookJournal(MemoryLabel label) : Super(label) {}
+
+    void OnFirstFixedStep() override { Write("first fixed step"); }
+    void OnFixedStep() override { Write("fixed step"); }
+    void OnAfterFixedSteps() override { Write("after fixed steps"); }
+    void OnTimeStopped() override { Write("time stopped"); }
+    void OnAfterUpdate() override { Write("after update"); }
+    void OnBeforeRender() override { Write("before render"); }
+
+    std::string m_Who;
+
+private:
+    void Write(const std::string& what) { CameraTests::s_Journal.push_back(m_Who + " " + what); }
+};
+
 // Frames of the real player loop over the camera fixture, with the device's present hook writing into the journal.
 class PlayerLoopTest : public CameraTest
 {
@@ -94,6 +120,7 @@ protected:
         CameraTest::RegisterTestClasses();
         // The older particle path's emitter is not registered in the engine; the loop still steps any on its list.
         RegisterObjectClass<ParticleEmitter>();
+        RegisterObjectClass<HookJournal>();
     }
 
     void SetUp() override
@@ -225,4 +252,71 @@ TEST_F(PlayerLoopTest, EachFrameStepsTheOlderPathsEmitters)
     for (int frame = 0; frame < 5; ++frame)
         RunFrame(camera);
     EXPECT_EQ(emitter.GetParticles().size() - first, 5u);
+}
+
+TEST_F(PlayerLoopTest, ATextNotLaidOutForSixFramesIsDroppedFromTheCacheByTheLoop)
+{
+    Camera& camera = MakeCamera("Camera");
+    InitializeDynamicFonts();
+    FontFaces faces;
+    faces.SetFontNames({"Arial"});
+    DynamicFontTexture font{faces, 24, 4096};
+    ASSERT_TRUE(font.RebuildDynamicTexture());
+    TextMeshSettings settings;
+    settings.font = &font;
+    ASSERT_NE(GetTextMeshGenerator(u"kept", settings, GetTimeManager()->GetRenderFrameCount()), nullptr);
+
+    std::vector<std::size_t> sizes;
+    for (int frame = 0; frame < 7; ++frame)
+    {
+        RunFrame(camera);
+        sizes.push_back(GetTextMeshGeneratorCacheSize());
+    }
+    ClearTextMeshGeneratorCache();
+    CleanupDynamicFonts();
+    // The frame count the cache is trimmed by moves on once a frame; six frames behind the text goes.
+    EXPECT_EQ(sizes.front(), 1u);
+    EXPECT_EQ(sizes.back(), 0u);
+}
+
+// The physics manager hears of the fixed steps around them and before the cameras, the network managers after the
+// scripts' Update; with time stopped, no step runs but the physics manager hears of it every frame.
+TEST_F(PlayerLoopTest, TheManagersHearTheirStepsOfTheFrameInOrder)
+{
+    Camera& camera = MakeCamera("Camera");
+    for (const auto& [slot, who] :
+         {std::pair{ManagerSlot::PhysicsManager, "Physics"}, std::pair{ManagerSlot::NetworkManager, "Network"},
+          std::pair{ManagerSlot::MasterServerInterface, "Master"}})
+    {
+        auto* manager = CreateObject<HookJournal>();
+        manager->m_Who = who;
+        SetManagerInContext(slot, manager);
+    }
+    RunFrame(camera);
+    RunFrame(camera);
+    auto hooks = [](const std::vector<std::string>& frame) {
+        std::vector<std::string> heard;
+        for (const std::string& entry : frame)
+        {
+            if (entry.starts_with("Physics") || entry.starts_with("Network") || entry.starts_with("Master") ||
+                entry == "Present")
+                heard.push_back(entry);
+        }
+        return heard;
+    };
+
+    // Three fixed steps and a little more.
+    AdvanceClock(0.05);
+    EXPECT_THAT(hooks(RunFrame(camera)),
+                ElementsAre("Physics first fixed step", "Physics fixed step", "Physics fixed step",
+                            "Physics fixed step", "Physics after fixed steps", "Network after update",
+                            "Master after update", "Physics before render", "Present"));
+    GetTimeManager()->SetTimeScale(0.0f);
+    EXPECT_THAT(hooks(RunFrame(camera)),
+                ElementsAre("Physics time stopped", "Physics after fixed steps", "Network after update",
+                            "Master after update", "Physics before render", "Present"));
+    GetTimeManager()->SetTimeScale(1.0f);
+    for (const ManagerSlot slot :
+         {ManagerSlot::PhysicsManager, ManagerSlot::NetworkManager, ManagerSlot::MasterServerInterface})
+        SetManagerInContext(slot, nullptr);
 }

@@ -3,6 +3,7 @@
 #include "Platform/Notifications/ReceivedNotifications.h"
 #include "Platform/Notifications/RemoteRegistration.h"
 #include "Platform/Replay/ReplayDevice.h"
+#include "Player/NotificationReception.h"
 #include "Tests/Support/QuietEventSink.h"
 
 #include <gmock/gmock.h>
@@ -121,5 +122,24 @@ TEST(NotificationCenterTests, RemoteNotificationsQueueInOrderUntilCleared)
     ClearRemoteNotifications();
     EXPECT_TRUE(GetReceivedRemoteNotifications().empty());
     EXPECT_FALSE(GetReceivedLocalNotifications().empty()) << "nothing clears the local ones";
+}
+
+// What the device hands over enters the queues and the stored registration outcome: a remote body that is no JSON
+// object is the text of its alert, and an error without words is an unknown one.
+TEST(NotificationCenterTests, AReceivedBodyBecomesTheAlertUnlessItIsAPayloadAndAWordlessErrorIsUnknown)
+{
+    ClearRemoteNotifications();
+    for (const char* body : {R"({"aps": {"alert": "from the payload"}})", "plain words", "[1, 2]", "7"})
+        ReceiveNotification(NotificationKind::Remote, body);
+    std::vector<std::string> alerts;
+    for (const auto& notification : GetReceivedRemoteNotifications())
+        alerts.push_back(notification->alertBody);
+    EXPECT_THAT(alerts, ElementsAre("from the payload", "plain words", "[1, 2]", "7"));
+    ClearRemoteNotifications();
+
+    ReceiveNotification(NotificationKind::RegistrationError, "");
+    EXPECT_EQ(GetRegistrationError(), "unknown error");
+    ReceiveNotification(NotificationKind::RegistrationError, "The network is down");
+    EXPECT_EQ(GetRegistrationError(), "The network is down");
 }
 } // namespace

@@ -40,6 +40,22 @@ public class MonoBehaviourTests
         Assert.That(fixedSteps, Is.GreaterThanOrEqualTo(1));
     }
 
+    // A script added after the frame's last update pass starts when the next frame begins, before its fixed steps and
+    // before the scripts already running hear anything of that frame.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator AScriptAddedAtTheEndOfAFrameStartsBeforeAnythingOfTheNextFrame()
+    {
+        Play.AddScript("Marker", typeof(PassMarker));
+        yield return new WaitForEndOfFrame();
+        Journal.entries.Clear();
+        Play.AddScript("Recorder", typeof(Recorder));
+        yield return null;
+
+        string[] all = Journal.Events();
+        Assert.AreEqual(new[] {"Awake", "OnEnable", "Start"}, new[] {all[0], all[1], all[2]}, string.Join(", ", all));
+        Assert.That(Array.IndexOf(all, "FixedUpdate"), Is.GreaterThan(2), string.Join(", ", all));
+    }
+
     [PlayTest(MaxFrames = 2)]
     public IEnumerator StartRunsOnceAfterTheFinalEnable()
     {

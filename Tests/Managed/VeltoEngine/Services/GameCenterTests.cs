@@ -133,10 +133,17 @@ public class GameCenterTests
         GameCenterPlatform.ReportProgress("stars", 40, Note("retried"));
         while (Social.Deliver())
             yield return null;
+        // A completed achievement takes no further report, however high.
+        GameCenterPlatform.ReportProgress("stars", 100, Note("complete"));
+        while (Social.Deliver())
+            yield return null;
+        GameCenterPlatform.ReportProgress("stars", 120, Note("beyond"));
+        while (Social.Deliver())
+            yield return null;
 
         CollectionAssert.AreEqual(
             new[] { "no cache:False", "sixty:True", "fifty:False", "sixty again:False", "eighty:False", "seventy:True",
-                    "failed:False", "retried:True" },
+                    "failed:False", "retried:True", "complete:True", "beyond:False" },
             m_Answers);
     }
 
@@ -176,6 +183,8 @@ public class GameCenterTests
 
         bool answered = false;
         GameCenterPlatform.LoadUsers(new string[0], list => answered = list == users);
+        Assert.IsFalse(Social.hasPendingAnswers, "no identifiers ask the device nothing");
+        Assert.AreEqual(1, Social.queuedAnswerCount);
         Social.FailNext("The server is busy");
         GameCenterPlatform.LoadFriends(null, Note("failed friends"));
         while (Social.Deliver())
@@ -318,6 +327,16 @@ public class GameCenterTests
         Assert.AreEqual(2, friends.scores.Length);
         Assert.AreEqual("G:7", friends.scores[0].userID);
         Assert.AreEqual(2u, friends.maxRange);
+
+        // A failed load answers the leaderboard's caller, and the leaderboard is no longer loading.
+        Leaderboard failed = GameCenterPlatform.CreateLeaderboard();
+        failed.id = "hard";
+        Social.FailNext("The server is busy");
+        GameCenterPlatform.LoadScores(failed, Note("failed"));
+        while (Social.Deliver())
+            yield return null;
+        Assert.AreEqual("failed:False", m_Answers[m_Answers.Count - 1]);
+        Assert.IsFalse(failed.loading);
     }
 
     [Test]
