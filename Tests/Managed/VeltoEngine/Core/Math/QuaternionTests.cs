@@ -1,5 +1,6 @@
 using NUnit.Framework;
 using VeltoEngine;
+using VeltoEngine.Testing;
 
 namespace VeltoEngineTests
 {
@@ -155,10 +156,13 @@ public class QuaternionTests
     [Test]
     public void LookRotationFallsBackWhenItHasNoPlane()
     {
+        Play.CaptureLog();
         VectorAssert.AreEqual(kQuarterTurnAboutY, Quaternion.LookRotation(Vector3.right), kTolerance);
         Quaternion upward = Quaternion.LookRotation(Vector3.up);
         VectorAssert.AreEqual(Quaternion.FromToRotation(Vector3.forward, Vector3.up), upward, kTolerance);
         Assert.IsTrue(Quaternion.LookRotation(Vector3.zero).Equals(Quaternion.identity));
+        // Only the direction of no length is worth a line in the log.
+        Assert.AreEqual(new[] {"Look rotation viewing vector is zero"}, Play.LoggedMessages());
     }
 
     [Test]
