@@ -753,12 +753,14 @@ TEST(FootHoldTest, EachSideHoldsItsOwnFootAndEveryGoalStepsBackByTheFootOffset)
 }
 
 // With both feet still, the pivot is the midpoint of the foot goals; from the second evaluation on, the old pivot's
-// drift from the feet moves the root along the ground only.
+// drift from the feet moves the root along the ground only, and the avatar root after it by that step in the human's
+// scale.
 TEST(HumanStepsTest, ThePivotOfStillFeetIsTheirMidpointAndItsDriftMovesTheRootOnTheGround)
 {
     for (const bool first : {true, false})
     {
         FootRig rig;
+        rig.humanoid.human->m_Scale = 2.0f;
         const AvatarConstant& avatar = *rig.humanoid.avatar;
         auto* controller = memory::Construct<ControllerConstant>(rig.allocator);
         ControllerMemory* controllerMemory = NewControllerMemory(*controller, avatar, rig.allocator);
@@ -779,6 +781,8 @@ TEST(HumanStepsTest, ThePivotOfStillFeetIsTheirMidpointAndItsDriftMovesTheRootOn
         ExpectNear4(rig.output->m_DX.t, first ? float4(0, 0, 0, 0) : float4(1, 0, 2, 0));
         EXPECT_FLOAT_EQ(rig.memory->m_PivotWeight, 0.5f) << first;
         ExpectNear4(rig.memory->m_Pivot, float4(0.1f, 0, 0.2f, 0));
+        // The previewed avatar root takes the step in the human's scale.
+        ExpectNear4(rig.workspace->m_AvatarX.t, first ? float4(0, 0, 0, 0) : float4(2, 0, 4, 0));
     }
 }
 
