@@ -239,6 +239,11 @@ TEST(HumanPoseTest, BlendsWithAnIdentityResidueAndSignedScales)
     ExpectSameRotation(out.m_RootX.q, Normalize4(AboutY(0.4f) * 0.8f + float4(0, 0, 0, 0.2f)));
     EXPECT_NEAR(out.m_RootX.s.x, -(std::pow(0.5f, 0.3f) * std::pow(0.5f, 0.5f)), 1e-5f);
     EXPECT_NEAR(out.m_DoFArray[3], 1.3f, 1e-5f);
+    // Weights that sum past one leave no residue.
+    b.m_RootX.q = a.m_RootX.q;
+    const float heavy[] = {0.7f, 0.8f};
+    HumanPoseBlend(out, poses, heavy, 2);
+    ExpectSameRotation(out.m_RootX.q, a.m_RootX.q);
     HumanPoseBlend(out, poses, weights, 0);
     ExpectNear4(out.m_RootX.q, kQuatIdentity);
     EXPECT_EQ(out.m_DoFArray[3], 0.0f);
@@ -266,6 +271,8 @@ TEST(HumanPoseTest, OverrideAndAdditiveTouchOnlyTheMaskedParts)
     EXPECT_EQ(pose.m_LeftHandPose.m_DoFArray[5], 0.5f);
     EXPECT_EQ(pose.m_DoFArray[0], 0.0f);
     EXPECT_EQ(pose.m_GoalArray[0].m_WeightT, 0.0f);
+    HumanPoseAdditive(pose, layer, -1.0f, HumanPoseMask::Full());
+    EXPECT_EQ(pose.m_DoFArray[0], 0.0f) << "a weight of 0 or less adds nothing";
     HumanPoseAdditive(pose, layer, 2.0f, HumanPoseMask::Full());
     EXPECT_FLOAT_EQ(pose.m_DoFArray[0], 2.0f);
     EXPECT_FLOAT_EQ(pose.m_LeftHandPose.m_DoFArray[5], 1.5f);
@@ -285,8 +292,15 @@ TEST(HumanPoseTest, MirrorSwapsSidesAndTwiceGivesThePoseBack)
     pose.m_DoFArray[51] = -0.2f;
     pose.m_DoFArray[25] = 0.7f;
     pose.m_LeftHandPose.m_DoFArray[2] = 0.3f;
+    for (int i = 6; i < 18; ++i)
+        pose.m_DoFArray[i] = 1.0f;
     const HumanPose original = pose;
     HumanPoseMirror(pose);
+    const float headSigns[12] = {1, -1, -1, 1, -1, -1, 1, -1, 1, -1, 1, -1};
+    for (int i = 6; i < 18; ++i)
+        EXPECT_EQ(pose.m_DoFArray[i], headSigns[i - 6]) << i;
+    // The left hand's goal, without a turn of its own, lands in the right hand's slot turned half about z.
+    ExpectNear4(pose.m_GoalArray[kRightHandGoal].m_X.q, float4(0, 0, 1, 0));
     EXPECT_EQ(pose.m_DoFArray[51], 0.8f);
     EXPECT_EQ(pose.m_DoFArray[42], -0.2f);
     EXPECT_EQ(pose.m_DoFArray[33], 0.7f);
@@ -356,6 +370,58 @@ TEST(HumanPoseTest, EachGoalHasItsAxisRotation)
     }
 }
 
+// A copy takes the transforms unless asked for the muscles only; a sum applies the second pose after the first;
+// clearing zeroes the muscles and both hands' fingers.
+// Every muscle value drives one lane of one bone; a bone's x and y lanes are those its lane masks name, and every bone
+// but the hips has a z lane.
+TEST(HumanPoseTest, EveryMuscleValueDrivesOneLaneOfOneBone)
+{
+    std::vector<int> uses(kBodyDoFCount, 0);
+    for (int bone = 0; bone < kHumanBoneCount; ++bone)
+    {
+        SCOPED_TRACE(bone);
+        for (int lane = 0; lane < 3; ++lane)
+        {
+            const std::int32_t value = kBoneMuscleIndex[bone][lane];
+            ASSERT_LT(value, kBodyDoFCount);
+            if (value >= 0)
+                ++uses[static_cast<std::size_t>(value)];
+        }
+        EXPECT_EQ(kBoneMuscleIndex[bone][0] >= 0, ((kBoneHasXMask >> bone) & 1) != 0);
+        EXPECT_EQ(kBoneMuscleIndex[bone][1] >= 0, ((kBoneHasYMask >> bone) & 1) != 0);
+        EXPECT_EQ(kBoneMuscleIndex[bone][2] >= 0, bone != kHips);
+    }
+    EXPECT_EQ(std::count(uses.begin(), uses.end(), 1), kBodyDoFCount);
+}
+
+TEST(HumanPoseTest, CopySumAndClearTakeTheirParts)
+{
+    HumanPose source;
+    source.m_RootX.q = AboutY(kHalfCircle / 2);
+    source.m_DoFArray[4] = 0.5f;
+    HumanPose destination;
+    destination.m_RootX.t = float4(7, 0, 0, 0);
+    HumanPoseCopy(destination, source, true);
+    EXPECT_EQ(destination.m_RootX.t.x, 7.0f);
+    EXPECT_EQ(destination.m_DoFArray[4], 0.5f);
+    HumanPoseCopy(destination, source, false);
+    ExpectNear4(destination.m_RootX.t, float4(0, 0, 0, 0));
+
+    HumanPose step;
+    step.m_RootX.t = float4(1, 0, 0, 0);
+    step.m_DoFArray[4] = 0.25f;
+    HumanPose sum;
+    HumanPoseAdd(sum, source, step);
+    ExpectNear4(sum.m_RootX.t, float4(0, 0, -1, 0), 1e-5f);
+    EXPECT_EQ(sum.m_DoFArray[4], 0.75f);
+
+    sum.m_LeftHandPose.m_DoFArray[3] = 1.0f;
+    sum.m_RightHandPose.m_DoFArray[19] = 1.0f;
+    HumanPoseClearDoF(sum);
+    EXPECT_EQ(sum.m_DoFArray[4] + sum.m_LeftHandPose.m_DoFArray[3] + sum.m_RightHandPose.m_DoFArray[19], 0.0f);
+    ExpectNear4(sum.m_RootX.t, float4(0, 0, -1, 0), 1e-5f);
+}
+
 TEST(HumanPoseTest, MaskedCopyAndDifference)
 {
     HumanPose source;
@@ -363,10 +429,16 @@ TEST(HumanPoseTest, MaskedCopyAndDifference)
     source.m_DoFArray[1] = 0.6f;
     source.m_RootX.t = float4(1, 2, 3, 0);
     source.m_RootX.s = float4(2, 2, 2, 1);
+    source.m_GoalArray[kRightFootGoal].m_X.t = float4(4, 5, 6, 0);
     HumanPose destination;
     destination.m_LookAtWeight = float4(1, 1, 1, 1);
     HumanPoseMask first;
     first.word[0] = 1u << (kMaskDoF + 0);
+    HumanPoseMask rightFoot;
+    rightFoot.word[1] = 1u << (kMaskGoal + kRightFootGoal - 32);
+    HumanPoseCopyMasked(destination, source, rightFoot);
+    ExpectNear4(destination.m_GoalArray[kRightFootGoal].m_X.t, float4(4, 5, 6, 0));
+    EXPECT_EQ(destination.m_RootX.t.x, 0.0f);
     HumanPoseCopyMasked(destination, source, first);
     EXPECT_EQ(destination.m_DoFArray[0], 0.5f);
     EXPECT_EQ(destination.m_DoFArray[1], 0.0f);
