@@ -695,6 +695,55 @@ TEST(LimbTwistTest, ASegmentKeepsItsShareAndTheChildKeepsItsPlace)
     ExpectSameRotation(rig.local->m_X[2].q, AboutY(0.2f));
 }
 
+// Within a limb the lower segment gives its twist first, so the upper segment's share stays in the lower one. The twist
+// is measured in the bone's axes frame, and a bone whose axes twist before they swing keeps its bone axis in place.
+TEST(LimbTwistTest, TheLowerSegmentGoesFirstInTheBonesOwnFrame)
+{
+    Rig arm({-1, 0, 1, 2}, {float4(0, 0, 0, 0), float4(1, 0, 0, 0), float4(1, 0, 0, 0), float4(1, 0, 0, 0)});
+    Human& human = *memory::Construct<Human>(arm.allocator, 16);
+    for (int bone = 0; bone < kHumanBoneCount; ++bone)
+        human.m_HumanBoneIndex[bone] = -1;
+    human.m_Skeleton.Set(arm.skeleton);
+    human.m_HumanBoneIndex[kLeftUpperArm] = 1;
+    human.m_HumanBoneIndex[kLeftLowerArm] = 2;
+    human.m_HumanBoneIndex[kLeftHand] = 3;
+    human.m_ArmTwist = 0.5f;
+    human.m_ForeArmTwist = 0.5f;
+    const float twist = kHalfCircle / 3;
+    arm.local->m_X[1].q = AboutX(twist);
+    DistributeLimbTwist(human, *arm.local, *arm.scratch);
+    ExpectSameRotation(arm.local->m_X[1].q, AboutX(twist * 0.5f));
+    ExpectSameRotation(arm.local->m_X[2].q, AboutX(twist * 0.5f));
+    ExpectSameRotation(arm.local->m_X[3].q, kQuatIdentity);
+
+    const auto handInSpace = [&] {
+        PoseLocalToGlobal(*arm.skeleton, *arm.local, *arm.global);
+        return arm.global->m_X[3].q;
+    };
+    // Axes turned away from the parent's: the twist about their own x is what is shared.
+    const float4 pre = AboutY(0.4f);
+    const float4 post = QuatMul(AboutX(0.3f), AboutZ(0.2f));
+    arm.axes[2].m_PreQ = pre;
+    arm.axes[2].m_PostQ = post;
+    arm.local->m_X[1].q = kQuatIdentity;
+    arm.local->m_X[2].q = QuatMul(QuatMul(pre, AboutX(twist)), QuatConj(post));
+    arm.local->m_X[3].q = kQuatIdentity;
+    float4 held = handInSpace();
+    DistributeTwist(human, *arm.local, *arm.scratch, kLeftLowerArm, kLeftHand, 0.25f);
+    ExpectSameRotation(arm.local->m_X[2].q, QuatMul(QuatMul(pre, AboutX(twist * 0.25f)), QuatConj(post)));
+    ExpectSameRotation(handInSpace(), held);
+
+    // Twist then swing: scaling the twist alone would swing the bone, which is turned back.
+    arm.axes[2] = Axes{};
+    arm.axes[2].m_Type = AxesType::TwistSwing;
+    const float4 before = QuatMul(AboutX(twist), AboutZ(0.5f));
+    arm.local->m_X[2].q = before;
+    held = handInSpace();
+    DistributeTwist(human, *arm.local, *arm.scratch, kLeftLowerArm, kLeftHand, 0.25f);
+    ExpectNear4(Rotate(arm.local->m_X[2].q, float4(1, 0, 0, 0)), Rotate(before, float4(1, 0, 0, 0)), 1e-5f);
+    ExpectSameRotation(handInSpace(), held);
+}
+
 TEST(LimbTwistTest, EachLimbSegmentKeepsTheShareOfItsOwnKind)
 {
     Rig rig({-1, 0, 1}, {float4(0, 0, 0, 0), float4(1, 0, 0, 0), float4(1, 0, 0, 0)});
