@@ -721,7 +721,7 @@ TEST(LimbTwistTest, TheLowerSegmentGoesFirstInTheBonesOwnFrame)
         return arm.global->m_X[3].q;
     };
     // Axes turned away from the parent's: the twist about their own x is what is shared.
-    const float4 pre = AboutY(0.4f);
+    const float4 pre = QuatMul(AboutY(0.4f), AboutX(0.3f));
     const float4 post = QuatMul(AboutX(0.3f), AboutZ(0.2f));
     arm.axes[2].m_PreQ = pre;
     arm.axes[2].m_PostQ = post;
