@@ -250,6 +250,27 @@ TEST_F(AnimatorTest, AnUpperLayersBodyMaskKeepsItOffTheNodesItWeighsZero)
     }
 }
 
+// A layer whose state plays nothing gives the avatar's default pose, frame after frame, and the upper layer lays its
+// share over that.
+TEST_F(AnimatorTest, AStateThatPlaysNothingHoldsTheDefaultPoseUnderTheLayerAbove)
+{
+    clips = {&MakeClip("B", "m_LocalPosition.y", 4, 4)};
+    ControllerDesc desc;
+    StateDesc lift;
+    lift.motions = {{BlendNodeDesc{.clip = 0}}};
+    desc.stateMachines = {{.states = {StateDesc{}}}, {.states = {lift}}};
+    desc.layers = {LayerDesc{}, LayerDesc{.stateMachine = 1, .defaultWeight = 0.5f}};
+    auto* controller = static_cast<AnimatorController*>(CreateObjectFromClassID(ClassID::AnimatorController));
+    ASSERT_TRUE(controller->Build(desc, {PPtr<AnimationClip>(clips[0])}));
+    GameObject& rig = MakeRig("Rig");
+    Animator& animator = MakeAnimator(rig, MakeAvatar(), *controller);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        Step(animator, 0.25f);
+        EXPECT_NEAR(Child(rig, 1).GetLocalPosition().y, 0.5f * 4.0f, 1e-4f) << frame;
+    }
+}
+
 // P (A.x at 1) leaves for Q (3) on Back; Now, of a higher priority, takes over towards R (5): the pose that the
 // first transition had reached is held and, on the frame of the take-over, weighs what R does not.
 TEST_F(AnimatorTest, AnInterruptedTransitionFadesItsHeldPoseOutAsTheNewDestinationFadesIn)
