@@ -1,6 +1,6 @@
 using NUnit.Framework;
+using System.Collections.Generic;
 using VeltoEngine;
-using VeltoEngine.Testing;
 
 namespace VeltoEngineTests
 {
@@ -156,13 +156,21 @@ public class QuaternionTests
     [Test]
     public void LookRotationFallsBackWhenItHasNoPlane()
     {
-        Play.CaptureLog();
-        VectorAssert.AreEqual(kQuarterTurnAboutY, Quaternion.LookRotation(Vector3.right), kTolerance);
-        Quaternion upward = Quaternion.LookRotation(Vector3.up);
-        VectorAssert.AreEqual(Quaternion.FromToRotation(Vector3.forward, Vector3.up), upward, kTolerance);
-        Assert.IsTrue(Quaternion.LookRotation(Vector3.zero).Equals(Quaternion.identity));
-        // Only the direction of no length is worth a line in the log.
-        Assert.AreEqual(new[] {"Look rotation viewing vector is zero"}, Play.LoggedMessages());
+        var heard = new List<string>();
+        Application.RegisterLogCallback((message, stackTrace, type) => heard.Add(type + ": " + message));
+        try
+        {
+            VectorAssert.AreEqual(kQuarterTurnAboutY, Quaternion.LookRotation(Vector3.right), kTolerance);
+            Quaternion upward = Quaternion.LookRotation(Vector3.up);
+            VectorAssert.AreEqual(Quaternion.FromToRotation(Vector3.forward, Vector3.up), upward, kTolerance);
+            Assert.IsTrue(Quaternion.LookRotation(Vector3.zero).Equals(Quaternion.identity));
+        }
+        finally
+        {
+            Application.RegisterLogCallback(null);
+        }
+        // Only the direction of no length is worth a line in the log, and as information, not as an error.
+        Assert.AreEqual(new[] {"Log: Look rotation viewing vector is zero"}, heard.ToArray());
     }
 
     [Test]
