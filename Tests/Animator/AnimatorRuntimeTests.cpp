@@ -256,6 +256,62 @@ TEST(AnimatorRuntime, ValueArraysCopyBlendAndMoveTowardsEachOtherByTheirIds)
     }
 }
 
+// A value array has one zeroed slot for each value of a kind it stores; copies take the part both arrays have, a bool
+// by its lowest bit; an id that a constant lists twice is found at its first place; adding weighs by both weights.
+TEST(AnimatorRuntime, ValueArraysAreShapedByTheirConstantAndCopyWhatBothHave)
+{
+    struct Shape
+    {
+        ValueArrayConstant constant;
+        std::array<ValueConstant, 8> entries = {{{Crc32("V"), 0, kVectorType, 0},
+                                                 {Crc32("W"), 0, kVectorType, 1},
+                                                 {Crc32("F"), 0, kFloatType, 0},
+                                                 {Crc32("F"), 0, kFloatType, 1},
+                                                 {Crc32("None"), 0, 2, 0},
+                                                 {Crc32("I"), 0, kIntType, 0},
+                                                 {Crc32("B"), 0, kBoolType, 0},
+                                                 {Crc32("C"), 0, kBoolType, 1}}};
+        Shape()
+        {
+            constant.m_Count = static_cast<std::uint32_t>(entries.size());
+            constant.m_ValueArray.Set(entries.data());
+        }
+    };
+    const Shape shape;
+    memory::ChainedAllocator allocator(1 << 12);
+    ValueArray* values = CreateValueArray(&shape.constant, allocator);
+    ASSERT_NE(values, nullptr);
+    EXPECT_EQ((std::array{values->m_VectorCount, values->m_FloatCount, values->m_IntCount, values->m_BoolCount}),
+              (std::array{2u, 2u, 1u, 2u}));
+    EXPECT_EQ(values->m_VectorValues[0].x + values->m_VectorValues[0].w + values->m_FloatValues[1], 0.0f);
+    EXPECT_EQ(FindValueIndex(&shape.constant, Crc32("F")), 2);
+    EXPECT_EQ(FindValueIndex(nullptr, Crc32("F")), -1);
+
+    // A source with one float: the destination's second keeps its value. Bool bytes 2 and 3 read as false and true.
+    const NamedValues smaller(
+        {{{Crc32("F"), 0, kFloatType, 0}, {Crc32("B"), 0, kBoolType, 0}, {Crc32("C"), 0, kBoolType, 1}}});
+    ValueArray* source = CreateValueArray(&smaller.constant, allocator);
+    ASSERT_NE(source, nullptr);
+    source->m_FloatValues[0] = 3.0f;
+    reinterpret_cast<std::uint8_t*>(source->m_BoolValues.Get())[0] = 2;
+    reinterpret_cast<std::uint8_t*>(source->m_BoolValues.Get())[1] = 3;
+    values->m_FloatValues[1] = 9.0f;
+    values->m_BoolValues[0] = true;
+    ValueArrayCopy(*source, *values);
+    EXPECT_EQ(values->m_FloatValues[0], 3.0f);
+    EXPECT_EQ(values->m_FloatValues[1], 9.0f);
+    EXPECT_FALSE(values->m_BoolValues[0]);
+    EXPECT_TRUE(values->m_BoolValues[1]);
+
+    // Adding, by the weight times each entry's own, and not where the mask is clear.
+    const float entryWeights[] = {0.5f, 1.0f, 1.0f};
+    ValueArrayAdd(smaller.constant, *values, *source, 0.5f, entryWeights, nullptr);
+    EXPECT_FLOAT_EQ(values->m_FloatValues[0], 3.0f + 3.0f * 0.25f);
+    const bool notF[] = {false, true, true};
+    ValueArrayAdd(smaller.constant, *values, *source, 1.0f, nullptr, notF);
+    EXPECT_FLOAT_EQ(values->m_FloatValues[0], 3.75f);
+}
+
 TEST(AnimatorRuntime, OneDimensionalWeightsShareBetweenNeighboursAndStayFiniteOnEqualThresholds)
 {
     struct Case

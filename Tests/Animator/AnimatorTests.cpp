@@ -250,6 +250,51 @@ TEST_F(AnimatorTest, AnUpperLayersBodyMaskKeepsItOffTheNodesItWeighsZero)
     }
 }
 
+// A layer whose state plays nothing gives the avatar's default pose, frame after frame, and the upper layer lays its
+// share over that.
+TEST_F(AnimatorTest, AStateThatPlaysNothingHoldsTheDefaultPoseUnderTheLayerAbove)
+{
+    clips = {&MakeClip("B", "m_LocalPosition.y", 4, 4)};
+    ControllerDesc desc;
+    StateDesc lift;
+    lift.motions = {{BlendNodeDesc{.clip = 0}}};
+    desc.stateMachines = {{.states = {StateDesc{}}}, {.states = {lift}}};
+    desc.layers = {LayerDesc{}, LayerDesc{.stateMachine = 1, .defaultWeight = 0.5f}};
+    auto* controller = static_cast<AnimatorController*>(CreateObjectFromClassID(ClassID::AnimatorController));
+    ASSERT_TRUE(controller->Build(desc, {PPtr<AnimationClip>(clips[0])}));
+    GameObject& rig = MakeRig("Rig");
+    Animator& animator = MakeAnimator(rig, MakeAvatar(), *controller);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        Step(animator, 0.25f);
+        EXPECT_NEAR(Child(rig, 1).GetLocalPosition().y, 0.5f * 4.0f, 1e-4f) << frame;
+    }
+}
+
+// Loop blending ties a clip's last frame to its first: a move from 0 to 1 gives back the share of the change reached.
+TEST_F(AnimatorTest, ALoopBlendedClipTakesBackTheShareOfItsChangeReached)
+{
+    for (const bool loopBlend : {false, true})
+    {
+        clips = {&MakeClip("A", "m_LocalPosition.x", 0, 1)};
+        const_cast<ClipMuscleConstant&>(*clips[0]->GetMuscleClip()).m_LoopBlend = loopBlend;
+        ControllerDesc desc;
+        StateDesc move;
+        move.motions = {{BlendNodeDesc{.clip = 0}}};
+        desc.stateMachines = {{.states = {move}}};
+        desc.layers = {LayerDesc{}};
+        auto* controller = static_cast<AnimatorController*>(CreateObjectFromClassID(ClassID::AnimatorController));
+        ASSERT_TRUE(controller->Build(desc, {PPtr<AnimationClip>(clips[0])}));
+        GameObject& rig = MakeRig("Rig");
+        Animator& animator = MakeAnimator(rig, MakeAvatar(), *controller);
+        Step(animator, 0.25f);
+        // Sampled at 0.25; loop blended, plus start minus stop (0 - 1) times the normalised time 0.25.
+        EXPECT_NEAR(Child(rig, 0).GetLocalPosition().x, loopBlend ? 0.25f + (0.0f - 1.0f) * 0.25f : 0.25f, 1e-4f)
+            << loopBlend;
+        DestroyObjectImmediate(&rig);
+    }
+}
+
 // P (A.x at 1) leaves for Q (3) on Back; Now, of a higher priority, takes over towards R (5): the pose that the
 // first transition had reached is held and, on the frame of the take-over, weighs what R does not.
 TEST_F(AnimatorTest, AnInterruptedTransitionFadesItsHeldPoseOutAsTheNewDestinationFadesIn)

@@ -239,6 +239,11 @@ TEST(HumanPoseTest, BlendsWithAnIdentityResidueAndSignedScales)
     ExpectSameRotation(out.m_RootX.q, Normalize4(AboutY(0.4f) * 0.8f + float4(0, 0, 0, 0.2f)));
     EXPECT_NEAR(out.m_RootX.s.x, -(std::pow(0.5f, 0.3f) * std::pow(0.5f, 0.5f)), 1e-5f);
     EXPECT_NEAR(out.m_DoFArray[3], 1.3f, 1e-5f);
+    // Weights that sum past one leave no residue.
+    b.m_RootX.q = a.m_RootX.q;
+    const float heavy[] = {0.7f, 0.8f};
+    HumanPoseBlend(out, poses, heavy, 2);
+    ExpectSameRotation(out.m_RootX.q, a.m_RootX.q);
     HumanPoseBlend(out, poses, weights, 0);
     ExpectNear4(out.m_RootX.q, kQuatIdentity);
     EXPECT_EQ(out.m_DoFArray[3], 0.0f);
@@ -266,6 +271,8 @@ TEST(HumanPoseTest, OverrideAndAdditiveTouchOnlyTheMaskedParts)
     EXPECT_EQ(pose.m_LeftHandPose.m_DoFArray[5], 0.5f);
     EXPECT_EQ(pose.m_DoFArray[0], 0.0f);
     EXPECT_EQ(pose.m_GoalArray[0].m_WeightT, 0.0f);
+    HumanPoseAdditive(pose, layer, -1.0f, HumanPoseMask::Full());
+    EXPECT_EQ(pose.m_DoFArray[0], 0.0f) << "a weight of 0 or less adds nothing";
     HumanPoseAdditive(pose, layer, 2.0f, HumanPoseMask::Full());
     EXPECT_FLOAT_EQ(pose.m_DoFArray[0], 2.0f);
     EXPECT_FLOAT_EQ(pose.m_LeftHandPose.m_DoFArray[5], 1.5f);
@@ -285,8 +292,15 @@ TEST(HumanPoseTest, MirrorSwapsSidesAndTwiceGivesThePoseBack)
     pose.m_DoFArray[51] = -0.2f;
     pose.m_DoFArray[25] = 0.7f;
     pose.m_LeftHandPose.m_DoFArray[2] = 0.3f;
+    for (int i = 6; i < 18; ++i)
+        pose.m_DoFArray[i] = 1.0f;
     const HumanPose original = pose;
     HumanPoseMirror(pose);
+    const float headSigns[12] = {1, -1, -1, 1, -1, -1, 1, -1, 1, -1, 1, -1};
+    for (int i = 6; i < 18; ++i)
+        EXPECT_EQ(pose.m_DoFArray[i], headSigns[i - 6]) << i;
+    // The left hand's goal, without a turn of its own, lands in the right hand's slot turned half about z.
+    ExpectNear4(pose.m_GoalArray[kRightHandGoal].m_X.q, float4(0, 0, 1, 0));
     EXPECT_EQ(pose.m_DoFArray[51], 0.8f);
     EXPECT_EQ(pose.m_DoFArray[42], -0.2f);
     EXPECT_EQ(pose.m_DoFArray[33], 0.7f);
@@ -356,6 +370,58 @@ TEST(HumanPoseTest, EachGoalHasItsAxisRotation)
     }
 }
 
+// A copy takes the transforms unless asked for the muscles only; a sum applies the second pose after the first;
+// clearing zeroes the muscles and both hands' fingers.
+// Every muscle value drives one lane of one bone; a bone's x and y lanes are those its lane masks name, and every bone
+// but the hips has a z lane.
+TEST(HumanPoseTest, EveryMuscleValueDrivesOneLaneOfOneBone)
+{
+    std::vector<int> uses(kBodyDoFCount, 0);
+    for (int bone = 0; bone < kHumanBoneCount; ++bone)
+    {
+        SCOPED_TRACE(bone);
+        for (int lane = 0; lane < 3; ++lane)
+        {
+            const std::int32_t value = kBoneMuscleIndex[bone][lane];
+            ASSERT_LT(value, kBodyDoFCount);
+            if (value >= 0)
+                ++uses[static_cast<std::size_t>(value)];
+        }
+        EXPECT_EQ(kBoneMuscleIndex[bone][0] >= 0, ((kBoneHasXMask >> bone) & 1) != 0);
+        EXPECT_EQ(kBoneMuscleIndex[bone][1] >= 0, ((kBoneHasYMask >> bone) & 1) != 0);
+        EXPECT_EQ(kBoneMuscleIndex[bone][2] >= 0, bone != kHips);
+    }
+    EXPECT_EQ(std::count(uses.begin(), uses.end(), 1), kBodyDoFCount);
+}
+
+TEST(HumanPoseTest, CopySumAndClearTakeTheirParts)
+{
+    HumanPose source;
+    source.m_RootX.q = AboutY(kHalfCircle / 2);
+    source.m_DoFArray[4] = 0.5f;
+    HumanPose destination;
+    destination.m_RootX.t = float4(7, 0, 0, 0);
+    HumanPoseCopy(destination, source, true);
+    EXPECT_EQ(destination.m_RootX.t.x, 7.0f);
+    EXPECT_EQ(destination.m_DoFArray[4], 0.5f);
+    HumanPoseCopy(destination, source, false);
+    ExpectNear4(destination.m_RootX.t, float4(0, 0, 0, 0));
+
+    HumanPose step;
+    step.m_RootX.t = float4(1, 0, 0, 0);
+    step.m_DoFArray[4] = 0.25f;
+    HumanPose sum;
+    HumanPoseAdd(sum, source, step);
+    ExpectNear4(sum.m_RootX.t, float4(0, 0, -1, 0), 1e-5f);
+    EXPECT_EQ(sum.m_DoFArray[4], 0.75f);
+
+    sum.m_LeftHandPose.m_DoFArray[3] = 1.0f;
+    sum.m_RightHandPose.m_DoFArray[19] = 1.0f;
+    HumanPoseClearDoF(sum);
+    EXPECT_EQ(sum.m_DoFArray[4] + sum.m_LeftHandPose.m_DoFArray[3] + sum.m_RightHandPose.m_DoFArray[19], 0.0f);
+    ExpectNear4(sum.m_RootX.t, float4(0, 0, -1, 0), 1e-5f);
+}
+
 TEST(HumanPoseTest, MaskedCopyAndDifference)
 {
     HumanPose source;
@@ -363,10 +429,16 @@ TEST(HumanPoseTest, MaskedCopyAndDifference)
     source.m_DoFArray[1] = 0.6f;
     source.m_RootX.t = float4(1, 2, 3, 0);
     source.m_RootX.s = float4(2, 2, 2, 1);
+    source.m_GoalArray[kRightFootGoal].m_X.t = float4(4, 5, 6, 0);
     HumanPose destination;
     destination.m_LookAtWeight = float4(1, 1, 1, 1);
     HumanPoseMask first;
     first.word[0] = 1u << (kMaskDoF + 0);
+    HumanPoseMask rightFoot;
+    rightFoot.word[1] = 1u << (kMaskGoal + kRightFootGoal - 32);
+    HumanPoseCopyMasked(destination, source, rightFoot);
+    ExpectNear4(destination.m_GoalArray[kRightFootGoal].m_X.t, float4(4, 5, 6, 0));
+    EXPECT_EQ(destination.m_RootX.t.x, 0.0f);
     HumanPoseCopyMasked(destination, source, first);
     EXPECT_EQ(destination.m_DoFArray[0], 0.5f);
     EXPECT_EQ(destination.m_DoFArray[1], 0.0f);
@@ -623,6 +695,55 @@ TEST(LimbTwistTest, ASegmentKeepsItsShareAndTheChildKeepsItsPlace)
     ExpectSameRotation(rig.local->m_X[2].q, AboutY(0.2f));
 }
 
+// Within a limb the lower segment gives its twist first, so the upper segment's share stays in the lower one. The twist
+// is measured in the bone's axes frame, and a bone whose axes twist before they swing keeps its bone axis in place.
+TEST(LimbTwistTest, TheLowerSegmentGoesFirstInTheBonesOwnFrame)
+{
+    Rig arm({-1, 0, 1, 2}, {float4(0, 0, 0, 0), float4(1, 0, 0, 0), float4(1, 0, 0, 0), float4(1, 0, 0, 0)});
+    Human& human = *memory::Construct<Human>(arm.allocator, 16);
+    for (int bone = 0; bone < kHumanBoneCount; ++bone)
+        human.m_HumanBoneIndex[bone] = -1;
+    human.m_Skeleton.Set(arm.skeleton);
+    human.m_HumanBoneIndex[kLeftUpperArm] = 1;
+    human.m_HumanBoneIndex[kLeftLowerArm] = 2;
+    human.m_HumanBoneIndex[kLeftHand] = 3;
+    human.m_ArmTwist = 0.5f;
+    human.m_ForeArmTwist = 0.5f;
+    const float twist = kHalfCircle / 3;
+    arm.local->m_X[1].q = AboutX(twist);
+    DistributeLimbTwist(human, *arm.local, *arm.scratch);
+    ExpectSameRotation(arm.local->m_X[1].q, AboutX(twist * 0.5f));
+    ExpectSameRotation(arm.local->m_X[2].q, AboutX(twist * 0.5f));
+    ExpectSameRotation(arm.local->m_X[3].q, kQuatIdentity);
+
+    const auto handInSpace = [&] {
+        PoseLocalToGlobal(*arm.skeleton, *arm.local, *arm.global);
+        return arm.global->m_X[3].q;
+    };
+    // Axes turned away from the parent's: the twist about their own x is what is shared.
+    const float4 pre = QuatMul(AboutY(0.4f), AboutX(0.3f));
+    const float4 post = QuatMul(AboutX(0.3f), AboutZ(0.2f));
+    arm.axes[2].m_PreQ = pre;
+    arm.axes[2].m_PostQ = post;
+    arm.local->m_X[1].q = kQuatIdentity;
+    arm.local->m_X[2].q = QuatMul(QuatMul(pre, AboutX(twist)), QuatConj(post));
+    arm.local->m_X[3].q = kQuatIdentity;
+    float4 held = handInSpace();
+    DistributeTwist(human, *arm.local, *arm.scratch, kLeftLowerArm, kLeftHand, 0.25f);
+    ExpectSameRotation(arm.local->m_X[2].q, QuatMul(QuatMul(pre, AboutX(twist * 0.25f)), QuatConj(post)));
+    ExpectSameRotation(handInSpace(), held);
+
+    // Twist then swing: scaling the twist alone would swing the bone, which is turned back.
+    arm.axes[2] = Axes{};
+    arm.axes[2].m_Type = AxesType::TwistSwing;
+    const float4 before = QuatMul(AboutX(twist), AboutZ(0.5f));
+    arm.local->m_X[2].q = before;
+    held = handInSpace();
+    DistributeTwist(human, *arm.local, *arm.scratch, kLeftLowerArm, kLeftHand, 0.25f);
+    ExpectNear4(Rotate(arm.local->m_X[2].q, float4(1, 0, 0, 0)), Rotate(before, float4(1, 0, 0, 0)), 1e-5f);
+    ExpectSameRotation(handInSpace(), held);
+}
+
 TEST(LimbTwistTest, EachLimbSegmentKeepsTheShareOfItsOwnKind)
 {
     Rig rig({-1, 0, 1}, {float4(0, 0, 0, 0), float4(1, 0, 0, 0), float4(1, 0, 0, 0)});
@@ -753,12 +874,14 @@ TEST(FootHoldTest, EachSideHoldsItsOwnFootAndEveryGoalStepsBackByTheFootOffset)
 }
 
 // With both feet still, the pivot is the midpoint of the foot goals; from the second evaluation on, the old pivot's
-// drift from the feet moves the root along the ground only.
+// drift from the feet moves the root along the ground only, and the avatar root after it by that step in the human's
+// scale.
 TEST(HumanStepsTest, ThePivotOfStillFeetIsTheirMidpointAndItsDriftMovesTheRootOnTheGround)
 {
     for (const bool first : {true, false})
     {
         FootRig rig;
+        rig.humanoid.human->m_Scale = 2.0f;
         const AvatarConstant& avatar = *rig.humanoid.avatar;
         auto* controller = memory::Construct<ControllerConstant>(rig.allocator);
         ControllerMemory* controllerMemory = NewControllerMemory(*controller, avatar, rig.allocator);
@@ -779,6 +902,8 @@ TEST(HumanStepsTest, ThePivotOfStillFeetIsTheirMidpointAndItsDriftMovesTheRootOn
         ExpectNear4(rig.output->m_DX.t, first ? float4(0, 0, 0, 0) : float4(1, 0, 2, 0));
         EXPECT_FLOAT_EQ(rig.memory->m_PivotWeight, 0.5f) << first;
         ExpectNear4(rig.memory->m_Pivot, float4(0.1f, 0, 0.2f, 0));
+        // The previewed avatar root takes the step in the human's scale.
+        ExpectNear4(rig.workspace->m_AvatarX.t, first ? float4(0, 0, 0, 0) : float4(2, 0, 4, 0));
     }
 }
 

@@ -196,6 +196,21 @@ TEST_F(HumanoidAnimator, AMuscleClipWalksTheBodyForwardByItsRootMotion)
     EXPECT_LT(WorldOf(kLeftFoot).x - WorldOf(kRightFoot).x, -0.3f);
 }
 
+// Without a gravity curve of its own, a human's clip weighs gravity fully only when its height is loop blended.
+TEST_F(HumanoidAnimator, TheWalksGravityWeightFollowsItsHeightLoopBlending)
+{
+    Animator& animator = MakeWalker(false);
+    std::vector<Object*> found;
+    ASSERT_EQ(FindObjectsOfClass(ClassID::AnimationClip, &found), 1);
+    auto& walk = const_cast<strovan::ClipMuscleConstant&>(*static_cast<AnimationClip*>(found[0])->GetMuscleClip());
+    for (const bool heightBlended : {true, false})
+    {
+        walk.m_LoopBlendPositionY = heightBlended;
+        Step(animator);
+        EXPECT_EQ(animator.GetAvatarOutput()->m_GravityWeight, heightBlended ? 1.0f : 0.0f) << heightBlended;
+    }
+}
+
 TEST_F(HumanoidAnimator, GoalsAskedForInTheIKMessageAreReachedAndTheHeadLooksAtTheTarget)
 {
     Animator& animator = MakeWalker(true);

@@ -145,6 +145,17 @@ TEST_F(GameObjectTest, TellsItsComponentsTheUnionOfTheirMessageMasks)
     EXPECT_EQ(ProbeOf(host).receivedMask, 0x3u);
     DestroyObjectImmediate(&second);
     EXPECT_EQ(ProbeOf(host).receivedMask, 0x1u);
+
+    // A mask that did not change is not told again.
+    ProbeOf(host).receivedMask = 0;
+    host.UpdateMessageMask();
+    EXPECT_EQ(ProbeOf(host).receivedMask, 0u);
+
+    // From the start of its destruction the object wants no message, and its components are not told so.
+    host.BeginDestruction();
+    host.UpdateMessageMask();
+    EXPECT_EQ(host.GetSupportedMessages(), 0u);
+    EXPECT_EQ(ProbeOf(host).receivedMask, 0u);
 }
 
 TEST_F(GameObjectTest, StoresItsFieldsInOrder)
@@ -161,6 +172,13 @@ TEST_F(GameObjectTest, StoresItsFieldsInOrder)
     EXPECT_EQ(tree.m_Version, 4);
     EXPECT_THAT(fields, ElementsAre("vector m_Component", "UInt32 m_Layer", "string m_Name", "UInt16 m_Tag",
                                     "bool m_IsActive"));
+
+    // The component list and each component's owner are hidden, strong links of the hierarchy.
+    TypeTree componentTree;
+    BuildTypeTree(ProbeOf(source), componentTree, kNoTransferFlags);
+    ASSERT_FALSE(componentTree.m_Children.empty());
+    for (const TypeTree* link : {&tree.m_Children.front(), &componentTree.m_Children.front()})
+        EXPECT_EQ(link->m_MetaFlags, 0x10041u) << link->GetName();
 
     GameObject& copy = *CreateObject<GameObject>();
     EXPECT_FALSE(copy.IsActive());

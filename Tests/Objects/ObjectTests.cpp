@@ -74,6 +74,11 @@ TEST_F(ObjectBasicsTest, ANameCanBeSetFromAPieceOfItself)
     card->SetName(name.substr(name.find("Hearts")));
 
     EXPECT_STREQ(card->GetName(), "Hearts");
+
+    // The same text again leaves the stored name alone: a caller's pointer to it stays good.
+    const char* const kept = card->GetName();
+    card->SetName("Hearts");
+    EXPECT_EQ(card->GetName(), kept);
 }
 
 TEST_F(ObjectBasicsTest, ANameIsKeptUnderTheObjectsLabelAndFreedWithIt)

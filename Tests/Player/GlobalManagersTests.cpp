@@ -7,6 +7,7 @@
 #include "Graphics/Cameras/SceneSettings.h"
 #include "Graphics/Textures/Texture.h"
 #include "Objects/LoadedObjectLists.h"
+#include "Objects/Managers/CursorRecord.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Managers/Tags.h"
 #include "Objects/Settings/BuildSettings.h"
@@ -28,12 +29,15 @@ TEST_F(GlobalManagersTest, StoredSettingsAreRepairedAsTheyLoad)
 {
     m_Folder.Write("Content/Settings.yaml", R"(
 BuildSettings: { levels: [Scenes/Title] }
-PlayerSettings: { targetResolution: 1, m_RenderingPath: 7, allowedAutorotateToLandscapeLeft: false, m_ActiveColorSpace: 1 }
+PlayerSettings: { targetResolution: 1, m_RenderingPath: 7, allowedAutorotateToLandscapeLeft: false, m_ActiveColorSpace: 5,
+                  defaultCursor: Art/Cursor, cursorHotspot: { x: 3, y: 4 } }
 QualitySettings:
   m_CurrentQuality: 9
   m_QualitySettings: [{}, { antiAliasing: 5, shadowCascades: 3, blendWeights: 9, shadowDistance: -1, lodBias: .nan,
                             shadows: 7, vSyncCount: -1, maximumLODLevel: 9 }]
 )");
+    m_Folder.Write("Content/Art/Cursor.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>)");
+    m_Folder.Write("Content/Art/Cursor.texture.yaml", "source: Cursor.svg\n");
     Build();
     StartPlayer();
 
@@ -43,9 +47,16 @@ QualitySettings:
     EXPECT_EQ(player.GetOptions().iPhoneBundleIdentifier, "com.Company.ProductName");
     EXPECT_TRUE(player.GetAutoRotationAllowed(AutoRotation::LandscapeRight));
     EXPECT_FALSE(player.GetAutoRotationAllowed(AutoRotation::LandscapeLeft));
-    // Linear was asked for, but a device without sRGB rendering works in gamma.
+    // Linear was asked for (past the last space), but a device without sRGB rendering works in gamma.
     EXPECT_EQ(player.GetOptions().activeColorSpace, ColorSpace::Linear);
     EXPECT_EQ(GetActiveGraphicsSetting(), ColorSpace::Gamma);
+    // The cursor the settings name is the default one from the graphics start, which the game runs once the
+    // settings are preloaded (here the engine started before them).
+    PlayerSettings::PostInitializeClass();
+    ASSERT_NE(GetCursorRecord(), nullptr);
+    EXPECT_EQ(GetCursorRecord()->defaultCursor.texture, player.GetOptions().defaultCursor.GetInstanceID());
+    EXPECT_NE(GetCursorRecord()->defaultCursor.texture, kNoInstanceID);
+    EXPECT_EQ(GetCursorRecord()->defaultCursor.hotspotY, 4.0f);
 
     const QualitySetting& level = GetQualitySettings()->GetCurrent();
     EXPECT_EQ(GetQualitySettings()->GetCurrentIndex(), 1);
@@ -75,9 +86,12 @@ PlayerSettings: { targetResolution: 2, m_RenderingPath: -3, m_SupportedAspectRat
         FieldsAre(0, 60, 1));
     const AspectRatios& ratios = options.supportedAspectRatios;
     EXPECT_THAT((std::array{ratios.fourToThree, ratios.fiveToFour, ratios.sixteenToTen, ratios.sixteenToNine,
-                            options.use32BitDisplayBuffer, options.useOSAutorotation}),
+                            options.use32BitDisplayBuffer, options.useOSAutorotation, options.enableHWStatistics,
+                            options.gpuSkinning}),
                 Each(true));
-    EXPECT_THAT((std::array{ratios.others, options.use24BitDepthBuffer, options.runInBackground}), Each(false));
+    EXPECT_THAT((std::array{ratios.others, options.use24BitDepthBuffer, options.runInBackground,
+                            options.overrideIPodMusic, options.prepareIOSForRecording}),
+                Each(false));
 
     const LogCapture log;
     for (const AutoRotation rotation : {AutoRotation::Portrait, AutoRotation::PortraitUpsideDown,

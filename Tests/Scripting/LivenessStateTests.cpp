@@ -112,14 +112,18 @@ TEST(LivenessState, AnObjectIsReportedByTheFirstWalkThatReachesItOnly)
     EXPECT_EQ(second.Total(), 0);
 }
 
+// The wrapper in a struct field and the one behind a list are found; the list passed on the way is not reported.
 TEST(LivenessState, AReferenceInAStructFieldOfAClassIsFound)
 {
-    const Subject holder("MakeHolder");
-    Reports reports;
-    LivenessState state(WrapperClass(), 0, Reports::Hear, &reports);
-    ASSERT_TRUE(WalkStoppedFrom(state, holder.Get()));
+    for (const char* subject : {"MakeHolder", "MakeHolderOfList"})
+    {
+        const Subject holder(subject);
+        Reports reports;
+        LivenessState state(WrapperClass(), 0, Reports::Hear, &reports);
+        ASSERT_TRUE(WalkStoppedFrom(state, holder.Get()));
 
-    EXPECT_EQ(reports.Total(), 1);
+        EXPECT_EQ(reports.Total(), 1) << subject;
+    }
 }
 
 TEST(LivenessState, WithoutAFilterEverythingRecordedIsReported)

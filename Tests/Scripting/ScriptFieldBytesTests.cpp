@@ -196,10 +196,11 @@ TEST_F(ScriptFieldBytesTest, AnArrayOfBooleansIsPaddedAndReferencesAndStylesAreN
     MakeBehaviour("Keeper");
     dynamic_array<std::uint8_t> stored(MemoryLabel::Serialization);
     ASSERT_TRUE(WriteObjectToBuffer(*m_Behaviour, stored, kNoTransferFlags));
-    // flags: five booleans and three bytes of padding; anchor: a null reference; pictures and styles: empty.
+    // flags: five booleans and three bytes of padding; anchor: a null reference; pictures, styles and tints: empty.
     AddNativePart();
     Add(5);
     m_Bytes.insert(m_Bytes.end(), {1, 0, 1, 1, 0, 0, 0, 0});
+    Add(0);
     Add(0);
     Add(0);
     Add(0);
@@ -212,6 +213,7 @@ TEST_F(ScriptFieldBytesTest, AnArrayOfBooleansIsPaddedAndReferencesAndStylesAreN
         {"anchor", "PPtr<$Transform>"},
         {"pictures.Array.data", "PPtr<$Texture2D>"},
         {"styles.Array.data.m_Name", "string"},
+        {"tints.Array.data", "ColorRGBA"},
     };
     for (const auto& [path, type] : types)
     {
@@ -224,8 +226,8 @@ TEST_F(ScriptFieldBytesTest, AnArrayOfBooleansIsPaddedAndReferencesAndStylesAreN
         EXPECT_NE(FindTypeTreeNodeByPath(tree, path)->m_MetaFlags & kMetaAlignAfter, 0u) << path;
 }
 
-// Bytes and enums of a byte base are padded to four after the last element; an array of enums of another base is
-// left out with an error, and the field after it follows.
+// Bytes and enums of a byte base are padded to four after the last element; enums of an int base are stored as ints;
+// an array of enums of another base is left out with an error, and the field after it follows.
 TEST_F(ScriptFieldBytesTest, ArraysOfOneByteElementsArePaddedAndOtherEnumBasesAreLeftOut)
 {
     MakeBehaviour("Packer");
@@ -237,6 +239,8 @@ TEST_F(ScriptFieldBytesTest, ArraysOfOneByteElementsArePaddedAndOtherEnumBasesAr
     m_Bytes.insert(m_Bytes.end(), {7, 8, 9, 0});
     Add(1);
     m_Bytes.insert(m_Bytes.end(), {6, 0, 0, 0});
+    Add(1);
+    Add(2);
     Add(5);
     EXPECT_EQ(std::vector<std::uint8_t>(stored.begin(), stored.end()), m_Bytes);
     EXPECT_THAT(log.Errors(), testing::ElementsAre("Unsupported enum type: narrows"));
@@ -251,6 +255,8 @@ TEST_F(ScriptFieldBytesTest, ArraysOfOneByteElementsArePaddedAndOtherEnumBasesAr
         EXPECT_NE(FindTypeTreeNodeByPath(tree, path)->m_MetaFlags & kMetaAlignAfter, 0u) << path;
     }
     EXPECT_EQ(FindTypeTreeNodeByPath(tree, "narrows"), nullptr);
+    ASSERT_NE(FindTypeTreeNodeByPath(tree, "marks.Array.data"), nullptr);
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, "marks.Array.data")->GetType(), "int");
 }
 
 // An array of nested objects nests as a nested field does: the objects of the eighth level (the field's object, then
@@ -356,6 +362,8 @@ TEST_F(ScriptFieldBytesTest, ARemapChangesAReferenceFieldOnlyWhenItWritesBack)
             testing::Truly([](TransferMetaFlags flags) { return (flags & kMetaScriptField) != 0; });
         EXPECT_THAT(redirect.m_Met, testing::Contains(testing::Pair(first->GetInstanceID(), asScriptField)));
         EXPECT_EQ(Field("anchor"), ObjectToScriptingWrapper(writeBack ? second : first)) << writeBack;
+        // An array field that holds none gets an empty one from a remap that writes back.
+        EXPECT_EQ(Field("pictures") != nullptr, writeBack);
     }
     DestroyObjectImmediate(first->GetGameObject());
     DestroyObjectImmediate(second->GetGameObject());

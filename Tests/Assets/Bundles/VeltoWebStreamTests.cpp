@@ -24,7 +24,10 @@ using testing::SizeIs;
 
 constexpr const char* kURL = "http://example.test/songs.bundle";
 constexpr std::uint32_t kDataOffset = 64;
-// Where the header of Container holds the payload bytes that its one level needs.
+// Where the header of Container holds its stream version, the bytes received that its one level needs and the payload
+// bytes that level needs.
+constexpr std::size_t kStreamVersionOffset = 9;
+constexpr std::size_t kLevelReceivedEndOffset = 33;
 constexpr std::size_t kLevelEndOffset = 37;
 
 std::string Word(std::size_t value)
@@ -156,6 +159,15 @@ TEST(WebStreamHeaderTest, TellsACutHeaderFromAnInvalidOne)
     std::string moreNeededThanThere = bytes;
     moreNeededThanThere.replace(kLevelsNeeded, 4, Word(2));
     EXPECT_EQ(ParseVeltoWebStreamHeader(header, AsBytes(moreNeededThanThere)), HeaderParseResult::Invalid);
+
+    // The complete size came with stream version 2; older headers end with their level table.
+    for (const auto& [version, completeSize] : {std::pair(0u, 0u), {1u, 0u}, {2u, kDataOffset}})
+    {
+        std::string older = bytes;
+        older.replace(kStreamVersionOffset, 4, Word(version));
+        EXPECT_EQ(ParseVeltoWebStreamHeader(header, AsBytes(older)), HeaderParseResult::Complete) << version;
+        EXPECT_EQ(header.completeSize, completeSize) << version;
+    }
 }
 
 TEST_F(WebStreamThreadTest, ABundleFedInSlicesArrivesInMemoryAndInTheCache)
@@ -245,6 +257,25 @@ TEST_F(WebStreamThreadTest, ADownloadCutShortHasABadLength)
     stream->WaitForCompletion();
     EXPECT_TRUE(stream->HasFailed());
     EXPECT_EQ(stream->GetError(), "Bad file length.");
+}
+
+// A level's progress counts the bytes received toward the count its header names, and stays at one past it.
+TEST_F(WebStreamThreadTest, ALevelsProgressStopsAtOneOnceItsBytesHaveCome)
+{
+    std::string bundle = Raw(m_Payload);
+    bundle.replace(kLevelReceivedEndOffset, 4, Word(1'000));
+    Stream stream(new VeltoWebStream("", 1, 0));
+    stream->Retain();
+    stream->FeedData(AsBytes(bundle).first(300'000), false);
+    for (int poll = 0; poll < 500 && stream->GetProgress() == 0.0f; ++poll)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(stream->GetProgress(), 1.0f);
+    EXPECT_FALSE(stream->IsReady()) << "the level's payload is not all stored yet";
+
+    stream->FeedData(AsBytes(bundle).subspan(300'000), true);
+    stream->WaitForCompletion();
+    EXPECT_TRUE(stream->IsReady());
+    EXPECT_EQ(stream->GetError(), "");
 }
 
 // Downloaded with no CRC to check, as the game's requests are: bytes that change on disk afterwards still do not load,

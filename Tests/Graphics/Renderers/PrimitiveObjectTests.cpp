@@ -65,14 +65,36 @@ TEST_F(PrimitiveObjectTest, EachShapeGetsItsMeshItsColliderWhereOneExistsAndTheD
     EXPECT_EQ(renderer->GetMaterialID(0), diffuse->GetInstanceID());
     EXPECT_TRUE(log.Errors().empty());
 
-    // The plane's collider has no class here: logged, and the plane comes without one.
-    GameObject* plane = CreatePrimitive(4);
-    ASSERT_NE(plane, nullptr);
-    EXPECT_STREQ(plane->GetName(), "Plane");
-    EXPECT_THAT(ComponentClasses(*plane), ElementsAre(ClassID::Transform, ClassID::MeshFilter, ClassID::MeshRenderer));
-    EXPECT_TRUE(log.Contains("Can't add component because class 'MeshCollider' doesn't exist!"));
-    EXPECT_EQ(plane->QueryComponent<MeshFilter>()->GetSharedMeshPPtr(),
-              PPtr<Mesh>(ObjectCast<Mesh>(ResourceManager::GetBuiltinResource(ClassID::Mesh, "New-Plane.fbx"))));
+    // The other shapes' colliders have no class here: each is logged, and the shape comes without one.
+    struct Shape
+    {
+        int type;
+        const char* name;
+        const char* collider;
+        const char* mesh;
+    };
+    const Shape shapes[] = {
+        {0, "Sphere", "SphereCollider", "New-Sphere.fbx"},
+        {1, "Capsule", "CapsuleCollider", "New-Capsule.fbx"},
+        {2, "Cylinder", "CapsuleCollider", "New-Cylinder.fbx"},
+        {4, "Plane", "MeshCollider", "New-Plane.fbx"},
+        {5, "Quad", "MeshCollider", "Quad.fbx"},
+    };
+    for (const Shape& shape : shapes)
+    {
+        const LogCapture shapeLog;
+        GameObject* primitive = CreatePrimitive(shape.type);
+        ASSERT_NE(primitive, nullptr) << shape.type;
+        EXPECT_STREQ(primitive->GetName(), shape.name);
+        EXPECT_THAT(ComponentClasses(*primitive),
+                    ElementsAre(ClassID::Transform, ClassID::MeshFilter, ClassID::MeshRenderer));
+        EXPECT_THAT(shapeLog.Errors(), ElementsAre(std::string("Can't add component because class '") + shape.collider +
+                                                   "' doesn't exist!"));
+        Mesh* mesh = ObjectCast<Mesh>(ResourceManager::GetBuiltinResource(ClassID::Mesh, shape.mesh));
+        ASSERT_NE(mesh, nullptr) << shape.mesh;
+        EXPECT_EQ(primitive->QueryComponent<MeshFilter>()->GetSharedMeshPPtr(), PPtr<Mesh>(mesh)) << shape.name;
+        EXPECT_EQ(primitive->QueryComponent<MeshRenderer>()->GetMaterialID(0), diffuse->GetInstanceID());
+    }
 
     const int gameObjects = FindObjectsOfClass(ClassID::GameObject, nullptr);
     EXPECT_EQ(CreatePrimitive(6), nullptr);

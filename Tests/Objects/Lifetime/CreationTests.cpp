@@ -1,4 +1,5 @@
 #include "Objects/Lifetime/ComponentRequirements.h"
+#include "Objects/Lifetime/ScriptCreation.h"
 #include "Tests/Support/SceneTest.h"
 
 using testing::ElementsAre;
@@ -12,6 +13,8 @@ TEST_F(CreationTest, ANewGameObjectIsActiveAndHasOnlyATransform)
 
     EXPECT_STREQ(created.GetName(), "New Game Object");
     EXPECT_TRUE(created.IsActive());
+    EXPECT_EQ(created.GetLayer(), 0u);
+    EXPECT_EQ(created.GetTag(), 0u);
     EXPECT_THAT(ComponentClassesOf(created), ElementsAre("Transform"));
 }
 
@@ -58,6 +61,12 @@ TEST_F(CreationTest, ARefusalGivesItsReasonToTheCaller)
                      "only be modified through an AssetPostprocessor.");
     EXPECT_EQ(host.GetComponentCount(), 2u);
     EXPECT_TRUE(m_Log.IsEmpty());
+
+    // A script's call gets nothing back, and the reason goes to the log as plain information, not as an error.
+    EXPECT_EQ(AddComponentByClassName(host, "NoSuchClass"), nullptr);
+    EXPECT_THAT(m_Log.Messages(), ElementsAre("Can't add component because class 'NoSuchClass' doesn't exist!"));
+    EXPECT_THAT(m_Log.Errors(), IsEmpty());
+    EXPECT_EQ(host.GetComponentCount(), 2u);
 }
 
 TEST_F(CreationTest, AMissingAbstractRequirementIsLoggedWithItsCandidates)

@@ -209,6 +209,22 @@ TEST_F(ScriptComponentTest, ACopyOfAScriptIsFreeToGoWhileAnotherCopyStays)
     EXPECT_THAT(DescribeComponents(), ElementsAre(DescribeObject(second)));
 }
 
+// Every dependant is named, in component order; a script of another class is no stand-in for the one removed.
+TEST_F(ScriptComponentTest, ARefusedRemovalNamesEachDependantAndIgnoresOtherScripts)
+{
+    ManagedClass& voice = m_Runtime.DefineScript({.name = "Voice"});
+    m_Runtime.DefineScript({.name = "Singer", .required = {&voice}});
+    m_Runtime.DefineScript({.name = "Dancer", .required = {&voice}});
+    m_Runtime.DefineScript({.name = "Drummer"});
+    Component* removed = AddComponentByName(*m_Host, "Voice");
+    for (const char* name : {"Singer", "Dancer", "Drummer"})
+        ASSERT_NE(AddComponentByName(*m_Host, name), nullptr) << name;
+
+    std::string error;
+    EXPECT_FALSE(CanRemoveComponent(*removed, ClassID::Undefined, error));
+    EXPECT_EQ(error, "Can't remove Voice (Script) because Singer (Script), Dancer (Script) depends on it");
+}
+
 TEST_F(ScriptComponentTest, ScriptsAddByTypeAndByNameAndHearOfFailuresInTheLog)
 {
     ManagedClass& fresh = m_Runtime.Define({"Fresh"});

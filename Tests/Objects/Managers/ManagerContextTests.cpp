@@ -1,6 +1,7 @@
 #include "Objects/Managers/CursorRecord.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Managers/TagManager.h"
+#include "Objects/Transfer/TransferNameConversions.h"
 #include "Tests/Support/GameManagersTest.h"
 
 namespace
@@ -22,6 +23,14 @@ TEST_F(ManagerContextTest, SlotsKnowTheirClassOnlyWhenItIsRegistered)
     EXPECT_EQ(ClassOfSlot(ManagerSlot::NetworkManager), ClassID::Undefined);
     EXPECT_EQ(GetGameManagerFromContext(ManagerSlot::NetworkManager), nullptr);
     EXPECT_STREQ(GetGameManagerFromContext(ManagerSlot::TimeManager)->GetName(), "TimeManager");
+}
+
+// Stored player settings that still use the web screen sizes' former names are read into the new fields.
+TEST_F(ManagerContextTest, PlayerSettingsKnowTheFormerNamesOfTheWebScreenSizes)
+{
+    const TransferNameConversions& names = TransferNameConversions::Get();
+    EXPECT_TRUE(names.HasFieldRename("PlayerSettings", "defaultWebScreenWidth", "defaultScreenWidthWeb"));
+    EXPECT_TRUE(names.HasFieldRename("PlayerSettings", "defaultWebScreenHeight", "defaultScreenHeightWeb"));
 }
 
 TEST_F(ManagerContextTest, ADestroyedManagerLeavesEverySlotItHeldAndNoOther)

@@ -65,11 +65,17 @@ protected:
 
 TEST_F(TagManagerTest, ADefaultManagerDefinesTheBuiltInNames)
 {
-    EXPECT_EQ(TagStringToNumber("Untagged"), 0);
-    EXPECT_EQ(TagStringToNumber("MainCamera"), 5);
+    const std::pair<std::int32_t, const char*> builtInTags[] = {
+        {0, "Untagged"},   {1, "Respawn"}, {2, "Finish"},         {3, "EditorOnly"},
+        {5, "MainCamera"}, {6, "Player"},  {7, "GameController"},
+    };
+    for (const auto& [tag, name] : builtInTags)
+    {
+        EXPECT_EQ(TagStringToNumber(name), tag);
+        EXPECT_EQ(TagNumberToString(tag), name);
+    }
     EXPECT_EQ(TagStringToNumber("untagged"), kUndefinedTag);
     EXPECT_EQ(TagNumberToString(4), "");
-    EXPECT_EQ(TagNumberToString(7), "GameController");
     EXPECT_EQ(Write(), StoredForm({""}));
     EXPECT_TRUE(m_Log.IsEmpty());
 }
@@ -101,6 +107,7 @@ TEST_F(TagManagerTest, TheFirstRegistrationWinsAndLaterOnesAreLogged)
                                               "Default GameObject BitMask: Water already registered",
                                               "Default GameObject Tag for name: Hero already registered",
                                               "Default GameObject BitMask for name: Lava already registered"));
+    EXPECT_THAT(m_Log.Errors(), testing::IsEmpty());
 }
 
 TEST_F(TagManagerTest, OnlyALayerOutOfRangeIsAnError)
@@ -118,7 +125,16 @@ TEST_F(TagManagerTest, LayerFieldsAreNamedAfterTheirKindAndNumber)
     BuildTypeTree(*m_Manager, tree, kNoTransferFlags);
 
     EXPECT_EQ(tree.m_Children.size(), 1 + kLayerCount);
-    for (const char* field : {"tags", "Builtin Layer 0", "Builtin Layer 7", "User Layer 8", "User Layer 31"})
-        EXPECT_NE(FindTypeTreeNodeByPath(tree, field), nullptr) << field;
+    // The user tags are a script field; the built-in layers cannot be edited; each field is aligned after it (0x8000).
+    const std::pair<const char*, TransferMetaFlags> fields[] = {
+        {"tags", 0x8800},         {"Builtin Layer 0", 0x8010}, {"Builtin Layer 7", 0x8010},
+        {"User Layer 8", 0x8000}, {"User Layer 31", 0x8000},
+    };
+    for (const auto& [field, metaFlags] : fields)
+    {
+        const TypeTree* node = FindTypeTreeNodeByPath(tree, field);
+        ASSERT_NE(node, nullptr) << field;
+        EXPECT_EQ(node->m_MetaFlags, metaFlags) << field;
+    }
 }
 } // namespace

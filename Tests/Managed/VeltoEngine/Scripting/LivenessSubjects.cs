@@ -16,6 +16,7 @@ public static class LivenessSubjects
     public class Holder
     {
         public Pair pair;
+        public object[] list;
     }
 
     public static object[] MakeArray(int count)
@@ -29,6 +30,12 @@ public static class LivenessSubjects
     public static Holder MakeHolder()
     {
         return new Holder {pair = new Pair {weight = 1, target = new Object()}};
+    }
+
+    // A wrapper behind a list that the walk passes through.
+    public static Holder MakeHolderOfList()
+    {
+        return new Holder {pair = new Pair {target = null}, list = new object[] {new Object()}};
     }
 
     // A thread of the script's own, which counts and makes garbage until it is told to stop.

@@ -155,14 +155,17 @@ public class Keeper : MonoBehaviour
     public Transform anchor;
     public Texture2D[] pictures;
     public GUIStyle[] styles;
+    public Color[] tints;
 }
 
-// Arrays of one-byte elements, padded after their last; an array of enums of a 16-bit base is left out.
+// Arrays of one-byte elements, padded after their last; an array of enums of a 16-bit base is left out, one of an
+// int base kept.
 public class Packer : MonoBehaviour
 {
     public byte[] notes = {7, 8, 9};
     public Shade[] shades = {Shade.Dark};
     public Narrow[] narrows = {Narrow.Low};
+    public Dynamics[] marks = {Dynamics.Fortissimo};
     public int after = 5;
 }
 

@@ -1,4 +1,5 @@
 using NUnit.Framework;
+using System.Collections.Generic;
 using VeltoEngine;
 
 namespace VeltoEngineTests
@@ -155,10 +156,21 @@ public class QuaternionTests
     [Test]
     public void LookRotationFallsBackWhenItHasNoPlane()
     {
-        VectorAssert.AreEqual(kQuarterTurnAboutY, Quaternion.LookRotation(Vector3.right), kTolerance);
-        Quaternion upward = Quaternion.LookRotation(Vector3.up);
-        VectorAssert.AreEqual(Quaternion.FromToRotation(Vector3.forward, Vector3.up), upward, kTolerance);
-        Assert.IsTrue(Quaternion.LookRotation(Vector3.zero).Equals(Quaternion.identity));
+        var heard = new List<string>();
+        Application.RegisterLogCallback((message, stackTrace, type) => heard.Add(type + ": " + message));
+        try
+        {
+            VectorAssert.AreEqual(kQuarterTurnAboutY, Quaternion.LookRotation(Vector3.right), kTolerance);
+            Quaternion upward = Quaternion.LookRotation(Vector3.up);
+            VectorAssert.AreEqual(Quaternion.FromToRotation(Vector3.forward, Vector3.up), upward, kTolerance);
+            Assert.IsTrue(Quaternion.LookRotation(Vector3.zero).Equals(Quaternion.identity));
+        }
+        finally
+        {
+            Application.RegisterLogCallback(null);
+        }
+        // Only the direction of no length is worth a line in the log, and as information, not as an error.
+        Assert.AreEqual(new[] {"Log: Look rotation viewing vector is zero"}, heard.ToArray());
     }
 
     [Test]
