@@ -158,7 +158,18 @@ public class QuaternionTests
         VectorAssert.AreEqual(kQuarterTurnAboutY, Quaternion.LookRotation(Vector3.right), kTolerance);
         Quaternion upward = Quaternion.LookRotation(Vector3.up);
         VectorAssert.AreEqual(Quaternion.FromToRotation(Vector3.forward, Vector3.up), upward, kTolerance);
+        VeltoEngine.Testing.Play.CaptureLog();
         Assert.IsTrue(Quaternion.LookRotation(Vector3.zero).Equals(Quaternion.identity));
+        CollectionAssert.AreEqual(new[] { "Look rotation viewing vector is zero" },
+                                  VeltoEngine.Testing.Play.LoggedMessages());
+    }
+
+    [Test]
+    public void LookRotationTurnsItsUpTowardsTheGivenOne()
+    {
+        Quaternion rolled = Quaternion.LookRotation(Vector3.forward, Vector3.right);
+        VectorAssert.AreEqual(Vector3.right, rolled * Vector3.up, kTolerance);
+        VectorAssert.AreEqual(Vector3.forward, rolled * Vector3.forward, kTolerance);
     }
 
     [Test]
