@@ -136,6 +136,11 @@ public class AnimationTests
                                       a => a.CrossFade("right", 0.2f, PlayMode.StopSameLayer) },
             new Action<Animation>[] { a => a.Blend("right"), a => a.Blend("right", 1, 0.3f), a => a.Blend("right", 0.5f, 0.3f) },
             new Action<Animation>[] { a => a.Blend("right", 1), a => a.Blend("right", 1, 0.3f), a => a.Blend("right", 1, 0.2f) },
+            // A queued fade starts its fade length before the playing clip ends: "left" has 0.25 s to go.
+            new Action<Animation>[] { a => { a["left"].time = 0.75f; a.CrossFadeQueued("right"); },
+                                      a => { a["left"].time = 0.75f;
+                                             a.CrossFadeQueued("right", 0.3f, QueueMode.CompleteOthers, PlayMode.StopSameLayer); },
+                                      a => { a["left"].time = 0.75f; a.CrossFadeQueued("right", 0.2f); } },
         };
         var movers = new Animation[cases.Length, 3];
         for (int row = 0; row < cases.Length; ++row)
@@ -200,6 +205,38 @@ public class AnimationTests
         finally
         {
             Object.DestroyImmediate(mover);
+        }
+    }
+
+    // Stop and Rewind with a name act on that state alone, without one on every state; GetClip finds a state's clip.
+    [Test]
+    public void StopAndRewindTakeOneStateByNameOrAllAndGetClipFindsTheStatesClip()
+    {
+        Animation animation = MakeSwitcher();
+        try
+        {
+            animation.Blend("right", 1, 0);
+            foreach (string name in new[] { "left", "right" })
+                animation[name].time = 0.5f;
+
+            animation.Rewind("left");
+            Assert.AreEqual(new[] { 0f, 0.5f }, new[] { animation["left"].time, animation["right"].time });
+            animation["left"].time = 0.5f;
+            animation.Rewind();
+            Assert.AreEqual(new[] { 0f, 0f }, new[] { animation["left"].time, animation["right"].time });
+
+            animation.Stop("left");
+            Assert.AreEqual(new[] { false, true }, new[] { animation.IsPlaying("left"), animation.IsPlaying("right") });
+            animation.Stop();
+            Assert.IsFalse(animation.isPlaying);
+
+            Assert.IsNotNull(animation.GetClip("left"));
+            Assert.AreSame(animation["left"].clip, animation.GetClip("left"));
+            Assert.AreNotSame(animation.GetClip("right"), animation.GetClip("left"));
+        }
+        finally
+        {
+            Object.DestroyImmediate(animation.gameObject);
         }
     }
 

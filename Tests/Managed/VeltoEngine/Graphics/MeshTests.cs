@@ -107,6 +107,26 @@ public class MeshTests
     }
 
     [Test]
+    public void NormalsTangentsAndBoundsAreKeptAndRecalculated()
+    {
+        Mesh mesh = Square();
+        mesh.tangents = new Vector4[] { new Vector4(1, 0, 0, -1), Vector4.zero, Vector4.zero, Vector4.zero };
+        mesh.normals = new Vector3[4];
+        mesh.bounds = new Bounds(new Vector3(5, 6, 7), new Vector3(2, 4, 6));
+
+        Assert.AreEqual(new Vector4(1, 0, 0, -1), mesh.tangents[0]);
+        VectorAssert.AreEqual(new Vector3(5, 6, 7), mesh.bounds.center);
+        VectorAssert.AreEqual(new Vector3(1, 2, 3), mesh.bounds.extents);
+
+        mesh.RecalculateNormals();
+        mesh.RecalculateBounds();
+        foreach (Vector3 normal in mesh.normals)
+            Assert.AreEqual(1.0f, Mathf.Abs(normal.z), 1e-6f, "the square's normals face along z");
+        VectorAssert.AreEqual(new Vector3(0.5f, 0.5f, 0), mesh.bounds.center);
+        VectorAssert.AreEqual(new Vector3(0.5f, 0.5f, 0), mesh.bounds.extents);
+    }
+
+    [Test]
     public void LoadedMeshesArriveAsMeshes()
     {
         Mesh ramp = Resources.Load("Meshes/Ramp") as Mesh;

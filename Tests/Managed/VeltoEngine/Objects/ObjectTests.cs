@@ -53,6 +53,20 @@ public class ObjectTests
     }
 
     [Test]
+    public void EqualsComparesAsTheOperatorDoes()
+    {
+        Object logo = FindNamed("Logo");
+        Object dead = Object.Instantiate(logo);
+        Object.DestroyImmediate(dead);
+
+        Assert.IsTrue(logo.Equals(FindNamed("Logo")));
+        Assert.IsFalse(logo.Equals(FindNamed("Jukebox")));
+        Assert.IsFalse(logo.Equals(dead));
+        Assert.IsTrue(dead.Equals(null), "a dead object equals null");
+        Assert.IsTrue(dead.Equals("Logo"), "anything not an engine object counts as null");
+    }
+
+    [Test]
     public void RenamesTheEngineObject()
     {
         Object logo = FindNamed("Logo");
@@ -96,6 +110,25 @@ public class ObjectTests
         yield return null;
 
         Assert.IsFalse(copy);
+    }
+
+    [PlayTest(MaxFrames = 60)]
+    public IEnumerator ADelayedDestroyWaitsForItsTime()
+    {
+        Object copy = Object.Instantiate(FindNamed("Logo"));
+        float start = Play.time;
+
+        Object.Destroy(copy, 0.2f);
+        while (Play.time - start < 0.15f)
+        {
+            yield return null;
+            Assert.IsTrue(copy, "alive " + (Play.time - start) + " s after");
+        }
+        while (copy && Play.time - start < 0.5f)
+            yield return null;
+
+        Assert.IsFalse(copy);
+        Assert.That(Play.time - start, Is.GreaterThanOrEqualTo(0.2f - 1e-4f));
     }
 }
 }

@@ -113,11 +113,13 @@ public class CoroutineTests
         var named = (Named)Play.AddScript("Named", typeof(Named));
         Assert.IsNotNull(named.StartCoroutine("Count", 2));
         Assert.IsNull(named.StartCoroutine("Once", 7), "A method that is no coroutine runs once");
+        Assert.IsNotNull(named.StartCoroutine("Ticks"));
         yield return null;
         named.StopCoroutine("Count");
         yield return null;
 
-        Assert.AreEqual(new[] {"Count 2", "Once 7", "Count 2"}, Journal.Events("FixedUpdate", "Update", "LateUpdate"));
+        Assert.AreEqual(new[] {"Count 2", "Once 7", "Tick", "Count 2"},
+                        Journal.Events("FixedUpdate", "Update", "LateUpdate"));
     }
 
     // A number converts toward zero; what does not convert goes to the class library's binder, whose refusal is logged.
@@ -251,6 +253,12 @@ public class Named : MonoBehaviour
             Journal.Write("Count " + step);
             yield return null;
         }
+    }
+
+    public IEnumerator Ticks()
+    {
+        Journal.Write("Tick");
+        yield return null;
     }
 
     public void Once(int value)

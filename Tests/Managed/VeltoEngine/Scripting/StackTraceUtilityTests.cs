@@ -169,10 +169,11 @@ public class StackTraceUtilityTests
             new FakeFrame(new FakeMethod("Log", new NamedType("VeltoEngine", "Debug")), m_SourceFolder + "Debug.cs", 3),
             new FakeFrame(new FakeMethod("Step", new NamedType("Game.Play", "Note"), typeof(float), typeof(Vector3)),
                           m_SourceFolder + "Play/Note.cs", 40),
-            new FakeFrame(new FakeMethod("Other", new NamedType("Game", "Far")), "/elsewhere/Far.cs", 5));
+            new FakeFrame(new FakeMethod("Other", new NamedType("Game", "Far")), "/elsewhere/Far.cs", 5),
+            new FakeFrame(new FakeMethod("Log", new NamedType("Game", "Debug")), m_SourceFolder + "Debug.cs", 6));
         Assert.AreEqual("Global:Run()\n" + "VeltoEngine.Debug:Log()\n" +
                             "Game.Play.Note:Step(Single, Vector3) (at Play/Note.cs:40)\n" +
-                            "Game.Far:Other() (at /elsewhere/Far.cs:5)\n",
+                            "Game.Far:Other() (at /elsewhere/Far.cs:5)\n" + "Game.Debug:Log() (at Debug.cs:6)\n",
                         StackTraceUtility.ExtractFormattedStackTrace(trace));
     }
 

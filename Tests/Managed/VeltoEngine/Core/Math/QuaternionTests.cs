@@ -174,6 +174,14 @@ public class QuaternionTests
     }
 
     [Test]
+    public void LookRotationTurnsItsUpTowardsTheGivenOne()
+    {
+        Quaternion rolled = Quaternion.LookRotation(Vector3.forward, Vector3.right);
+        VectorAssert.AreEqual(Vector3.right, rolled * Vector3.up, kTolerance);
+        VectorAssert.AreEqual(Vector3.forward, rolled * Vector3.forward, kTolerance);
+    }
+
+    [Test]
     public void SlerpAndLerpClampTheirParameter()
     {
         Quaternion from = Quaternion.Euler(0.0f, 10.0f, 0.0f);
