@@ -321,6 +321,15 @@ TEST_F(Texture2DTest, EncodesLevelZeroAsPNG)
     // Alpha, red, green, blue; the clamped writes at (3, 3) and (2, 3) landed on (1, 1).
     EXPECT_THAT(Bytes(decoded.data, decoded.data + 16),
                 ElementsAre(255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255));
+
+    // The header's colour type: RGB for a texture without alpha, RGB with alpha otherwise.
+    constexpr std::size_t kColourType = 25;
+    ASSERT_GT(png.size(), kColourType);
+    EXPECT_EQ(png[kColourType], 2);
+    ASSERT_TRUE(texture.InitTexture(2, 2, kTexFormatRGBA32, 0));
+    ASSERT_TRUE(texture.EncodeToPNG(png));
+    ASSERT_GT(png.size(), kColourType);
+    EXPECT_EQ(png[kColourType], 6);
 }
 
 TEST_F(Texture2DTest, ExtractsCompressedLevelsDecodedAndScaled)
