@@ -108,6 +108,8 @@ TEST_F(GUIStyleDrawTest, TheBackgroundTakesItsColourAndTheTextSitsInsideThePaddi
     white->UpdateImageData();
     m_Style.m_Normal.m_Background = PPtr<Texture2D>(white);
     m_Style.m_Padding = {60, 0, 0, 0};
+    // The background reaches 10 below the control.
+    m_Style.m_Overflow = {0, 0, 0, 10};
     GUIState& state = GetGUIState();
     state.backgroundColor = {0.0f, 1.0f, 0.0f, 1.0f};
     state.contentColor = {1.0f, 0.0f, 0.0f, 1.0f};
@@ -116,6 +118,7 @@ TEST_F(GUIStyleDrawTest, TheBackgroundTakesItsColourAndTheTextSitsInsideThePaddi
     SavePicture("gui-background-padding");
     constexpr int kGreen = 1;
     EXPECT_EQ(LitInGUIRect(20, 10, 58, 30, kGreen), 58 * 30) << "the background is green";
+    EXPECT_EQ(LitInGUIRect(20, 40, 58, 10, kGreen), 58 * 10) << "the overflow is green too";
     EXPECT_EQ(LitInGUIRect(20, 10, 58, 30), 0) << "no red text in the padding";
     EXPECT_EQ(LitInGUIRect(0, 50, kScreenWidth, 78, kGreen), 0) << "nothing below the control";
     EXPECT_GT(LitInGUIRect(80, 10, 80, 24), 50) << "red text after it";

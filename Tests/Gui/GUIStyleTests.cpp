@@ -84,6 +84,28 @@ TEST_F(GUIStyleTest, ContentIsPlacedByImagePositionAndAlignment)
                                                   static_cast<int>(ImagePosition::ImageOnly), 0, {});
     EXPECT_EQ(only.image, (Rectf{0.0f, 0.0f, 10.0f, 5.0f})) << "scaled by a quarter";
     EXPECT_EQ(only.text, Rectf{});
+
+    // A 100 x 50 content rect, a 40 x 20 image and a 30 x 12 text, lower right, moved by the content offset (3, -2).
+    constexpr int kLowerRight = 8;
+    struct Case
+    {
+        ImagePosition position;
+        Rectf image;
+        Rectf text;
+    };
+    const Case cases[] = {
+        // Above: centred over each other in a block 40 wide and 32 high.
+        {ImagePosition::ImageAbove, {63.0f, 16.0f, 40.0f, 20.0f}, {68.0f, 36.0f, 30.0f, 12.0f}},
+        // Text only: the image is left out.
+        {ImagePosition::TextOnly, {}, {73.0f, 36.0f, 30.0f, 12.0f}},
+    };
+    for (const Case& test : cases)
+    {
+        const GUIContentRects rects = CalcContentRects({0.0f, 0.0f, 100.0f, 50.0f}, {40.0f, 20.0f}, {30.0f, 12.0f},
+                                                       static_cast<int>(test.position), kLowerRight, {3.0f, -2.0f});
+        EXPECT_EQ(rects.image, test.image) << static_cast<int>(test.position);
+        EXPECT_EQ(rects.text, test.text) << static_cast<int>(test.position);
+    }
 }
 
 TEST_F(GUIStyleTest, AFixedSizeWinsAndTheDrawRectRoundsItsEdges)

@@ -1,4 +1,5 @@
 #include "Graphics/Meshes/CompressedAnimationCurve.h"
+#include "Tests/Objects/Transfer/StoredForm.h"
 
 #include <gmock/gmock.h>
 
@@ -125,5 +126,26 @@ TEST(CompressedAnimationCurveTest, OutSlopesThatDifferAreKeptAndAnInfiniteSlopeS
     EXPECT_NEAR(got[1].inSlope.x, 0.1f, step);
     EXPECT_NEAR(got[1].inSlope.y, 0.5f, step) << "the infinite slope is stored as the top of the range";
     EXPECT_NEAR(got[1].outSlope.w, 0.4f, step);
+}
+
+// The path, the three packed vectors, then the two wrap modes; read back, the curve is the one that was stored.
+TEST(CompressedAnimationCurveTest, AStoredCurveEndsWithItsWrapModesAndReadsBackWhole)
+{
+    QuaternionCurve source = MakeCurve({0.0f, 0.5f});
+    source.curve.SetPreInfinity(ScriptWrapMode::Repeat);
+    CompressedAnimationCurve compressed;
+    compressed.CompressFrom(source);
+    const Bytes bytes = Store(compressed);
+    const Bytes modes = Pack(std::int32_t{1}, std::int32_t{0});
+    ASSERT_GT(bytes.size(), modes.size());
+    EXPECT_EQ(Bytes(bytes.end() - static_cast<std::ptrdiff_t>(modes.size()), bytes.end()), modes);
+
+    QuaternionCurve back;
+    ASSERT_TRUE(Load<CompressedAnimationCurve>(bytes).DecompressInto(back));
+    EXPECT_EQ(back.path, "Root/Arm");
+    EXPECT_EQ(back.curve.GetPreInfinity(), ScriptWrapMode::Repeat);
+    EXPECT_EQ(back.curve.GetPostInfinity(), ScriptWrapMode::PingPong);
+    ASSERT_EQ(back.curve.GetKeyCount(), 2);
+    EXPECT_EQ(back.curve.GetKeys()[1].time, 0.5f);
 }
 } // namespace

@@ -158,6 +158,12 @@ TEST_F(MeshRendererDraw, ANonUniformScaleReachesTheScreenWithOrWithoutTheMeshsVe
     }
     EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), kBlack));
 
+    // Another non-uniform scale makes the copy again: a width of 2 leaves both edges of the screen.
+    copied.GetGameObject()->GetTransform()->SetLocalScale({1, 0.5f, 1});
+    RenderFrame();
+    EXPECT_TRUE(IsNearColor(ReadPixel(1, 32 + 16), kBlack));
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32 + 16), kWhite));
+
     // Back to a uniform scale: the private copy goes.
     copied.GetGameObject()->GetTransform()->SetLocalScale({1, 1, 1});
     RenderFrame();
@@ -231,9 +237,28 @@ TEST_F(MeshRendererDraw, RenderersSharingACombinedMeshAreDrawnAsOneStaticBatch)
     EXPECT_TRUE(IsNearColor(ReadPixel(ColumnAt(2.0f), 32), kWhite));
     EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), kBlack));
 
+    // The parts share the combined mesh as their batch and sort by it; each is bounded by its own sub-mesh, and a
+    // renderer of both sub-meshes by the box around the two.
+    EXPECT_EQ(parts[0]->GetStaticBatchIndex(), combined->GetInstanceID());
+    EXPECT_EQ(parts[1]->GetMeshSortKey(), static_cast<int>(combined->GetMeshID()));
+    EXPECT_EQ(parts[1]->GetWorldAABB().center, Vector3f(2, 0, 5));
+    MeshRenderer& both = MakeMeshObject("Both", *combined, material, {});
+    both.SetMaterialCount(2);
+    both.SetMaterialAt(material.GetInstanceID(), 1);
+    both.SetSubsetIndices({0u, 1u});
+    EXPECT_EQ(both.GetWorldAABB().center, Vector3f(0, 0, 5));
+    EXPECT_EQ(both.GetWorldAABB().extent, Vector3f(2.5f, 0.5f, 0));
+
     // Another mesh ends the renderer's part in the batch.
-    parts[1]->SetSharedMesh(PPtr<Mesh>(&MakeQuadMesh()));
+    Mesh& quad = MakeQuadMesh();
+    parts[1]->SetSharedMesh(PPtr<Mesh>(&quad));
     EXPECT_TRUE(parts[1]->GetSubsetIndices().empty());
+    EXPECT_EQ(parts[1]->GetStaticBatchIndex(), 0);
+    EXPECT_EQ(parts[1]->GetMeshSortKey(), static_cast<int>(quad.GetMeshID()));
+    EXPECT_EQ(parts[1]->GetWorldAABB().extent, Vector3f(1, 1, 0));
+    // New bounds of the mesh reach the renderer.
+    quad.SetBounds(AABB(Vector3f::kZero, Vector3f(3, 3, 3)));
+    EXPECT_EQ(parts[1]->GetWorldAABB().extent, Vector3f(3, 3, 3));
 }
 
 // A part under a scaling root is drawn with its own matrix, so it leaves the batch of the parts that are not scaled.

@@ -7,6 +7,7 @@
 #include "Graphics/Shaders/ShaderTags.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Transfer/MemoryCacheReader.h"
+#include "Objects/Transfer/MemoryCacheWriter.h"
 #include "Objects/Transfer/Transfers.h"
 #include "Tests/Support/AssetTest.h"
 #include "Tests/Support/LogCapture.h"
@@ -34,6 +35,28 @@ constexpr const char* kProgramText = R"(Shader "Test/Program" {
     } }
     Fallback "Diffuse"
 })";
+
+// Appends `name` as the stored form lays out a string's bytes: four to a little-endian word, the last one padded.
+void AppendText(std::vector<std::int32_t>& words, std::string_view name)
+{
+    std::int32_t word = 0;
+    for (std::size_t index = 0; index < name.size(); ++index)
+    {
+        word |= static_cast<std::int32_t>(static_cast<std::uint8_t>(name[index])) << (8 * (index % 4));
+        if (index % 4 == 3 || index + 1 == name.size())
+        {
+            words.push_back(word);
+            word = 0;
+        }
+    }
+}
+
+std::vector<std::uint8_t> ToBytes(const std::vector<std::int32_t>& words)
+{
+    std::vector<std::uint8_t> bytes(words.size() * 4);
+    std::memcpy(bytes.data(), words.data(), bytes.size());
+    return bytes;
+}
 
 class ShaderAssetTest : public AssetTest
 {
@@ -189,23 +212,10 @@ TEST_F(ShaderAssetTest, AStoredMapperKeepsTheFirstNameOfAShader)
     Shader& shader = MakeShader(R"(Shader "Specular" { SubShader { Pass { } } })", false);
     // Count, then each entry: the reference as file ID and path ID, the name with its length and padding.
     std::vector<std::int32_t> words = {2, shader.GetInstanceID(), 0, 5};
-    auto text = [&words](std::string_view name) {
-        std::int32_t word = 0;
-        for (std::size_t index = 0; index < name.size(); ++index)
-        {
-            word |= static_cast<std::int32_t>(static_cast<std::uint8_t>(name[index])) << (8 * (index % 4));
-            if (index % 4 == 3 || index + 1 == name.size())
-            {
-                words.push_back(word);
-                word = 0;
-            }
-        }
-    };
-    text("First");
+    AppendText(words, "First");
     words.insert(words.end(), {shader.GetInstanceID(), 0, 6});
-    text("Second");
-    std::vector<std::uint8_t> bytes(words.size() * 4);
-    std::memcpy(bytes.data(), words.data(), bytes.size());
+    AppendText(words, "Second");
+    const std::vector<std::uint8_t> bytes = ToBytes(words);
 
     ScriptMapper* read = CreateObject<ScriptMapper>();
     MemoryCacheReader source(bytes);
@@ -215,6 +225,39 @@ TEST_F(ShaderAssetTest, AStoredMapperKeepsTheFirstNameOfAShader)
     EXPECT_EQ(read->FindShader("First"), &shader);
     EXPECT_EQ(read->FindShader("Second"), nullptr);
     EXPECT_EQ(read->GetShaders().size(), 1u);
+}
+
+// Name, text and path, then the shaders it refers to and whether it is baked, padded to a word.
+TEST_F(ShaderAssetTest, AStoredShaderKeepsWhatItRefersToAndWhetherItIsBaked)
+{
+    Shader& diffuse = MakeShader(kDiffuseText);
+    constexpr std::string_view kText = R"(Shader "Mine" { SubShader { Pass { } } Fallback "Diffuse" })";
+    Shader& shader = MakeShader(kText, false);
+    shader.SetName("Mine.shader");
+    shader.SetBaked(true);
+
+    std::vector<std::int32_t> words = {11};
+    AppendText(words, "Mine.shader");
+    words.push_back(static_cast<std::int32_t>(kText.size()));
+    AppendText(words, kText);
+    words.insert(words.end(), {0, 1, diffuse.GetInstanceID(), 0, 1});
+    const std::vector<std::uint8_t> expected = ToBytes(words);
+
+    dynamic_array<std::uint8_t> buffer;
+    MemoryCacheWriter sink(buffer);
+    BinaryWriteTransfer write(sink, kNoTransferFlags);
+    shader.TransferWrite(write);
+    write.FinishWriting();
+    EXPECT_EQ(std::vector<std::uint8_t>(buffer.begin(), buffer.end()), expected);
+
+    Shader* read = CreateObject<Shader>();
+    MemoryCacheReader source(expected);
+    BinaryReadTransfer transfer(source, 0, expected.size(), kNoTransferFlags);
+    read->TransferRead(transfer);
+    transfer.End();
+    EXPECT_EQ(read->GetScript(), kText);
+    EXPECT_TRUE(read->IsBaked());
+    EXPECT_THAT(read->GetDependencies(), ElementsAre(PPtr<Shader>(&diffuse)));
 }
 
 TEST_F(ShaderAssetTest, ALoadedShaderDropsTheSharedDefaultUntilItIsParsedAgain)

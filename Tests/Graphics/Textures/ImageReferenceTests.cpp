@@ -104,4 +104,32 @@ TEST(ImageReference, ReformatConvertsAndScales)
     EXPECT_EQ(image.format, kTexFormatARGB32);
     EXPECT_THAT(std::vector<std::uint8_t>(image.data, image.data + 4), ElementsAre(200, 200, 200, 200));
 }
+
+// Red 0x11, green 0x22, blue 0x33, alpha 0x44 land where each layout keeps its channels; the four-bit layouts
+// take them exactly, the 16-bit words lie little-endian.
+TEST(ImageReference, EachLayoutPlacesItsChannels)
+{
+    struct Case
+    {
+        TextureFormat format;
+        std::vector<std::uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {kTexFormatAlpha8, {0x44}},
+        {kTexFormatARGB4444, {0x23, 0x41}},
+        {kTexFormatRGB24, {0x11, 0x22, 0x33}},
+        {kTexFormatARGB32, {0x44, 0x11, 0x22, 0x33}},
+        {kTexFormatRGB565, {0x06, 0x11}},
+        {kTexFormatRGBA4444, {0x34, 0x12}},
+        {kTexFormatBGRA32, {0x33, 0x22, 0x11, 0x44}},
+    };
+    for (const Case& test : cases)
+    {
+        Image image = CreateOwnedImage(1, 1, kTexFormatRGBA32);
+        const std::uint8_t pixel[] = {0x11, 0x22, 0x33, 0x44};
+        std::copy(std::begin(pixel), std::end(pixel), image.data);
+        ReformatImage(image, 1, 1, test.format, kBlitCopy);
+        EXPECT_EQ(std::vector<std::uint8_t>(image.data, image.data + test.bytes.size()), test.bytes) << test.format;
+    }
+}
 } // namespace

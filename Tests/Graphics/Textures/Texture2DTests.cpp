@@ -321,6 +321,15 @@ TEST_F(Texture2DTest, EncodesLevelZeroAsPNG)
     // Alpha, red, green, blue; the clamped writes at (3, 3) and (2, 3) landed on (1, 1).
     EXPECT_THAT(Bytes(decoded.data, decoded.data + 16),
                 ElementsAre(255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255));
+
+    // The header's colour type: RGB for a texture without alpha, RGB with alpha otherwise.
+    constexpr std::size_t kColourType = 25;
+    ASSERT_GT(png.size(), kColourType);
+    EXPECT_EQ(png[kColourType], 2);
+    ASSERT_TRUE(texture.InitTexture(2, 2, kTexFormatRGBA32, 0));
+    ASSERT_TRUE(texture.EncodeToPNG(png));
+    ASSERT_GT(png.size(), kColourType);
+    EXPECT_EQ(png[kColourType], 6);
 }
 
 TEST_F(Texture2DTest, ExtractsCompressedLevelsDecodedAndScaled)
@@ -416,6 +425,54 @@ TEST_F(Texture2DTest, StoredCubemapsNeedSixFaces)
     Read(cube, bytes);
     EXPECT_EQ(cube.GetRawImageData(), nullptr);
     EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("image count")));
+}
+
+// After the faces: the six source textures, each as file ID and path ID; the cube keeps them as they were stored.
+TEST_F(Texture2DTest, StoredCubemapsCarryTheirSourceTextures)
+{
+    Texture2D& source = Make();
+    StoredTexture stored;
+    stored.imageCount = 6;
+    stored.byteCount = 96;
+    stored.pixels = Bytes(96, 0x40);
+    Bytes bytes = stored.Serialize();
+    const Bytes sources =
+        Pack(std::int32_t{6}, 0, 0, 0, 0, source.GetInstanceID(), 0, std::int32_t{0}, 0, 0, 0, 0, std::int32_t{0});
+    bytes.insert(bytes.end(), sources.begin(), sources.end());
+
+    Cubemap& cube = Make<Cubemap>();
+    Read(cube, bytes);
+    ASSERT_EQ(cube.GetSourceTextures().size(), 6u);
+    EXPECT_EQ(cube.GetSourceTextures()[2], PPtr<Texture2D>(&source));
+    EXPECT_EQ(cube.GetSourceTextures()[5], PPtr<Texture2D>());
+    EXPECT_EQ(Write(cube), bytes);
+}
+
+// Sides, format and mip flag, then the data size, the sampling settings and the voxels; a volume read back is whole.
+TEST_F(Texture2DTest, AStoredVolumeComesBackWithItsSidesAndVoxels)
+{
+    Texture3D* volume = Texture3D::Create();
+    ASSERT_TRUE(volume->InitTexture(4, 2, 2, kTexFormatAlpha8, true));
+    EXPECT_EQ(volume->GetTexelSize(), (std::array<float, 2>{0.25f, 0.5f}));
+    for (std::uint32_t index = 0; index < volume->GetDataSize(); ++index)
+        volume->GetImageData()[index] = static_cast<std::uint8_t>(index);
+    const Bytes bytes = Write(*volume);
+    const Bytes header = Pack(std::int32_t{0}, 4, 2, 2, std::uint32_t{kTexFormatAlpha8}, std::uint32_t{1},
+                              static_cast<std::uint32_t>(volume->GetDataSize()));
+    ASSERT_GE(bytes.size(), header.size());
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(header.size())), header);
+
+    Texture3D* read = Texture3D::Create();
+    Read(*read, bytes);
+    EXPECT_EQ(read->GetDataWidth(), 4);
+    EXPECT_EQ(read->GetDataHeight(), 2);
+    EXPECT_EQ(read->GetDepth(), 2);
+    EXPECT_EQ(read->CountMipmaps(), 3);
+    EXPECT_EQ(read->GetTexelSize(), (std::array<float, 2>{0.25f, 0.5f}));
+    ASSERT_EQ(read->GetDataSize(), volume->GetDataSize());
+    EXPECT_EQ(std::memcmp(read->GetImageData(), volume->GetImageData(), volume->GetDataSize()), 0);
+    DestroySingleObject(read);
+    DestroySingleObject(volume);
 }
 
 TEST_F(Texture2DTest, VolumesCheckSidesFormatAndRange)
