@@ -246,6 +246,57 @@ public class ResultAndLauncherTests
         Object.Destroy(quad);
     }
 
+    // A run that goes over two rows of its cells from a start on the sheet's second row, each frame's four corners;
+    // and settings below their least (no rows or columns, a negative start or frame time) taken as their least.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator TheAnimatorWalksItsRunRowByRowAndClampsItsSettings()
+    {
+        var cases = new[] {
+            new { rows = 2, columns = 4, start = 6, count = 3, perRow = 2, frames = new[] {
+                new[] { new Vector2(0.5f, -1f), new Vector2(0.5f, -0.5f), new Vector2(0.75f, -1f), new Vector2(0.75f, -0.5f) },
+                new[] { new Vector2(0.75f, -1f), new Vector2(0.75f, -0.5f), new Vector2(1f, -1f), new Vector2(1f, -0.5f) },
+                new[] { new Vector2(0.5f, -1.5f), new Vector2(0.5f, -1f), new Vector2(0.75f, -1.5f), new Vector2(0.75f, -1f) },
+                new[] { new Vector2(0.5f, -1f), new Vector2(0.5f, -0.5f), new Vector2(0.75f, -1f), new Vector2(0.75f, -0.5f) } } },
+            new { rows = 0, columns = -1, start = -3, count = 0, perRow = 0, frames = new[] {
+                new[] { new Vector2(0f, -1f), Vector2.zero, new Vector2(1f, -1f), new Vector2(1f, 0f) },
+                new[] { new Vector2(0f, -1f), Vector2.zero, new Vector2(1f, -1f), new Vector2(1f, 0f) } } },
+        };
+        foreach (var each in cases)
+        {
+            var quad = new GameObject("Sheet");
+            try
+            {
+                var mesh = new Mesh();
+                mesh.vertices = new[] { Vector3.zero, Vector3.up, Vector3.right, Vector3.one };
+                quad.AddComponent<MeshFilter>().mesh = mesh;
+                var material = new Material(Shader.Find("Widgets/Unlit Colored"));
+                material.mainTexture = new Texture2D(256, 256);
+                quad.AddComponent<MeshRenderer>().sharedMaterial = material;
+                quad.SetActive(false);
+                var sheet = quad.AddComponent<SpriteSheetAnimator>();
+                sheet.rows = each.rows;
+                sheet.columns = each.columns;
+                sheet.startFrame = each.start;
+                sheet.frameCount = each.count;
+                sheet.framesPerRow = each.perRow;
+                sheet.frameTime = -1f;
+                quad.SetActive(true);
+                Assert.AreEqual(0f, sheet.frameTime);
+                for (int i = 0; i < each.frames.Length; ++i)
+                {
+                    if (i > 0)
+                        yield return null;
+                    Assert.AreEqual(each.frames[i], quad.GetComponent<MeshFilter>().mesh.uv,
+                                    "frame " + i + " of a run from cell " + each.start);
+                }
+            }
+            finally
+            {
+                Object.DestroyImmediate(quad);
+            }
+        }
+    }
+
     // The mapper puts the quad's corners on a pixel rectangle, rows from the top, hands over its material and goes;
     // beside no mesh it leaves the object as it was and stays.
     [PlayTest(MaxFrames = 10)]
