@@ -64,6 +64,38 @@ public class ResultAndLauncherTests
             Object.DestroyImmediate(each.gameObject);
     }
 
+    // At its start the view finds the carrier the play left under its name and shows it.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator TheViewShowsTheCarrierItFindsByName()
+    {
+        var result = new GameObject(PlayResult.ObjectName).AddComponent<PlayResult>();
+        var view = new GameObject("Result").AddComponent<PlayResultView>();
+        try
+        {
+            result.score = 5000;
+            result.grade0Count = 3;
+            result.comboUnits = 4;
+            view.countLabels = new[] { Label("Score"), Label("Best"), Label("Good"), Label("Miss") };
+            view.rankLabel = Label("Rank");
+            yield return null;
+            Assert.AreSame(result, view.playResult);
+            Assert.AreEqual("5000", view.countLabels[0].text);
+            Assert.AreEqual("B", view.rankLabel.text, "3 of 4 lies in the third band");
+        }
+        finally
+        {
+            foreach (UITextWidget each in view.countLabels)
+            {
+                if (each != null)
+                    Object.DestroyImmediate(each.gameObject);
+            }
+            if (view.rankLabel != null)
+                Object.DestroyImmediate(view.rankLabel.gameObject);
+            Object.DestroyImmediate(view.gameObject);
+            Object.DestroyImmediate(result.gameObject);
+        }
+    }
+
     // Each exit fades to its own scene and discards the result; only the entry exit discards the play settings too.
     [PlayTest(MaxFrames = 4)]
     public IEnumerator EachExitFadesToItsSceneAndDiscardsTheResultAndTheEntryExitTheSettings()
