@@ -132,7 +132,7 @@ public class ResultAndLauncherTests
         var launcher = new GameObject("Launcher").AddComponent<PlayLauncher>();
         launcher.speedLabel = Label("Speed");
         foreach (var each in new[] { new { value = 0f, speed = 8f }, new { value = 1f, speed = 64f },
-                                     new { value = 0.5f, speed = 36f } })
+                                     new { value = 0.3f, speed = 25f }, new { value = 0.5f, speed = 36f } })
         {
             launcher.SetSpeed(each.value);
             Assert.AreEqual(each.speed, launcher.speed);
@@ -150,6 +150,8 @@ public class ResultAndLauncherTests
         Assert.AreEqual(1, settings.difficulty, "neither the launcher's default nor the carrier's");
         Assert.AreEqual(36f, settings.speed);
         Assert.AreEqual(0.2f, settings.timingOffset, "the launcher's own default");
+        Assert.AreEqual(PlayLauncher.ResultSceneName, settings.resultSceneName, "its own result scene");
+        Assert.AreEqual(PlayLauncher.LauncherSceneName, settings.exitSceneName, "and back to it from play");
         Object.DestroyImmediate(carrier);
 
         // A timing offset the player saved wins over the default, even one of 0.
@@ -188,11 +190,16 @@ public class ResultAndLauncherTests
             Assert.AreEqual(0f, s.speed);
             var parts = new[] { new { part = s.tapHeadPrefab, name = "TapHead" },
                                 new { part = s.chainHeadPrefab, name = "ChainHead" },
+                                new { part = s.holdBodyPrefab, name = "HoldBody" },
                                 new { part = s.missedHoldBodyPrefab, name = "HoldBody" },
+                                new { part = s.chainNodePrefab, name = "ChainNode" },
                                 new { part = s.missedNodePrefab, name = "ChainNode" },
+                                new { part = s.tapTailPrefab, name = "TapTail" },
                                 new { part = s.missedHoldTailPrefab, name = "TapTail" },
                                 new { part = s.rubHeadPrefab, name = "RubHead" },
+                                new { part = s.rubBodyPrefab, name = "RubBody" },
                                 new { part = s.missedRubBodyPrefab, name = "RubBody" },
+                                new { part = s.rubTailPrefab, name = "RubTail" },
                                 new { part = s.missedRubTailPrefab, name = "RubTail" },
                                 new { part = s.flickHeadPrefab, name = "FlickHead" },
                                 new { part = s.arrowPrefab, name = "Arrow" },
