@@ -80,6 +80,31 @@ public class FingerTrackerTests
         Assert.AreEqual(SimpleMainUpdate.NoFinger, fingers.records[0].touchId);
     }
 
+    // A move from the flick anchor of at least the flick distance is a flick its way; a shorter one is none.
+    [Test]
+    public void AMoveOfTheFlickDistanceIsAFlick()
+    {
+        var cases = new[] { new { move = 16.0f, flick = SimpleMainUpdate.FlickRight },
+                            new { move = 15.0f, flick = SimpleMainUpdate.NoFlick },
+                            new { move = -16.0f, flick = SimpleMainUpdate.FlickLeft },
+                            new { move = -15.0f, flick = SimpleMainUpdate.NoFlick } };
+        int finger = 10;
+        foreach (var each in cases)
+        {
+            finger++;
+            for (int frame = 0; frame < 2; frame++)
+            {
+                Touch(finger, 150.0f);
+                Frame();
+            }
+            Touch(finger, 150.0f + each.move);
+            Frame();
+            Assert.AreEqual(each.flick, Record(finger).flickDirection, "a move of " + each.move);
+            Frame();
+            Frame();
+        }
+    }
+
     // A finger that first shows beside the lanes is not followed when it slides onto one, until it has lifted; one
     // that finds every record in use is passed over while they are, and taken up at its first sample with one free.
     [Test]

@@ -124,6 +124,41 @@ public class PlayFlowTests
         Assert.IsNull(GameObject.Find(PlaySettings.ObjectName), "the carrier is gone");
     }
 
+    // The first frame shows what the menus chose: the selected song's name, its jacket and its background images;
+    // the life gauge learns the full life and the threshold of its low look, and the mode's effects are drawn at 0.9
+    // of their size on this tall screen (540 x 960 is taller than the fitter's limit).
+    [PlayTest(MaxFrames = 400)]
+    public IEnumerator TheFirstFrameShowsTheChosenSongAndSetsTheGaugesForTheScreen()
+    {
+        stage = PlayStage.Open();
+        DatabaseAccessor.SaveMusicList("[{\"name\":\"Morning\",\"songId\":3}]");
+        SaveData.SetSelectedMusicId(3);
+        var jacket = new Texture2D(2, 2);
+        var backdrops = new Texture[] { new Texture2D(2, 2), new Texture2D(2, 2) };
+        stage.carrier.jacketTexture = jacket;
+        stage.carrier.backgroundImages = backdrops;
+        SimpleMainUpdate controller = stage.controller;
+        controller.songTitleLabel = new GameObject("Title").AddComponent<UITextWidget>();
+        controller.jacketWidget = new GameObject("Jacket").AddComponent<UITextureWidget>();
+        controller.background = new GameObject("Backdrop").AddComponent<RotatingImageSet>();
+        controller.background.targets = new UITextureWidget[0];
+        controller.lifeGauge = new GameObject("Life").AddComponent<ThresholdSegmentGauge>();
+        controller.lifeGauge.normalSegments = new Component[0];
+        controller.lifeGauge.lowSegments = new Component[0];
+        var fitter = new GameObject("Fitter");
+        fitter.AddComponent<ScreenFitter>();
+        stage.made.AddRange(new[] { controller.songTitleLabel.gameObject, controller.jacketWidget.gameObject,
+                                    controller.background.gameObject, controller.lifeGauge.gameObject, fitter });
+        yield return null;
+        Assert.AreEqual(0.9f, controller.effectScale, "a tall screen");
+        yield return null;
+        Assert.AreEqual("Morning", controller.songTitleLabel.text);
+        Assert.AreSame(jacket, controller.jacketWidget.texture);
+        Assert.AreSame(backdrops, controller.background.images);
+        Assert.AreEqual(100, controller.lifeGauge.maxValue);
+        Assert.AreEqual(50, controller.lifeGauge.threshold);
+    }
+
     // The play screen runs at 60 frames a second, as hold points count frames, and gives the rate back when it goes.
     [PlayTest(MaxFrames = 400)]
     public IEnumerator NoStaminaLeavesForTheMainScene()

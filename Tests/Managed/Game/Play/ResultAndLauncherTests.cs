@@ -64,6 +64,38 @@ public class ResultAndLauncherTests
             Object.DestroyImmediate(each.gameObject);
     }
 
+    // At its start the view finds the carrier the play left under its name and shows it.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator TheViewShowsTheCarrierItFindsByName()
+    {
+        var result = new GameObject(PlayResult.ObjectName).AddComponent<PlayResult>();
+        var view = new GameObject("Result").AddComponent<PlayResultView>();
+        try
+        {
+            result.score = 5000;
+            result.grade0Count = 3;
+            result.comboUnits = 4;
+            view.countLabels = new[] { Label("Score"), Label("Best"), Label("Good"), Label("Miss") };
+            view.rankLabel = Label("Rank");
+            yield return null;
+            Assert.AreSame(result, view.playResult);
+            Assert.AreEqual("5000", view.countLabels[0].text);
+            Assert.AreEqual("B", view.rankLabel.text, "3 of 4 lies in the third band");
+        }
+        finally
+        {
+            foreach (UITextWidget each in view.countLabels)
+            {
+                if (each != null)
+                    Object.DestroyImmediate(each.gameObject);
+            }
+            if (view.rankLabel != null)
+                Object.DestroyImmediate(view.rankLabel.gameObject);
+            Object.DestroyImmediate(view.gameObject);
+            Object.DestroyImmediate(result.gameObject);
+        }
+    }
+
     // Each exit fades to its own scene and discards the result; only the entry exit discards the play settings too.
     [PlayTest(MaxFrames = 4)]
     public IEnumerator EachExitFadesToItsSceneAndDiscardsTheResultAndTheEntryExitTheSettings()
@@ -100,7 +132,7 @@ public class ResultAndLauncherTests
         var launcher = new GameObject("Launcher").AddComponent<PlayLauncher>();
         launcher.speedLabel = Label("Speed");
         foreach (var each in new[] { new { value = 0f, speed = 8f }, new { value = 1f, speed = 64f },
-                                     new { value = 0.5f, speed = 36f } })
+                                     new { value = 0.3f, speed = 25f }, new { value = 0.5f, speed = 36f } })
         {
             launcher.SetSpeed(each.value);
             Assert.AreEqual(each.speed, launcher.speed);
@@ -118,6 +150,8 @@ public class ResultAndLauncherTests
         Assert.AreEqual(1, settings.difficulty, "neither the launcher's default nor the carrier's");
         Assert.AreEqual(36f, settings.speed);
         Assert.AreEqual(0.2f, settings.timingOffset, "the launcher's own default");
+        Assert.AreEqual(PlayLauncher.ResultSceneName, settings.resultSceneName, "its own result scene");
+        Assert.AreEqual(PlayLauncher.LauncherSceneName, settings.exitSceneName, "and back to it from play");
         Object.DestroyImmediate(carrier);
 
         // A timing offset the player saved wins over the default, even one of 0.
@@ -156,11 +190,16 @@ public class ResultAndLauncherTests
             Assert.AreEqual(0f, s.speed);
             var parts = new[] { new { part = s.tapHeadPrefab, name = "TapHead" },
                                 new { part = s.chainHeadPrefab, name = "ChainHead" },
+                                new { part = s.holdBodyPrefab, name = "HoldBody" },
                                 new { part = s.missedHoldBodyPrefab, name = "HoldBody" },
+                                new { part = s.chainNodePrefab, name = "ChainNode" },
                                 new { part = s.missedNodePrefab, name = "ChainNode" },
+                                new { part = s.tapTailPrefab, name = "TapTail" },
                                 new { part = s.missedHoldTailPrefab, name = "TapTail" },
                                 new { part = s.rubHeadPrefab, name = "RubHead" },
+                                new { part = s.rubBodyPrefab, name = "RubBody" },
                                 new { part = s.missedRubBodyPrefab, name = "RubBody" },
+                                new { part = s.rubTailPrefab, name = "RubTail" },
                                 new { part = s.missedRubTailPrefab, name = "RubTail" },
                                 new { part = s.flickHeadPrefab, name = "FlickHead" },
                                 new { part = s.arrowPrefab, name = "Arrow" },
@@ -244,6 +283,57 @@ public class ResultAndLauncherTests
         }
         Assert.AreEqual(new[] { 0.75f, 0.25f, 0.5f }, firsts.ToArray(), "0.35 s is three cells of 0.1 s");
         Object.Destroy(quad);
+    }
+
+    // A run that goes over two rows of its cells from a start on the sheet's second row, each frame's four corners;
+    // and settings below their least (no rows or columns, a negative start or frame time) taken as their least.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator TheAnimatorWalksItsRunRowByRowAndClampsItsSettings()
+    {
+        var cases = new[] {
+            new { rows = 2, columns = 4, start = 6, count = 3, perRow = 2, frames = new[] {
+                new[] { new Vector2(0.5f, -1f), new Vector2(0.5f, -0.5f), new Vector2(0.75f, -1f), new Vector2(0.75f, -0.5f) },
+                new[] { new Vector2(0.75f, -1f), new Vector2(0.75f, -0.5f), new Vector2(1f, -1f), new Vector2(1f, -0.5f) },
+                new[] { new Vector2(0.5f, -1.5f), new Vector2(0.5f, -1f), new Vector2(0.75f, -1.5f), new Vector2(0.75f, -1f) },
+                new[] { new Vector2(0.5f, -1f), new Vector2(0.5f, -0.5f), new Vector2(0.75f, -1f), new Vector2(0.75f, -0.5f) } } },
+            new { rows = 0, columns = -1, start = -3, count = 0, perRow = 0, frames = new[] {
+                new[] { new Vector2(0f, -1f), Vector2.zero, new Vector2(1f, -1f), new Vector2(1f, 0f) },
+                new[] { new Vector2(0f, -1f), Vector2.zero, new Vector2(1f, -1f), new Vector2(1f, 0f) } } },
+        };
+        foreach (var each in cases)
+        {
+            var quad = new GameObject("Sheet");
+            try
+            {
+                var mesh = new Mesh();
+                mesh.vertices = new[] { Vector3.zero, Vector3.up, Vector3.right, Vector3.one };
+                quad.AddComponent<MeshFilter>().mesh = mesh;
+                var material = new Material(Shader.Find("Widgets/Unlit Colored"));
+                material.mainTexture = new Texture2D(256, 256);
+                quad.AddComponent<MeshRenderer>().sharedMaterial = material;
+                quad.SetActive(false);
+                var sheet = quad.AddComponent<SpriteSheetAnimator>();
+                sheet.rows = each.rows;
+                sheet.columns = each.columns;
+                sheet.startFrame = each.start;
+                sheet.frameCount = each.count;
+                sheet.framesPerRow = each.perRow;
+                sheet.frameTime = -1f;
+                quad.SetActive(true);
+                Assert.AreEqual(0f, sheet.frameTime);
+                for (int i = 0; i < each.frames.Length; ++i)
+                {
+                    if (i > 0)
+                        yield return null;
+                    Assert.AreEqual(each.frames[i], quad.GetComponent<MeshFilter>().mesh.uv,
+                                    "frame " + i + " of a run from cell " + each.start);
+                }
+            }
+            finally
+            {
+                Object.DestroyImmediate(quad);
+            }
+        }
     }
 
     // The mapper puts the quad's corners on a pixel rectangle, rows from the top, hands over its material and goes;

@@ -70,6 +70,56 @@ public class SoundTests
         Object.Destroy(player.gameObject);
     }
 
+    // A player asked to go when its clip is done is destroyed once the clip has had time to play; one not asked
+    // stays. Its volume is its source's.
+    [PlayTest(MaxFrames = 120)]
+    public IEnumerator APlayerAskedToGoIsDestroyedWhenItsClipIsDone()
+    {
+        MusicPlayer going = MakePlayer();
+        MusicPlayer staying = MakePlayer();
+        try
+        {
+            staying.SetVolume(0.25f);
+            Assert.AreEqual(0.25f, staying.source.volume);
+            Assert.AreEqual(0.25f, staying.GetVolume());
+            var clip = AudioClip.Create("Short", 4410, 1, 44100, false, false);
+            going.PlayClip(clip, true);
+            staying.PlayClip(clip, false);
+            yield return null;
+            Assert.IsTrue(going != null, "not before the clip is done");
+            for (int i = 0; i < 60 && going != null; ++i)
+                yield return null;
+            Assert.IsTrue(going == null, "gone after its 0.1 s");
+            Assert.IsTrue(staying != null);
+        }
+        finally
+        {
+            Object.DestroyImmediate(staying.gameObject);
+            if (going != null)
+                Object.DestroyImmediate(going.gameObject);
+        }
+    }
+
+    // The sound player is one across scenes: a second copy takes its object away with it.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator ASecondSoundPlayerRemovesItsObject()
+    {
+        SoundEffectPlayer sounds = SoundEffectPlayer.Instance;
+        var second = new GameObject("SecondSounds");
+        try
+        {
+            second.AddComponent<SoundEffectPlayer>();
+            yield return null;
+            Assert.IsTrue(second == null, "the copy's object is gone");
+            Assert.AreSame(sounds, SoundEffectPlayer.Instance);
+        }
+        finally
+        {
+            if (second != null)
+                Object.DestroyImmediate(second);
+        }
+    }
+
     [Test]
     public void AClipGetsANewSourceOnlyWhileAllOfItsSourcesPlay()
     {

@@ -1,4 +1,6 @@
 using System.Collections;
+using System.Collections.Generic;
+using Glimmer;
 using System.Text;
 using NUnit.Framework;
 using VeltoEngine;
@@ -89,11 +91,29 @@ public class TouchTests
                         "a sixth of the width apart, a fifth of the height up");
     }
 
+    // Where the lane touch effects were spawned, in the order they were made.
+    static List<Vector3> TouchEffects(EffectSpawner spawner)
+    {
+        var at = new List<Vector3>();
+        List<GameObject> made;
+        if (spawner.pools.TryGetValue("Burst", out made))
+        {
+            foreach (GameObject effect in made)
+                at.Add(effect.transform.Find("Ring").GetComponent<ParticleLayer>().emitterOffset);
+        }
+        return at;
+    }
+
+    // A finger shows the lane touch effect on the judge line where it lands and again on each lane it slides onto.
     [PlayTest(MaxFrames = 500)]
     public IEnumerator FingersLandSlideAndLift()
     {
+        var spawner = stage.cameraObject.AddComponent<EffectSpawner>();
+        spawner.effectCamera = stage.camera;
+        stage.controller.laneTouchEffect = (GameObject)Resources.Load("Effects/Burst");
         foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
             yield return frame;
+        float lineY = stage.controller.judgeLineY;
 
         // A finger that lands beside the lanes is not followed, even when it slides onto one.
         Touch(1, TouchPhase.Began, 0.0f, 7.0f, 0.0f);
@@ -104,6 +124,7 @@ public class TouchTests
         Assert.IsFalse(Tracked(stray));
         Assert.AreEqual(2, Record(finger).state, "first tracked frame");
         Assert.AreEqual(1, Record(finger).startLane);
+        Assert.AreEqual(new[] { new Vector3(PlayStage.LaneX(1), lineY, 0.0f) }, TouchEffects(spawner).ToArray());
         Touch(1, TouchPhase.Moved, 0.0f, PlayStage.FingerY, 0.0f);
         yield return null;
         Assert.IsFalse(Tracked(stray));
@@ -114,15 +135,20 @@ public class TouchTests
         yield return null;
         Assert.AreEqual(1, Record(finger).previousLane);
         Assert.AreEqual(2, Record(finger).currentLane);
+        Assert.AreEqual(new[] { new Vector3(PlayStage.LaneX(1), lineY, 0.0f), new Vector3(PlayStage.LaneX(2), lineY, 0.0f) },
+                        TouchEffects(spawner).ToArray(), "shown again on the lane slid onto");
         Assert.AreEqual(1, Record(finger).flickDirection, "a slide of a lane is a flick to the right");
         yield return null;
         Assert.AreEqual(1, Record(finger).flickDirection, "no motion keeps the direction");
         Touch(2, TouchPhase.Moved, PlayStage.LaneX(2) + 0.1f, PlayStage.FingerY, PlayStage.LaneX(2));
         yield return null;
         Assert.AreEqual(0, Record(finger).flickDirection, "10 pixels is less than the threshold of 16");
+        Touch(2, TouchPhase.Moved, PlayStage.LaneX(2) + 0.2f, PlayStage.FingerY, PlayStage.LaneX(2) + 0.1f);
+        yield return null;
+        Assert.AreEqual(1, Record(finger).flickDirection, "20 pixels from where the last flick ended are more");
 
         // Lifted for one frame: ended, then back as a new touch with a new origin.
-        Touch(2, TouchPhase.Ended, PlayStage.LaneX(2) + 0.1f, PlayStage.FingerY, PlayStage.LaneX(2) + 0.1f);
+        Touch(2, TouchPhase.Ended, PlayStage.LaneX(2) + 0.2f, PlayStage.FingerY, PlayStage.LaneX(2) + 0.2f);
         yield return null;
         Assert.AreEqual(3, Record(finger).state, "the lifting frame still reports the finger");
         yield return null;

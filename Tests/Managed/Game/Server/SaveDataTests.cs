@@ -187,6 +187,99 @@ public class SaveDataTests
         Assert.AreEqual("00:00", new StaminaInfo(1, now - 5).GetRemainingText());
     }
 
+    // Joins keep their elements' order (a stack's from the bottom up), a name is looked up among objects, and a date
+    // of this year is written without its year.
+    [Test]
+    public void JoinsNamesAndDatesReadInTheirOrder()
+    {
+        var history = new System.Collections.Generic.Stack<string>(new[] { "Home", "Songs", "Ready" });
+        Assert.AreEqual("Home/Songs/Ready", GameUtil.JoinStack(history, '/'));
+        Assert.AreEqual("", GameUtil.JoinStack(null, '/'));
+        Assert.AreEqual("3 - 1.5 - x", GameUtil.JoinArray(" - ", new object[] { 3, 1.5, "x" }));
+        Assert.AreEqual("", GameUtil.JoinArray(",", null));
+        var a = new GameObject("A");
+        var b = new GameObject("B");
+        try
+        {
+            Assert.AreSame(b, GameUtil.FindByName("B", new[] { a, b }));
+            Assert.IsNull(GameUtil.FindByName("C", new[] { a, b }));
+            Assert.IsNull(GameUtil.FindByName<GameObject>("A", null));
+        }
+        finally
+        {
+            Object.DestroyImmediate(a);
+            Object.DestroyImmediate(b);
+        }
+        int year = System.DateTime.Now.Year;
+        Assert.AreEqual("03/04 05:06", GameUtil.FormatDate(new System.DateTime(year, 3, 4, 5, 6, 0)));
+        Assert.AreEqual("2001/03/04 05:06", GameUtil.FormatDate(new System.DateTime(2001, 3, 4, 5, 6, 0)));
+        Assert.AreEqual("hard", GameUtil.DifficultyName(2));
+    }
+
+    // A scene's recorder adds the scene to the saved history as it starts, after clearing it when asked, and adds
+    // nothing when told to skip.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator TheRecorderAddsItsSceneToTheHistory()
+    {
+        string scene = Application.loadedLevelName;
+        var cases = new[] { new { clear = false, skip = false, history = new[] { scene, "Before", "" } },
+                            new { clear = true, skip = false, history = new[] { scene, "" } },
+                            new { clear = false, skip = true, history = new[] { "Before", "" } } };
+        foreach (var each in cases)
+        {
+            SaveData.ClearSceneHistory();
+            SaveData.PushSceneHistory("Before");
+            var recorder = new GameObject("Recorder");
+            try
+            {
+                SceneHistoryRecorder record = recorder.AddComponent<SceneHistoryRecorder>();
+                record.clearHistory = each.clear;
+                record.skipRecord = each.skip;
+                yield return null;
+                foreach (string expected in each.history)
+                    Assert.AreEqual(expected, SaveData.PopSceneHistory(), "clear " + each.clear + ", skip " + each.skip);
+            }
+            finally
+            {
+                Object.DestroyImmediate(recorder);
+            }
+        }
+    }
+
+    // Each transform setter changes only its own components and leaves the others as they were.
+    [Test]
+    public void TransformSettersChangeOnlyTheirComponents()
+    {
+        var target = new GameObject("Target").transform;
+        try
+        {
+            var cases = new[] {
+                new { change = (System.Action<Transform>)(t => GameUtil.SetLocalX(t, 9f)), position = new Vector3(9f, 2f, 3f), scale = new Vector3(4f, 5f, 6f) },
+                new { change = (System.Action<Transform>)(t => GameUtil.SetLocalY(t, 9f)), position = new Vector3(1f, 9f, 3f), scale = new Vector3(4f, 5f, 6f) },
+                new { change = (System.Action<Transform>)(t => GameUtil.SetLocalXY(t, 8f, 9f)), position = new Vector3(8f, 9f, 3f), scale = new Vector3(4f, 5f, 6f) },
+                new { change = (System.Action<Transform>)(t => GameUtil.SetPositionXY(t, 8f, 9f)), position = new Vector3(8f, 9f, 3f), scale = new Vector3(4f, 5f, 6f) },
+                new { change = (System.Action<Transform>)(t => GameUtil.AddLocalX(t, 0.5f)), position = new Vector3(1.5f, 2f, 3f), scale = new Vector3(4f, 5f, 6f) },
+                new { change = (System.Action<Transform>)(t => GameUtil.AddLocalY(t, 0.5f)), position = new Vector3(1f, 2.5f, 3f), scale = new Vector3(4f, 5f, 6f) },
+                new { change = (System.Action<Transform>)(t => GameUtil.SetScaleX(t, 9f)), position = new Vector3(1f, 2f, 3f), scale = new Vector3(9f, 5f, 6f) },
+                new { change = (System.Action<Transform>)(t => GameUtil.SetScaleY(t, 9f)), position = new Vector3(1f, 2f, 3f), scale = new Vector3(4f, 9f, 6f) },
+                new { change = (System.Action<Transform>)(t => GameUtil.AddScaleX(t, 0.5f)), position = new Vector3(1f, 2f, 3f), scale = new Vector3(4.5f, 5f, 6f) },
+                new { change = (System.Action<Transform>)(t => GameUtil.AddScaleY(t, 0.5f)), position = new Vector3(1f, 2f, 3f), scale = new Vector3(4f, 5.5f, 6f) },
+            };
+            for (int i = 0; i < cases.Length; i++)
+            {
+                target.localPosition = new Vector3(1f, 2f, 3f);
+                target.localScale = new Vector3(4f, 5f, 6f);
+                cases[i].change(target);
+                Assert.AreEqual(cases[i].position, target.localPosition, "position, setter " + i);
+                Assert.AreEqual(cases[i].scale, target.localScale, "scale, setter " + i);
+            }
+        }
+        finally
+        {
+            Object.DestroyImmediate(target.gameObject);
+        }
+    }
+
     [PlayTest(MaxFrames = 5)]
     public IEnumerator HierarchyHelpersFindAndClearWhatIsBelow()
     {

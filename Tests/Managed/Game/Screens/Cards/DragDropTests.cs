@@ -33,6 +33,7 @@ public class DragDropTests : ScreenTest
         scene.stage.camera.gameObject.tag = "MainCamera";
         TestQuad item = scene.AddButton("Card", new Vector2(-15f, 0f), new Vector2(10f, 10f), Color.gray, 1);
         item.gameObject.AddComponent<UIMessageTrigger>();
+        item.gameObject.AddComponent<UIScrollRelay>();
         card = item.gameObject.AddComponent<HoldToDragTrigger>();
         card.iconWidget = new GameObject("Icon").AddComponent<UITextureWidget>();
         card.iconWidget.transform.parent = item.transform;
@@ -85,6 +86,7 @@ public class DragDropTests : ScreenTest
         Assert.AreEqual(255, controller.icon.depth);
         Assert.AreSame(card, controller.Dragged);
         Assert.IsFalse(card.GetComponent<UIMessageTrigger>().enabled, "the item's tap rests during the drag");
+        Assert.IsFalse(card.GetComponent<UIScrollRelay>().enabled, "and so does its scroll");
 
         EventStage.Move(0, -15f, 0f, 15f, 2f);
         yield return null;
@@ -101,6 +103,7 @@ public class DragDropTests : ScreenTest
         Assert.IsNull(controller.icon.texture);
         Assert.IsNull(controller.Dragged);
         Assert.IsTrue(card.GetComponent<UIMessageTrigger>().enabled);
+        Assert.IsTrue(card.GetComponent<UIScrollRelay>().enabled);
     }
 
     [PlayTest(MaxFrames = 2000)]
