@@ -181,6 +181,8 @@ public class TweenTests
         UIPositionTween.Begin(tween.gameObject, 1f, new Vector3(20f, 0f, 0f));
         Assert.AreEqual(0f, tween.progress);
         Assert.AreEqual(UIPlayDirection.Forward, tween.direction);
+        Assert.IsTrue(tween.finishTarget == null && tween.finishMessage == null && tween.finishedHandler == null,
+                      "the last caller's finish is forgotten");
         tween.Flip();
         Assert.AreEqual(UIPlayDirection.Forward, tween.direction, "nothing to go back from at the start");
     }
