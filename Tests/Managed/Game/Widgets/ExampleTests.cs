@@ -146,6 +146,22 @@ public class ExampleTests
         Object.DestroyImmediate(cup);
     }
 
+    // A click asks for the scene by its name (here one the build lacks, which the engine reports); without a name
+    // it asks for none.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator AClickAsksForItsScene()
+    {
+        Play.CaptureLog();
+        UIClickLoadsScene loader = new GameObject("Loader").AddComponent<UIClickLoadsScene>();
+        loader.gameObject.SendMessage("OnWidgetClick");
+        loader.sceneName = "Nowhere";
+        loader.gameObject.SendMessage("OnWidgetClick");
+        yield return null;
+        string[] asked = System.Array.FindAll(Play.LoggedMessages(), line => line.Contains("couldn't be loaded"));
+        Assert.AreEqual(1, asked.Length, "one request");
+        StringAssert.Contains("'Nowhere'", asked[0]);
+    }
+
     // A turn follower turns a share of the way to its turn under the parent each frame; a facer turns toward its
     // target by a share each frame and ends facing it.
     [PlayTest(MaxFrames = 12)]
