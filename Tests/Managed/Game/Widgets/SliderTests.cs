@@ -295,7 +295,8 @@ public class SliderTests
             yield return null;
             EventStage.Touch(3, TouchPhase.Ended, 0f, -12f);
             yield return null;
-            Assert.AreEqual(0.25f, bar.scrollPosition, 1e-5f, "a tap on a reversed bar counts from the bottom");
+            Assert.AreEqual(1f / 6f, bar.scrollPosition, 1e-5f,
+                            "the handle's centre 30 of the 36 pixels down: a sixth, counted from the bottom");
 
             bar.orientation = UIBarAxis.Horizontal;
             Assert.AreEqual(new Vector3(48f, 8f, 1f), track.cachedTransform.localScale, "the track turns");
