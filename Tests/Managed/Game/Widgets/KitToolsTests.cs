@@ -109,10 +109,17 @@ public class KitToolsTests
 
         // Three cameras, drawing layer 0, layer 8 and layer 9 only.
         var eyes = (GameObject)Object.Instantiate(Resources.Load("Effects/Eyes"));
-        Assert.AreEqual("Eye 1", UIKitTools.FindCameraForLayer(8).name);
-        Assert.AreEqual("Eye 1", UIKitTools.FindCameraForLayer(40).name, "40 is layer 8 in five bits");
-        Assert.AreEqual("Eye 2", UIKitTools.FindCameraForLayer(9).name);
-        Assert.IsNull(UIKitTools.FindCameraForLayer(3), "no camera draws it");
+        try
+        {
+            Assert.AreEqual("Eye 1", UIKitTools.FindCameraForLayer(8).name);
+            Assert.AreEqual("Eye 1", UIKitTools.FindCameraForLayer(40).name, "40 is layer 8 in five bits");
+            Assert.AreEqual("Eye 2", UIKitTools.FindCameraForLayer(9).name);
+            Assert.IsNull(UIKitTools.FindCameraForLayer(3), "no camera draws it");
+        }
+        finally
+        {
+            Object.DestroyImmediate(eyes);
+        }
 
         var plain = new GameObject("Plain");
         GameObject inside = UIKitTools.AddChild(plain);
@@ -121,7 +128,6 @@ public class KitToolsTests
         UIKitTools.SnapToPixels(plain.transform);
         Assert.AreEqual(new Vector3(2f, 4f, 1f), plain.transform.localScale);
         Assert.AreEqual(new Vector3(0f, -2f, 0f), inside.transform.localPosition, "and its children");
-        Object.DestroyImmediate(eyes);
     }
 
     [Test]
