@@ -188,6 +188,19 @@ public class ScrollViewTests
         AssertWindowStays();
     }
 
+    // A horizontal bar shows the window's share of contents wider than it, and where the window sits in them.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator AHorizontalBarShowsTheWindowsShareOfWideContents()
+    {
+        content.localScale = new Vector3(2f, 1f, 1f);
+        UIScrollBar bar = AddVerticalBar();
+        bar.orientation = UIBarAxis.Horizontal;
+        scroller.horizontalBar = bar;
+        yield return null;
+        Assert.AreEqual(40f / 60f, bar.handleFraction, 1e-4f, "40 of 60 units");
+        Assert.AreEqual(0.5f, bar.scrollPosition, 1e-4f, "the window in the middle");
+    }
+
     // A bar shown only when needed starts hidden over contents that fit, and follows them when they grow past the
     // window: a change of the panel's contents reaches the bar.
     [PlayTest(MaxFrames = 10)]

@@ -304,6 +304,7 @@ public class SliderTests
             Assert.AreEqual(6f, touched.size.x / touched.size.y, 1e-3f, "and its touch box with it");
             bar.reversed = false;
             bar.handleFraction = 1f;
+            Assert.AreEqual(4, changes.Count, "a new handle length is a change too");
             bar.Relayout();
             bar.SetFromLocalPoint(40f, 0f);
             Assert.AreEqual(0f, bar.scrollPosition, "a handle as long as the track leaves no span");
