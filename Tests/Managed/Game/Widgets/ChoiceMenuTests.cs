@@ -162,6 +162,28 @@ public class ChoiceMenuTests
         Assert.AreEqual(new Vector3(-15f, 25f + 68f - 4f, 0f), menuObject.transform.localPosition, "above the owner");
     }
 
+    // Choosing an item plays the owner's click sounds, and no other kind, beside the listener.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator ChoosingPlaysTheOwnersClickSound()
+    {
+        var ear = new GameObject("Ear", typeof(Camera));
+        ear.AddComponent<AudioListener>();
+        UISoundTrigger hover = menu.gameObject.AddComponent<UISoundTrigger>();
+        hover.soundClip = AudioClip.Create("Hover", 441, 1, 44100, false, false);
+        hover.trigger = UISoundTrigger.Event.HoverOn;
+        yield return null;
+        menu.Open();
+        menu.ItemPressed(Labels()[1].gameObject, true);
+        Assert.IsNull(ear.GetComponent<AudioSource>(), "a hover sound is not the choice's");
+        UISoundTrigger click = menu.gameObject.AddComponent<UISoundTrigger>();
+        click.soundClip = AudioClip.Create("Click", 441, 1, 44100, false, false);
+        click.trigger = UISoundTrigger.Event.Click;
+        menu.ItemPressed(Labels()[2].gameObject, true);
+        Assert.AreEqual("Expert", menu.choice);
+        Assert.IsNotNull(ear.GetComponent<AudioSource>(), "the click sound, played beside the listener");
+        Object.Destroy(ear);
+    }
+
     // In the lower half of the view Automatic opens upwards: the menu's bottom sits on the owner's top. The entry
     // slides in; a hover on a sliding item leaves the highlight. Animated closing disables the rows at once and
     // removes the menu 0.15 s later.
