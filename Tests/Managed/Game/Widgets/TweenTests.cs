@@ -187,6 +187,23 @@ public class TweenTests
         Assert.AreEqual(UIPlayDirection.Forward, tween.direction, "nothing to go back from at the start");
     }
 
+    // A finish target destroyed before the end is skipped: the run still ends, and nothing is thrown.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator AGoneFinishTargetIsSkipped()
+    {
+        VeltoEngine.Testing.Play.CaptureLog();
+        UIPositionTween tween = UIPositionTween.Begin(new GameObject("Mover"), 0.05f, Vector3.one);
+        var target = new GameObject("Gone");
+        tween.finishTarget = target;
+        tween.finishMessage = "OnTweenDone";
+        Object.DestroyImmediate(target);
+        for (int i = 0; i < 8 && tween.enabled; ++i)
+            yield return null;
+        Assert.IsFalse(tween.enabled, "the run ended");
+        CollectionAssert.IsEmpty(System.Array.FindAll(VeltoEngine.Testing.Play.LoggedMessages(),
+                                                      line => line.Contains("Exception")));
+    }
+
     // The real-time clock hands out at most a second: a gap of 1.5 s between two samples gives 1 s, and the half
     // second over it is dropped, not handed to the next frame.
     [PlayTest(MaxFrames = 80)]
