@@ -109,6 +109,9 @@ public class AnimationPlayTests
         yield return null;
         player.Reset();
         Assert.AreEqual(0.5f, animation["show"].time, "a backward play starts at the end");
+        animation["show"].time = 0f;
+        ActiveAnimation.Begin(animation, UIPlayDirection.Backward);
+        Assert.AreEqual(0.5f, animation["show"].time, "played backwards from the start, it runs from the end");
 
         player.finishTarget = new GameObject("Listener");
         player.finishMessage = "OnTweenDone";

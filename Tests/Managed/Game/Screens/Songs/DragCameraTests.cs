@@ -341,6 +341,8 @@ public class DragCameraTests : ScreenTest
         relay.enabled = false;
         item.SendMessage("OnWidgetDrag", new Vector2(-20f, 0f));
         Assert.AreEqual(20f, camera.transform.localPosition.x, 1e-3f, "a disabled relay hands nothing on");
+        item.SendMessage("OnWidgetScroll", 3f);
+        Assert.AreEqual(6f, camera.scroll, 1e-4f, "nor the wheel");
         Assert.IsNotNull(converted.targetScroller);
         Assert.AreSame(oldPanel.gameObject, converted.targetScroller.gameObject);
         Assert.IsNull(converted.legacyPanelLink);
