@@ -82,6 +82,43 @@ public class AnimationPlayTests
         Assert.Greater(animation.transform.localPosition.x, 0f, "a finished clip plays again from its start");
     }
 
+    // With no clip named the default clip plays, its first pose shown at once; the play runs while time is left in
+    // its direction; a reset puts the clip back at that direction's start; a new Begin forgets the last finish.
+    [PlayTest(MaxFrames = 60)]
+    public IEnumerator TheDefaultClipRunsWhileTimeIsLeftAndResetsToItsStart()
+    {
+        Animation animation = NewAnimated("Default");
+        animation.clip = animation.GetClip("show");
+        animation.transform.localPosition = new Vector3(5f, 0f, 0f);
+        ActiveAnimation player = ActiveAnimation.Begin(animation, UIPlayDirection.Forward);
+        Assert.IsTrue(animation.IsPlaying("show"), "the default clip");
+        Assert.AreEqual(0f, animation.transform.localPosition.x, 1e-4f, "its first pose at once");
+        Assert.IsTrue(player.isRunning);
+        for (int i = 0; i < 5; ++i)
+            yield return null;
+        Assert.Greater(animation["show"].time, 0f);
+        player.Reset();
+        Assert.AreEqual(0f, animation["show"].time, "a forward play starts at 0");
+        for (int i = 0; i < 40 && player.enabled; ++i)
+            yield return null;
+        Assert.IsFalse(player.isRunning, "no time left forwards");
+
+        player = ActiveAnimation.Begin(animation, UIPlayDirection.Backward);
+        Assert.IsTrue(player.isRunning, "all of it left backwards");
+        yield return null;
+        yield return null;
+        player.Reset();
+        Assert.AreEqual(0.5f, animation["show"].time, "a backward play starts at the end");
+        animation["show"].time = 0f;
+        ActiveAnimation.Begin(animation, UIPlayDirection.Backward);
+        Assert.AreEqual(0.5f, animation["show"].time, "played backwards from the start, it runs from the end");
+
+        player.finishTarget = new GameObject("Listener");
+        player.finishMessage = "OnTweenDone";
+        player = ActiveAnimation.Begin(animation, UIPlayDirection.Forward);
+        Assert.IsTrue(player.finishTarget == null && player.finishMessage == null, "the last caller's finish");
+    }
+
     // Two clips of different lengths end together in one report; a clip at speed 2 runs back at twice real time.
     [PlayTest(MaxFrames = 120)]
     public IEnumerator AllClipsEndWithTheLongestAndSpeedScalesRealTime()

@@ -137,6 +137,53 @@ public class ChoiceMenuTests
         Assert.IsFalse(menu.isOpen);
     }
 
+    // The menu's tints go to its background, highlight and labels; a label scale of 2 makes rows of 16 and labels
+    // twice as large; set to open upwards it does so in the upper half too, its corner above the owner by all its
+    // rows (the final row y, -68) less the border.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator TintsLabelScaleAndAnUpwardMenu()
+    {
+        menu.labelColor = Color.yellow;
+        menu.backgroundTint = Color.blue;
+        menu.highlightTint = Color.green;
+        menu.labelScale = 2f;
+        menu.placement = UIChoiceMenu.Placement.OpensUp;
+        yield return null;
+        menu.Open();
+        List<UITextWidget> labels = Labels();
+        UISpriteWidget[] sprites = menuObject.GetComponentsInChildren<UISpriteWidget>();
+        Assert.AreEqual(Color.blue, sprites[0].color, "the background");
+        Assert.AreEqual(Color.green, sprites[1].color, "the highlight");
+        Assert.AreEqual(Color.yellow, labels[0].color, "a label");
+        float[] rows = { -4f, -24f, -44f };
+        for (int i = 0; i < 3; ++i)
+            Assert.AreEqual(rows[i], labels[i].transform.localPosition.y, labels[i].text);
+        Assert.AreEqual(16f, labels[0].transform.localScale.y, "twice the font's 8");
+        Assert.AreEqual(new Vector3(-15f, 25f + 68f - 4f, 0f), menuObject.transform.localPosition, "above the owner");
+    }
+
+    // Choosing an item plays the owner's click sounds, and no other kind, beside the listener.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator ChoosingPlaysTheOwnersClickSound()
+    {
+        var ear = new GameObject("Ear", typeof(Camera));
+        ear.AddComponent<AudioListener>();
+        UISoundTrigger hover = menu.gameObject.AddComponent<UISoundTrigger>();
+        hover.soundClip = AudioClip.Create("Hover", 441, 1, 44100, false, false);
+        hover.trigger = UISoundTrigger.Event.HoverOn;
+        yield return null;
+        menu.Open();
+        menu.ItemPressed(Labels()[1].gameObject, true);
+        Assert.IsNull(ear.GetComponent<AudioSource>(), "a hover sound is not the choice's");
+        UISoundTrigger click = menu.gameObject.AddComponent<UISoundTrigger>();
+        click.soundClip = AudioClip.Create("Click", 441, 1, 44100, false, false);
+        click.trigger = UISoundTrigger.Event.Click;
+        menu.ItemPressed(Labels()[2].gameObject, true);
+        Assert.AreEqual("Expert", menu.choice);
+        Assert.IsNotNull(ear.GetComponent<AudioSource>(), "the click sound, played beside the listener");
+        Object.Destroy(ear);
+    }
+
     // In the lower half of the view Automatic opens upwards: the menu's bottom sits on the owner's top. The entry
     // slides in; a hover on a sliding item leaves the highlight. Animated closing disables the rows at once and
     // removes the menu 0.15 s later.

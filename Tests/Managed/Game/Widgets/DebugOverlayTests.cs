@@ -34,5 +34,23 @@ public class DebugOverlayTests
         StringAssert.Contains("no-such-folder", UIDebugOverlay.overlayLines[20], "the error's message");
         Assert.AreEqual(1, Object.FindObjectsOfType(typeof(UIDebugOverlay)).Length);
     }
+
+    // The overlay outlives a level that replaces the one it was made in; one destroyed by other code is made again
+    // by the next line, which keeps the lines before it.
+    [PlayTest(MaxFrames = 600)]
+    public IEnumerator TheOverlayOutlivesALevelAndComesBackWhenDestroyed()
+    {
+        Object.DontDestroyOnLoad(((Component)Object.FindObjectOfType(typeof(TestHost))).gameObject);
+        UIDebugOverlay.overlayLines.Clear();
+        UIDebugOverlay.AddLine("before");
+        UIDebugOverlay made = UIDebugOverlay.overlayInstance;
+        yield return Application.LoadLevelAsync("Rehearsal");
+        Assert.AreEqual("Rehearsal", Application.loadedLevelName);
+        Assert.IsTrue(made != null, "kept across the load");
+        Object.DestroyImmediate(made.gameObject);
+        UIDebugOverlay.AddLine("after");
+        Assert.IsTrue(UIDebugOverlay.overlayInstance != null, "made again");
+        CollectionAssert.AreEqual(new[] { "before", "after" }, UIDebugOverlay.overlayLines);
+    }
 }
 }

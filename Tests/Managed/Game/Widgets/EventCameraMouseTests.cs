@@ -173,6 +173,33 @@ public class EventCameraMouseTests
         yield return null;
     }
 
+    // Text for the selection (here Delete's marker) hides a shown tooltip only when tooltips do not stay while
+    // hovered.
+    [PlayTest(MaxFrames = 60)]
+    public IEnumerator TypingHidesATooltipThatDoesNotStay()
+    {
+        scene.events.acceptKeyboard = true;
+        scene.events.tooltipDelaySeconds = 0.05f;
+        scene.AddButton("Help", Vector2.zero, new Vector2(12f, 12f), Color.red, 0);
+        foreach (bool stays in new[] { true, false })
+        {
+            scene.events.tooltipStaysWhileHovered = stays;
+            foreach (object frame in ToggleTests.Tap(20f, 20f))
+                yield return frame;
+            MessageLog.heard.Clear();
+            foreach (object frame in ToggleTests.Tap(0f, 0f))
+                yield return frame;
+            for (int i = 0; i < 10 && !MessageLog.heard.Contains("Help:Tooltip(True)"); ++i)
+                yield return null;
+            Assert.Contains("Help:Tooltip(True)", MessageLog.heard, "shown");
+            MessageLog.heard.Clear();
+            foreach (object frame in PressKeys(KeyCode.Delete))
+                yield return frame;
+            Assert.Contains("Help:Input(\b)", MessageLog.heard);
+            Assert.AreEqual(!stays, MessageLog.heard.Contains("Help:Tooltip(False)"), "stays " + stays);
+        }
+    }
+
     // Placed beside the mouse with its right and bottom edges kept on the screen; an empty text fades it out and
     // keeps the label's text; without a window, showing does nothing.
     [PlayTest(MaxFrames = 10)]
@@ -341,6 +368,56 @@ public class EventCameraMouseTests
         scene.events.acceptKeyboard = true;
         UICamera.selectedObject = null;
         Assert.IsFalse(UICamera.IsListed(button.gameObject), "the selection's hold went with it");
+    }
+
+    IEnumerable PressKeys(params KeyCode[] keys)
+    {
+        foreach (KeyCode key in keys)
+        {
+            UICamera.customInputHook = () => Device.SetKey((int)key, true);
+            yield return null;
+            UICamera.customInputHook = () => Device.SetKey((int)key, false);
+            yield return null;
+        }
+        UICamera.customInputHook = null;
+    }
+
+    // W, S, D and A step the selection as the arrows do, but not while a text field has it: there only the arrows
+    // navigate. With the mouse on, the cancel key drops the selection, which then hears no key.
+    [PlayTest(MaxFrames = 30)]
+    public IEnumerator LetterKeysNavigateAndTheCancelKeyDropsTheSelection()
+    {
+        scene.events.acceptMouse = false;
+        scene.events.acceptKeyboard = true;
+        TestQuad button = scene.AddButton("Menu", Vector2.zero, new Vector2(10f, 10f), Color.red, 0);
+        UICamera.selectedObject = button.gameObject;
+        MessageLog.heard.Clear();
+        foreach (object frame in PressKeys(KeyCode.W, KeyCode.S, KeyCode.D, KeyCode.A))
+            yield return frame;
+        Assert.AreEqual("Menu:Key(273) Menu:Key(274) Menu:Key(275) Menu:Key(276)",
+                        string.Join(" ", MessageLog.heard.ToArray()));
+
+        var field = new GameObject("Field");
+        UIBitmapFont font = TestFonts.MakeBlockFont();
+        TestFonts.AddLabel(font, field.transform, Vector2.zero, "");
+        field.AddComponent<UITextInput>();
+        field.AddComponent<MessageLog>();
+        UICamera.selectedObject = field;
+        MessageLog.heard.Clear();
+        foreach (object frame in PressKeys(KeyCode.W, KeyCode.UpArrow))
+            yield return frame;
+        CollectionAssert.AreEqual(new[] { "Field:Key(273)" }, MessageLog.heard.FindAll(line => line.Contains("Key")),
+                                  "a text field's letters are text");
+
+        scene.events.acceptMouse = true;
+        UICamera.selectedObject = button.gameObject;
+        MessageLog.heard.Clear();
+        foreach (object frame in PressKeys(KeyCode.Escape))
+            yield return frame;
+        Assert.IsNull(UICamera.selectedObject, "the cancel key drops the selection");
+        CollectionAssert.Contains(MessageLog.heard, "Menu:Select(False)");
+        CollectionAssert.DoesNotContain(MessageLog.heard, "Menu:Key(27)");
+        TestFonts.Destroy(font);
     }
 }
 }

@@ -109,6 +109,91 @@ public class ExampleTests
         Assert.AreEqual(before.x + 4f, item.transform.localPosition.x, 1e-4f, "moved by the drag");
     }
 
+    // Let go over a surface, a carried item becomes a copy of its prefab where the touch met the surface, standing
+    // on it (its up along the surface's normal, toward the camera); the item itself goes.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator ADropOnASurfacePlacesACopyOfThePrefab()
+    {
+        var layer = new GameObject("Drag layer");
+        layer.transform.parent = scene.stage.root.transform;
+        layer.transform.localPosition = new Vector3(0f, 0f, -5f);
+        layer.transform.localScale = Vector3.one;
+        layer.AddComponent<UICarryLayer>();
+        TestQuad table = scene.AddButton("Table", new Vector2(16f, 0f), new Vector2(20f, 20f), Color.blue, 0);
+        table.gameObject.AddComponent<UICarrySurface>().rotatePlaced = true;
+        var cup = new GameObject("Cup");
+        TestQuad item = scene.AddButton("Item", new Vector2(-16f, 0f), new Vector2(8f, 8f), Color.red, 2);
+        item.gameObject.AddComponent<UICarryItem>().prefab = cup;
+        yield return null;
+
+        EventStage.Touch(1, TouchPhase.Began, -16f, 0f);
+        yield return null;
+        for (float x = -16f; x < 12f; x += 4f)
+        {
+            EventStage.Move(1, x, 0f, x + 4f, 2f);
+            yield return null;
+        }
+        EventStage.Touch(1, TouchPhase.Ended, 12f, 2f);
+        yield return null;
+        yield return null;
+        Assert.IsTrue(item == null, "the carried item is gone");
+        Assert.AreEqual(1, table.transform.childCount, "one copy placed on the table");
+        Transform placed = table.transform.GetChild(0);
+        Vector3 at = scene.stage.root.transform.InverseTransformPoint(placed.position);
+        Assert.AreEqual(12f, at.x, 0.01f, "where the finger let go");
+        Assert.AreEqual(2f, at.y, 0.01f);
+        Assert.Less(Vector3.Angle(-scene.stage.camera.transform.forward, placed.up), 0.1f, "standing on the table");
+        Object.DestroyImmediate(cup);
+    }
+
+    // A click asks for the scene by its name (here one the build lacks, which the engine reports); without a name
+    // it asks for none.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator AClickAsksForItsScene()
+    {
+        Play.CaptureLog();
+        UIClickLoadsScene loader = new GameObject("Loader").AddComponent<UIClickLoadsScene>();
+        loader.gameObject.SendMessage("OnWidgetClick");
+        loader.sceneName = "Nowhere";
+        loader.gameObject.SendMessage("OnWidgetClick");
+        yield return null;
+        string[] asked = System.Array.FindAll(Play.LoggedMessages(), line => line.Contains("couldn't be loaded"));
+        Assert.AreEqual(1, asked.Length, "one request");
+        StringAssert.Contains("'Nowhere'", asked[0]);
+    }
+
+    // A turn follower turns a share of the way to its turn under the parent each frame; a facer turns toward its
+    // target by a share each frame and ends facing it.
+    [PlayTest(MaxFrames = 12)]
+    public IEnumerator TurnFollowersAndFacersTurnTowardTheirAim()
+    {
+        var parent = new GameObject("Turning parent");
+        var follower = new GameObject("Turn follower");
+        follower.transform.parent = parent.transform;
+        follower.transform.localRotation = Quaternion.Euler(0f, 0f, 10f);
+        UITrailRotation trail = follower.AddComponent<UITrailRotation>();
+        var aim = new GameObject("Aim");
+        aim.transform.position = new Vector3(5f, 0f, 0f);
+        UISmoothFacing facer = new GameObject("Facer").AddComponent<UISmoothFacing>();
+        facer.target = aim.transform;
+        yield return null;
+        parent.transform.rotation = Quaternion.Euler(0f, 0f, 90f);
+        yield return null;
+        yield return null;
+        float turned = follower.transform.rotation.eulerAngles.z;
+        Assert.Greater(turned, 10f, "on its way");
+        Assert.Less(turned, 99f, "lagging behind");
+        float facing = facer.transform.rotation.eulerAngles.y;
+        Assert.Greater(facing, 0f, "turning toward the target on its right");
+        Assert.Less(facing, 89f, "not there yet");
+
+        trail.speed = 1000f;
+        facer.speed = 1000f;
+        yield return null;
+        Assert.AreEqual(100f, follower.transform.rotation.eulerAngles.z, 0.01f, "its own turn on top of the parent's");
+        Assert.Less(Vector3.Angle(facer.transform.forward, Vector3.right), 0.01f, "facing the target");
+    }
+
     // At 50 letters a second a letter waits 0.02 s and one after a full stop or a line break 0.08 s: in test frames
     // of 0.025 s one frame, and four. Then the component goes.
     [PlayTest(MaxFrames = 30)]

@@ -165,6 +165,17 @@ public class FontAtlasTests
         star.MarkAsDirty();
         Assert.AreEqual(new Vector2(10f / 8, 1f), font.MeasureText("A:)A", true, UISymbolStyle.Uncolored),
                         "a symbol without its sprite is not one");
+
+        // Nor is one whose atlas has lost its page, or that has no atlas to look in.
+        star.spriteName = "Star";
+        star.MarkAsDirty();
+        Texture page = atlas.material.mainTexture;
+        atlas.material.mainTexture = null;
+        Assert.IsFalse(star.Validate(atlas), "an atlas without its page");
+        Assert.IsNull(star.sprite);
+        atlas.material.mainTexture = page;
+        star.MarkAsDirty();
+        Assert.IsFalse(star.Validate(null), "no atlas");
         Destroy(font, atlas);
     }
 

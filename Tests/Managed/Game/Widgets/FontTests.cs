@@ -20,6 +20,21 @@ public class FontTests
         Assert.IsFalse(data.isValid);
     }
 
+    // Trimming the set cuts every glyph of it to the page area; an empty set has nothing to cut.
+    [Test]
+    public void TrimmingTheSetCutsEveryGlyph()
+    {
+        var data = new UIFontData();
+        data.Trim(0, 0, 8, 8);
+        BMGlyph a = data.GetGlyph('a', true);
+        BMGlyph b = data.GetGlyph('b', true);
+        a.width = a.height = 10;
+        b.x = 20;
+        b.width = b.height = 10;
+        data.Trim(0, 0, 25, 8);
+        Assert.AreEqual(new[] { 10, 8, 5, 8 }, new[] { a.width, a.height, b.width, b.height });
+    }
+
     // Loaded data may hold a code twice, a null glyph or an odd kerning list: lookups go on, the first glyph wins.
     [Test]
     public void DamagedGlyphDataIsReadWithoutThrowing()

@@ -76,6 +76,60 @@ public class KitToolsTests
         Assert.AreEqual(new Vector3(100, 100, 0), box.size);
     }
 
+    // Layers go down a whole branch; a message to all objects reaches each of them, with its argument or without;
+    // children switch together while their parent stays; a layer's camera is the first that draws it, by its low
+    // five bits; a plain transform's branch is snapped down to its scales.
+    [Test]
+    public void LayersMessagesChildrenCamerasAndSnapping()
+    {
+        var top = new GameObject("Top");
+        GameObject middle = UIKitTools.AddChild(top);
+        GameObject leaf = UIKitTools.AddChild(middle);
+        UIKitTools.SetLayerRecursive(top, 5);
+        Assert.AreEqual(new[] { 5, 5, 5 }, new[] { top.layer, middle.layer, leaf.layer });
+
+        MessageLog.heard.Clear();
+        middle.name = "Middle";
+        middle.AddComponent<MessageLog>();
+        leaf.name = "Leaf";
+        leaf.AddComponent<MessageLog>();
+        UIKitTools.SendToAllObjects("OnWidgetClick");
+        UIKitTools.SendToAllObjects("OnWidgetKey", KeyCode.Tab);
+        MessageLog.heard.Sort();
+        CollectionAssert.AreEqual(new[] { "Leaf:Click", "Leaf:Key(9)", "Middle:Click", "Middle:Key(9)" },
+                                  MessageLog.heard);
+        MessageLog.heard.Clear();
+
+        GameObject second = UIKitTools.AddChild(top);
+        UIKitTools.SetChildrenActive(top, false);
+        Assert.IsTrue(top.activeSelf, "the parent stays");
+        Assert.IsFalse(middle.activeSelf || second.activeSelf);
+        UIKitTools.SetChildrenActive(top, true);
+        Assert.IsTrue(middle.activeSelf && second.activeSelf);
+
+        // Three cameras, drawing layer 0, layer 8 and layer 9 only.
+        var eyes = (GameObject)Object.Instantiate(Resources.Load("Effects/Eyes"));
+        try
+        {
+            Assert.AreEqual("Eye 1", UIKitTools.FindCameraForLayer(8).name);
+            Assert.AreEqual("Eye 1", UIKitTools.FindCameraForLayer(40).name, "40 is layer 8 in five bits");
+            Assert.AreEqual("Eye 2", UIKitTools.FindCameraForLayer(9).name);
+            Assert.IsNull(UIKitTools.FindCameraForLayer(3), "no camera draws it");
+        }
+        finally
+        {
+            Object.DestroyImmediate(eyes);
+        }
+
+        var plain = new GameObject("Plain");
+        GameObject inside = UIKitTools.AddChild(plain);
+        plain.transform.localScale = new Vector3(2.4f, 3.6f, 1f);
+        inside.transform.localPosition = new Vector3(0.4f, -1.6f, 0f);
+        UIKitTools.SnapToPixels(plain.transform);
+        Assert.AreEqual(new Vector3(2f, 4f, 1f), plain.transform.localScale);
+        Assert.AreEqual(new Vector3(0f, -2f, 0f), inside.transform.localPosition, "and its children");
+    }
+
     [Test]
     public void ActivatingABranchWakesItDownToTheFirstLevelThatWasOn()
     {

@@ -128,19 +128,35 @@ public class LayoutTests
         Object.Destroy(window);
     }
 
-    // The push runs late in the frame, after other components' updates.
-    [PlayTest(MaxFrames = 3)]
+    // The push runs late in the frame, after other components' updates; an object without a widget has nothing to
+    // colour and is no error.
+    [PlayTest(MaxFrames = 4)]
     public IEnumerator TheColourSetterDrivesItsWidgetEachFrame()
     {
+        Play.CaptureLog();
         var holder = new GameObject("Tinted");
         TestQuad quad = holder.AddComponent<TestQuad>();
         quad.color = Color.red;
         UIWidgetColorSetter setter = holder.AddComponent<UIWidgetColorSetter>();
+        new GameObject("Bare").AddComponent<UIWidgetColorSetter>();
         yield return new WaitForEndOfFrame();
         Assert.AreEqual(Color.white, quad.color, "the default is white");
         setter.widgetColor = new Color(0f, 0.5f, 1f, 0.25f);
         yield return new WaitForEndOfFrame();
         Assert.AreEqual(new Color(0f, 0.5f, 1f, 0.25f), quad.color);
+        holder.AddComponent<RedInUpdate>();
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(new Color(0f, 0.5f, 1f, 0.25f), quad.color, "after the update that painted it red");
+        CollectionAssert.IsEmpty(System.Array.FindAll(Play.LoggedMessages(), line => line.Contains("Exception")));
+    }
+}
+
+// Paints its widget red in every update.
+public class RedInUpdate : MonoBehaviour
+{
+    void Update()
+    {
+        GetComponent<UIWidget>().color = Color.red;
     }
 }
 }

@@ -153,6 +153,7 @@ public class ScrollViewTests
         yield return null;
         Assert.AreEqual(1, settled, "the release");
         Assert.IsTrue(scroller.GetComponent<UIPanelScrollSpring>().enabled, "the spring pulls back");
+        Assert.AreEqual(13f, scroller.GetComponent<UIPanelScrollSpring>().stiffness, "at the scroller's strength");
         for (int i = 0; i < 150 && scroller.GetComponent<UIPanelScrollSpring>().enabled; ++i)
             yield return null;
         Assert.AreEqual(42f, offset, 0.05f, "the last item on the window's bottom edge");
@@ -161,6 +162,62 @@ public class ScrollViewTests
         scene.stage.Save("scroll-sprung");
         WidgetStage.AssertColor(new Color32(255, 0, 255, 255), scene.stage.At(0f, -15f), "the last item at the bottom");
         Assert.GreaterOrEqual(settled, 1);
+    }
+
+    // A list that scrolls only up and down follows the finger's vertical share of a slanted drag and none of a
+    // sideways one.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator ALockedAxisTakesNoneOfTheDrag()
+    {
+        EventStage.Touch(1, TouchPhase.Began, 0f, 0f);
+        yield return null;
+        for (int i = 1; i <= 3; ++i)
+        {
+            EventStage.Move(1, 2f * (i - 1), 2f * (i - 1), 2f * i, 2f * i);
+            yield return null;
+        }
+        for (int i = 4; i <= 6; ++i)
+        {
+            EventStage.Move(1, 2f * (i - 1), 6f, 2f * i, 6f);
+            yield return null;
+        }
+        EventStage.Touch(1, TouchPhase.Ended, 12f, 6f);
+        scroller.currentMomentum = Vector3.zero;
+        yield return null;
+        Assert.AreEqual(6f, offset, 0.01f, "up with the finger");
+        AssertWindowStays();
+    }
+
+    // A horizontal bar shows the window's share of contents wider than it, and where the window sits in them.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator AHorizontalBarShowsTheWindowsShareOfWideContents()
+    {
+        content.localScale = new Vector3(2f, 1f, 1f);
+        UIScrollBar bar = AddVerticalBar();
+        bar.orientation = UIBarAxis.Horizontal;
+        scroller.horizontalBar = bar;
+        yield return null;
+        Assert.AreEqual(40f / 60f, bar.handleFraction, 1e-4f, "40 of 60 units");
+        Assert.AreEqual(0.5f, bar.scrollPosition, 1e-4f, "the window in the middle");
+    }
+
+    // A bar shown only when needed starts hidden over contents that fit, and follows them when they grow past the
+    // window: a change of the panel's contents reaches the bar.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator ABarShownIfNeededStartsHiddenAndFollowsTheContents()
+    {
+        for (int i = 2; i < content.childCount; ++i)
+            content.GetChild(i).gameObject.SetActive(false);
+        UIScrollBar bar = AddVerticalBar();
+        scroller.verticalBar = bar;
+        yield return null;
+        Assert.AreEqual(0f, bar.alpha, "two items fit the window");
+        Assert.AreEqual(1f, bar.handleFraction);
+        for (int i = 2; i < content.childCount; ++i)
+            content.GetChild(i).gameObject.SetActive(true);
+        yield return null;
+        yield return null;
+        Assert.AreEqual(1f - 42f / 82f, bar.handleFraction, 1e-4f, "all six: the window's share of them");
     }
 
     // A quick flick keeps the contents gliding after the finger has gone, slower each frame, until the momentum
@@ -220,6 +277,27 @@ public class ScrollViewTests
         Assert.Greater(travels[0], 0f, "down into the list");
         Assert.AreEqual(2f * travels[0], travels[1], 0.1f * travels[0], "twice the factor");
         Assert.Less(travels[1], 42f, "short of the end");
+    }
+
+    // An item's relay hands the wheel on to the scroller above it, and nothing while it is switched off.
+    [PlayTest(MaxFrames = 30)]
+    public IEnumerator AnItemsRelayHandsOnTheWheelUnlessSwitchedOff()
+    {
+        scroller.scrollWheelFactor = 0.2f;
+        GameObject item = content.GetChild(0).gameObject;
+        UIScrollRelay relay = item.GetComponent<UIScrollRelay>();
+        yield return null;
+        Assert.AreSame(scroller, relay.targetScroller, "found above the item");
+        relay.enabled = false;
+        item.SendMessage("OnWidgetScroll", -1f);
+        for (int i = 0; i < 10; ++i)
+            yield return null;
+        Assert.AreEqual(0f, offset, "a switched-off relay hands nothing on");
+        relay.enabled = true;
+        item.SendMessage("OnWidgetScroll", -1f);
+        for (int i = 0; i < 10; ++i)
+            yield return null;
+        Assert.Greater(offset, 0.1f, "the wheel reached the list");
     }
 
     // A finger that stops a glide and lets go leaves the list where it stopped; a drag on an item past the
@@ -341,6 +419,42 @@ public class ScrollViewTests
         Assert.GreaterOrEqual(index, 2, "9 units of drag and the flick's lead pass item 2's half way");
         AssertWindowStays();
     }
+    // Without a scroll view above it a snapper says so and switches itself off. On one, a bar's release settles it
+    // too; of two children as near the centre the first is chosen, and a locked axis keeps its place; the glide is
+    // stopped; with its children gone nothing is centred.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator SnappingTiesLockedAxesAndNoScroller()
+    {
+        VeltoEngine.Testing.Play.CaptureLog();
+        UISnapToNearestChild stray = new GameObject("Stray").AddComponent<UISnapToNearestChild>();
+        Assert.IsFalse(stray.enabled, "no scroll view above it");
+        StringAssert.Contains(UIKitLiterals.kSnapNeedsScrollerWarning,
+                              string.Join("\n", VeltoEngine.Testing.Play.LoggedMessages()));
+
+        UIScrollBar bar = AddVerticalBar();
+        scroller.verticalBar = bar;
+        UISnapToNearestChild snap = content.gameObject.AddComponent<UISnapToNearestChild>();
+        yield return null;
+        scroller.DisableSpring();
+        scroller.MoveRelative(new Vector3(0f, 7f, 0f));
+        scroller.currentMomentum = Vector3.zero;
+        bar.releaseCallback();
+        Assert.AreEqual("Item1", snap.centeredObject.name, "halfway between items 1 and 2: the first");
+        UIPanelScrollSpring spring = list.GetComponent<UIPanelScrollSpring>();
+        Assert.AreEqual(0f, spring.destination.y, 1e-4f, "item 1 to the centre");
+
+        scroller.dragScale = new Vector3(1f, 0f, 0f);
+        scroller.currentMomentum = new Vector3(0f, 0.01f, 0f);
+        snap.Recenter();
+        Assert.AreEqual(7f, spring.destination.y, 1e-4f, "the locked axis stays");
+        Assert.AreEqual(Vector3.zero, scroller.currentMomentum, "the glide stops");
+
+        while (content.childCount > 0)
+            content.GetChild(0).parent = null;
+        snap.Recenter();
+        Assert.IsNull(snap.centeredObject, "no children");
+    }
+
     // Feathered edges widen what must fit, both of them; without clipping, the whole screen width stands for half the
     // window; a requested reset is done once.
     [PlayTest(MaxFrames = 20)]

@@ -100,6 +100,14 @@ public class SliderTests
         Assert.AreEqual(1f, slider.value, "a key moves one step");
         CollectionAssert.AreEqual(new[] { 1f, 0.25f, 0.75f, 1f }, listener.heard);
         yield return null;
+
+        // The confirm key presses the selected slider without pointing anywhere: the value stays.
+        UICamera.customInputHook = () => Device.SetKey((int)KeyCode.Return, true);
+        yield return null;
+        UICamera.customInputHook = () => Device.SetKey((int)KeyCode.Return, false);
+        yield return null;
+        UICamera.customInputHook = null;
+        Assert.AreEqual(1f, slider.value, "the confirm key is no touch");
     }
 
     static bool MessageLogHeardClick()
@@ -180,6 +188,51 @@ public class SliderTests
         Assert.AreEqual(0.05f, slider.value, "well above the value taken as 0");
     }
 
+    // The knob sits at the fill's end, the value's share of the area along the slider's axis, its other coordinate
+    // kept; over a filled sprite the fill is the sprite's amount, and an inverted fill puts the knob that far from
+    // the area's far end.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator TheKnobSitsAtTheFillsEnd()
+    {
+        SliderListener listener;
+        UIValueSlider slider = AddSlider(out listener);
+        Transform knob = new GameObject("Knob").transform;
+        knob.parent = slider.transform;
+        knob.localPosition = new Vector3(0f, 3f, 0f);
+        slider.knob = knob;
+        yield return null;
+        slider.value = 0.25f;
+        Assert.AreEqual(new Vector3(10f, 3f, 0f), knob.localPosition, "a quarter of 40 along");
+        slider.sliderAxis = UISliderAxis.Vertical;
+        slider.value = 0.5f;
+        Assert.AreEqual(new Vector3(10f, 4f, 0f), knob.localPosition, "half of 8 up");
+
+        UIImageAtlas atlas = SpritePage.Make();
+        try
+        {
+            UIFillingSprite bar = SpritePage.AddSprite<UIFillingSprite>(scene.stage, atlas, "Solid", new Vector2(0f, 20f),
+                                                                        new Vector2(40f, 8f));
+            bar.fillMode = UIFillMode.Horizontal;
+            bar.invertFill = true;
+            var holder = new GameObject("Filled slider");
+            holder.AddComponent<BoxCollider>();
+            UIValueSlider filled = holder.AddComponent<UIValueSlider>();
+            filled.fillTransform = bar.cachedTransform;
+            Transform thumb = new GameObject("Thumb").transform;
+            thumb.parent = holder.transform;
+            filled.knob = thumb;
+            filled.value = 0.25f;
+            Assert.AreEqual(0.25f, bar.amount, "the sprite fills a quarter");
+            Assert.AreEqual(new Vector3(30f, 0f, 0f), thumb.localPosition,
+                            "a quarter from the far end");
+            Assert.AreEqual(new Vector3(40f, 8f, 1f), bar.cachedTransform.localScale, "the sprite keeps its size");
+        }
+        finally
+        {
+            SpritePage.Destroy(atlas);
+        }
+    }
+
     // A vertical bar over y 24..-24 whose handle is a quarter of it: a tap on the track moves the handle's centre to
     // the tap, a drag of the handle keeps the finger's offset, and a reversed bar counts from the bottom.
     [PlayTest(MaxFrames = 16)]
@@ -238,6 +291,12 @@ public class SliderTests
             yield return new WaitForEndOfFrame();
             WidgetStage.AssertColor(kShownRed, scene.stage.At(0f, 12f), "reversed, a quarter from the top");
             WidgetStage.AssertColor(kShownBlue, scene.stage.At(0f, -12f), "and gone from below");
+            EventStage.Touch(3, TouchPhase.Began, 0f, -12f);
+            yield return null;
+            EventStage.Touch(3, TouchPhase.Ended, 0f, -12f);
+            yield return null;
+            Assert.AreEqual(1f / 6f, bar.scrollPosition, 1e-5f,
+                            "the handle's centre 30 of the 36 pixels down: a sixth, counted from the bottom");
 
             bar.orientation = UIBarAxis.Horizontal;
             Assert.AreEqual(new Vector3(48f, 8f, 1f), track.cachedTransform.localScale, "the track turns");
@@ -245,6 +304,7 @@ public class SliderTests
             Assert.AreEqual(6f, touched.size.x / touched.size.y, 1e-3f, "and its touch box with it");
             bar.reversed = false;
             bar.handleFraction = 1f;
+            Assert.AreEqual(4, changes.Count, "a new handle length is a change too");
             bar.Relayout();
             bar.SetFromLocalPoint(40f, 0f);
             Assert.AreEqual(0f, bar.scrollPosition, "a handle as long as the track leaves no span");

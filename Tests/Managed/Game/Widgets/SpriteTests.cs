@@ -383,8 +383,10 @@ public class SpriteTests
     }
 
     // Within a thousandth of full the sweep is drawn as the whole quad, with no sliver cut off; a sweep short of full
-    // by a twentieth of its quarter turn is cut, one corner moved in along the edge it has not reached.
+    // by a two-hundredth or a twentieth of its quarter turn is cut, one corner moved in along the edge it has not
+    // reached.
     [TestCase(0.9995f, true)]
+    [TestCase(0.995f, false)]
     [TestCase(0.95f, false)]
     public void ACornerSweepIsWholeOnlyWithinAThousandthOfFull(float amount, bool whole)
     {

@@ -181,8 +181,27 @@ public class TweenTests
         UIPositionTween.Begin(tween.gameObject, 1f, new Vector3(20f, 0f, 0f));
         Assert.AreEqual(0f, tween.progress);
         Assert.AreEqual(UIPlayDirection.Forward, tween.direction);
+        Assert.IsTrue(tween.finishTarget == null && tween.finishMessage == null && tween.finishedHandler == null,
+                      "the last caller's finish is forgotten");
         tween.Flip();
         Assert.AreEqual(UIPlayDirection.Forward, tween.direction, "nothing to go back from at the start");
+    }
+
+    // A finish target destroyed before the end is skipped: the run still ends, and nothing is thrown.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator AGoneFinishTargetIsSkipped()
+    {
+        VeltoEngine.Testing.Play.CaptureLog();
+        UIPositionTween tween = UIPositionTween.Begin(new GameObject("Mover"), 0.05f, Vector3.one);
+        var target = new GameObject("Gone");
+        tween.finishTarget = target;
+        tween.finishMessage = "OnTweenDone";
+        Object.DestroyImmediate(target);
+        for (int i = 0; i < 8 && tween.enabled; ++i)
+            yield return null;
+        Assert.IsFalse(tween.enabled, "the run ended");
+        CollectionAssert.IsEmpty(System.Array.FindAll(VeltoEngine.Testing.Play.LoggedMessages(),
+                                                      line => line.Contains("Exception")));
     }
 
     // The real-time clock hands out at most a second: a gap of 1.5 s between two samples gives 1 s, and the half

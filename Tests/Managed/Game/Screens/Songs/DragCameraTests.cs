@@ -335,9 +335,14 @@ public class DragCameraTests : ScreenTest
         item.SendMessage("OnWidgetDrag", new Vector2(-20f, 0f));
         Assert.IsTrue(camera.pressed);
         Assert.AreEqual(20f, camera.transform.localPosition.x, 1e-3f);
+        camera.scrollWheelFactor = 2f;
+        item.SendMessage("OnWidgetScroll", 3f);
+        Assert.AreEqual(6f, camera.scroll, 1e-4f, "the wheel too");
         relay.enabled = false;
         item.SendMessage("OnWidgetDrag", new Vector2(-20f, 0f));
         Assert.AreEqual(20f, camera.transform.localPosition.x, 1e-3f, "a disabled relay hands nothing on");
+        item.SendMessage("OnWidgetScroll", 3f);
+        Assert.AreEqual(6f, camera.scroll, 1e-4f, "nor the wheel");
         Assert.IsNotNull(converted.targetScroller);
         Assert.AreSame(oldPanel.gameObject, converted.targetScroller.gameObject);
         Assert.IsNull(converted.legacyPanelLink);
