@@ -130,6 +130,25 @@ TEST_F(ParticleStepTest, TheStartDelayEatsFramesBeforeAnyStep)
     EXPECT_EQ(system.GetParticleCount(), 8u);
 }
 
+TEST_F(ParticleStepTest, ALoopingCycleWrapsAndCountsItselfAndAOneShotHaltsAtItsEnd)
+{
+    for (const bool looping : {true, false})
+    {
+        ParticleSystem& system = MakeSystem(0.0f);
+        system.GetMainSettings().looping = looping;
+        system.GetMainSettings().lengthInSec = 0.05f;
+        system.Update(0.02f, false, false, 0);
+        system.Update(0.02f, false, false, 0);
+        EXPECT_EQ(system.GetRunState().cycleCount, 0) << looping;
+        system.Update(0.02f, false, false, 0);
+        const ParticleRunState& state = system.GetRunState();
+        EXPECT_NEAR(state.cycleTime, looping ? 0.01f : 0.05f, 1e-5f) << looping;
+        EXPECT_EQ(state.cycleCount, looping ? 1 : 0) << looping;
+        EXPECT_EQ(state.isHalted, !looping) << looping;
+        EXPECT_EQ(state.emissionOff, !looping) << looping;
+    }
+}
+
 TEST_F(ParticleStepTest, FramesThatAreTooShortOrNotANumberDoNothing)
 {
     ParticleSystem& system = MakeSystem(100.0f);
