@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -193,6 +194,48 @@ TEST(RotationModuleTest, TheReplayTurnsEachParticleByItsOwnSpinOverTheTimeLived)
         particles.angle[0] = 0.0f;
         keyed.AddIntegratedRotation(particles);
         EXPECT_NEAR(particles.angle[0], 2.0f * 2.0f * age, 1e-5f) << age;
+    }
+}
+
+// Each module draws a particle's share of a random range with a salt of its own, so that the two spins of one
+// particle are not tied together; curves of more keys than the fast form holds blend the same way.
+TEST(RotationModuleTest, EachModuleTakesTheParticlesShareOfARandomRangeWithItsOwnSalt)
+{
+    constexpr std::uint32_t kRotationSalt = 0x6AED452Eu;
+    constexpr std::uint32_t kBySpeedSalt = 0xDEC4AEA1u;
+    AnimationCurve flatFour;
+    AnimationCurve flatZero;
+    for (const float time : {0.0f, 0.3f, 0.6f, 1.0f})
+    {
+        flatFour.AddKey({time, 4.0f});
+        flatZero.AddKey({time, 0.0f});
+    }
+    MinMaxCurve betweenCurves;
+    betweenCurves.minMaxState = kMinMaxRandomBetweenCurves;
+    betweenCurves.maxCurve = flatFour;
+    betweenCurves.minCurve = flatZero;
+    betweenCurves = ReadBack(betweenCurves);
+    ASSERT_FALSE(betweenCurves.IsOptimized());
+    for (const MinMaxCurve& curve : {Constants(0.0f, 4.0f), betweenCurves})
+    {
+        ParticleBuffer particles;
+        particles.EnableSpin();
+        for (const std::uint32_t seed : {5u, 9u, 40u})
+            AddTestParticle(particles, {.age = 0.5f, .seed = seed});
+        RotationModule rotation;
+        rotation.curve = curve;
+        rotation.AddSpin(particles, 0, 3);
+        std::vector<float> byAge(particles.spin.begin(), particles.spin.end());
+        std::fill(particles.spin.begin(), particles.spin.end(), 0.0f);
+        RotationBySpeedModule bySpeed;
+        bySpeed.curve = curve;
+        bySpeed.AddSpinBySpeed(particles, 0, 3);
+        for (std::size_t i = 0; i < 3; ++i)
+        {
+            const std::uint32_t seed = particles.seed[i];
+            EXPECT_NEAR(byAge[i], 4.0f * ParticleRandom::ParticleValue(seed, kRotationSalt), 1e-5f) << seed;
+            EXPECT_NEAR(particles.spin[i], 4.0f * ParticleRandom::ParticleValue(seed, kBySpeedSalt), 1e-5f) << seed;
+        }
     }
 }
 
