@@ -412,6 +412,29 @@ TEST(VelocityModuleTest, VelocityIsAddedForOneStepInItsSpace)
     EXPECT_FLOAT_EQ(particles.extraMotion[0].y, 1.0f);
 }
 
+TEST(VelocityModuleTest, EachAxisTakesItsShareFromOneRandomSeededByTheParticleAndTheModulesSalt)
+{
+    constexpr std::uint32_t kVelocitySalt = 0xE0FBD834u;
+    VelocityModule module;
+    module.x = Constants(0.0f, 4.0f);
+    module.y = Constants(0.0f, 4.0f);
+    module.z = Constants(0.0f, 4.0f);
+    ParticleMainSettings settings;
+    settings.moveWithTransform = true;
+    ParticleBuffer particles;
+    for (const std::uint32_t seed : {5u, 9u, 40u})
+        AddTestParticle(particles, {.age = 0.5f, .seed = seed});
+    module.AddVelocity(settings, ParticleRunState{}, particles, 0, particles.GetCount());
+    for (std::size_t i = 0; i < particles.GetCount(); ++i)
+    {
+        ParticleRandom random(particles.seed[i] + kVelocitySalt);
+        const float rx = random.NextFloat();
+        const float ry = random.NextFloat();
+        const float rz = random.NextFloat();
+        ExpectNear(particles.extraMotion[i], {4.0f * rx, 4.0f * ry, 4.0f * rz});
+    }
+}
+
 TEST(VelocityModuleTest, TheReplayAddsTheTravelAndTheBoundsTheReach)
 {
     ParticleMainSettings settings;

@@ -187,6 +187,62 @@ TEST(ColorModuleTest, ColourBySpeedMapsTheSpeedRange)
     }
 }
 
+// A curve drawing between two constants, as read from a stored file.
+MinMaxCurve Between(float low, float high)
+{
+    MinMaxCurve curve;
+    curve.minMaxState = kMinMaxRandomBetweenConstants;
+    const Keyframe lowKey[] = {{0.0f, low}};
+    const Keyframe highKey[] = {{0.0f, high}};
+    curve.minCurve.SetKeys(lowKey);
+    curve.maxCurve.SetKeys(highKey);
+    return ReadBack(curve);
+}
+
+// Each drawing module takes a particle's share of a random range with a salt of its own, so that a particle's size,
+// size by speed, frame and row are not tied to one another.
+TEST(SizeModuleTest, EachDrawingModuleTakesTheParticlesShareWithItsOwnSalt)
+{
+    constexpr std::uint32_t kSizeSalt = 0x8D2C8431u;
+    constexpr std::uint32_t kSizeBySpeedSalt = 0xF3857F6Fu;
+    constexpr std::uint32_t kFrameSalt = 0x13740583u;
+    constexpr std::uint32_t kRowSalt = 0xAF502044u;
+    ParticleBuffer particles;
+    for (const std::uint32_t seed : {5u, 9u, 40u, 77u})
+        AddTestParticle(particles, {.age = 0.5f, .seed = seed});
+    const std::size_t count = particles.GetCount();
+
+    SizeModule size;
+    size.curve = Between(0.0f, 4.0f);
+    std::vector<float> sizes(count, 1.0f);
+    size.ScaleSizes(particles, sizes, 0, count);
+    SizeBySpeedModule bySpeed;
+    bySpeed.curve = Between(0.0f, 4.0f);
+    std::vector<float> speedSizes(count, 1.0f);
+    bySpeed.ScaleSizesBySpeed(particles, speedSizes, 0, count);
+    UVModule sheet;
+    sheet.frameOverTime = Between(0.0f, 0.999f);
+    const std::vector<float> frames = Frames(sheet, particles);
+    UVModule rows;
+    rows.animationType = UVModule::kSingleRow;
+    rows.randomRow = true;
+    rows.tilesX = 2;
+    rows.tilesY = 4;
+    rows.frameOverTime = MinMaxCurve();
+    rows.frameOverTime.scalar = 0.0f;
+    rows.Validate();
+    const std::vector<float> rowStarts = Frames(rows, particles);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const std::uint32_t seed = particles.seed[i];
+        EXPECT_NEAR(sizes[i], 4.0f * ParticleRandom::ParticleValue(seed, kSizeSalt), 1e-5f) << seed;
+        EXPECT_NEAR(speedSizes[i], 4.0f * ParticleRandom::ParticleValue(seed, kSizeBySpeedSalt), 1e-5f) << seed;
+        EXPECT_NEAR(frames[i], 0.999f * ParticleRandom::ParticleValue(seed, kFrameSalt), 1e-5f) << seed;
+        const int row = std::min(3, static_cast<int>(4.0f * ParticleRandom::ParticleValue(seed, kRowSalt)));
+        EXPECT_EQ(CellOf(rowStarts[i], rows) / rows.tilesX, row) << seed;
+    }
+}
+
 TEST(SizeModuleTest, SizesFollowTheCurveAndNeverGoNegative)
 {
     ParticleBuffer particles;
