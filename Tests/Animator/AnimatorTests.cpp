@@ -441,6 +441,8 @@ TEST_F(AnimatorTest, ARingOfFramesKeepsTheNewestAndSeeksToTheFrameInForce)
     Animator& animator = MakeAnimator(rig, MakeAvatar(), MakeController());
     AnimatorRecorder recorder(MemoryLabel::Animation);
     recorder.AllocateFrames(3);
+    EXPECT_EQ(recorder.CurrentTime(), -1.0f) << "nothing recorded yet";
+    EXPECT_EQ(recorder.Seek(0.0f), nullptr);
     for (int frame = 0; frame < 5; ++frame)
         recorder.Record(1.0f, *animator.GetAvatarMemory());
     // Times 0 to 4; the ring keeps 2, 3 and 4, the oldest in the slot after the newest.
