@@ -307,6 +307,9 @@ public class AnimationTests
         clip.SetCurve("", typeof(NeverCarried), "level", AnimationCurve.Linear(0, 0, 5, 1));
         CollectionAssert.AreEqual(new[] { "The script class couldn't be found" }, Play.LoggedMessages());
         Assert.AreEqual(2f, clip.stopTime, "the clip is left as it was");
+
+        var missing = Assert.Throws<NullReferenceException>(() => clip.AddEvent(null));
+        Assert.AreEqual("(null)", missing.Message);
     }
 
     [Test]
