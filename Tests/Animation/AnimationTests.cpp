@@ -1047,6 +1047,46 @@ TEST_F(AnimationTest, SamplingWritesScalesMaterialsAndBlendShapesAndSkipsCurvesO
     EXPECT_FLOAT_EQ(face.QueryComponent<Transform>()->GetLocalScale().x, 1.5f);
 }
 
+TEST_F(AnimationTest, SampledRotationsAreNormalisedTinyOnesRestAndPositionsOrScalesOfOneKeyAreSkipped)
+{
+    const auto transformID = static_cast<int>(ClassID::Transform);
+    struct Case
+    {
+        std::array<float, 4> curve;
+        Quaternionf written;
+    };
+    const Case cases[] = {
+        {{0.0f, 1.8f, 0.0f, 2.4f}, Quaternionf(0.0f, 0.6f, 0.0f, 0.8f)},
+        {{0.0f, 0.000003f, 0.0f, 0.000004f}, Quaternionf(0.0f, 0.0f, 0.0f, 1.0f)},
+    };
+    for (const Case& c : cases)
+    {
+        GameObject& body = CreateGameObjectWithTransform("Body");
+        Transform& transform = *body.QueryComponent<Transform>();
+        transform.SetLocalRotation(AxisAngleToQuaternion(Vector3f::kXAxis, 1.0f));
+        auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+        const char* components[] = {"m_LocalRotation.x", "m_LocalRotation.y", "m_LocalRotation.z", "m_LocalRotation.w"};
+        for (int i = 0; i < 4; ++i)
+        {
+            const AnimationCurve level = Line(0.0f, c.curve[i], 1.0f, c.curve[i]);
+            clip->SetCurve("", transformID, {}, components[i], &level);
+        }
+        AnimationCurve single;
+        single.AddKey({0.0f, 5.0f, 0.0f, 0.0f});
+        for (const char* component : {"m_LocalPosition.x", "m_LocalScale.x"})
+            clip->SetCurve("", transformID, {}, component, &single);
+        SampleAnimation(body, *clip, 0.5f, 1);
+        const Quaternionf rotation = transform.GetLocalRotation();
+        SCOPED_TRACE(testing::Message() << "w " << c.curve[3]);
+        EXPECT_NEAR(rotation.x, c.written.x, 1e-6f);
+        EXPECT_NEAR(rotation.y, c.written.y, 1e-6f);
+        EXPECT_NEAR(rotation.z, c.written.z, 1e-6f);
+        EXPECT_NEAR(rotation.w, c.written.w, 1e-6f);
+        EXPECT_EQ(transform.GetLocalPosition().x, 0.0f) << "a position of one key is never sampled";
+        EXPECT_EQ(transform.GetLocalScale().x, 1.0f) << "nor a scale of one key";
+    }
+}
+
 TEST_F(AnimationTest, SamplingAClipWrapsTheTimeAsItsWrapModeSays)
 {
     AnimationClip& clip = MakeClip("walk");

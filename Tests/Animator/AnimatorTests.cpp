@@ -486,6 +486,8 @@ TEST_F(AnimatorTest, ARingOfFramesKeepsTheNewestAndSeeksToTheFrameInForce)
     Animator& animator = MakeAnimator(rig, MakeAvatar(), MakeController());
     AnimatorRecorder recorder(MemoryLabel::Animation);
     recorder.AllocateFrames(3);
+    EXPECT_EQ(recorder.CurrentTime(), -1.0f) << "nothing recorded yet";
+    EXPECT_EQ(recorder.Seek(0.0f), nullptr);
     for (int frame = 0; frame < 5; ++frame)
         recorder.Record(1.0f, *animator.GetAvatarMemory());
     // Times 0 to 4; the ring keeps 2, 3 and 4, the oldest in the slot after the newest.
@@ -496,6 +498,39 @@ TEST_F(AnimatorTest, ARingOfFramesKeepsTheNewestAndSeeksToTheFrameInForce)
     EXPECT_EQ(recorder.Seek(3.5f)->time, 3.0f);
     EXPECT_EQ(recorder.Seek(99.0f)->time, 4.0f);
     EXPECT_EQ(recorder.CurrentTime(), 4.0f);
+}
+
+// A recorded frame is the whole evaluation state: the avatar's own values and every layer's blending state come back
+// from it as they were when it was taken.
+TEST_F(AnimatorTest, ARecordedFrameHoldsTheAvatarsOwnValuesAndEveryLayersBlendingState)
+{
+    GameObject& rig = MakeRig("Rig");
+    Animator& animator = MakeAnimator(rig, MakeAvatar(), MakeController());
+    strovan::AvatarMemory& memory = *animator.GetAvatarMemory();
+    ASSERT_FALSE(memory.m_ControllerMemory.IsNull());
+    strovan::ControllerMemory& controller = *memory.m_ControllerMemory;
+    ASSERT_GT(controller.m_HumanLayerCount, 0u);
+    memory.m_PivotWeight = 0.375f;
+    memory.m_FirstEval = false;
+    for (std::uint32_t layer = 0; layer < controller.m_HumanLayerCount; ++layer)
+    {
+        controller.m_InteruptedTransitionsBlendingStateArray[layer].m_BlendFactor = 0.25f + 0.125f * layer;
+        controller.m_InteruptedTransitionsBlendingStateArray[layer].m_GravityWeight = 0.5f + 0.125f * layer;
+    }
+
+    AnimatorRecorder recorder(MemoryLabel::Animation);
+    recorder.AllocateFrames(1);
+    recorder.Record(1.0f, memory);
+    const strovan::AvatarMemory& copy = *recorder.GetFrames()[0].blob;
+    EXPECT_EQ(copy.m_PivotWeight, 0.375f);
+    EXPECT_FALSE(copy.m_FirstEval);
+    const strovan::ControllerMemory& copied = *copy.m_ControllerMemory;
+    ASSERT_EQ(copied.m_HumanLayerCount, controller.m_HumanLayerCount);
+    for (std::uint32_t layer = 0; layer < copied.m_HumanLayerCount; ++layer)
+    {
+        EXPECT_EQ(copied.m_InteruptedTransitionsBlendingStateArray[layer].m_BlendFactor, 0.25f + 0.125f * layer);
+        EXPECT_EQ(copied.m_InteruptedTransitionsBlendingStateArray[layer].m_GravityWeight, 0.5f + 0.125f * layer);
+    }
 }
 
 TEST_F(AnimatorTest, TheRecorderGivesBackEveryBlobItDropsAndTheRestWhenItGoes)

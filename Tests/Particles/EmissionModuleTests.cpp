@@ -44,6 +44,34 @@ TEST(EmissionModuleTest, BurstsCountInTheirStretchAlsoAcrossTheCycleEnd)
     EXPECT_EQ(module.CountEmission(carry, Vector3f::kZero, 0.1f, 0.2f, 0.1f, 5.0f).total, 0u);
     // Wrapped from 4.95 to 0.05: the end burst and the start burst.
     EXPECT_EQ(module.CountEmission(carry, Vector3f::kZero, 4.95f, 0.05f, 0.1f, 5.0f).total, 37u);
+
+    // A burst at the cycle's very length fires only in a step that wraps.
+    module.burstCount = 3;
+    module.burstTimes[2] = 5.0f;
+    module.burstCounts[2] = 3;
+    EXPECT_EQ(module.CountEmission(carry, Vector3f::kZero, 4.9f, 5.0f, 0.1f, 5.0f).total, 7u);
+    EXPECT_EQ(module.CountEmission(carry, Vector3f::kZero, 4.95f, 0.05f, 0.1f, 5.0f).total, 40u);
+}
+
+TEST(EmissionModuleTest, AWrappedStepCountsTheRateOnBothSidesOfTheCycleEnd)
+{
+    const EmissionModule module = WithRate(10.0f);
+    EmissionCarry carry;
+    // 0.05 s before the end and 0.05 s after the start, ten a second: one particle.
+    const EmissionCount count = module.CountEmission(carry, Vector3f::kZero, 4.95f, 0.05f, 0.1f, 5.0f);
+    EXPECT_EQ(count.fromRate, 1u);
+    EXPECT_NEAR(carry.fraction, 0.0f, 1e-5f);
+    EXPECT_NEAR(carry.interval, 1.0f, 1e-5f);
+}
+
+TEST(EmissionModuleTest, ATinyAmountStillCarriesWithAnIntervalOfOne)
+{
+    const EmissionModule module = WithRate(0.0005f);
+    EmissionCarry carry;
+    // 0.0005 a second for 0.1 s: 0.00005, below the smallest amount an interval is taken from.
+    EXPECT_EQ(module.CountEmission(carry, Vector3f::kZero, 0.0f, 0.1f, 0.1f, 5.0f).total, 0u);
+    EXPECT_EQ(carry.interval, 1.0f);
+    EXPECT_NEAR(carry.fraction, 0.00005f, 1e-9f);
 }
 
 TEST(EmissionModuleTest, OverDistanceFollowsTheEmittersTravel)
@@ -54,6 +82,11 @@ TEST(EmissionModuleTest, OverDistanceFollowsTheEmittersTravel)
     const EmissionCount count = module.CountEmission(carry, {3.0f, 4.0f, 0.0f}, 0.0f, 0.5f, 0.5f, 5.0f);
     EXPECT_EQ(count.total, 5u);
     EXPECT_EQ(count.fromRate, 5u);
+
+    // Bursts belong to emission over time: a distance emitter never fires them, at rest or moving.
+    module.burstCount = 1;
+    EXPECT_EQ(module.CountEmission(carry, Vector3f::kZero, 0.0f, 0.5f, 0.5f, 5.0f).total, 0u);
+    EXPECT_EQ(module.CountEmission(carry, {3.0f, 4.0f, 0.0f}, 0.0f, 0.5f, 0.5f, 5.0f).total, 5u);
 }
 
 TEST(EmissionModuleTest, StoredValuesOutOfRangeNeverOverrunOrOverflow)

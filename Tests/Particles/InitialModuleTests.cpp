@@ -1,3 +1,4 @@
+#include "Core/Math/Quaternionf.h"
 #include "Particles/InitialModule.h"
 #include "Particles/ParticleBuffer.h"
 #include "Particles/ParticleSystem.h"
@@ -67,6 +68,81 @@ TEST(InitialModuleTest, TheModulePassAddsGravityAndClearsWhatModulesRebuild)
     EXPECT_EQ(particles.spin[0], 0.0f);
     InitialModule::BeginModulePass(particles, 0, 1, Vector3f(0.0f, -0.5f, 0.0f));
     EXPECT_EQ(particles.motion[0], Vector3f(0.0f, -0.5f, 0.0f));
+}
+
+TEST(InitialModuleTest, ARandomStartColourBlendsByBitsFifteenToTwentyTwoOfTheFirstDraw)
+{
+    ParticleMainSettings settings;
+    settings.randomSeed = 77;
+    InitialModule module;
+    module.startColor.minMaxState = kGradientRandomBetweenColors;
+    module.startColor.minColor = {0, 0, 0, 255};
+    module.startColor.maxColor = {255, 255, 255, 255};
+    module.Reseed(settings);
+    ParticleBuffer particles;
+    particles.Resize(3);
+    module.InitializeParticles(settings, particles, Matrix4x4f::kIdentity, 0, 0.0f);
+    ParticleRandom random(77);
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        const auto b = static_cast<std::uint8_t>((random.Next() & 0x7FFFFFu) >> 15);
+        random.Next();
+        EXPECT_EQ(particles.baseColor[i],
+                  MinMaxGradient::Blend(module.startColor.minColor, module.startColor.maxColor, b))
+            << i;
+    }
+}
+
+TEST(InitialModuleTest, ABatchSpacesItsRateParticlesBackInTimeAndSkipsThoseAlreadyDead)
+{
+    ParticleMainSettings settings;
+    settings.randomSeed = 9;
+    InitialModule module;
+    module.startLifetime.scalar = 2.0f;
+    module.Reseed(settings);
+    ParticleBuffer particles;
+    // Three rate particles 1 s apart from half a spacing back, then a burst particle, all aged 0.5 s since.
+    ProceduralEmitBatch batch;
+    batch.age = 0.5f;
+    batch.phase = 0.5f;
+    batch.spacing = 1.0f;
+    batch.count = 4;
+    batch.spread = 3;
+    module.EmitBatch(settings, ParticleRunState{}, particles, batch);
+    ASSERT_EQ(particles.GetCount(), 3u);
+    EXPECT_EQ(particles.remainingLife[0], 1.0f);
+    EXPECT_EQ(particles.remainingLife[1], 0.0f);
+    EXPECT_EQ(particles.remainingLife[2], 1.5f);
+    EXPECT_EQ(particles.totalLife[2], 2.0f);
+    // The skipped third particle took one draw and no seed.
+    ParticleRandom random(9);
+    std::uint32_t draws[7];
+    for (std::uint32_t& draw : draws)
+        draw = random.Next();
+    EXPECT_EQ(particles.seed[0], draws[1]);
+    EXPECT_EQ(particles.seed[1], draws[3]);
+    EXPECT_EQ(particles.seed[2], draws[6]);
+}
+
+TEST(InitialModuleTest, GravityIsScaledAndTurnedIntoTheSpaceTheParticlesLiveIn)
+{
+    InitialModule module;
+    module.gravityModifier = 0.5f;
+    ParticleRunState state;
+    state.gravity = Vector3f(0.0f, -10.0f, 0.0f);
+    // The emitter is turned a quarter about z, so world down is its own -x.
+    const Quaternionf quarter = AxisAngleToQuaternion(Vector3f(0.0f, 0.0f, 1.0f), 1.5707964f);
+    state.localToWorld.SetTRS(Vector3f::kZero, quarter, Vector3f(1.0f, 1.0f, 1.0f));
+    Matrix4x4f::InvertGeneral3D(state.localToWorld, state.worldToLocal);
+    ParticleMainSettings settings;
+    settings.moveWithTransform = false;
+    const Vector3f world = module.GetGravity(settings, state);
+    EXPECT_NEAR(world.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(world.y, -5.0f, 1e-5f);
+    settings.moveWithTransform = true;
+    const Vector3f local = module.GetGravity(settings, state);
+    EXPECT_NEAR(local.x, -5.0f, 1e-5f);
+    EXPECT_NEAR(local.y, 0.0f, 1e-5f);
 }
 
 TEST(MinMaxGradientTest, ARandomBlendTakesTheByteOverTwoHundredFiftySix)

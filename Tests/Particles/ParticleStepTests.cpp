@@ -130,6 +130,25 @@ TEST_F(ParticleStepTest, TheStartDelayEatsFramesBeforeAnyStep)
     EXPECT_EQ(system.GetParticleCount(), 8u);
 }
 
+TEST_F(ParticleStepTest, ALoopingCycleWrapsAndCountsItselfAndAOneShotHaltsAtItsEnd)
+{
+    for (const bool looping : {true, false})
+    {
+        ParticleSystem& system = MakeSystem(0.0f);
+        system.GetMainSettings().looping = looping;
+        system.GetMainSettings().lengthInSec = 0.05f;
+        system.Update(0.02f, false, false, 0);
+        system.Update(0.02f, false, false, 0);
+        EXPECT_EQ(system.GetRunState().cycleCount, 0) << looping;
+        system.Update(0.02f, false, false, 0);
+        const ParticleRunState& state = system.GetRunState();
+        EXPECT_NEAR(state.cycleTime, looping ? 0.01f : 0.05f, 1e-5f) << looping;
+        EXPECT_EQ(state.cycleCount, looping ? 1 : 0) << looping;
+        EXPECT_EQ(state.isHalted, !looping) << looping;
+        EXPECT_EQ(state.emissionOff, !looping) << looping;
+    }
+}
+
 TEST_F(ParticleStepTest, FramesThatAreTooShortOrNotANumberDoNothing)
 {
     ParticleSystem& system = MakeSystem(100.0f);
@@ -157,6 +176,25 @@ TEST_F(ParticleStepTest, EmissionByDistanceStopsWhenEmissionIsOff)
         // Ten a unit over one unit travelled.
         EXPECT_EQ(system.GetParticleCount(), off ? 0u : 10u) << off;
     }
+}
+
+TEST_F(ParticleStepTest, ALoopingDistanceEmitterBearsItsParticlesAtTheWrappedCycleTime)
+{
+    // Ten a unit over one unit travelled, in a frame that crosses the end of the 5 s cycle: born 0.05 s into the next
+    // cycle, a hundredth of the way along a start size that grows from 0 to 1 over it.
+    ParticleSystem& system = MakeSystem(10.0f);
+    system.GetEmissionModule().type = EmissionModule::kOverDistance;
+    InitialModule& initial = system.GetInitialModule();
+    initial.startSize.minMaxState = kMinMaxCurve;
+    const Keyframe keys[] = {{0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
+    initial.startSize.maxCurve.SetKeys(keys);
+    initial.Validate();
+    system.GetRunState().cycleTime = 4.95f;
+    system.GetRunState().emitterVelocity = Vector3f(10.0f, 0.0f, 0.0f);
+    system.Update(0.1f, false, false, 0);
+    ASSERT_EQ(system.GetParticleCount(), 10u);
+    for (std::size_t i = 0; i < 10; ++i)
+        EXPECT_NEAR(system.GetParticles().baseSize[i], 0.01f, 1e-3f) << i;
 }
 
 // Particles of the given ages, each with its index as its size, so that the order shows.

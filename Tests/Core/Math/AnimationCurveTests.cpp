@@ -162,6 +162,17 @@ TEST(AnimationCurve, AddingASmoothedKeyBendsItsNeighboursUnlessItsTimeIsTaken)
     EXPECT_THAT(curve.GetKeys(), ElementsAre(Keyframe{0, 0, 4, 4}, Keyframe{0.5f, 2, 0, 0}, Keyframe{1, 0, -4, -4}));
     curve.SmoothTangents(1, 0.5f);
     EXPECT_EQ(curve.GetKeys()[1].inSlope, 2);
+
+    // A neighbour closer than a hundred-thousandth of a second gives no slope of its own on that side, on either side.
+    for (const float nearest : {0.000005f, 0.999995f})
+    {
+        AnimationCurve crowded = MakeCurve({{0, 0}, {nearest, 1}, {1, 1}});
+        if (nearest > 0.5f)
+            crowded = MakeCurve({{0, 1}, {nearest, 1}, {1, 0}});
+        crowded.SmoothTangents(1, 0.0f);
+        EXPECT_EQ(crowded.GetKeys()[1].inSlope, 0.0f) << nearest;
+        EXPECT_EQ(crowded.GetKeys()[1].outSlope, 0.0f) << nearest;
+    }
 }
 
 TEST(AnimationCurve, AKeyMovedOntoAnotherKeepsItsOldTime)

@@ -46,6 +46,19 @@ TEST_F(ExternalForcesModuleTest, WithoutZonesNothingMoves)
     EXPECT_EQ(particles.motion[0], Vector3f(1, 2, 3));
 }
 
+TEST_F(ExternalForcesModuleTest, AZoneOfAKindNeitherDirectionalNorSphericalPushesNothing)
+{
+    AddZone(Vector3f::kZero, 2, 100.0f, 5.0f);
+    m_Module.GatherSources(m_Settings, m_State);
+    ASSERT_EQ(m_State.forceSources.size(), 1u);
+    ParticleBuffer particles;
+    AddTestParticle(particles, {.place = {3, 0, 0}, .motion = {1, 2, 3}});
+    m_State.boundsMin = {-10, -10, -10};
+    m_State.boundsMax = {10, 10, 10};
+    m_Module.AddForces(m_Settings, m_State, particles, 0, 1, 0.1f);
+    EXPECT_EQ(particles.motion[0], Vector3f(1, 2, 3));
+}
+
 TEST_F(ExternalForcesModuleTest, DirectionalZonesPushAlongTheirAxisAndPulse)
 {
     WindZone& zone = AddZone({5, 5, 5}, WindZone::kDirectional, 0.0f, 2.0f);

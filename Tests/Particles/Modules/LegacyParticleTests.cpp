@@ -136,6 +136,53 @@ TEST_F(LegacyParticleTest, TheRateLiesBetweenTheLowestAndHighestAndABurstRoundsT
     }
 }
 
+TEST_F(LegacyParticleTest, FramesTooShortAndSwitchedOffEmittersEmitNothing)
+{
+    // At the most the room allows, 16250 a second, four frames of 50 microseconds would have given three particles
+    // had they been stepped.
+    m_Emitter->minEmission = 100000.0f;
+    m_Emitter->maxEmission = 100000.0f;
+    RunOpeningFrames();
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        BeginFrameAfter(0.00005);
+        ASSERT_NEAR(GetTimeManager()->GetDeltaTime(), 0.00005f, 1e-6f);
+        ParticleEmitter::UpdateAll();
+    }
+    EXPECT_TRUE(m_Emitter->GetParticles().empty());
+    m_Emitter->enabled = false;
+    m_Emitter->Update(0.1f);
+    EXPECT_TRUE(m_Emitter->GetParticles().empty());
+    m_Emitter->enabled = true;
+    m_Emitter->Update(0.1f);
+    EXPECT_FALSE(m_Emitter->GetParticles().empty());
+}
+
+TEST_F(LegacyParticleTest, TheRoomIsTheRateTimesTheEnergyRoundedUpAndABurstFillsOnlyAnEmptyEmitter)
+{
+    // Without an animator nothing ages: 10 a second of 2.05 s each leaves room for 21.
+    m_Emitter->maxEnergy = 2.05f;
+    for (int frame = 0; frame < 40; ++frame)
+        m_Emitter->Update(0.1f);
+    EXPECT_EQ(m_Emitter->GetParticles().size(), 21u);
+
+    m_Emitter->GetParticles().clear();
+    // A burst of 1 to 5 leaves room for 5 but fires no more while its particles live.
+    m_Emitter->oneShot = true;
+    m_Emitter->minEmission = 1.0f;
+    m_Emitter->maxEmission = 5.0f;
+    m_Emitter->Update(0.1f);
+    const std::size_t burst = m_Emitter->GetParticles().size();
+    ASSERT_LT(burst, 5u);
+    m_Emitter->Update(0.1f);
+    EXPECT_EQ(m_Emitter->GetParticles().size(), burst);
+
+    // An energy below nothing is taken as none.
+    m_Emitter->maxEnergy = -3.0f;
+    m_Emitter->Update(0.1f);
+    EXPECT_EQ(m_Emitter->GetState().maxEnergy, 0.0f);
+}
+
 TEST_F(LegacyParticleTest, NewParticlesSetOffWithTheEmittersVelocities)
 {
     // Turned a quarter about z, local x is world y. In world space the local velocity is turned into the world and the
@@ -241,6 +288,30 @@ TEST_F(LegacyParticleTest, AnArmedAnimatorDestroysItsGameObjectOnceItsParticlesA
     EXPECT_TRUE(emitter.GetParticles().empty());
     GetDelayedCallManager()->Update(DelayedCallMode::AfterUpdate);
     EXPECT_EQ(InstanceIDToObject(id), nullptr);
+}
+
+// An armed animator whose emitter never had a particle to show goes once the emitter has emitted and stopped; one whose
+// emitter never emitted stays.
+TEST_F(LegacyParticleTest, AnArmedAnimatorGoesWhenItsEmitterStopsAfterEmittingEvenWithoutParticles)
+{
+    for (const bool emitted : {true, false})
+    {
+        GameObject& quiet = CreateGameObjectWithTransform("Quiet");
+        auto& emitter = *static_cast<ParticleEmitter*>(AddComponent(quiet, ClassID::ParticleEmitter));
+        emitter.minEmission = 0.0f;
+        emitter.maxEmission = 0.0f;
+        emitter.emit = emitted;
+        auto& animator = *static_cast<ParticleAnimator*>(AddComponent(quiet, ClassID::ParticleAnimator));
+        animator.autodestruct = ParticleAnimator::kAutodestructArmed;
+        const InstanceID id = quiet.GetInstanceID();
+        emitter.Update(0.1f);
+        GetDelayedCallManager()->Update(DelayedCallMode::AfterUpdate);
+        ASSERT_NE(InstanceIDToObject(id), nullptr) << "still emitting";
+        emitter.emit = false;
+        emitter.Update(0.1f);
+        GetDelayedCallManager()->Update(DelayedCallMode::AfterUpdate);
+        EXPECT_EQ(InstanceIDToObject(id) == nullptr, emitted) << emitted;
+    }
 }
 
 TEST_F(LegacyParticleTest, TheAnimatorAgesColoursAndPushesParticles)

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -196,6 +197,48 @@ TEST(RotationModuleTest, TheReplayTurnsEachParticleByItsOwnSpinOverTheTimeLived)
     }
 }
 
+// Each module draws a particle's share of a random range with a salt of its own, so that the two spins of one
+// particle are not tied together; curves of more keys than the fast form holds blend the same way.
+TEST(RotationModuleTest, EachModuleTakesTheParticlesShareOfARandomRangeWithItsOwnSalt)
+{
+    constexpr std::uint32_t kRotationSalt = 0x6AED452Eu;
+    constexpr std::uint32_t kBySpeedSalt = 0xDEC4AEA1u;
+    AnimationCurve flatFour;
+    AnimationCurve flatZero;
+    for (const float time : {0.0f, 0.3f, 0.6f, 1.0f})
+    {
+        flatFour.AddKey({time, 4.0f});
+        flatZero.AddKey({time, 0.0f});
+    }
+    MinMaxCurve betweenCurves;
+    betweenCurves.minMaxState = kMinMaxRandomBetweenCurves;
+    betweenCurves.maxCurve = flatFour;
+    betweenCurves.minCurve = flatZero;
+    betweenCurves = ReadBack(betweenCurves);
+    ASSERT_FALSE(betweenCurves.IsOptimized());
+    for (const MinMaxCurve& curve : {Constants(0.0f, 4.0f), betweenCurves})
+    {
+        ParticleBuffer particles;
+        particles.EnableSpin();
+        for (const std::uint32_t seed : {5u, 9u, 40u})
+            AddTestParticle(particles, {.age = 0.5f, .seed = seed});
+        RotationModule rotation;
+        rotation.curve = curve;
+        rotation.AddSpin(particles, 0, 3);
+        std::vector<float> byAge(particles.spin.begin(), particles.spin.end());
+        std::fill(particles.spin.begin(), particles.spin.end(), 0.0f);
+        RotationBySpeedModule bySpeed;
+        bySpeed.curve = curve;
+        bySpeed.AddSpinBySpeed(particles, 0, 3);
+        for (std::size_t i = 0; i < 3; ++i)
+        {
+            const std::uint32_t seed = particles.seed[i];
+            EXPECT_NEAR(byAge[i], 4.0f * ParticleRandom::ParticleValue(seed, kRotationSalt), 1e-5f) << seed;
+            EXPECT_NEAR(particles.spin[i], 4.0f * ParticleRandom::ParticleValue(seed, kBySpeedSalt), 1e-5f) << seed;
+        }
+    }
+}
+
 TEST(ForceModuleTest, ForcesAccelerateInTheirSpace)
 {
     ParticleMainSettings settings;
@@ -367,6 +410,29 @@ TEST(VelocityModuleTest, VelocityIsAddedForOneStepInItsSpace)
     velocity.AddVelocity(settings, state, particles, 0, 1);
     EXPECT_FLOAT_EQ(particles.extraMotion[0].x, 3.0f);
     EXPECT_FLOAT_EQ(particles.extraMotion[0].y, 1.0f);
+}
+
+TEST(VelocityModuleTest, EachAxisTakesItsShareFromOneRandomSeededByTheParticleAndTheModulesSalt)
+{
+    constexpr std::uint32_t kVelocitySalt = 0xE0FBD834u;
+    VelocityModule module;
+    module.x = Constants(0.0f, 4.0f);
+    module.y = Constants(0.0f, 4.0f);
+    module.z = Constants(0.0f, 4.0f);
+    ParticleMainSettings settings;
+    settings.moveWithTransform = true;
+    ParticleBuffer particles;
+    for (const std::uint32_t seed : {5u, 9u, 40u})
+        AddTestParticle(particles, {.age = 0.5f, .seed = seed});
+    module.AddVelocity(settings, ParticleRunState{}, particles, 0, particles.GetCount());
+    for (std::size_t i = 0; i < particles.GetCount(); ++i)
+    {
+        ParticleRandom random(particles.seed[i] + kVelocitySalt);
+        const float rx = random.NextFloat();
+        const float ry = random.NextFloat();
+        const float rz = random.NextFloat();
+        ExpectNear(particles.extraMotion[i], {4.0f * rx, 4.0f * ry, 4.0f * rz});
+    }
 }
 
 TEST(VelocityModuleTest, TheReplayAddsTheTravelAndTheBoundsTheReach)

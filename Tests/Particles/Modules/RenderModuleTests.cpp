@@ -87,6 +87,70 @@ TEST(ColorModuleTest, AGradientOfThreeKeysBlendsWithinTheSegmentOfEachAge)
         EXPECT_NEAR(colors[i].a, expected[i], 1) << "age " << i * 0.25f;
 }
 
+Gradient Solid(const ColorRGBAf& color)
+{
+    Gradient gradient;
+    const GradientColorKey keys[] = {{color, 0.0f}, {color, 1.0f}};
+    gradient.SetColorKeys(keys);
+    return gradient;
+}
+
+TEST(ColorModuleTest, BetweenTwoGradientsTheParticlesByteBlendsFromTheMinToTheMax)
+{
+    ColorModule module;
+    module.gradient.minMaxState = kGradientRandomBetweenGradients;
+    module.gradient.minGradient = Solid({0.0f, 0.0f, 0.0f, 1.0f});
+    module.gradient.maxGradient = Solid({1.0f, 1.0f, 1.0f, 1.0f});
+    ParticleBuffer particles;
+    AddTestParticle(particles, {.age = 0.5f, .seed = 11});
+    // 228 of 256 of the way from black for seed 11: floor(228 * 255 / 256) = 227, kept by a white render colour.
+    EXPECT_EQ(Tinted(module, particles)[0], (ColorRGBA{227, 227, 227, 255}));
+}
+
+TEST(ColorModuleTest, KeysInsideTheLifeHoldTheirColoursBeforeTheFirstAndAfterTheLast)
+{
+    ColorModule module;
+    module.gradient.minMaxState = kGradientGradient;
+    const GradientColorKey colorKeys[] = {{{1.0f, 1.0f, 1.0f, 1.0f}, 0.25f}, {{1.0f, 1.0f, 1.0f, 1.0f}, 0.75f}};
+    const GradientAlphaKey alphaKeys[] = {{1.0f, 0.25f}, {0.0f, 0.75f}};
+    module.gradient.maxGradient.SetKeys(colorKeys, alphaKeys);
+    ParticleBuffer particles;
+    for (const float age : {0.0f, 0.1f, 0.5f, 0.9f, 1.0f})
+        AddTestParticle(particles, {.age = age});
+    const std::vector<ColorRGBA> colors = Tinted(module, particles);
+    const int expected[] = {255, 255, 127, 0, 0};
+    for (std::size_t i = 0; i < colors.size(); ++i)
+        EXPECT_NEAR(colors[i].a, expected[i], 1) << i;
+}
+
+TEST(ColorModuleTest, ColourBySpeedBlendsByAByteOfItsOwn)
+{
+    ColorModule byAge;
+    ColorBySpeedModule bySpeed;
+    for (MinMaxGradient* gradient : {&byAge.gradient, &bySpeed.gradient})
+    {
+        gradient->minMaxState = kGradientRandomBetweenColors;
+        gradient->minColor = {0, 0, 0, 255};
+        gradient->maxColor = {255, 255, 255, 255};
+    }
+    ParticleBuffer particles;
+    for (std::uint32_t seed = 1; seed <= 8; ++seed)
+        AddTestParticle(particles, {.age = 0.5f, .seed = seed});
+    std::vector<ColorRGBA> speedColors(particles.GetCount(), kWhite);
+    bySpeed.MultiplyColorsBySpeed(particles, speedColors, 0, speedColors.size());
+    const std::vector<ColorRGBA> ageColors = Tinted(byAge, particles);
+    int same = 0;
+    for (std::size_t i = 0; i < particles.GetCount(); ++i)
+    {
+        same += ageColors[i] == speedColors[i] ? 1 : 0;
+        // The same particle keeps its blend from frame to frame.
+        std::vector<ColorRGBA> again(particles.GetCount(), kWhite);
+        bySpeed.MultiplyColorsBySpeed(particles, again, i, i + 1);
+        EXPECT_EQ(again[i], speedColors[i]) << i;
+    }
+    EXPECT_LT(same, 2);
+}
+
 TEST(ColorModuleTest, ColourBySpeedMapsTheSpeedRange)
 {
     ColorBySpeedModule module;
@@ -120,6 +184,62 @@ TEST(ColorModuleTest, ColourBySpeedMapsTheSpeedRange)
         module.range = stored;
         module.Validate();
         EXPECT_EQ(module.range, read);
+    }
+}
+
+// A curve drawing between two constants, as read from a stored file.
+MinMaxCurve Between(float low, float high)
+{
+    MinMaxCurve curve;
+    curve.minMaxState = kMinMaxRandomBetweenConstants;
+    const Keyframe lowKey[] = {{0.0f, low}};
+    const Keyframe highKey[] = {{0.0f, high}};
+    curve.minCurve.SetKeys(lowKey);
+    curve.maxCurve.SetKeys(highKey);
+    return ReadBack(curve);
+}
+
+// Each drawing module takes a particle's share of a random range with a salt of its own, so that a particle's size,
+// size by speed, frame and row are not tied to one another.
+TEST(SizeModuleTest, EachDrawingModuleTakesTheParticlesShareWithItsOwnSalt)
+{
+    constexpr std::uint32_t kSizeSalt = 0x8D2C8431u;
+    constexpr std::uint32_t kSizeBySpeedSalt = 0xF3857F6Fu;
+    constexpr std::uint32_t kFrameSalt = 0x13740583u;
+    constexpr std::uint32_t kRowSalt = 0xAF502044u;
+    ParticleBuffer particles;
+    for (const std::uint32_t seed : {5u, 9u, 40u, 77u})
+        AddTestParticle(particles, {.age = 0.5f, .seed = seed});
+    const std::size_t count = particles.GetCount();
+
+    SizeModule size;
+    size.curve = Between(0.0f, 4.0f);
+    std::vector<float> sizes(count, 1.0f);
+    size.ScaleSizes(particles, sizes, 0, count);
+    SizeBySpeedModule bySpeed;
+    bySpeed.curve = Between(0.0f, 4.0f);
+    std::vector<float> speedSizes(count, 1.0f);
+    bySpeed.ScaleSizesBySpeed(particles, speedSizes, 0, count);
+    UVModule sheet;
+    sheet.frameOverTime = Between(0.0f, 0.999f);
+    const std::vector<float> frames = Frames(sheet, particles);
+    UVModule rows;
+    rows.animationType = UVModule::kSingleRow;
+    rows.randomRow = true;
+    rows.tilesX = 2;
+    rows.tilesY = 4;
+    rows.frameOverTime = MinMaxCurve();
+    rows.frameOverTime.scalar = 0.0f;
+    rows.Validate();
+    const std::vector<float> rowStarts = Frames(rows, particles);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const std::uint32_t seed = particles.seed[i];
+        EXPECT_NEAR(sizes[i], 4.0f * ParticleRandom::ParticleValue(seed, kSizeSalt), 1e-5f) << seed;
+        EXPECT_NEAR(speedSizes[i], 4.0f * ParticleRandom::ParticleValue(seed, kSizeBySpeedSalt), 1e-5f) << seed;
+        EXPECT_NEAR(frames[i], 0.999f * ParticleRandom::ParticleValue(seed, kFrameSalt), 1e-5f) << seed;
+        const int row = std::min(3, static_cast<int>(4.0f * ParticleRandom::ParticleValue(seed, kRowSalt)));
+        EXPECT_EQ(CellOf(rowStarts[i], rows) / rows.tilesX, row) << seed;
     }
 }
 

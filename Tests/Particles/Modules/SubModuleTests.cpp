@@ -252,6 +252,25 @@ TEST_F(SubModuleTest, AnIdleSubSystemWakesDrivenAndSendsItsParticlesAlongTheDyin
     }
 }
 
+// A sub system whose game object is inactive may still be handed particles; the next frame drops it from the systems
+// that step, and its particles wait unaged.
+TEST_F(SubModuleTest, ASubSystemOfAnInactiveObjectLeavesTheListAtTheNextFrameUnstepped)
+{
+    ParticleSystem& sub = MakeSystem();
+    sub.GetInitialModule().startSpeed.scalar = 0.0f;
+    ParticleSystem& parent = MakeDyingParent(sub, 0.05f, 2);
+    sub.GetGameObject()->Deactivate();
+    parent.Simulate(0.1f, false);
+    ASSERT_EQ(parent.GetParticleCount(), 0u);
+    ASSERT_TRUE(sub.IsListed());
+    RunOpeningFrames();
+    BeginFrameAfter(0.1);
+    ParticleSystem::BeginUpdateAll();
+    ParticleSystem::EndUpdateAll();
+    EXPECT_FALSE(sub.IsListed());
+    EXPECT_EQ(sub.GetRunState().cycleTime, 0.0f);
+}
+
 TEST_F(SubModuleTest, SubEmissionsQueuedInAFramesStepCatchUpWithTheTimeSinceTheParentDied)
 {
     ParticleSystem& sub = MakeSystem();

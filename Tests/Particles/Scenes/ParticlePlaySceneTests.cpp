@@ -366,6 +366,7 @@ TEST_F(ParticlePlay, WorldCollisionSharesTheFramesRaycastBudget)
     const ParticleSystem& few = ComponentOf<ParticleSystem>("Few");
     const ParticleSystem& many = ComponentOf<ParticleSystem>("Many");
     const ParticleSystem& sparse = ComponentOf<ParticleSystem>("Sparse");
+    const ParticleSystem& dense = ComponentOf<ParticleSystem>("Dense");
     // Frame 1, the load's own step, emits; from frame 2 on the shares are handed out by the particle counts.
     for (int frame = 2; frame <= 11; ++frame)
     {
@@ -375,7 +376,35 @@ TEST_F(ParticlePlay, WorldCollisionSharesTheFramesRaycastBudget)
         // 256 / 2 = 128 each, the ten left over by the small system go to the large one; with three sharers, 85 each.
         EXPECT_EQ(few.GetRaycastBudget(), 10) << frame;
         EXPECT_EQ(many.GetRaycastBudget(), sparseFrame ? 241 : 246) << frame;
+        // Quality 0 raycasts every particle, and takes nothing from the others' shares.
+        EXPECT_EQ(dense.GetRaycastBudget(), 300) << frame;
     }
     EXPECT_THAT(m_Log.Errors(), IsEmpty());
+}
+
+TEST_F(ParticlePlay, AFrameShorterThanATenthOfAMillisecondStepsNoSystem)
+{
+    LoadScene("Budget");
+    const ParticleSystem& few = ComponentOf<ParticleSystem>("Few");
+    ASSERT_EQ(few.GetParticleCount(), 10u);
+    const float life = few.GetParticles().remainingLife[0];
+    Step(0.00009);
+    EXPECT_EQ(few.GetParticles().remainingLife[0], life);
+    Step(0.0002);
+    EXPECT_NEAR(few.GetParticles().remainingLife[0], life - 0.0002f, 2e-5f);
+}
+
+TEST_F(ParticlePlay, AnEmitterThatMovesWithItsTransformTravelsNoDistanceToEmitBy)
+{
+    LoadScene("Distance");
+    ParticleSystem& world = ComponentOf<ParticleSystem>("World");
+    ParticleSystem& local = ComponentOf<ParticleSystem>("Local");
+    Step(0.02);
+    for (ParticleSystem* system : {&world, &local})
+        system->GetGameObject()->GetTransform()->SetPosition(Vector3f(1.05f, 0.0f, 0.0f));
+    Step(0.02);
+    // Ten a unit over the 1.05 units moved in world space; none in the transform's own space.
+    EXPECT_EQ(world.GetParticleCount(), 10u);
+    EXPECT_EQ(local.GetParticleCount(), 0u);
 }
 } // namespace

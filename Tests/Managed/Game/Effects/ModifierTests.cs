@@ -188,6 +188,33 @@ public class ModifierTests
     }
 
     [Test]
+    public void ASwirlReachesOnlyItsLayersRangeAndDrawsItsOwnAxisWhenTheLayerAsks()
+    {
+        ParticleNode node = NewNode();
+        Transform centre = At(0f, 0f, 0f);
+        node.layer.swirlAffectsVelocity = true;
+        node.layer.swirlUseMaxDistance = true;
+        node.layer.swirlMaxDistance = 1.5f;
+        var swirl = new SwirlModifier(centre, 0, 10f, null, Vector3.up, false, node);
+        node.localPosition = new Vector3(2f, 0f, 0f);
+        swirl.Update(0.1f);
+        Assert.AreEqual(Vector3.zero, node.velocity, "beyond the range");
+        node.localPosition = new Vector3(1f, 0f, 0f);
+        swirl.Update(0.1f);
+        AssertNear(new Vector3(0f, 0f, -1f), node.velocity, "within it");
+
+        node.layer.swirlRandomAxis = true;
+        var first = new SwirlModifier(centre, 0, 10f, null, Vector3.up, false, node);
+        var second = new SwirlModifier(centre, 0, 10f, null, Vector3.up, false, node);
+        foreach (SwirlModifier drawn in new[] { first, second })
+        {
+            Assert.AreEqual(1f, drawn.axis.magnitude, 1e-4f, "a drawn axis is normalised");
+            Assert.AreNotEqual(Vector3.up, drawn.axis, "the given axis is replaced");
+        }
+        Assert.AreNotEqual(first.axis, second.axis, "each swirl draws its own");
+    }
+
+    [Test]
     public void PullGrowsWithDistanceOnTheVelocityAndFollowsTheAnchorsTurn()
     {
         ParticleNode node = NewNode();
@@ -219,13 +246,28 @@ public class ModifierTests
         wake.Update(0.1f);
         Assert.AreEqual(new Vector3(10f, 0f, 0f), node.velocity, "already faster than the push");
         node.velocity = Vector3.zero;
+        // Without an attenuation to fade it to nothing there, the push ends exactly at the distance.
+        var sharp = new WakeModifier(source, Vector3.right, 0, 4f, null, 0f, true, 10f, false, 0f, 0f, false, node);
         node.localPosition = new Vector3(10f, 0f, 0f);
-        wake.Update(0.1f);
+        sharp.Update(0.1f);
         Assert.AreEqual(Vector3.zero, node.velocity, "exactly at the distance");
+        node.localPosition = new Vector3(9.9f, 0f, 0f);
+        sharp.Update(0.1f);
+        AssertNear(new Vector3(0.4f, 0f, 0f), node.velocity, "just inside it, the whole push");
+        node.velocity = Vector3.zero;
         var inherit = new WakeModifier(source, Vector3.zero, 0, 0f, null, 0f, false, 0f, false, 0f, 1f, false, node);
         source.position = new Vector3(1f, 0f, 0f);
         inherit.Update(0f);
         Assert.AreEqual(Vector3.zero, node.velocity, "a tick of no time moves nothing");
+
+        // A recycled node's wake takes the source where it is now: its move before the reset is no speed.
+        source.position = new Vector3(2f, 0f, 0f);
+        inherit.Reset();
+        inherit.Update(0.1f);
+        Assert.AreEqual(Vector3.zero, node.velocity, "no speed right after a reset");
+        source.position = new Vector3(3f, 0f, 0f);
+        inherit.Update(0.1f);
+        AssertNear(new Vector3(1f, 0f, 0f), node.velocity, "the source's 10 a second, for 0.1 s");
     }
 
     [Test]
@@ -269,6 +311,10 @@ public class ModifierTests
         AssertNear(new Vector3(0f, 0f, 62.5f), node.velocity, "then 12.5 more");
         sphere.Reset();
         node.velocity = Vector3.zero;
+        sphere.Update(0.02f);
+        AssertNear(new Vector3(0f, 0f, 50f), node.velocity, "a reset starts the burst again");
+        sphere.Reset();
+        node.velocity = Vector3.zero;
         node.localPosition = Vector3.zero;
         sphere.Update(0.02f);
         Assert.AreEqual(Vector3.zero, node.velocity, "no way out of the centre");
@@ -290,6 +336,38 @@ public class ModifierTests
         node.localPosition = new Vector3(1f, 0f, 0f);
         fading.Update(0.1f);
         AssertNear(new Vector3(Mathf.Exp(-0.5f) * 100f * 0.1f, 0f, 0f), node.velocity, "e^(-r / radius)");
+    }
+
+    // A cylinder pushes away from its axis line; a shape it does not know is an error, and the burst's clock runs on.
+    [Test]
+    public void ACylinderBurstPushesAwayFromItsAxisAndAnUnknownShapeIsAnError()
+    {
+        ParticleNode node = NewNode();
+        Transform centre = At(0f, 0f, 0f);
+        var cylinder = new FieldForceModifier(centre, 2, 0, 0, 1f, null, 0f, Vector3.up, node);
+        node.localPosition = new Vector3(3f, 4f, 0f);
+        cylinder.Update(0.1f);
+        AssertNear(new Vector3(10f, 0f, 0f), node.velocity, "1 / 0.01 x 0.1 straight out from the axis");
+        node.velocity = Vector3.zero;
+        node.localPosition = new Vector3(0f, 4f, 0f);
+        cylinder.Update(0.1f);
+        Assert.AreEqual(Vector3.zero, node.velocity, "on the axis line");
+
+        var heard = new System.Collections.Generic.List<string>();
+        Application.RegisterLogCallback((message, stack, type) => heard.Add(type + ": " + message));
+        try
+        {
+            var unknown = new FieldForceModifier(centre, 3, 0, 0, 1f, null, 0f, Vector3.up, node);
+            unknown.Update(0.1f);
+            Assert.AreEqual(Vector3.zero, node.velocity, "no direction");
+            Assert.AreEqual(0.1f, unknown.elapsed, 1e-6f, "the update goes on");
+            Assert.AreEqual(1, heard.FindAll(m => m.StartsWith("Error: ") && m.Contains("field shape 3")).Count,
+                            string.Join("\n", heard.ToArray()));
+        }
+        finally
+        {
+            Application.RegisterLogCallback(null);
+        }
     }
 
     [Test]
@@ -319,6 +397,14 @@ public class ModifierTests
             weak.Update(0.1f);
             Assert.IsTrue(Mathf.Abs(node.velocity.x) <= 1f && Mathf.Abs(node.velocity.z) <= 1f, "a fourth");
         }
+        var weakInRange = new JitterModifier(centre, 0, 4f, null, 1f, true, 5f, node);
+        node.localPosition = new Vector3(6f, 0f, 0f);
+        node.velocity = Vector3.zero;
+        weakInRange.Update(0.1f);
+        Assert.AreEqual(Vector3.zero, node.velocity, "attenuated, out of range");
+        node.localPosition = new Vector3(4f, 0f, 0f);
+        weakInRange.Update(0.1f);
+        Assert.AreNotEqual(Vector3.zero, node.velocity, "attenuated, within range");
     }
 
     // Curve sources with a curve that never got keys and transforms that are gone: each modifier leaves the node as it

@@ -24,6 +24,27 @@ public class AnimationCurveTests
         Assert.Throws<NullReferenceException>(() => curve.Evaluate(0.5f));
     }
 
+    // A key added by time and value bends its neighbours; smoothing weighs the slope before against the one after;
+    // the two wrap modes are set apart.
+    [Test]
+    public void ScriptEditsSmoothTheirNeighboursAndEachWrapModeIsItsOwn()
+    {
+        var curve = new AnimationCurve(new Keyframe(0, 0), new Keyframe(1, 0));
+        Assert.AreEqual(1, curve.AddKey(0.5f, 2));
+        Assert.AreEqual(4f, curve[0].outSlope);
+        Assert.AreEqual(0f, curve[1].inSlope);
+        Assert.AreEqual(-4f, curve[2].inSlope);
+        curve.SmoothTangents(1, 0.5f);
+        Assert.AreEqual(2f, curve[1].inSlope);
+        Assert.AreEqual(2f, curve[1].outSlope);
+
+        curve.postWrapMode = WrapMode.Loop;
+        Assert.AreEqual(WrapMode.ClampForever, curve.preWrapMode);
+        Assert.AreEqual(WrapMode.Loop, curve.postWrapMode);
+        Assert.AreEqual(curve.Evaluate(0.25f), curve.Evaluate(1.25f), 1e-5f, "repeated after the end");
+        Assert.AreEqual(0f, curve.Evaluate(-0.75f), 1e-5f, "held before the start");
+    }
+
     [Test]
     public void LinearSlopesBothEndsAlongTheLineAndEaseInOutLeavesThemFlat()
     {

@@ -110,6 +110,37 @@ public class AnimationTests
         Object.DestroyImmediate(mover);
     }
 
+    [Test]
+    public void AClipKeepsItsRotationsOnOneSideWhenAskedAndSamplesNothingOnceCleared()
+    {
+        var mover = new GameObject("Sampled");
+        try
+        {
+            // The same turn at both ends, the second written as its negation: sampled between, the raw keys cancel.
+            var clip = new AnimationClip();
+            float[] start = { 0, 0.6f, 0, 0.8f };
+            string[] components = { "x", "y", "z", "w" };
+            for (int i = 0; i < 4; ++i)
+                clip.SetCurve("", typeof(Transform), "localRotation." + components[i],
+                              AnimationCurve.Linear(0, start[i], 1, -start[i]));
+            clip.SetCurve("", typeof(Transform), "localPosition.x", AnimationCurve.Linear(0, 1, 1, 3));
+            clip.EnsureQuaternionContinuity();
+            mover.SampleAnimation(clip, 0.5f);
+            Quaternion turned = mover.transform.localRotation;
+            Assert.AreEqual(1f, Mathf.Abs(turned.y * 0.6f + turned.w * 0.8f), 1e-4f, "the turn of either end");
+            Assert.AreEqual(2f, mover.transform.localPosition.x, 1e-5f);
+
+            clip.ClearCurves();
+            mover.transform.localPosition = new Vector3(5, 0, 0);
+            mover.SampleAnimation(clip, 0.5f);
+            Assert.AreEqual(5f, mover.transform.localPosition.x, "no curves are left to sample");
+        }
+        finally
+        {
+            Object.DestroyImmediate(mover);
+        }
+    }
+
     // A mover whose state "left" holds it at x = -1 and "right" at x = 1, playing "left".
     static Animation MakeSwitcher()
     {
@@ -313,6 +344,9 @@ public class AnimationTests
         clip.SetCurve("", typeof(NeverCarried), "level", AnimationCurve.Linear(0, 0, 5, 1));
         CollectionAssert.AreEqual(new[] { "The script class couldn't be found" }, Play.LoggedMessages());
         Assert.AreEqual(2f, clip.stopTime, "the clip is left as it was");
+
+        var missing = Assert.Throws<NullReferenceException>(() => clip.AddEvent(null));
+        Assert.AreEqual("(null)", missing.Message);
     }
 
     [Test]
