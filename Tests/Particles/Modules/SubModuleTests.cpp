@@ -94,6 +94,19 @@ TEST_F(SubModuleTest, ReferencesResolveInFieldOrderSkippingTheUnset)
     EXPECT_EQ(module.CountSubEmitters(-1), 0);
 }
 
+TEST_F(SubModuleTest, ParticlesKeepOneBirthTimerForEachBirthSubEmitterThatResolves)
+{
+    ParticleSystem& parent = MakeSystem();
+    ParticleSystem& sub = MakeSystem();
+    SetEmission(parent, 1.0f, 0.0f, 2);
+    SetEmission(sub, 1.0f, 0.0f);
+    // Only the second birth reference is set.
+    Feed(parent, 1, sub);
+    parent.StepNow(0.02f, true, false);
+    ASSERT_EQ(parent.GetParticleCount(), 2u);
+    EXPECT_EQ(parent.GetParticles().GetBirthTimerCount(), 1);
+}
+
 TEST_F(SubModuleTest, AReferenceThatLeadsBackToItsOwnSystemIsSkipped)
 {
     ParticleSystem& first = MakeSystem();
