@@ -187,7 +187,7 @@ public class ChoiceMenuTests
     // In the lower half of the view Automatic opens upwards: the menu's bottom sits on the owner's top. The entry
     // slides in; a hover on a sliding item leaves the highlight. Animated closing disables the rows at once and
     // removes the menu 0.15 s later.
-    [PlayTest(MaxFrames = 40)]
+    [PlayTest(MaxFrames = 50)]
     public IEnumerator AnimatedMenusOpenUpwardsInTheLowerHalf()
     {
         menu.transform.localPosition = new Vector3(0f, -20f, 0f);
@@ -209,6 +209,12 @@ public class ChoiceMenuTests
         for (int i = 0; i < 15; ++i)
             yield return null;
         Assert.AreEqual(new Vector3(8f, -28f, -1f), labels[2].transform.localPosition, "slid in");
+        // A hover on a settled item glides the highlight there in a tenth of a second.
+        menu.ItemHovered(labels[1].gameObject, true);
+        Assert.AreNotEqual(-12f, highlight.transform.localPosition.y, "not there at once");
+        for (int i = 0; i < 8; ++i)
+            yield return null;
+        Assert.AreEqual(new Vector3(4f, -12f, 0f), highlight.transform.localPosition, "one border up and left of it");
         yield return new WaitForEndOfFrame();
         scene.stage.Save("menu-up");
 

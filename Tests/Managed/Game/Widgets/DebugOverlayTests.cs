@@ -44,8 +44,8 @@ public class DebugOverlayTests
         UIDebugOverlay.overlayLines.Clear();
         UIDebugOverlay.AddLine("before");
         UIDebugOverlay made = UIDebugOverlay.overlayInstance;
-        yield return Application.LoadLevelAsync("Rehearsal");
-        Assert.AreEqual("Rehearsal", Application.loadedLevelName);
+        yield return Application.LoadLevelAsync("LoosePanel");
+        Assert.AreEqual("LoosePanel", Application.loadedLevelName);
         Assert.IsTrue(made != null, "kept across the load");
         Object.DestroyImmediate(made.gameObject);
         UIDebugOverlay.AddLine("after");

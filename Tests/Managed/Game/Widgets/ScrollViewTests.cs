@@ -448,6 +448,10 @@ public class ScrollViewTests
         snap.Recenter();
         Assert.AreEqual(7f, spring.destination.y, 1e-4f, "the locked axis stays");
         Assert.AreEqual(Vector3.zero, scroller.currentMomentum, "the glide stops");
+        snap.enabled = false;
+        scroller.MoveRelative(new Vector3(0f, 3f, 0f));
+        scroller.dragFinished();
+        Assert.AreEqual(7f, spring.destination.y, 1e-4f, "a switched-off snapper lets a settled drag be");
 
         while (content.childCount > 0)
             content.GetChild(0).parent = null;
