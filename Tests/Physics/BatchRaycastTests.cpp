@@ -24,10 +24,12 @@ TEST_F(BatchRaycastTest, EachSegmentGetsItsNearestSolidHitAndTriggersAndShortSeg
     ball.SetUseGravity(false);
 
     const std::vector<RaycastSegment> segments = {
-        {1, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 6.0f}},  // through the gate to the wall
-        {2, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 3.0f}},  // the gate only
-        {3, {5.0f, 0.0f, 0.0f}, {5.0f, 0.0f, 6.0f}},  // the ball
-        {4, {0.0f, 0.0f, 3.9f}, {0.0f, 0.0f, 3.9f}},  // no length
+        {1, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 6.0f}}, // through the gate to the wall
+        {2, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 3.0f}}, // the gate only
+        {3, {5.0f, 0.0f, 0.0f}, {5.0f, 0.0f, 6.0f}}, // the ball
+        {4, {0.0f, 0.0f, 3.9f}, {0.0f, 0.0f, 3.9f}}, // no length
+        // Across the wall's face, but shorter than the shortest segment that is tested.
+        {6, {0.0f, 0.0f, 3.8999996f}, {0.0f, 0.0f, 3.9000001f}},
         {5, {9.0f, 9.0f, 9.0f}, {9.0f, 9.0f, 10.0f}}, // far from everything
     };
     std::vector<SegmentHit> hits(segments.size());

@@ -11,10 +11,11 @@ using DynamicArrayStorageTest = MemoryTest;
 
 TEST_F(DynamicArrayStorageTest, PushingDoublesTheCapacityAndResizingFollowsThePolicy)
 {
-    dynamic_array<int> array{7};
-    for (const std::size_t capacity : {2, 4, 4, 8})
+    dynamic_array<int> array;
+    EXPECT_EQ(array.capacity(), 0u);
+    for (const std::size_t capacity : {1, 2, 4, 4, 8})
     {
-        array.push_back(array.front());
+        array.push_back(7);
         EXPECT_EQ(array.capacity(), capacity);
     }
     array.resize_initialized(9, 1, GrowthPolicy::Double);
@@ -29,6 +30,10 @@ TEST_F(DynamicArrayStorageTest, PushingDoublesTheCapacityAndResizingFollowsThePo
     array.assign_zeroed(2);
     EXPECT_THAT(array, ElementsAre(0, 0));
     EXPECT_EQ(array.capacity(), 17u);
+    // Doubling that would still not hold the new size grows to the size itself.
+    array.resize_initialized(40, 3, GrowthPolicy::Double);
+    EXPECT_EQ(array.capacity(), 40u);
+    EXPECT_EQ(array.back(), 3);
 }
 
 TEST_F(DynamicArrayStorageTest, AViewTakesACopyUnderItsLabelWhenItGrows)
@@ -54,6 +59,9 @@ TEST_F(DynamicArrayStorageTest, InsertsErasesCopiesAndMoves)
     const int kExtra[] = {8, 9};
     dynamic_array<int> array{1, 2};
     EXPECT_EQ(*array.insert(array.begin() + 1, std::begin(kExtra), std::end(kExtra)), 8);
+    dynamic_array<int> front{1, 2};
+    front.insert(front.begin(), std::begin(kExtra), std::end(kExtra));
+    EXPECT_THAT(front, ElementsAre(8, 9, 1, 2));
     dynamic_array<int> copy = array;
     EXPECT_EQ(*array.erase(array.begin(), array.begin() + 2), 9);
     EXPECT_THAT(array, ElementsAre(9, 2));

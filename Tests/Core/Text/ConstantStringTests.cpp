@@ -24,6 +24,14 @@ TEST_F(CommonStringTest, OnlyUncommonTextsCostMemory)
         EXPECT_EQ(name.OwnsText(), cost != 0) << text;
         EXPECT_EQ(UsedBytes(kLabel), usedBefore + cost);
     }
+
+    // A copy is freed under the label it was made under, whatever label the next text takes.
+    const std::size_t texturesBefore = UsedBytes(MemoryLabel::Texture);
+    name.Assign("Cube", MemoryLabel::Texture);
+    EXPECT_EQ(UsedBytes(MemoryLabel::Texture), texturesBefore + 9);
+    name.Assign("Text", kLabel);
+    EXPECT_EQ(UsedBytes(MemoryLabel::Texture), texturesBefore);
+    EXPECT_EQ(UsedBytes(kLabel), usedBefore + 9);
 }
 
 TEST_F(CommonStringTest, CleanupReturnsWhatTheTableTook)

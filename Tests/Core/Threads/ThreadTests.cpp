@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <memory>
+#include <semaphore>
 #include <thread>
 #include <vector>
 
@@ -148,6 +150,59 @@ TEST(SemaphoreLockTest, AdmitsOneThreadAtATime)
     threads.clear();
 
     EXPECT_EQ(total, kThreadCount * kRounds);
+}
+
+// Each unlock lets exactly one waiter in, down to the last one, and the lock is then free.
+TEST(SemaphoreLockTest, EachUnlockAdmitsOneWaiterUntilNoneIsLeft)
+{
+    constexpr int kWaiters = 3;
+    // Shared with the waiters, which a broken lock may leave waiting after the test has failed.
+    struct Shared
+    {
+        SemaphoreLock lock;
+        std::atomic<int> admitted = 0;
+        std::counting_semaphore<kWaiters> letGo{0};
+    };
+    const auto shared = std::make_shared<Shared>();
+    shared->lock.Lock();
+    std::vector<std::thread> waiters;
+    for (int i = 0; i < kWaiters; ++i)
+        waiters.emplace_back([shared] {
+            shared->lock.Lock();
+            ++shared->admitted;
+            shared->letGo.acquire();
+            shared->lock.Unlock();
+        });
+    // Gives the waiters time to queue; one that queues later takes the lock the same way.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    shared->lock.Unlock();
+    const auto waitForAdmitted = [&](int count) {
+        // Bounded: ten seconds at most, however slow the machine.
+        for (int step = 0; step < 10000 && shared->admitted < count; ++step)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return shared->admitted.load();
+    };
+    bool isEveryoneIn = true;
+    for (int holder = 1; holder <= kWaiters && isEveryoneIn; ++holder)
+    {
+        isEveryoneIn = waitForAdmitted(holder) == holder;
+        EXPECT_TRUE(isEveryoneIn) << "waiter " << holder << " was never let in";
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_LE(shared->admitted, holder) << "one waiter a turn";
+        shared->letGo.release();
+    }
+    for (std::thread& waiter : waiters)
+    {
+        if (isEveryoneIn)
+            waiter.join();
+        else
+            waiter.detach();
+    }
+    if (isEveryoneIn)
+    {
+        EXPECT_TRUE(shared->lock.TryLock());
+        shared->lock.Unlock();
+    }
 }
 
 TEST(SemaphoreLockTest, TryLockTakesOnlyALockThatNobodyHoldsOrWants)
