@@ -126,7 +126,8 @@ public class MenuUtilityTests : ScreenTest
         }
     }
 
-    // The game's language table and the player's table loader stay when the next scene is loaded.
+    // The game's language table, the player's table loader and an object kept alive stay when the next scene is
+    // loaded.
     [PlayTest(MaxFrames = 120)]
     public IEnumerator TheSingleInstancesOutliveASceneLoad()
     {
@@ -135,8 +136,10 @@ public class MenuUtilityTests : ScreenTest
             Object.DestroyImmediate(each.gameObject);
         GameLanguageTable table = GameLanguageTable.instance;
         TextTableLoader loader = TextTableLoader.Instance;
+        var kept = new GameObject("Kept");
         try
         {
+            kept.AddComponent<KeepAliveBehaviour>();
             yield return null;
             Application.LoadLevel("LoosePanel");
             for (int frame = 0; frame < 100 && Application.loadedLevelName != "LoosePanel"; ++frame)
@@ -145,9 +148,12 @@ public class MenuUtilityTests : ScreenTest
             yield return null;
             Assert.IsTrue(table != null, "the language table");
             Assert.IsTrue(loader != null, "the table loader");
+            Assert.IsTrue(kept != null, "the object kept alive");
         }
         finally
         {
+            if (kept != null)
+                Object.DestroyImmediate(kept);
             if (table != null)
                 Object.DestroyImmediate(table.gameObject);
             if (loader != null)
