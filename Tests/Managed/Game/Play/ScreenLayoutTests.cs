@@ -295,11 +295,16 @@ public class ScreenLayoutTests
         AudioSource source = Playing(-0.2f);
         var meter = new GameObject("Meter").AddComponent<WaveformMeter>();
         for (int i = 0; i < 2; ++i)
+        {
             meter.bars.Add(new GameObject("Bar" + i).AddComponent<UISpriteWidget>());
+            meter.bars[i].amount = 0.7f;
+        }
         meter.source = source;
         try
         {
-            for (int frame = 0; frame < 5; ++frame)
+            yield return null;
+            Assert.AreEqual(new[] { 0f, 0f }, meter.bars.ConvertAll(bar => bar.amount).ToArray(), "emptied at start");
+            for (int frame = 0; frame < 4; ++frame)
                 yield return null;
             meter.enabled = false;
             meter.frame = 0;
@@ -313,6 +318,13 @@ public class ScreenLayoutTests
             }
             CollectionAssert.AreEqual(new[] { 0f, 0f, 0.4f, 0.4f, 0.4f, 0.4f }, seen, "twice |-0.2|, set on the third step");
             Assert.AreEqual(0.4f, meter.bars[0].amount, 1e-5f);
+            // Each step averages with the one before: a level that was 0 two steps back pulls the bar down.
+            meter.frame = 0;
+            meter.Step();
+            meter.smoothed[1] = 0f;
+            meter.Step();
+            meter.Step();
+            Assert.AreEqual(0.3f, meter.bars[1].amount, 1e-5f, "(((0 + 0.4) / 2) + 0.4) / 2");
             meter.enabled = true;
             source.Stop();
             foreach (UISpriteWidget bar in meter.bars)
@@ -357,6 +369,15 @@ public class ScreenLayoutTests
             Assert.Greater(level, 0.1f, "the steady level lies in the first bin");
             Assert.Less(level, 0.9f, "below a full bar");
             Assert.AreEqual(Mathf.Round(level / 0.2f) * 0.2f, band.bar.amount, 1e-5f);
+            // Each step averages with the one before: a slot set two steps back to s gives s / 4 + 3 / 4 of the level,
+            // here chosen to fill a bar well away from the level's own.
+            float target = level < 0.5f ? 0.85f : 0.15f;
+            meter.frame = 0;
+            meter.Step();
+            meter.smoothed[0] = 4f * (target - 0.75f * level);
+            meter.Step();
+            meter.Step();
+            Assert.AreEqual(target < 0.5f ? 0.2f : 0.8f, band.bar.amount, 1e-4f, "averaged over the three steps");
             meter.SetActive(false);
             Assert.AreEqual(0f, band.bar.amount, "off empties the bars");
         }

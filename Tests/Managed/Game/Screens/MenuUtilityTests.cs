@@ -126,6 +126,41 @@ public class MenuUtilityTests : ScreenTest
         }
     }
 
+    // The game's language table, the player's table loader and an object kept alive stay when the next scene is
+    // loaded.
+    [PlayTest(MaxFrames = 120)]
+    public IEnumerator TheSingleInstancesOutliveASceneLoad()
+    {
+        Object.DontDestroyOnLoad(((Component)Object.FindObjectOfType(typeof(TestHost))).gameObject);
+        foreach (LanguageTable each in Object.FindObjectsOfType(typeof(LanguageTable)))
+            Object.DestroyImmediate(each.gameObject);
+        GameLanguageTable table = GameLanguageTable.instance;
+        TextTableLoader loader = TextTableLoader.Instance;
+        var kept = new GameObject("Kept");
+        try
+        {
+            kept.AddComponent<KeepAliveBehaviour>();
+            yield return null;
+            Application.LoadLevel("LoosePanel");
+            for (int frame = 0; frame < 100 && Application.loadedLevelName != "LoosePanel"; ++frame)
+                yield return null;
+            Assert.AreEqual("LoosePanel", Application.loadedLevelName);
+            yield return null;
+            Assert.IsTrue(table != null, "the language table");
+            Assert.IsTrue(loader != null, "the table loader");
+            Assert.IsTrue(kept != null, "the object kept alive");
+        }
+        finally
+        {
+            if (kept != null)
+                Object.DestroyImmediate(kept);
+            if (table != null)
+                Object.DestroyImmediate(table.gameObject);
+            if (loader != null)
+                Object.DestroyImmediate(loader.gameObject);
+        }
+    }
+
     // With default heights a tall screen is 176 units taller: a stretch of factor 0.5 grows by 88 and keeps its top;
     // each of the two screen-kind objects stays only on its own kind of screen.
     [PlayTest(MaxFrames = 10)]

@@ -161,6 +161,37 @@ public class HomeScreenTests : ScreenTest
                       "the leader's picture asked for");
     }
 
+    // The leader's picture shows when it arrives, and a download without one changes nothing; the answer to the
+    // quit question hides home and quits through the scene's quitter.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator TheLeaderPictureShowsWhenItArrivesAndTheQuitAnswerQuits()
+    {
+        MakeHome(3, 0);
+        var quitter = new GameObject("Quitter").AddComponent<AppQuitter>();
+        try
+        {
+            home.leaderTexture = new GameObject("LeaderPicture").AddComponent<UITextureWidget>();
+            home.leaderTexture.transform.parent = home.transform;
+            home.leaderCardPanel.SetActive(false);
+            home.OnLeaderPicture(new GameAssetBundleLoader.Result());
+            Assert.IsNull(home.leaderTexture.texture);
+            Assert.IsFalse(home.leaderCardPanel.activeSelf);
+            var picture = new Texture2D(2, 2);
+            home.OnLeaderPicture(new GameAssetBundleLoader.Result { asset = picture });
+            Assert.AreSame(picture, home.leaderTexture.texture);
+            Assert.IsTrue(home.leaderCardPanel.activeSelf);
+            home.OnDialogAccepted();
+            Assert.IsFalse(home.gameObject.activeSelf, "home is hidden as the game quits");
+            yield return null;
+        }
+        finally
+        {
+            Object.DestroyImmediate(quitter.gameObject);
+            Application.CancelQuit();
+            DestroyHome();
+        }
+    }
+
     // A later reply of the loading chain fails: the dialog says so, and the profile that came before it is shown,
     // not the dashes of a screen that knows nothing.
     [PlayTest(MaxFrames = NetworkFrames)]

@@ -162,7 +162,13 @@ public class ResultScreenTests : ScreenTest
         SaveData.SetNoteSpeed(20);
         var settings = new GameObject(PlaySettings.ObjectName).AddComponent<PlaySettings>();
         settings.useItemB = true;
+        result.grade1Count = 6;
+        result.grade2Count = 4;
+        result.maxCombo = 31;
         GameObject holder = MakeScreen();
+        screen.countLabels = new[] { Label(holder, "Best"), Label(holder, "Good"), Label(holder, "Miss"),
+                                     Label(holder, "Combo") };
+        screen.fader = holder.AddComponent<ScreenFader>();
         Assert.IsNotNull(GameObject.Find(PlayResult.ObjectName), "found before");
         holder.SetActive(true);
         yield return null;
@@ -188,7 +194,17 @@ public class ResultScreenTests : ScreenTest
         string sent = System.Array.Find(WebServer.RequestTargets(), target => target.StartsWith("/api/score?"));
         StringAssert.EndsWith("&song=2&rank=B&difficulty=hard&speed=8&score=500&boost=1", sent,
                               "the song, rank, difficulty, speed factor, score and the score boost chosen");
-        Object.DestroyImmediate(settings.gameObject);
+        Assert.AreEqual(new[] { "40", "6", "4", "31" }, System.Array.ConvertAll(screen.countLabels, l => l.text),
+                        "the three grades' counts and the longest combo");
+
+        // MENU fades to the main scene and lets the play's result and settings go.
+        screen.LeaveToMenuFade();
+        Assert.AreEqual(ServerConfig.MainSceneName, screen.fader.nextScene);
+        Assert.IsTrue(screen.fader.fading);
+        Assert.IsNull(screen.playResult);
+        yield return null;
+        Assert.IsTrue(result == null, "the result is gone");
+        Assert.IsTrue(settings == null, "and so are the play's settings");
     }
 
     // A failed play takes the last letter and offers no reward: play again stands in its place, and the ways out

@@ -230,6 +230,43 @@ public class SongListScreensTests : ScreenTest
         return screen;
     }
 
+    // A record row shows its song's jacket once it arrives; a row whose jacket does not come stays without one.
+    [PlayTest(MaxFrames = 3 * NetworkFrames + 200)]
+    public IEnumerator ARecordRowShowsItsSongsJacket()
+    {
+        WebServer.UseCache("SongListScreensTests" + System.Diagnostics.Process.GetCurrentProcess().Id);
+        Caching.CleanCache();
+        string query = "player=P1&id=4&platform=2&kind=jacket";
+        WebServer.Serve("/bundles/" + AssetDownloader.SecondKindPath + "/" +
+                            GameAssetBundleLoader.HashedBundleName(AssetDownloader.SecondKindPath, query),
+                        System.IO.File.ReadAllBytes(System.IO.Path.Combine(System.IO.Path.Combine(System.IO.Path.Combine(
+                            Application.dataPath, "Bundles"), "Bundles"), "Jacket.bundle")),
+                        "application/octet-stream", 1, 0);
+        Server.GameData.Serve("api/songs", Songs);
+        Server.GameData.Serve("api/profile", Profile);
+        try
+        {
+            holder = new GameObject("RecordPanel");
+            var screen = holder.AddComponent<SongRecordScreen>();
+            screen.grid = Grid(holder);
+            screen.OnPanelShown(false);
+            foreach (object frame in Until(() => screen.songList != null, "the song list"))
+                yield return frame;
+            SongRecordItem[] items = screen.grid.GetComponentsInChildren<SongRecordItem>();
+            Assert.AreEqual("Bravo", items[0].titleLabel.text);
+            foreach (object frame in Until(() => items[0].picture.texture != null, "Bravo's jacket"))
+                yield return frame;
+            for (int frame = 0; frame < 20; ++frame)
+                yield return null;
+            Assert.IsNull(items[1].picture.texture, "no jacket came for Alpha");
+        }
+        finally
+        {
+            Caching.CleanCache();
+            WebServer.UseCache("Shared");
+        }
+    }
+
     // A notice's present is asked for and its shop item's picture shown; a shop item named by the notice itself is
     // shown the same way, and a card's picture in its own widget.
     [PlayTest(MaxFrames = 6 * NetworkFrames + 200)]
