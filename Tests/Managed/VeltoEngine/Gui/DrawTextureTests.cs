@@ -155,5 +155,34 @@ public class DrawTextureTests
         Assert.That(blended.r, Is.InRange(100, 160), "blended");
         Assert.AreEqual('r', ColourAt(250, 50), "drawn without blending");
     }
+
+    // A texture a script makes has mip levels, which Apply builds: one-texel red and blue columns drawn at a tenth of
+    // their size come out as an even mix at every point, where sampling the full-size level alone would let one colour
+    // stand out.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator AMadeTextureDrawnSmallShowsTheMixOfItsMipLevels()
+    {
+        var columns = new Texture2D(64, 64);
+        for (int y = 0; y < 64; ++y)
+        {
+            for (int x = 0; x < 64; ++x)
+                columns.SetPixel(x, y, x % 2 == 0 ? Color.red : Color.blue);
+        }
+        columns.Apply();
+        GuiScript.Add(() => GUI.DrawTexture(new Rect(0, 0, 6, 6), columns));
+        yield return null;
+        yield return null;
+
+        for (int y = 0; y < 6; ++y)
+        {
+            for (int x = 0; x < 6; ++x)
+            {
+                Color32 c = OffscreenDevice.ReadPixel(null, x, kHeight - 1 - y);
+                Assert.That(c.r, Is.InRange(90, 165), "red at " + x + ", " + y);
+                Assert.That(c.b, Is.InRange(90, 165), "blue at " + x + ", " + y);
+            }
+        }
+        Object.DestroyImmediate(columns);
+    }
 }
 }

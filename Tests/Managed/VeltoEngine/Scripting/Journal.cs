@@ -60,6 +60,17 @@ public class EarlyUpdater : MonoBehaviour
     void Update() { line += "update "; }
 }
 
+// Counts the quits it hears and takes each back, as a script does that first asks the player to confirm.
+public class QuitKeeper : MonoBehaviour
+{
+    public static int heard;
+    void OnApplicationQuit()
+    {
+        ++heard;
+        Application.CancelQuit();
+    }
+}
+
 // Marks the update passes, so that a coroutine's resumption can be placed in the frame.
 public class PassMarker : MonoBehaviour
 {

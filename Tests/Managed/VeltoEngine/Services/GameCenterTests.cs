@@ -205,22 +205,49 @@ public class GameCenterTests
         description.m_Identifier = "combo";
         foreach (int index in new[] { -1, 1, 0 })
             platform.GetMethod("SetAchievementDescription", hidden).Invoke(null, new object[] { description, index });
-        platform.GetMethod("SetAchievementDescriptionImage", hidden).Invoke(null, new object[] { null, 5 });
+        Texture2D picture = new Texture2D(2, 2);
+        platform.GetMethod("SetAchievementDescriptionImage", hidden).Invoke(null, new object[] { picture, 0 });
+        foreach (int index in new[] { -1, 1, 5 })
+            platform.GetMethod("SetAchievementDescriptionImage", hidden).Invoke(null, new object[] { null, index });
         AchievementDescription[] loaded = null;
         Social.UseDevice("Ada", "G:7");
         platform.GetMethod("ClearUsers", hidden).Invoke(null, new object[] { 1 });
         GcUserProfileData profile = new GcUserProfileData();
         profile.m_UserName = "Bo";
         platform.GetMethod("SetUser", hidden).Invoke(null, new object[] { profile, 3 });
-        platform.GetMethod("SetUserImage", hidden).Invoke(null, new object[] { null, 0 });
+        foreach (int index in new[] { 0, -1, 1 })
+            platform.GetMethod("SetUserImage", hidden).Invoke(null, new object[] { picture, index });
         GameCenterPlatform.LoadAchievementDescriptions(list => loaded = list);
         Assert.AreEqual(0, loaded.Length, "not signed in: answered at once");
         System.Reflection.FieldInfo cache = platform.GetField("s_adCache", hidden);
         AchievementDescription[] kept = (AchievementDescription[])cache.GetValue(null);
         Assert.AreEqual(1, kept.Length);
         Assert.AreEqual("combo", kept[0].id);
+        Assert.AreSame(picture, kept[0].image, "an image for an index outside the list leaves the one inside alone");
         UserProfile[] users = (UserProfile[])platform.GetField("s_users", hidden).GetValue(null);
         Assert.IsNull(users[0], "a profile outside the list is not stored, and an image for none is dropped");
+        platform.GetMethod("SetUser", hidden).Invoke(null, new object[] { profile, 0 });
+        foreach (int index in new[] { -1, 1 })
+            platform.GetMethod("SetUserImage", hidden).Invoke(null, new object[] { picture, index });
+        Assert.AreNotSame(picture, users[0].image, "an image for an index outside the list is dropped");
+        Object.DestroyImmediate(picture);
+    }
+
+    // Records describe themselves by their values in a fixed order, with the separator between them.
+    [Test]
+    public void RecordsDescribeThemselvesByTheirValuesInOrder()
+    {
+        System.DateTime reported = new System.DateTime(1970, 1, 2, 3, 4, 5);
+        var profile = new UserProfile("Bo", "G:2", true, UserState.Online, null);
+        var description = new AchievementDescription("combo", "Combo", null, "Done", "Not yet", false, 10);
+        string[][] cases = {
+            new[] { new Achievement("combo", 50.0, true, false, reported).ToString(),
+                    "combo | 50 | True | False | " + reported },
+            new[] { description.ToString(), "combo | Combo | Done | Not yet | 10 | False" },
+            new[] { profile.ToString(), "G:2 | Bo | True | " + UserState.Online },
+        };
+        foreach (string[] one in cases)
+            Assert.AreEqual(one[1], one[0]);
     }
 
     [PlayTest(MaxFrames = 50)]

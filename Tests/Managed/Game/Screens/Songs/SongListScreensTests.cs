@@ -189,10 +189,20 @@ public class SongListScreensTests : ScreenTest
         holder.SetActive(false);
         var screen = holder.AddComponent<NoticeListScreen>();
         screen.grid = Grid(holder);
+        var eye = new GameObject("ListEye");
+        eye.SetActive(false);
+        eye.transform.parent = holder.transform;
+        eye.AddComponent<Camera>().orthographic = true;
+        screen.dragPanel = eye.AddComponent<DragCamera>();
         holder.SetActive(true);
         foreach (object frame in Until(() => screen.grid.transform.childCount > 0, "the notices"))
             yield return frame;
         NoticeListItem[] items = screen.grid.GetComponentsInChildren<NoticeListItem>(true);
+        foreach (NoticeListItem item in items)
+        {
+            Assert.AreSame(screen.dragPanel, item.GetComponent<UIGameScrollRelay>().targetScroller, "scrolls the list");
+            Assert.AreSame(holder, item.GetComponent<UIMessageTrigger>().messageTarget, "a tap reaches the screen");
+        }
         Assert.AreEqual(new[] { 8, 9 }, items.Select(item => item.Notice.noticeId).ToArray());
         Assert.AreEqual(new[] { false, true }, items.Select(item => item.Unread).ToArray());
         Assert.IsTrue(items[0].readLook.activeSelf && !items[0].unreadLook.activeSelf);
