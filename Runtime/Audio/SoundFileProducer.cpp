@@ -124,7 +124,11 @@ public:
     }
 
     void Interrupt() override { m_Interrupted = true; }
-    bool IsWaiting() const override { return m_Waiting.load(std::memory_order_acquire); }
+    // More bytes may come only while the transfer lasts: once it has ended, what is left is decoded without waiting.
+    bool IsWaiting() const override
+    {
+        return m_Waiting.load(std::memory_order_acquire) && !m_Download->Read(0, nullptr, 0).done;
+    }
 
 private:
     bool Wait()
