@@ -17,17 +17,35 @@ constexpr float kScreenWidth = 540.0f;
 constexpr float kScreenHeight = 960.0f;
 std::vector<std::uint64_t> s_HeldFingers;
 
+void RecordTouch(const TouchEvent& touch)
+{
+    if (touch.phase == TouchPhase::Began)
+        s_HeldFingers.push_back(touch.finger);
+    GetTouchTable().RecordTouch(touch, s_HeldFingers, kScreenHeight);
+    if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Cancelled)
+        std::erase(s_HeldFingers, touch.finger);
+}
+
 void Device_Touch(int finger, int phase, float x, float y, float previousX, float previousY)
 {
-    const auto touchPhase = static_cast<TouchPhase>(phase);
-    const auto id = static_cast<std::uint64_t>(finger);
-    if (touchPhase == TouchPhase::Began)
-        s_HeldFingers.push_back(id);
-    const TouchEvent touch{
-        .finger = id, .phase = touchPhase, .x = x, .y = y, .previousX = previousX, .previousY = previousY};
-    GetTouchTable().RecordTouch(touch, s_HeldFingers, kScreenHeight);
-    if (touchPhase == TouchPhase::Ended || touchPhase == TouchPhase::Cancelled)
-        std::erase(s_HeldFingers, id);
+    RecordTouch({.finger = static_cast<std::uint64_t>(finger),
+                 .phase = static_cast<TouchPhase>(phase),
+                 .x = x,
+                 .y = y,
+                 .previousX = previousX,
+                 .previousY = previousY});
+}
+
+void Device_TouchAt(int finger, int phase, float x, float y, double seconds, int tapCount)
+{
+    RecordTouch({.finger = static_cast<std::uint64_t>(finger),
+                 .phase = static_cast<TouchPhase>(phase),
+                 .x = x,
+                 .y = y,
+                 .previousX = x,
+                 .previousY = y,
+                 .timestamp = seconds,
+                 .tapCount = tapCount});
 }
 
 void Device_Type(MonoString* text)
@@ -93,6 +111,7 @@ void Device_ClosePreferences()
 const InternalCallTable kDeviceCalls("VeltoEngine.Testing.Device",
                                      {
                                          INTERNAL_CALL("Touch", Device_Touch),
+                                         INTERNAL_CALL("TouchAt", Device_TouchAt),
                                          INTERNAL_CALL("Type", Device_Type),
                                          INTERNAL_CALL("PressKey", Device_PressKey),
                                          INTERNAL_CALL("SetKey", Device_SetKey),

@@ -18,6 +18,10 @@ public static class Device
         Touch(finger, phase, x, y, x, y);
     }
 
+    // A touch that the device stamped with its clock's seconds and its own tap count.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void TouchAt(int finger, TouchPhase phase, float x, float y, double seconds, int tapCount);
+
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void Type(string text);
 

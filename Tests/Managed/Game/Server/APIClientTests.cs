@@ -162,6 +162,8 @@ public class APIClientTests
         Assert.AreEqual(11, profile.TryGetCard(7).level, "the first card of a uid is indexed");
         Assert.AreEqual(4000000000u, profile.nextStaminaTime);
         Assert.AreEqual(2, profile.FindById(5));
+        Assert.IsTrue(profile.Changed, "the first profile brings a new time stamp");
+        Assert.IsFalse(((UserInfo)r[4]).Changed, "the next one brings the same");
         Assert.AreEqual(4, ((StaminaInfo)r[6]).stamina);
         Assert.AreEqual(4, ServerTime.Instance.Stamina.stamina, "the keeper took the confirmed stamina");
         Assert.AreEqual(4, DatabaseAccessor.LoadUserInfo().stamina, "and so did the cached profile");

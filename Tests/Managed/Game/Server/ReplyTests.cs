@@ -53,6 +53,12 @@ public class ReplyTests
         Assert.AreEqual(10 * 0.0015f, profile.LeaderBonus, 1e-6f);
         DatabaseAccessor.SaveCardList("[{\"rarity\":\"UR\",\"cardId\":10}]");
         Assert.AreEqual(0.0225f, profile.LeaderBonus, 1e-6f);
+        foreach (var rarity in new[] { new { text = "N", multiplier = 1.0f }, new { text = "R", multiplier = 1.08f },
+                                       new { text = "SR", multiplier = 1.25f }, new { text = "odd", multiplier = 1.0f } })
+        {
+            DatabaseAccessor.SaveCardList("[{\"rarity\":\"" + rarity.text + "\",\"cardId\":10}]");
+            Assert.AreEqual(10 * 0.0015f * rarity.multiplier, profile.LeaderBonus, 1e-6f, rarity.text);
+        }
         Assert.AreEqual(0.0f, Profile("99").LeaderBonus);
 
         CardList definitions = CardList.ParseText(Cards);

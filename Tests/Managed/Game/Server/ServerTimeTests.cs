@@ -90,6 +90,41 @@ public class ServerTimeTests
         Assert.IsFalse(timer.waiting);
     }
 
+    // A keeper already placed in the scene is the one, and no second is made.
+    [Test]
+    public void AKeeperPlacedInTheSceneIsTheOne()
+    {
+        var placed = new GameObject("Placed").AddComponent<ServerTime>();
+        try
+        {
+            Assert.AreSame(placed, ServerTime.Instance);
+            Assert.AreEqual(1, Object.FindObjectsOfType(typeof(ServerTime)).Length);
+        }
+        finally
+        {
+            Object.DestroyImmediate(placed.gameObject);
+        }
+    }
+
+    // The keeper is made once, under its own name, and keeps its record through a scene load.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator TheKeeperIsOneObjectThatOutlivesASceneLoad()
+    {
+        Object.DontDestroyOnLoad(((Component)Object.FindObjectOfType(typeof(TestHost))).gameObject);
+        ServerTime keeper = ServerTime.Instance;
+        Assert.AreSame(keeper, ServerTime.Instance);
+        Assert.AreEqual(ServerTime.ObjectName, keeper.gameObject.name);
+        keeper.Stamina = new StaminaInfo(2, Now() + 600);
+
+        Application.LoadLevel("LoosePanel");
+        for (int frame = 0; frame < 3; ++frame)
+            yield return null;
+
+        Assert.IsTrue(keeper != null, "the keeper survives the load");
+        Assert.AreSame(keeper, ServerTime.Instance);
+        Assert.AreEqual(2, ServerTime.Instance.Stamina.stamina);
+    }
+
     [PlayTest(MaxFrames = Frames)]
     public IEnumerator FullStaminaOrAFutureRecoveryAsksNothing()
     {

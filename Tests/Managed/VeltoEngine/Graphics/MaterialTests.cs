@@ -17,6 +17,24 @@ public class MaterialTests
         Assert.IsNull(Shader.Find("test/tint"));
     }
 
+    // The limit on the level of detail holds for every shader: one above it falls back to its next subshader.
+    [Test]
+    public void TheGlobalLevelOfDetailPicksEachShadersSubshader()
+    {
+        Shader levels = Shader.Find("Test/Levels");
+        Assert.AreEqual(3000, levels.renderQueue);
+        try
+        {
+            Shader.globalMaximumLOD = 150;
+            Assert.AreEqual(2000, levels.renderQueue);
+        }
+        finally
+        {
+            Shader.globalMaximumLOD = int.MaxValue;
+        }
+        Assert.AreEqual(3000, levels.renderQueue);
+    }
+
     [Test]
     public void AMaterialStartsWithTheShadersValuesAndKeepsWhatIsSet()
     {

@@ -45,6 +45,22 @@ public class InputTests
         yield return null;
     }
 
+    // The tap count is the device's; the time is the seconds since the touch's last event, counted anew each frame.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator ATouchCarriesTheDevicesTapCountAndTheTimeSinceItsLastEvent()
+    {
+        Device.TouchAt(4, TouchPhase.Began, 10, 10, 1.0, 2);
+        yield return null;
+        Device.TouchAt(4, TouchPhase.Moved, 20, 10, 1.25, 2);
+        yield return null;
+
+        Touch touch = Input.GetTouch(0);
+        Assert.AreEqual(2, touch.tapCount);
+        Assert.AreEqual(0.25f, touch.deltaTime);
+        Device.TouchAt(4, TouchPhase.Ended, 20, 10, 1.5, 2);
+        yield return null;
+    }
+
     [PlayTest(MaxFrames = 2)]
     public IEnumerator AnIndexOutsideTheFrameIsRefused()
     {

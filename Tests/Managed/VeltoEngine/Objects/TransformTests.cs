@@ -26,6 +26,9 @@ public class TransformTests
         VectorAssert.AreEqual(new Vector3(0, 0, -1), note.position, kTolerance);
         note.Translate(1, 0, 0, Space.World);
         VectorAssert.AreEqual(new Vector3(1, 0, -1), note.position, kTolerance);
+        note.Translate(-1, 0, 0);
+        VectorAssert.AreEqual(new Vector3(1, 0, 0), note.position, kTolerance);
+        note.Translate(1, 0, 0);
         // Any frame but the world's is the transform's own.
         note.Translate(new Vector3(1, 0, 0), (Space)2);
         VectorAssert.AreEqual(new Vector3(1, 0, -2), note.position, kTolerance);
@@ -77,6 +80,15 @@ public class TransformTests
         localAxis.rotation = tilt;
         localAxis.Rotate(Vector3.up, 90);
         VectorAssert.AreEqual(local.forward, localAxis.forward, kTolerance);
+        // So are the frames of the three-number form and of the turn about a local axis in radians.
+        Transform numbers = Make("Numbers");
+        numbers.rotation = tilt;
+        numbers.Rotate(0, 90, 0);
+        VectorAssert.AreEqual(local.forward, numbers.forward, kTolerance);
+        Transform aroundLocal = Make("AroundLocal");
+        aroundLocal.rotation = tilt;
+        aroundLocal.RotateAroundLocal(Vector3.up, 1.5707964f);
+        VectorAssert.AreEqual(local.forward, aroundLocal.forward, kTolerance);
     }
 
     [Test]
