@@ -326,6 +326,8 @@ public class EnhanceScreenTests : ScreenTest
         hint.SetActive(false);
         screen.sceneHint = hint.AddComponent<SceneHint>();
         screen.panelFade = new GameObject("Fade").AddComponent<UIAlphaTween>();
+        // Long enough that no stall of the machine sees it end by itself.
+        screen.panelFade.durationSeconds = 600f;
         foreach (object frame in UntilBuilt(8))
             yield return frame;
         panel.SnapTo(false);
