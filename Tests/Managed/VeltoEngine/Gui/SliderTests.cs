@@ -73,6 +73,36 @@ public class SliderTests
         Assert.AreEqual(77.5f, value);
     }
 
+    // A press on the thumb holds the mouse, so the slider is still shown the release beyond its group's edge, where
+    // the controls that do not hold it see nothing.
+    [PlayTest(MaxFrames = 12)]
+    public IEnumerator ADragLetGoOutsideTheSlidersGroupEndsThere()
+    {
+        float value = 25;
+        int hot = -1;
+        GuiScript.Add(() =>
+        {
+            MakeStyles();
+            GUI.BeginGroup(kTrough);
+            var inGroup = new Rect(0, 0, kTrough.width, kTrough.height);
+            value = GUI.HorizontalSlider(inGroup, value, 0, 100, s_Trough, s_Thumb);
+            GUI.EndGroup();
+            hot = GUIUtility.hotControl;
+        });
+        yield return null;
+
+        Device.Touch(0, TouchPhase.Began, 75, 110);
+        yield return null;
+        Assert.AreNotEqual(0, hot, "a press on the thumb holds the mouse");
+        Device.Touch(0, TouchPhase.Moved, 95, 200, 75, 110);
+        yield return null;
+        Assert.AreEqual(35.0f, value, "the thumb follows below the group");
+        Device.Touch(0, TouchPhase.Ended, 95, 200);
+        yield return null;
+        yield return null;
+        Assert.AreEqual(0, hot, "the release below the group lets go of the mouse");
+    }
+
     // The thumb, 10 points wide, is pressed within 12 points centred on it: a press half a point past its end holds
     // it rather than jumping.
     [PlayTest(MaxFrames = 8)]

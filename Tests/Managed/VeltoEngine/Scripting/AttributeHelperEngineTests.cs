@@ -19,6 +19,11 @@ public class InheritsNeed : NeedsOne
 {
 }
 
+[RequiredComponent(typeof(Behaviour))]
+public class NeedsMoreThanItsBase : NeedsOne
+{
+}
+
 [EditorScript]
 public class EditorTool : MonoBehaviour
 {
@@ -44,6 +49,9 @@ public class AttributeHelperEngineTests
         Assert.AreEqual(2, two.Length);
         CollectionAssert.AreEquivalent(new[] {typeof(Component), typeof(Behaviour)}, two);
         Assert.AreEqual(new[] {typeof(Component)}, AttributeHelperEngine.GetRequiredComponents(typeof(InheritsNeed)));
+        Assert.AreEqual(new[] {typeof(Behaviour), typeof(Component)},
+                        AttributeHelperEngine.GetRequiredComponents(typeof(NeedsMoreThanItsBase)),
+                        "a class's own requirements come before its base's");
     }
 
     [TestCase(typeof(MonoBehaviour))]
