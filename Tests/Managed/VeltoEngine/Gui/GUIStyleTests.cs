@@ -68,6 +68,8 @@ public class GUIStyleTests
             ++count;
         Assert.AreEqual(21, count);
         Assert.AreEqual(2.0f, skin.settings.cursorFlashSpeed);
+        Assert.AreEqual(Color.white, skin.settings.cursorColor);
+        Assert.AreEqual(new Color(0.5f, 0.5f, 1.0f, 1.0f), skin.settings.selectionColor);
         Object.DestroyImmediate(skin);
     }
 
