@@ -186,6 +186,16 @@ public class GUIStyleTests
         Assert.AreNotSame(first, GUIUtility.GetStateObject(typeof(System.Text.StringBuilder), 901));
         Assert.IsNotNull(GUIUtility.QueryStateObject(typeof(object), 901));
         Assert.IsNull(GUIUtility.QueryStateObject(typeof(System.Collections.ArrayList), 901));
+        // Asked for a base type, a control gets a new object of exactly that type.
+        object exact = GUIUtility.GetStateObject(typeof(object), 901);
+        Assert.AreEqual(typeof(object), exact.GetType());
+    }
+
+    // Outside a GUI pass the skin is out of reach.
+    [Test]
+    public void TheSkinIsReachedOnlyInsideAGUIPass()
+    {
+        Assert.Throws<ArgumentException>(() => { GUISkin skin = GUI.skin; });
     }
 }
 }
