@@ -68,6 +68,8 @@ public class GUIStyleTests
             ++count;
         Assert.AreEqual(21, count);
         Assert.AreEqual(2.0f, skin.settings.cursorFlashSpeed);
+        Assert.AreEqual(Color.white, skin.settings.cursorColor);
+        Assert.AreEqual(new Color(0.5f, 0.5f, 1.0f, 1.0f), skin.settings.selectionColor);
         Object.DestroyImmediate(skin);
     }
 
@@ -184,6 +186,16 @@ public class GUIStyleTests
         Assert.AreNotSame(first, GUIUtility.GetStateObject(typeof(System.Text.StringBuilder), 901));
         Assert.IsNotNull(GUIUtility.QueryStateObject(typeof(object), 901));
         Assert.IsNull(GUIUtility.QueryStateObject(typeof(System.Collections.ArrayList), 901));
+        // Asked for a base type, a control gets a new object of exactly that type.
+        object exact = GUIUtility.GetStateObject(typeof(object), 901);
+        Assert.AreEqual(typeof(object), exact.GetType());
+    }
+
+    // Outside a GUI pass the skin is out of reach.
+    [Test]
+    public void TheSkinIsReachedOnlyInsideAGUIPass()
+    {
+        Assert.Throws<ArgumentException>(() => { GUISkin skin = GUI.skin; });
     }
 }
 }

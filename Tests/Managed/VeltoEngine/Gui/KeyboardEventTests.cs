@@ -90,6 +90,27 @@ public class KeyboardEventTests
         Assert.IsFalse(made.isMouse);
     }
 
+    // What an event says of itself: its text names its type and key, its hash holds its modifiers, and its ray is a
+    // fixed one; nothing can be copied from no event.
+    [Test]
+    public void AnEventDescribesItselfAndNoEventCannotBeCopied()
+    {
+        Event key = Event.KeyboardEvent("#x");
+        StringAssert.Contains("KeyDown", key.ToString());
+        StringAssert.Contains("X", key.ToString());
+        Event repaint = new Event();
+        repaint.type = EventType.Repaint;
+        Assert.AreEqual("Repaint", repaint.ToString());
+        Event command = new Event();
+        command.type = EventType.ExecuteCommand;
+        command.commandName = "Copy";
+        StringAssert.Contains("Copy", command.ToString());
+        Assert.AreNotEqual(key.GetHashCode(), Event.KeyboardEvent("x").GetHashCode(), "the shift is in the hash");
+        Assert.AreEqual(new Ray(new Vector3(0, 1, 0), new Vector3(0, 1, 0)).origin, key.ray.origin);
+        Assert.AreEqual(Vector3.up, key.ray.direction);
+        Assert.Throws<System.ArgumentException>(() => new Event(null));
+    }
+
     [Test]
     public void SettingTheCurrentEventToNullBringsBackTheMasterEvent()
     {
