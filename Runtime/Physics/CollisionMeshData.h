@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Core/Math/Vector3f.h"
+#include "Graphics/Meshes/MeshCollision.h"
 #include "Physics/MemoryStream.h"
 
 #include <cstdint>
@@ -28,7 +29,7 @@ struct PhysicsMesh
     std::unique_ptr<btCollisionShape> shape;
 };
 
-class CollisionMeshData
+class CollisionMeshData final : public MeshCollision
 {
 public:
     static constexpr std::int32_t kConvexUsage = 2;
@@ -38,18 +39,18 @@ public:
     using Slot = std::variant<std::monostate, std::unique_ptr<MemoryStream>, std::unique_ptr<PhysicsMesh>>;
 
     CollisionMeshData() = default;
-    ~CollisionMeshData() { ReleasePhysicsMeshes(); }
+    ~CollisionMeshData() override { ReleasePhysicsMeshes(); }
     CollisionMeshData(const CollisionMeshData&) = delete;
     CollisionMeshData& operator=(const CollisionMeshData&) = delete;
 
     // Loading thread: cooks the kinds that the usage bits ask for, the triangle mesh first.
-    void Cook(const Mesh& mesh);
+    void Cook(const Mesh& mesh) override;
     void Cook(const Mesh& mesh, std::int32_t usageFlags);
     // Main thread, with the mode of the mesh's load: marks the data out of date unless the mode has bit 1; with bit 2,
     // makes the cooked streams into meshes.
-    void AwakeFromLoad(std::int32_t mode);
-    void ReleasePhysicsMeshes();
-    void MarkDirty();
+    void AwakeFromLoad(std::int32_t mode) override;
+    void ReleasePhysicsMeshes() override;
+    void MarkDirty() override;
 
     bool IsDirty() const { return m_Dirty; }
     const Slot& GetTriangleSlot() const { return m_Triangles; }

@@ -11,6 +11,7 @@
 #include "Objects/Transfer/Transfers.h"
 #include "Objects/Transform.h"
 #include "Physics/BoxCollider.h"
+#include "Physics/CollisionMeshData.h"
 #include "Physics/KitMemory.h"
 #include "Physics/KitRaycast.h"
 #include "Physics/Rigidbody.h"
@@ -635,6 +636,17 @@ void RegisterPhysicsClasses()
     RegisterObjectClass<PhysicMaterial>();
     // Older settings spelled the field so.
     TransferNameConversions::Get().RegisterFieldRename("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
-    RegisterObjectClass<PhysicsManager>(
-        {.initialize = [] { SetRaycastInterface(&GetKitRaycast()); }, .cleanUp = [] { SetRaycastInterface(nullptr); }});
+    // Meshes made from here on keep their collision data beside their render data.
+    RegisterObjectClass<PhysicsManager>({.initialize =
+                                             [] {
+                                                 SetRaycastInterface(&GetKitRaycast());
+                                                 SetMeshCollisionFactory([]() -> std::unique_ptr<MeshCollision> {
+                                                     return std::make_unique<CollisionMeshData>();
+                                                 });
+                                             },
+                                         .cleanUp =
+                                             [] {
+                                                 SetRaycastInterface(nullptr);
+                                                 SetMeshCollisionFactory(nullptr);
+                                             }});
 }

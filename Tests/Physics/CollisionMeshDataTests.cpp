@@ -1,11 +1,17 @@
 #include "Graphics/GraphicsClasses.h"
 #include "Graphics/Meshes/Mesh.h"
 #include "Objects/ObjectClass.h"
+#include "Objects/Transfer/SerializedState.h"
 #include "Physics/CollisionMeshData.h"
+#include "Physics/PhysicsManager.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/ObjectTest.h"
 
 #include <gmock/gmock.h>
+
+#include <cstring>
+#include <functional>
+#include <thread>
 
 using testing::ElementsAre;
 using testing::ElementsAreArray;
@@ -156,3 +162,91 @@ TEST_F(CollisionMeshDataTest, StreamsBecomeMeshesAndEachSlotIsFreedAsWhatItHolds
     EXPECT_TRUE(std::holds_alternative<std::monostate>(data.GetConvexSlot()));
 }
 } // namespace
+
+namespace
+{
+// With the simulation registered, as in the player.
+class MeshCollisionTest : public ObjectTest
+{
+protected:
+    void RegisterTestClasses() override
+    {
+        RegisterGraphicsClasses();
+        RegisterPhysicsClasses();
+    }
+
+    // A triangle read from its stored form, whose usage bits ask for both forms, and loaded as the loading thread
+    // and then the main thread load it.
+    static Mesh& LoadTriangle()
+    {
+        Mesh& source = *CreateObject<Mesh>();
+        const std::vector<Vector3f> corners = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+        const std::vector<std::int32_t> triangle = {0, 1, 2};
+        source.SetVertices(corners.data(), corners.size());
+        source.SetIndices(triangle.data(), triangle.size(), 0, kPrimitiveTriangles);
+        dynamic_array<std::uint8_t> bytes;
+        EXPECT_TRUE(WriteObjectToBuffer(source, bytes, kNoTransferFlags));
+        // The usage bits are the last field.
+        const std::int32_t usage = CollisionMeshData::kConvexUsage | CollisionMeshData::kTriangleUsage;
+        std::memcpy(bytes.data() + bytes.size() - sizeof(usage), &usage, sizeof(usage));
+        Mesh& mesh = *CreateObject<Mesh>();
+        EXPECT_TRUE(ReadObjectFromBuffer(mesh, bytes, kNoTransferFlags));
+        std::thread([&] { mesh.OnLoadedThreaded(); }).join();
+        return mesh;
+    }
+
+    static const CollisionMeshData& DataOf(const Mesh& mesh)
+    {
+        return *dynamic_cast<const CollisionMeshData*>(mesh.GetCollisionData());
+    }
+
+    template <class Held>
+    static bool BothSlotsHold(const CollisionMeshData& data)
+    {
+        return std::holds_alternative<Held>(data.GetTriangleSlot()) &&
+               std::holds_alternative<Held>(data.GetConvexSlot());
+    }
+};
+} // namespace
+
+TEST_F(CollisionMeshDataTest, AMeshMadeWithoutTheSimulationHasNoCollisionData)
+{
+    EXPECT_EQ(CreateObject<Mesh>()->GetCollisionData(), nullptr);
+}
+
+// A mesh keeps its collision data: its threaded load cooks what its usage bits ask for, its load on the main thread
+// makes the shapes, a change of its positions or indices marks them out of date, and releasing its device resources
+// frees them.
+TEST_F(MeshCollisionTest, AMeshCooksOnItsThreadedLoadAndItsEditsAndReleaseReachItsCollisionData)
+{
+    Mesh& mesh = LoadTriangle();
+    ASSERT_NE(dynamic_cast<const CollisionMeshData*>(mesh.GetCollisionData()), nullptr);
+    EXPECT_TRUE(BothSlotsHold<std::unique_ptr<MemoryStream>>(DataOf(mesh)));
+    mesh.OnLoaded(LoadMode::LevelLoad);
+    EXPECT_TRUE(BothSlotsHold<std::unique_ptr<PhysicsMesh>>(DataOf(mesh)));
+    EXPECT_FALSE(DataOf(mesh).IsDirty());
+    mesh.ReleaseDeviceResources();
+    EXPECT_TRUE(BothSlotsHold<std::monostate>(DataOf(mesh)));
+
+    const std::vector<Vector3f> moved = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}};
+    const std::vector<std::int32_t> turned = {0, 2, 1};
+    const std::vector<Vector3f> normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    const struct
+    {
+        const char* edit;
+        std::function<void(Mesh&)> apply;
+        bool marks;
+    } edits[] = {
+        {"positions", [&](Mesh& edited) { edited.SetVertices(moved.data(), moved.size()); }, true},
+        {"indices", [&](Mesh& edited) { edited.SetIndices(turned.data(), turned.size(), 0, kPrimitiveTriangles); },
+         true},
+        {"normals", [&](Mesh& edited) { edited.SetNormals(normals.data(), normals.size()); }, false},
+    };
+    for (const auto& [edit, apply, marks] : edits)
+    {
+        Mesh& edited = LoadTriangle();
+        edited.OnLoaded(LoadMode::LevelLoad);
+        apply(edited);
+        EXPECT_EQ(DataOf(edited).IsDirty(), marks) << edit;
+    }
+}

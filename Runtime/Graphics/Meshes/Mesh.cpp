@@ -13,6 +13,7 @@
 #include "Objects/Transfer/SerializedState.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -67,6 +68,22 @@ IndexFreeList& GetMeshIDPool()
     return pool;
 }
 
+namespace
+{
+std::atomic<MeshCollisionFactory> g_MeshCollisionFactory{nullptr};
+} // namespace
+
+void SetMeshCollisionFactory(MeshCollisionFactory factory)
+{
+    g_MeshCollisionFactory.store(factory, std::memory_order_release);
+}
+
+std::unique_ptr<MeshCollision> MakeMeshCollision()
+{
+    const MeshCollisionFactory factory = g_MeshCollisionFactory.load(std::memory_order_acquire);
+    return factory != nullptr ? factory() : nullptr;
+}
+
 Mesh::Mesh(MemoryLabel label) : Super(label) {}
 
 Mesh::~Mesh()
@@ -105,7 +122,11 @@ void Mesh::SetChannelsDirty(ChannelMask channels, bool indicesChanged)
     if (indicesChanged)
         m_IndicesDirty = true;
     if ((channels & ChannelBit(kChannelPosition)) != 0 || indicesChanged)
+    {
+        if (m_CollisionData != nullptr)
+            m_CollisionData->MarkDirty();
         m_CachedBonesBounds.clear();
+    }
     NotifyObjectUsers(Messages::kOnDidModifyMesh);
 }
 

@@ -11,11 +11,13 @@
 #include "Core/Math/SkinningKernels.h"
 #include "Core/Math/Vector2f.h"
 #include "Core/Math/Vector4f.h"
+#include "Graphics/Meshes/MeshCollision.h"
 #include "Graphics/Meshes/SubMesh.h"
 #include "Graphics/Meshes/VertexData.h"
 #include "Objects/NamedObject.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -57,6 +59,7 @@ public:
     void Transfer(TransferFunction& transfer);
 
     bool ReleaseDeviceResources() override;
+    void OnLoadedThreaded() override;
     void OnLoaded(LoadMode mode) override;
     bool SkipsDependencyScan() const override { return true; }
 
@@ -148,6 +151,8 @@ public:
     std::uint8_t GetStreamCompression() const { return m_StreamCompression; }
     void SetStreamCompression(std::uint8_t compression) { m_StreamCompression = compression; }
     std::int32_t GetMeshUsageFlags() const { return m_MeshUsageFlags; }
+    // Null when no simulation was registered as the mesh was made.
+    const MeshCollision* GetCollisionData() const { return m_CollisionData.get(); }
     std::uint32_t GetMeshID() const { return m_MeshID; }
     InstanceID GetOwner() const { return m_Owner; }
     void SetOwner(InstanceID owner) { m_Owner = owner; }
@@ -238,6 +243,7 @@ private:
     bool m_HasDeviceMeshResource = false;
     InstanceID m_Owner = kNoInstanceID;
     VBO* m_VBO = nullptr;
+    std::unique_ptr<MeshCollision> m_CollisionData = MakeMeshCollision();
     ChannelMask m_ChannelsInVBO = 0;
     // Set when loading freed the index copy that the VBO holds; the VBO is then kept without one.
     bool m_IndicesDropped = false;

@@ -20,8 +20,16 @@ std::uint64_t GetMeshVertexUploadCount()
     return s_VertexUploads;
 }
 
-void Mesh::OnLoaded(LoadMode)
+void Mesh::OnLoadedThreaded()
 {
+    if (m_CollisionData != nullptr)
+        m_CollisionData->Cook(*this);
+}
+
+void Mesh::OnLoaded(LoadMode mode)
+{
+    if (m_CollisionData != nullptr)
+        m_CollisionData->AwakeFromLoad(static_cast<std::int32_t>(mode));
     ClearSkinCaches();
     RefreshVertexLayout();
     const bool mayDropCopies = !m_IsReadable && m_Skin.empty();
@@ -52,6 +60,8 @@ bool Mesh::ReleaseDeviceResources()
 {
     ReleaseDeviceMeshResource();
     NotifyObjectUsers(Messages::kOnDidModifyMeshDelete);
+    if (m_CollisionData != nullptr)
+        m_CollisionData->ReleasePhysicsMeshes();
     DeleteSharedVBO();
     return true;
 }

@@ -71,6 +71,8 @@ bool Mesh::SetIndicesComplex(const void* data, std::size_t count, std::int32_t s
     UpdateSubMeshVertexRange(static_cast<std::size_t>(subMesh));
     RecalculateSubMeshBounds(static_cast<std::size_t>(subMesh));
     NotifyBoundsChanged();
+    if ((options & kIndicesInvalidateCollision) != 0 && m_CollisionData != nullptr)
+        m_CollisionData->MarkDirty();
     SetChannelsDirty(0, true);
     return true;
 }
