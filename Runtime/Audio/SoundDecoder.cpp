@@ -12,6 +12,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace
@@ -105,8 +106,9 @@ std::string FindSubchunkPastItsList(std::span<const std::uint8_t> body, bool big
 // The sound library walks a chunk for as long as its header says, whatever lies there, which for a size of many
 // megabytes in a file of a few bytes takes it half a minute, with no read of the bytes meanwhile. So every chunk of a
 // chunked file must lie inside the bytes, those after the samples too, but for a chunk of samples that runs to the
-// end, which a file cut short still plays up to its end. Empty when the chunks fit, or when the bytes are of another
-// form; otherwise the id of the first chunk that does not.
+// end, which a file cut short still plays up to its end. The wide form gives the size of its samples in its first
+// chunk, and the library walks on through samples cut short as if they were chunks: its samples must fit too. Empty
+// when the chunks fit, or when the bytes are of another form; otherwise the id of the first chunk that does not.
 std::string FindChunkPastTheEnd(std::span<const std::uint8_t> bytes)
 {
     struct ChunkedForm
@@ -115,11 +117,15 @@ std::string FindChunkPastTheEnd(std::span<const std::uint8_t> bytes)
         std::string_view form;
         bool bigEndian;
         std::string_view samplesChunk;
+        bool samplesMayBeCut = true;
     };
     constexpr ChunkedForm kForms[] = {
-        {"RIFF", "WAVE", false, "data"}, {"RIFX", "WAVE", true, "data"}, {"RF64", "WAVE", false, "data"},
+        {"RIFF", "WAVE", false, "data"}, {"RIFX", "WAVE", true, "data"}, {"RF64", "WAVE", false, "data", false},
         {"FORM", "AIFF", true, "SSND"},  {"FORM", "AIFC", true, "SSND"},
     };
+    // The wide form's samples chunk says this, and its first chunk "ds64" the size: after the whole file's, 8 bytes.
+    constexpr std::uint32_t kSizeInWideHeader = 0xffffffff;
+    std::optional<std::uint64_t> wideSamplesSize;
     constexpr std::size_t kHeaderSize = 12;
     constexpr std::size_t kChunkHeaderSize = 8;
     const auto text = [&](std::size_t at) { return std::string_view(reinterpret_cast<const char*>(&bytes[at]), 4); };
@@ -133,9 +139,14 @@ std::string FindChunkPastTheEnd(std::span<const std::uint8_t> bytes)
     for (std::size_t at = kHeaderSize; bytes.size() - at >= kChunkHeaderSize;)
     {
         const std::string_view id = text(at);
-        const std::uint64_t size = ReadWord(bytes.subspan(at + 4), form->bigEndian);
+        std::uint64_t size = ReadWord(bytes.subspan(at + 4), form->bigEndian);
         at += kChunkHeaderSize;
-        if (size > bytes.size() - at && id == form->samplesChunk)
+        if (id == "ds64" && size >= 16 && size <= bytes.size() - at)
+            wideSamplesSize =
+                ReadWord(bytes.subspan(at + 8), false) | std::uint64_t{ReadWord(bytes.subspan(at + 12), false)} << 32;
+        if (id == form->samplesChunk && size == kSizeInWideHeader && wideSamplesSize.has_value())
+            size = *wideSamplesSize;
+        if (size > bytes.size() - at && id == form->samplesChunk && form->samplesMayBeCut)
             return {};
         if (size > bytes.size() - at)
         {

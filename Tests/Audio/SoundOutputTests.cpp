@@ -132,6 +132,29 @@ TEST_F(SoundOutputTest, AChunkLongerThanItsFileIsRefusedButCutSamplesStillPlay)
     for (int shift = 0; shift < 32; shift += 8)
         listAfterTheSamples[4 + shift / 8] = static_cast<std::uint8_t>(riffSize >> shift);
     const std::vector<std::uint8_t> cut(wav.begin(), wav.end() - 600);
+    // The wide form: its first chunk gives the sizes, and its samples chunk says to look there.
+    const auto wide = [&](std::uint64_t samplesSize, std::size_t cutBy) {
+        std::vector<std::uint8_t> bytes = {'R', 'F', '6', '4', 0xff, 0xff, 0xff, 0xff, 'W', 'A',
+                                           'V', 'E', 'd', 's', '6',  '4',  28,   0,    0,   0};
+        const std::uint64_t fields[] = {wav.size() + 28, samplesSize, 800};
+        for (const std::uint64_t field : fields)
+            for (int shift = 0; shift < 64; shift += 8)
+                bytes.push_back(static_cast<std::uint8_t>(field >> shift));
+        bytes.insert(bytes.end(), 4, 0);
+        // The format chunk and the samples' header, then the samples.
+        bytes.insert(bytes.end(), wav.begin() + 12, wav.begin() + 40);
+        bytes.insert(bytes.end(), 4, 0xff);
+        bytes.insert(bytes.end(), wav.begin() + 44, wav.end() - static_cast<std::ptrdiff_t>(cutBy));
+        return bytes;
+    };
+    const std::vector<std::uint8_t> wideWhole = wide(1600, 0);
+    const std::vector<std::uint8_t> wideCut = wide(1600, 600);
+    // Samples that claim more than the file holds, over bytes that read as a chunk of fifty megabytes.
+    std::vector<std::uint8_t> wideSamplesPastTheEnd(std::begin(listPastTheEnd), std::end(listPastTheEnd));
+    std::ranges::copy(std::string_view("RF64"), wideSamplesPastTheEnd.begin());
+    const std::uint8_t samplesHeader[] = {'d', 'a', 't', 'a', 0, 0, 0, 0x0e};
+    wideSamplesPastTheEnd.insert(wideSamplesPastTheEnd.begin() + 12, std::begin(samplesHeader),
+                                 std::end(samplesHeader));
     const std::vector<std::uint8_t> listInside = withChunk("LIST", 12, std::string("INFOISFT\0\0\0\0", 12));
     // A list of its own size whose inner chunk claims nearly four gigabytes.
     const std::vector<std::uint8_t> innerPastTheList = withChunk("LIST", 20,
@@ -153,6 +176,9 @@ TEST_F(SoundOutputTest, AChunkLongerThanItsFileIsRefusedButCutSamplesStillPlay)
         {"wide form, list past the end", wideListPastTheEnd, 0, "its chunk 'LIST' runs past the end of its 28 bytes"},
         {"list past the end after the samples", listAfterTheSamples, 0, "its chunk 'LIST' runs past the end of its"},
         {"inner chunk past its list", innerPastTheList, 0, "its chunk 'LIST/ISFT' runs past the end of its"},
+        {"wide form, samples past the end", wideSamplesPastTheEnd, 0, "its chunk 'data' runs past the end of its 36"},
+        {"wide form, cut samples", wideCut, 0, "its chunk 'data' runs past the end of its"},
+        {"wide form, whole", wideWhole, 800, nullptr},
         {"cut samples", cut, 500, nullptr},
         {"list inside", listInside, 800, nullptr},
         {"odd chunk", oddChunk, 800, nullptr},
