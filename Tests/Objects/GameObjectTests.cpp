@@ -1,5 +1,7 @@
 #include "Objects/GameObject.h"
 
+#include "Core/Memory/Allocators/BaseAllocator.h"
+#include "Core/Memory/MemoryManager.h"
 #include "Objects/GameObjectQueries.h"
 #include "Objects/Managers/Tags.h"
 #include "Objects/Transfer/SerializedState.h"
@@ -60,6 +62,20 @@ TEST_F(GameObjectTest, SharesItsNameAndHideFlagsWithItsComponents)
     EXPECT_EQ(ProbeOf(host).GetHideFlags(), HideFlags::DontSave);
     EXPECT_EQ(AddProbe(host).GetHideFlags(), HideFlags::DontSave);
     EXPECT_STREQ(CreateObject<Transform>()->GetName(), "Transform");
+}
+
+// The runtime's start-up fills the table of common names: a name from it costs the object nothing, any other
+// name a copy of its own (a count word, the text and its end).
+TEST_F(GameObjectTest, ACommonNameCostsNoMemoryAndAnyOtherItsOwnCopy)
+{
+    GameObject& host = Make("Host");
+    const BaseAllocator& allocator = *MemoryManager::AllocatorForLabel(host.GetMemoryLabel());
+    const std::size_t named = allocator.GetAllocatedMemorySize();
+    host.SetName("TextMesh");
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), named - 9) << "the copy of Host is freed and none is made";
+    host.SetName("Cube");
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), named);
+    EXPECT_STREQ(host.GetName(), "Cube");
 }
 
 TEST_F(GameObjectTest, AComponentAddedToAnActiveObjectWakesAsActivatedAndToAnInactiveOneLater)

@@ -1,5 +1,6 @@
 #include "Graphics/Device/VertexChannelLayout.h"
 #include "Graphics/Shaders/FastPropertyName.h"
+#include "Graphics/Shaders/Pass.h"
 #include "Graphics/Shaders/Program.h"
 #include "Graphics/Shaders/ShaderKeywords.h"
 #include "Graphics/Shaders/ShaderParser.h"
@@ -349,6 +350,37 @@ TEST(ShaderParserTest, AProgramKeepsTheFirstRunnableVariantOfEachMask)
     const auto refused = Program::Create(tooWide, oneUnit, used);
     EXPECT_TRUE(refused->GetVariants().empty());
     EXPECT_FALSE(refused->IsValid());
+}
+
+// A pass takes a program only when every keyword mask has a variant the device runs; otherwise the pass is marked
+// broken and keeps no program, even though the program has runnable variants of other masks.
+TEST(ShaderParserTest, APassRefusesAProgramWithAMaskTheDeviceCannotRun)
+{
+    auto subProgram = [](std::string keyword, int textures) {
+        auto parsed = std::make_unique<ParserSubProgram>();
+        parsed->text = keyword;
+        parsed->SetKeywords(std::vector<std::string>{keyword});
+        for (int unit = 0; unit < textures; ++unit)
+            parsed->textureParams.push_back({"_Tex" + std::to_string(unit), unit});
+        return parsed;
+    };
+    ShaderTarget oneUnit;
+    oneUnit.textureUnits = 1;
+    std::set<std::int32_t> used;
+    for (const int wideTextures : {1, 2})
+    {
+        ParserProgram parsed;
+        parsed.subPrograms.push_back(subProgram("A", 1));
+        parsed.subPrograms.push_back(subProgram("B", wideTextures));
+        const auto program = Program::Create(parsed, oneUnit, used);
+        ASSERT_FALSE(program->GetVariants().empty()) << wideTextures;
+        Pass pass(kPassNormal);
+        pass.SetProgram(kProgramVertex, program);
+        const bool runs = wideTextures <= oneUnit.textureUnits;
+        EXPECT_EQ(pass.HasProgramError(), !runs) << wideTextures;
+        EXPECT_EQ(pass.GetProgram(kProgramVertex) != nullptr, runs) << wideTextures;
+        EXPECT_EQ(pass.GetChannelMask(), runs ? ChannelBit(kChannelPosition) : 0u) << wideTextures;
+    }
 }
 
 // A program reads the channels any of its variants reads, and has shadow variants when one names a shadow keyword.
