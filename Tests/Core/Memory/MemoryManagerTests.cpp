@@ -277,8 +277,14 @@ TEST_F(LabelledMemoryTest, ThreadsTheEngineNeverMadeNewAndDeleteOnAnyThread)
     auto* fromMain = new std::string(100, 'm');
     void* labelled = MemoryManager::AllocateDefaultAligned(64, BaseObject);
     const std::size_t objectsBefore = UsedBytes(BaseObject) - 64;
+    void* onFallback = MemoryManager::AllocateDefaultAligned(64, StaticString);
+    const std::size_t fallbackBefore = UsedBytes(StaticString) - 64;
+    std::size_t fallbackOnThread = 0;
     std::vector<std::string>* fromThread = nullptr;
     std::thread foreign([&] {
+        // The fallback heap locks for itself: its block is freed at once rather than left waiting.
+        ::operator delete(onFallback);
+        fallbackOnThread = UsedBytes(StaticString);
         for (int round = 0; round < 100; ++round)
             delete new std::vector<int>(50, round);
         fromThread = new std::vector<std::string>(10, std::string(100, 't'));
@@ -286,6 +292,7 @@ TEST_F(LabelledMemoryTest, ThreadsTheEngineNeverMadeNewAndDeleteOnAnyThread)
         ::operator delete(labelled);
     });
     foreign.join();
+    EXPECT_EQ(fallbackOnThread, fallbackBefore);
     EXPECT_EQ((*fromThread)[9], std::string(100, 't'));
     EXPECT_TRUE(newDelete.Contains(fromThread));
     delete fromThread;
