@@ -56,3 +56,15 @@ inline MinMaxCurve ReadBack(const MinMaxCurve& curve)
 {
     return Load(Store(curve), MinMaxCurve());
 }
+
+// A curve drawing between two constants, as read from a stored file.
+inline MinMaxCurve Between(float low, float high)
+{
+    MinMaxCurve curve;
+    curve.minMaxState = kMinMaxRandomBetweenConstants;
+    const Keyframe lowKey[] = {{0.0f, low}};
+    const Keyframe highKey[] = {{0.0f, high}};
+    curve.minCurve.SetKeys(lowKey);
+    curve.maxCurve.SetKeys(highKey);
+    return ReadBack(curve);
+}

@@ -31,17 +31,6 @@ ParticleRunState QuarterTurnState()
     return state;
 }
 
-MinMaxCurve Constants(float low, float high)
-{
-    MinMaxCurve curve;
-    curve.minMaxState = kMinMaxRandomBetweenConstants;
-    const Keyframe lowKey[] = {{0.0f, low}};
-    const Keyframe highKey[] = {{0.0f, high}};
-    curve.minCurve.SetKeys(lowKey);
-    curve.maxCurve.SetKeys(highKey);
-    return ReadBack(curve);
-}
-
 MinMaxCurve Straight(float from, float to)
 {
     MinMaxCurve curve;
@@ -173,7 +162,7 @@ TEST(RotationModuleTest, TheReplayTurnsEachParticleByItsOwnSpinOverTheTimeLived)
     AddTestParticle(particles, {.age = 0.25f, .life = 2.0f, .seed = 5});
     AddTestParticle(particles, {.age = 0.25f, .life = 2.0f, .seed = 9});
     RotationModule rotation;
-    rotation.curve = Constants(0.0f, 4.0f);
+    rotation.curve = Between(0.0f, 4.0f);
     ASSERT_TRUE(rotation.curve.IsOptimized());
     rotation.AddSpin(particles, 0, 2);
     EXPECT_NE(particles.spin[0], particles.spin[1]);
@@ -216,7 +205,7 @@ TEST(RotationModuleTest, EachModuleTakesTheParticlesShareOfARandomRangeWithItsOw
     betweenCurves.minCurve = flatZero;
     betweenCurves = ReadBack(betweenCurves);
     ASSERT_FALSE(betweenCurves.IsOptimized());
-    for (const MinMaxCurve& curve : {Constants(0.0f, 4.0f), betweenCurves})
+    for (const MinMaxCurve& curve : {Between(0.0f, 4.0f), betweenCurves})
     {
         ParticleBuffer particles;
         particles.EnableSpin();
@@ -274,9 +263,9 @@ TEST(ForceModuleTest, RandomsAreTheParticlesOwnUnlessDrawnEveryStep)
     ParticleBuffer particles;
     AddTestParticle(particles, {.seed = 1234});
     ForceModule force;
-    force.x = Constants(0.0f, 1.0f);
-    force.y = Constants(0.0f, 1.0f);
-    force.z = Constants(0.0f, 1.0f);
+    force.x = Between(0.0f, 1.0f);
+    force.y = Between(0.0f, 1.0f);
+    force.z = Between(0.0f, 1.0f);
     const auto step = [&] {
         particles.motion[0] = Vector3f::kZero;
         force.AddForces(settings, state, particles, 0, 1, 1.0f);
@@ -296,7 +285,7 @@ TEST(ForceModuleTest, RandomsAreTheParticlesOwnUnlessDrawnEveryStep)
 
     // Mixed states, all in closed form: every axis takes its largest form, without randomness.
     force.randomizePerFrame = false;
-    force.x = Constants(2.0f, 2.0f);
+    force.x = Between(2.0f, 2.0f);
     force.x.minMaxState = kMinMaxConstant;
     force.x.scalar = 5.0f;
     force.x.BuildTwoSegmentForms();
@@ -341,10 +330,10 @@ std::vector<AxisCase> SteadyAxisCases()
     keyed.maxCurve.SetKeys(keys);
     keyed = ReadBack(keyed);
     return {
-        {Constants(0, 4), Constants(0, 4), Constants(0, 4), true, false},
+        {Between(0, 4), Between(0, 4), Between(0, 4), true, false},
         {Straight(2, 2), Straight(-1, -1), keyed, true, false},
         {Straight(2, 2), Straight(-1, -1), keyed, false, false},
-        {Constants(0, 4), Constants(0, 4), Constants(0, 4), true, true},
+        {Between(0, 4), Between(0, 4), Between(0, 4), true, true},
     };
 }
 
@@ -400,7 +389,7 @@ TEST(VelocityModuleTest, VelocityIsAddedForOneStepInItsSpace)
     EXPECT_EQ(particles.extraMotion[0], Vector3f(0, 1, 0));
 
     // A random axis next to a curve, all in closed form: the random one takes its largest form only.
-    velocity.x = Constants(1.0f, 3.0f);
+    velocity.x = Between(1.0f, 3.0f);
     velocity.x.minMaxState = kMinMaxRandomBetweenCurves;
     velocity.x.BuildTwoSegmentForms();
     velocity.y = Straight(0.0f, 2.0f);
@@ -416,9 +405,9 @@ TEST(VelocityModuleTest, EachAxisTakesItsShareFromOneRandomSeededByTheParticleAn
 {
     constexpr std::uint32_t kVelocitySalt = 0xE0FBD834u;
     VelocityModule module;
-    module.x = Constants(0.0f, 4.0f);
-    module.y = Constants(0.0f, 4.0f);
-    module.z = Constants(0.0f, 4.0f);
+    module.x = Between(0.0f, 4.0f);
+    module.y = Between(0.0f, 4.0f);
+    module.z = Between(0.0f, 4.0f);
     ParticleMainSettings settings;
     settings.moveWithTransform = true;
     ParticleBuffer particles;
@@ -573,10 +562,10 @@ TEST(ClampVelocityModuleTest, LimitsFollowTheAgeAndEachParticlesOwnDraws)
         const float third = draws.NextFloat();
         const auto between = [](float r) { return 1.0f + 2.0f * r; };
         ClampVelocityModule clamp;
-        clamp.magnitude = Constants(1.0f, 3.0f);
-        clamp.x = Constants(1.0f, 3.0f);
-        clamp.y = Constants(1.0f, 3.0f);
-        clamp.z = Constants(1.0f, 3.0f);
+        clamp.magnitude = Between(1.0f, 3.0f);
+        clamp.x = Between(1.0f, 3.0f);
+        clamp.y = Between(1.0f, 3.0f);
+        clamp.z = Between(1.0f, 3.0f);
         ParticleBuffer particles;
         AddTestParticle(particles, {.motion = {5, 0, 0}, .seed = seed});
         clamp.ClampVelocities(settings, state, particles, 0, 1);

@@ -187,18 +187,6 @@ TEST(ColorModuleTest, ColourBySpeedMapsTheSpeedRange)
     }
 }
 
-// A curve drawing between two constants, as read from a stored file.
-MinMaxCurve Between(float low, float high)
-{
-    MinMaxCurve curve;
-    curve.minMaxState = kMinMaxRandomBetweenConstants;
-    const Keyframe lowKey[] = {{0.0f, low}};
-    const Keyframe highKey[] = {{0.0f, high}};
-    curve.minCurve.SetKeys(lowKey);
-    curve.maxCurve.SetKeys(highKey);
-    return ReadBack(curve);
-}
-
 // Each drawing module takes a particle's share of a random range with a salt of its own, so that a particle's size,
 // size by speed, frame and row are not tied to one another.
 TEST(SizeModuleTest, EachDrawingModuleTakesTheParticlesShareWithItsOwnSalt)

@@ -246,29 +246,45 @@ public class SaveDataTests
         }
     }
 
+    struct SetterCase
+    {
+        public System.Action<Transform> change;
+        public Vector3 position;
+        public Vector3 scale;
+
+        public SetterCase(System.Action<Transform> change, Vector3 position, Vector3 scale)
+        {
+            this.change = change;
+            this.position = position;
+            this.scale = scale;
+        }
+    }
+
     // Each transform setter changes only its own components and leaves the others as they were.
     [Test]
     public void TransformSettersChangeOnlyTheirComponents()
     {
+        var start = new Vector3(1f, 2f, 3f);
+        var size = new Vector3(4f, 5f, 6f);
         var target = new GameObject("Target").transform;
         try
         {
             var cases = new[] {
-                new { change = (System.Action<Transform>)(t => GameUtil.SetLocalX(t, 9f)), position = new Vector3(9f, 2f, 3f), scale = new Vector3(4f, 5f, 6f) },
-                new { change = (System.Action<Transform>)(t => GameUtil.SetLocalY(t, 9f)), position = new Vector3(1f, 9f, 3f), scale = new Vector3(4f, 5f, 6f) },
-                new { change = (System.Action<Transform>)(t => GameUtil.SetLocalXY(t, 8f, 9f)), position = new Vector3(8f, 9f, 3f), scale = new Vector3(4f, 5f, 6f) },
-                new { change = (System.Action<Transform>)(t => GameUtil.SetPositionXY(t, 8f, 9f)), position = new Vector3(8f, 9f, 3f), scale = new Vector3(4f, 5f, 6f) },
-                new { change = (System.Action<Transform>)(t => GameUtil.AddLocalX(t, 0.5f)), position = new Vector3(1.5f, 2f, 3f), scale = new Vector3(4f, 5f, 6f) },
-                new { change = (System.Action<Transform>)(t => GameUtil.AddLocalY(t, 0.5f)), position = new Vector3(1f, 2.5f, 3f), scale = new Vector3(4f, 5f, 6f) },
-                new { change = (System.Action<Transform>)(t => GameUtil.SetScaleX(t, 9f)), position = new Vector3(1f, 2f, 3f), scale = new Vector3(9f, 5f, 6f) },
-                new { change = (System.Action<Transform>)(t => GameUtil.SetScaleY(t, 9f)), position = new Vector3(1f, 2f, 3f), scale = new Vector3(4f, 9f, 6f) },
-                new { change = (System.Action<Transform>)(t => GameUtil.AddScaleX(t, 0.5f)), position = new Vector3(1f, 2f, 3f), scale = new Vector3(4.5f, 5f, 6f) },
-                new { change = (System.Action<Transform>)(t => GameUtil.AddScaleY(t, 0.5f)), position = new Vector3(1f, 2f, 3f), scale = new Vector3(4f, 5.5f, 6f) },
+                new SetterCase(t => GameUtil.SetLocalX(t, 9f), new Vector3(9f, 2f, 3f), size),
+                new SetterCase(t => GameUtil.SetLocalY(t, 9f), new Vector3(1f, 9f, 3f), size),
+                new SetterCase(t => GameUtil.SetLocalXY(t, 8f, 9f), new Vector3(8f, 9f, 3f), size),
+                new SetterCase(t => GameUtil.SetPositionXY(t, 8f, 9f), new Vector3(8f, 9f, 3f), size),
+                new SetterCase(t => GameUtil.AddLocalX(t, 0.5f), new Vector3(1.5f, 2f, 3f), size),
+                new SetterCase(t => GameUtil.AddLocalY(t, 0.5f), new Vector3(1f, 2.5f, 3f), size),
+                new SetterCase(t => GameUtil.SetScaleX(t, 9f), start, new Vector3(9f, 5f, 6f)),
+                new SetterCase(t => GameUtil.SetScaleY(t, 9f), start, new Vector3(4f, 9f, 6f)),
+                new SetterCase(t => GameUtil.AddScaleX(t, 0.5f), start, new Vector3(4.5f, 5f, 6f)),
+                new SetterCase(t => GameUtil.AddScaleY(t, 0.5f), start, new Vector3(4f, 5.5f, 6f)),
             };
             for (int i = 0; i < cases.Length; i++)
             {
-                target.localPosition = new Vector3(1f, 2f, 3f);
-                target.localScale = new Vector3(4f, 5f, 6f);
+                target.localPosition = start;
+                target.localScale = size;
                 cases[i].change(target);
                 Assert.AreEqual(cases[i].position, target.localPosition, "position, setter " + i);
                 Assert.AreEqual(cases[i].scale, target.localScale, "scale, setter " + i);
