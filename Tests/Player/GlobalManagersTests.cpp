@@ -28,7 +28,7 @@ using GlobalManagersTest = BuiltContentTest;
 TEST_F(GlobalManagersTest, StoredSettingsAreRepairedAsTheyLoad)
 {
     m_Folder.Write("Content/Settings.yaml", R"(
-BuildSettings: { levels: [Scenes/Title] }
+BuildSettings: { levels: [Scenes/Title], enableDynamicBatching: false }
 PlayerSettings: { targetResolution: 1, m_RenderingPath: 7, allowedAutorotateToLandscapeLeft: false, m_ActiveColorSpace: 5,
                   defaultCursor: Art/Cursor, cursorHotspot: { x: 3, y: 4 } }
 QualitySettings:
@@ -65,6 +65,7 @@ QualitySettings:
     EXPECT_THAT((std::tuple{level.shadows, level.vSyncCount, level.maximumLODLevel}), FieldsAre(2, 0, 7));
     EXPECT_EQ(GetQualitySettings()->GetMaximumLODLevel(), 7);
     EXPECT_EQ(GetBuildSettings()->GetNumericVersion(), 0x04208004u);
+    EXPECT_FALSE(GetBuildSettings()->IsDynamicBatchingEnabled());
 }
 
 // What a file leaves out keeps its default; the other old resolution number and a path below the first are mended.
@@ -92,6 +93,7 @@ PlayerSettings: { targetResolution: 2, m_RenderingPath: -3, m_SupportedAspectRat
     EXPECT_THAT((std::array{ratios.others, options.use24BitDepthBuffer, options.runInBackground,
                             options.overrideIPodMusic, options.prepareIOSForRecording}),
                 Each(false));
+    EXPECT_TRUE(GetBuildSettings()->IsDynamicBatchingEnabled());
 
     const LogCapture log;
     for (const AutoRotation rotation : {AutoRotation::Portrait, AutoRotation::PortraitUpsideDown,

@@ -20,6 +20,7 @@ enum class RendererType : std::uint8_t
     Intermediate = 0,
     Mesh = 1,
     SkinnedMesh = 2,
+    LegacyParticle = 3,
     ParticleSystem = 8,
 };
 

@@ -2,7 +2,10 @@
 // the renderers hand to the device, read back as pixels and draw calls.
 #include "Graphics/Device/VBO.h"
 #include "Graphics/Meshes/MeshUploads.h"
+#include "Objects/Managers/ManagerContext.h"
+#include "Objects/Settings/BuildSettings.h"
 #include "Tests/Graphics/Renderers/RendererDrawTest.h"
+#include "Tools/Builder/FieldFiller.h"
 
 namespace
 {
@@ -130,6 +133,53 @@ TEST_F(MeshRendererDraw, SmallMeshesOfOneMaterialAreDrawnAsOneDynamicBatch)
         for (MeshRenderer* renderer : renderers)
             DestroyObjectImmediate(renderer->GetGameObject());
     }
+}
+
+// The build's switch as a settings file gives it: the builder fills the settings through their own transfers, the
+// same read the player does. Off, small meshes are each drawn alone and a static batch is still one draw.
+TEST_F(MeshRendererDraw, TheBuildsDynamicBatchingSwitchLeavesStaticBatchesAlone)
+{
+    auto& settings = *CreateObject<BuildSettings>();
+    settings.ResetDefaults();
+    SetManagerInContext(ManagerSlot::BuildSettings, &settings);
+    MakeCamera("Camera", {0, 0, 0, 1});
+    Material& material = MakeMaterial(MakeShader(kFlatShader));
+    // A row of four small quads above the axis, and two squares of one combined mesh on it.
+    Mesh& quad = MakeQuadMesh();
+    const std::array<float, 4> row{-1.5f, -0.5f, 0.5f, 1.5f};
+    for (const float x : row)
+        MakeMeshObject("Small", quad, material, {x, 1.5f, 5}, {0.3f, 0.3f, 0.3f});
+    Mesh* combined = CreateObject<Mesh>();
+    combined->ResetDefaults();
+    const std::vector<Vector3f> positions{{-2.5f, -0.5f, 5}, {-2.5f, 0.5f, 5}, {-1.5f, 0.5f, 5}, {-1.5f, -0.5f, 5},
+                                          {1.5f, -0.5f, 5},  {1.5f, 0.5f, 5},  {2.5f, 0.5f, 5},  {2.5f, -0.5f, 5}};
+    combined->SetVertices(positions.data(), positions.size());
+    combined->SetSubMeshCount(2);
+    const std::vector<std::int32_t> left{0, 1, 2, 0, 2, 3};
+    const std::vector<std::int32_t> right{4, 5, 6, 4, 6, 7};
+    combined->SetIndices(left.data(), left.size(), 0, kPrimitiveTriangles);
+    combined->SetIndices(right.data(), right.size(), 1, kPrimitiveTriangles);
+    combined->OnLoaded(LoadMode::CreatedFromCode);
+    for (const std::uint32_t subMesh : {0u, 1u})
+        MakeMeshObject("Part", *combined, material, {}).SetSubsetIndices({subMesh});
+
+    // Off first, then on again, so that the settings end as every other test finds the build.
+    for (const auto& [on, drawCalls] : {std::pair{false, 4 + 1}, {true, 1 + 1}})
+    {
+        YAML::Node fields;
+        fields["enableDynamicBatching"] = on;
+        FillGeneratedFields(settings, fields);
+        ASSERT_EQ(GetBuildSettings()->IsDynamicBatchingEnabled(), on);
+        EXPECT_EQ(RenderFrame(), drawCalls) << on;
+        // Each small quad reaches the screen, 16 rows above the middle, and both parts of the static batch.
+        for (const float x : row)
+            EXPECT_TRUE(IsNearColor(ReadPixel(ColumnAt(x), 32 + 16), kWhite)) << on << " " << x;
+        EXPECT_TRUE(IsNearColor(ReadPixel(ColumnAt(-2.0f), 32), kWhite)) << on;
+        EXPECT_TRUE(IsNearColor(ReadPixel(ColumnAt(2.0f), 32), kWhite)) << on;
+        EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), kBlack)) << on;
+    }
+    DestroyObjectImmediate(&settings);
+    EXPECT_EQ(GetBuildSettings(), nullptr);
 }
 
 TEST_F(MeshRendererDraw, ANonUniformScaleReachesTheScreenWithOrWithoutTheMeshsVertexCopy)

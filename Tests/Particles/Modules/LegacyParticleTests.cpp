@@ -8,6 +8,7 @@
 #include "Objects/ObjectClass.h"
 #include "Objects/ObjectRegistry.h"
 #include "Particles/Modules/Legacy/LegacyMeshEmitter.h"
+#include "Particles/Modules/Legacy/LegacyParticleRenderer.h"
 #include "Particles/Modules/Legacy/ParticleAnimator.h"
 #include "Particles/Modules/Legacy/ParticleEmitter.h"
 #include "Particles/Modules/Legacy/WorldParticleCollider.h"
@@ -52,6 +53,7 @@ protected:
         RegisterObjectClass<LegacyMeshEmitter>({.initialize = LegacyMeshEmitter::InitializeClass});
         RegisterObjectClass<ParticleAnimator>();
         RegisterObjectClass<WorldParticleCollider>();
+        RegisterObjectClass<LegacyParticleRenderer>();
         RegisterObjectClass<ParticleCollisionRecorder>({.initialize = ParticleCollisionRecorder::InitializeClass});
     }
 
@@ -427,6 +429,50 @@ TEST_F(LegacyParticleTest, TheWorldColliderBouncesParticlesAndTellsBothSides)
     m_Emitter->GetParticles()[0].velocity = {0, 0, 10};
     m_Emitter->Update(0.1f);
     EXPECT_TRUE(m_Emitter->GetParticles().empty());
+}
+
+// The step puts the renderer beside the emitter into the renderer list, whose next pass gives the scene the box round
+// the particles, grown by their size; a step of another emitter, or of one switched off, leaves it off the list.
+TEST_F(LegacyParticleTest, AnEmittersStepPutsTheRendererBesideItIntoTheRendererList)
+{
+    auto& renderer = Add<LegacyParticleRenderer>(ClassID::LegacyParticleRenderer);
+    Add<ParticleAnimator>(ClassID::ParticleAnimator).doesAnimateColor = false;
+    GameObject& other = CreateGameObjectWithTransform("Other");
+    auto& otherEmitter = *static_cast<ParticleEmitter*>(AddComponent(other, ClassID::ParticleEmitter));
+    Renderer::UpdatePendingRenderers();
+    ASSERT_FALSE(renderer.IsOnPendingList());
+    otherEmitter.Update(0.5f);
+    m_Emitter->enabled = false;
+    m_Emitter->Update(0.5f);
+    EXPECT_FALSE(renderer.IsOnPendingList());
+    m_Emitter->enabled = true;
+
+    // Emitted at (1, 2, 3) and moved 2 along z each step, in the world or in the game object's space alike: after
+    // one step all lie at z = 5, after two from 5 to 7.
+    m_Object->GetTransform()->SetPosition({1, 2, 3});
+    m_Emitter->worldVelocity = {0, 0, 4};
+    for (const bool worldSpace : {true, false})
+    {
+        m_Emitter->GetParticles().clear();
+        m_Emitter->useWorldSpace = worldSpace;
+        for (const auto& [centerZ, extentZ] : {std::pair{5.0f, 1.0f}, {6.0f, 2.0f}})
+        {
+            m_Emitter->Update(0.5f);
+            EXPECT_TRUE(renderer.IsOnPendingList()) << worldSpace;
+            Renderer::UpdatePendingRenderers();
+            ASSERT_TRUE(renderer.IsInScene()) << worldSpace;
+            const AABB& bounds = GetRendererScene().GetNode(renderer.GetSceneHandle()).worldAABB;
+            EXPECT_THAT(bounds.center, IsCloseTo(Vector3f(1, 2, centerZ))) << worldSpace;
+            EXPECT_THAT(bounds.extent, IsCloseTo(Vector3f(1, 1, extentZ))) << worldSpace;
+        }
+    }
+    // A step that ends the last particle leaves the box empty: the renderer bounds nothing, at its game object.
+    m_Emitter->emit = false;
+    m_Emitter->Update(5.0f);
+    ASSERT_TRUE(m_Emitter->GetParticles().empty());
+    Renderer::UpdatePendingRenderers();
+    EXPECT_EQ(GetRendererScene().GetNode(renderer.GetSceneHandle()).worldAABB,
+              AABB(Vector3f(1, 2, 3), Vector3f::kZero));
 }
 
 TEST_F(LegacyParticleTest, StoredRatesThatAreHugeOrNotNumbersStayWithinTheRoom)

@@ -4,6 +4,7 @@
 #include "Objects/GameObject.h"
 #include "Objects/Managers/TimeManager.h"
 #include "Objects/Transform.h"
+#include "Particles/Modules/Legacy/LegacyParticleRenderer.h"
 #include "Particles/Modules/Legacy/ParticleAnimator.h"
 #include "Particles/Modules/Legacy/WorldParticleCollider.h"
 #include "Particles/SaturatingConvert.h"
@@ -68,6 +69,8 @@ void ParticleEmitter::Update(float dt)
         animator->Animate(m_Particles, m_State, dt);
     if (auto* collider = gameObject->QueryComponent<WorldParticleCollider>())
         collider->Collide(m_Particles, m_State, dt);
+    if (auto* renderer = gameObject->QueryComponent<LegacyParticleRenderer>())
+        renderer->PutInRendererList();
 }
 
 void ParticleEmitter::Emit(float dt)

@@ -1,5 +1,6 @@
 // The emitter of the older particle path: a component that keeps its own particles (at most kMaxParticles), emits them
-// at a rate between two bounds, and hands them each frame to the animator and the world collider on its game object.
+// at a rate between two bounds, and hands them each frame to the animator and the world collider on its game object;
+// its game object's renderer then joins the renderer list.
 // Every emitter is on one process-wide list that the frame loop steps. No class of this path is registered with the
 // engine, so none is ever made from data; the path runs when code makes one. Main thread only.
 #pragma once
@@ -31,7 +32,7 @@ public:
     // Steps every listed emitter by the frame's time; nothing for a frame shorter than 1e-4 s.
     static void UpdateAll();
     static List<ParticleEmitter>& GetEmitters();
-    // One emitter's step: emission, then the animator and the collider of its game object.
+    // One emitter's step: emission, then the animator, the collider and the renderer of its game object.
     void Update(float dt);
 
     dynamic_array<LegacyParticle>& GetParticles() { return m_Particles; }
