@@ -332,6 +332,30 @@ public class ScrollViewTests
         StringAssert.DoesNotContain(":Click", heard);
     }
 
+    // With a smooth start the contents follow only the finger's movement after the drag began, not the distance it
+    // took to begin it; without one they catch up with the finger at once.
+    [PlayTest(MaxFrames = 60)]
+    public IEnumerator ASmoothStartLeavesOutTheMovementThatBeganTheDrag()
+    {
+        scene.events.touchDragStartDistance = 10f;
+        yield return null;
+        // The finger travels 20: the drag begins once it has gone 12.
+        foreach (var each in new[] { new { smooth = true, moved = 8f }, new { smooth = false, moved = 20f } })
+        {
+            scroller.smoothDragStart = each.smooth;
+            foreach (object frame in Drag(0f, -10f, 10f, 2f))
+                yield return frame;
+            Assert.AreEqual(each.moved, offset, 0.01f, each.smooth ? "smooth" : "not smooth");
+            AssertWindowStays();
+            EventStage.Touch(1, TouchPhase.Ended, 0f, 10f);
+            yield return null;
+            scroller.currentMomentum = Vector3.zero;
+            scroller.ResetPosition();
+            yield return null;
+            Assert.AreEqual(0f, offset, 1e-3f, "back at the top");
+        }
+    }
+
     // Contents that fit with disableDragIfFits do not move; with dragEffect Momentum a drag past the start is put
     // back in the same frame, so no spring is needed.
     [PlayTest(MaxFrames = 40)]
@@ -460,7 +484,7 @@ public class ScrollViewTests
     }
 
     // Feathered edges widen what must fit, both of them; without clipping, the whole screen width stands for half the
-    // window; a requested reset is done once.
+    // window, with it half the window's width does; a requested reset is done once.
     [PlayTest(MaxFrames = 20)]
     public IEnumerator WhatMustFitAndAResetOnRequest()
     {
@@ -472,13 +496,17 @@ public class ScrollViewTests
 
         scroller.disableDragIfFits = true;
         scroller.dragScale = new Vector3(1f, 0f, 0f);
-        list.clipRect = Vector4.zero;
-        foreach (var each in new[] { new { x = Screen.width * 0.75f, moves = false },
-                                     new { x = Screen.width * 1.5f, moves = true } })
+        var window = new Vector4(0f, 0f, 40f, 40f);
+        // The items are 30 wide: at x = 4 they reach 19 of the window's 20, at x = 8 they pass it.
+        foreach (var each in new[] { new { clip = Vector4.zero, x = Screen.width * 0.75f, moves = false },
+                                     new { clip = Vector4.zero, x = Screen.width * 1.5f, moves = true },
+                                     new { clip = window, x = 4f, moves = false },
+                                     new { clip = window, x = 8f, moves = true } })
         {
+            list.clipRect = each.clip;
             content.localPosition = new Vector3(each.x, 0f, 0f);
             scroller.UpdateScrollbars(true);
-            Assert.AreEqual(each.moves, scroller.shouldMove, "unclipped, contents at x = " + each.x);
+            Assert.AreEqual(each.moves, scroller.shouldMove, "clip " + each.clip + ", contents at x = " + each.x);
         }
         content.localPosition = Vector3.zero;
         list.clipRect = new Vector4(0f, 0f, 40f, 40f);

@@ -107,6 +107,12 @@ public class WidgetTests
         geometry.CopyToBatch(positions, texCoords, colors, normals, tangents);
         Assert.AreEqual(new[] { 8, 4, 4 }, new[] { positions.count, normals.count, tangents.count });
 
+        for (int i = 0; i < 4; ++i)
+            geometry.positions.Add(geometry.positions.items[i]);
+        Assert.IsFalse(geometry.hasPanelCopy, "a quad added since the projection");
+        geometry.ProjectToPanel(Matrix4x4.identity);
+        Assert.IsTrue(geometry.hasPanelCopy, "projected again");
+
         geometry.Reset();
         Assert.IsFalse(geometry.hasContent);
         Assert.AreEqual(32, geometry.positions.items.Length, "the storage stays");
