@@ -83,10 +83,10 @@ protected:
         return *clip;
     }
 
-    Avatar& MakeAvatar()
+    Avatar& MakeAvatar(std::int32_t rootMotionNode = -1)
     {
         auto* avatar = static_cast<Avatar*>(CreateObjectFromClassID(ClassID::Avatar));
-        AvatarDesc desc;
+        AvatarDesc desc{.rootMotionNode = rootMotionNode};
         desc.nodes = {{.path = "", .parent = -1}, {.path = "A", .parent = 0}, {.path = "B", .parent = 0}};
         EXPECT_TRUE(avatar->Build(desc));
         return *avatar;
@@ -269,6 +269,29 @@ TEST_F(AnimatorTest, AStateThatPlaysNothingHoldsTheDefaultPoseUnderTheLayerAbove
         Step(animator, 0.25f);
         EXPECT_NEAR(Child(rig, 1).GetLocalPosition().y, 0.5f * 4.0f, 1e-4f) << frame;
     }
+}
+
+// A rig whose root motion comes from node A: A and the nodes beside it still take their clip's curves.
+TEST_F(AnimatorTest, TheRootMotionNodeAndTheNodesBesideItFollowTheirCurves)
+{
+    auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    const AnimationCurve ax = Line(0.0f, 0.0f, 1.0f, 1.0f);
+    const AnimationCurve by = Line(0.0f, 0.0f, 1.0f, 4.0f);
+    clip->SetCurve("A", static_cast<int>(ClassID::Transform), {}, "m_LocalPosition.x", &ax);
+    clip->SetCurve("B", static_cast<int>(ClassID::Transform), {}, "m_LocalPosition.y", &by);
+    ASSERT_TRUE(clip->BuildMuscleClip(false));
+    ControllerDesc desc;
+    StateDesc walk;
+    walk.motions = {{BlendNodeDesc{.clip = 0}}};
+    desc.stateMachines = {{.states = {walk}}};
+    desc.layers = {LayerDesc{}};
+    auto* controller = static_cast<AnimatorController*>(CreateObjectFromClassID(ClassID::AnimatorController));
+    ASSERT_TRUE(controller->Build(desc, {PPtr<AnimationClip>(clip)}));
+    GameObject& rig = MakeRig("Rig");
+    Animator& animator = MakeAnimator(rig, MakeAvatar(1), *controller);
+    Step(animator, 0.25f);
+    EXPECT_NEAR(Child(rig, 0).GetLocalPosition().x, 0.25f, 1e-4f);
+    EXPECT_NEAR(Child(rig, 1).GetLocalPosition().y, 1.0f, 1e-4f);
 }
 
 // Loop blending ties a clip's last frame to its first: a move from 0 to 1 gives back the share of the change reached.
