@@ -593,6 +593,17 @@ TEST_F(AnimationTest, AQueueStartsAFadeAheadOfTheEndAndStoppingEmptiesIt)
     animation->UpdateAnimation(3.0);
     EXPECT_FALSE(waiting->IsEnabled());
     EXPECT_FALSE(animation->IsPlayingAny());
+
+    // So does a play on the clone's layer: the clone never starts, and goes at the next update.
+    const int states = animation->GetStateCount();
+    ASSERT_NE(animation->PlayQueued("wave", Animation::kCompleteOthers, Animation::kStopSameLayer), nullptr);
+    animation->Play("walk", Animation::kStopSameLayer);
+    for (const double time : {3.5, 5.0, 7.0})
+    {
+        animation->UpdateAnimation(time);
+        EXPECT_FALSE(animation->IsPlayingByName("wave")) << time;
+        EXPECT_EQ(animation->GetStateCount(), states) << time;
+    }
 }
 
 TEST_F(AnimationTest, AClipAddedUnderANameInUseReplacesThatClipAndItsStateAndStoppingANameDropsItsQueue)

@@ -1605,6 +1605,45 @@ TEST(AnimatorRuntime, AGenericClipsRootMotionIsTheMoveBetweenItsTimesAcrossTheLo
     EXPECT_EQ(output->motionStartX.t.x, 5.0f);
 }
 
+// A motion that walks along x and turns a quarter about the vertical over its second, looped.
+TEST(AnimatorRuntime, AGenericClipKeepingItsStartOrientationTurnsNeitherItsMotionNorItsDeltaAndTheDeltaHasUnitScale)
+{
+    ClipDesc desc;
+    desc.curves = {
+        {.attribute = "MotionX", .curve = Keys({{0, 0, 2, 2}, {1, 2, 2, 2}}), .slot = kMotionSlot},
+        {.attribute = "MotionY", .curve = Keys({{0, 0, 0, 0}, {1, 0.7071068f, 0, 0}}), .slot = kMotionSlot + 4},
+        {.attribute = "MotionW", .curve = Keys({{0, 1, 0, 0}, {1, 0.7071068f, 0, 0}}), .slot = kMotionSlot + 6}};
+    desc.loopBlend = true;
+    for (const bool keepOrientation : {false, true})
+    {
+        memory::ChainedAllocator allocator(1 << 16);
+        ClipMuscleConstant* constant = BuildClipMuscleConstant(allocator, desc);
+        ASSERT_NE(constant, nullptr);
+        constant->m_LoopBlendOrientation = keepOrientation;
+        // A stored clip may end at another scale; the delta never carries it.
+        constant->m_MotionStopX.s = float4(2, 2, 2, 1);
+        ClipOutput* output = NewClipOutput(*constant, allocator);
+        ClipWorkspace* workspace = NewClipWorkspace(*constant, false, nullptr, allocator);
+        ClipInput input;
+        input.previousTime = 0.9f;
+        input.time = 0.1f;
+        EvaluateGenericClipMotion(*constant, input, *output, *workspace);
+        ExpectNear4(output->deltaX.s, float4(1, 1, 1, 1));
+        const float4 start = output->motionStartX.q;
+        if (keepOrientation)
+        {
+            ExpectNear4(output->deltaX.q, float4(0, 0, 0, 1));
+            ExpectSameQuat(output->motionX.q, start);
+            ExpectSameQuat(output->motionStopX.q, start);
+        }
+        else
+        {
+            EXPECT_GT(std::fabs(output->deltaX.q.y), 0.01f);
+            EXPECT_GT(std::fabs(output->motionStopX.q.y - start.y), 0.3f);
+        }
+    }
+}
+
 TEST(AnimatorRuntime, ClipReadersTakeEachTransformAndHandFromItsOwnSlotsAndNormaliseTurns)
 {
     // A motion whose rotation curves give (0, 0, 0, 2), a body root with only a height, goal 2 at x = 3 and the left

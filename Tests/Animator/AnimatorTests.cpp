@@ -49,6 +49,19 @@ AnimationCurve Line(float t0, float v0, float t1, float v1)
     return curve;
 }
 
+// Where a stored clip's curve index table starts: its full count, 134, then a first slot of -1; 0 when not found.
+std::size_t IndexTableAt(const dynamic_array<std::uint8_t>& bytes)
+{
+    for (std::size_t at = 0; at + 4 * (kClipIndexSlots + 1) <= bytes.size(); at += 4)
+    {
+        std::int32_t words[2];
+        std::memcpy(words, bytes.data() + at, sizeof words);
+        if (words[0] == kClipIndexSlots && words[1] == -1)
+            return at;
+    }
+    return 0;
+}
+
 class AnimatorTest : public GameManagersTest
 {
 protected:
@@ -83,10 +96,10 @@ protected:
         return *clip;
     }
 
-    Avatar& MakeAvatar()
+    Avatar& MakeAvatar(std::int32_t rootMotionNode = -1)
     {
         auto* avatar = static_cast<Avatar*>(CreateObjectFromClassID(ClassID::Avatar));
-        AvatarDesc desc;
+        AvatarDesc desc{.rootMotionNode = rootMotionNode};
         desc.nodes = {{.path = "", .parent = -1}, {.path = "A", .parent = 0}, {.path = "B", .parent = 0}};
         EXPECT_TRUE(avatar->Build(desc));
         return *avatar;
@@ -268,6 +281,70 @@ TEST_F(AnimatorTest, AStateThatPlaysNothingHoldsTheDefaultPoseUnderTheLayerAbove
     {
         Step(animator, 0.25f);
         EXPECT_NEAR(Child(rig, 1).GetLocalPosition().y, 0.5f * 4.0f, 1e-4f) << frame;
+    }
+}
+
+// A rig whose root motion comes from node A: A and the nodes beside it still take their clip's curves.
+TEST_F(AnimatorTest, TheRootMotionNodeAndTheNodesBesideItFollowTheirCurves)
+{
+    auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    const AnimationCurve ax = Line(0.0f, 0.0f, 1.0f, 1.0f);
+    const AnimationCurve by = Line(0.0f, 0.0f, 1.0f, 4.0f);
+    clip->SetCurve("A", static_cast<int>(ClassID::Transform), {}, "m_LocalPosition.x", &ax);
+    clip->SetCurve("B", static_cast<int>(ClassID::Transform), {}, "m_LocalPosition.y", &by);
+    ASSERT_TRUE(clip->BuildMuscleClip(false));
+    ControllerDesc desc;
+    StateDesc walk;
+    walk.motions = {{BlendNodeDesc{.clip = 0}}};
+    desc.stateMachines = {{.states = {walk}}};
+    desc.layers = {LayerDesc{}};
+    auto* controller = static_cast<AnimatorController*>(CreateObjectFromClassID(ClassID::AnimatorController));
+    ASSERT_TRUE(controller->Build(desc, {PPtr<AnimationClip>(clip)}));
+    GameObject& rig = MakeRig("Rig");
+    Animator& animator = MakeAnimator(rig, MakeAvatar(1), *controller);
+    Step(animator, 0.25f);
+    EXPECT_NEAR(Child(rig, 0).GetLocalPosition().x, 0.25f, 1e-4f);
+    EXPECT_NEAR(Child(rig, 1).GetLocalPosition().y, 1.0f, 1e-4f);
+}
+
+// An upper layer lays its root motion only where its body mask leaves it the root-motion node. The clips' motion
+// comes from their stored runtime records, whose motion slot names their one curve.
+TEST_F(AnimatorTest, AnUpperLayerMovesTheRootOnlyWhenItsMaskHoldsTheRootMotionNode)
+{
+    auto withMotion = [](AnimationClip& clip) {
+        dynamic_array<std::uint8_t> bytes(MemoryLabel::DynamicArray);
+        EXPECT_TRUE(WriteObjectToBuffer(clip, bytes, kNoTransferFlags));
+        const std::size_t table = IndexTableAt(bytes);
+        EXPECT_NE(table, 0u);
+        const std::int32_t curve = 0;
+        if (table != 0)
+            std::memcpy(bytes.data() + table + 4 + 4 * kMotionSlot, &curve, sizeof curve);
+        auto* read = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+        EXPECT_TRUE(ReadObjectFromBuffer(*read, bytes, kNoTransferFlags));
+        EXPECT_TRUE(read->GetMuscleClip() != nullptr && read->GetMuscleClip()->m_IndexArray[kMotionSlot] == 0);
+        return read;
+    };
+    const std::pair<float, float> cases[] = {{0.0f, 0.25f}, {1.0f, 0.75f}};
+    for (const auto& [weight, expected] : cases)
+    {
+        clips = {withMotion(MakeClip("A", "m_LocalPosition.x", 0, 1)),
+                 withMotion(MakeClip("A", "m_LocalPosition.x", 0, 3))};
+        ControllerDesc desc;
+        StateDesc walk;
+        walk.motions = {{BlendNodeDesc{.clip = 0}}};
+        StateDesc run;
+        run.motions = {{BlendNodeDesc{.clip = 1}}};
+        desc.stateMachines = {{.states = {walk}}, {.states = {run}}};
+        desc.layers = {
+            LayerDesc{},
+            LayerDesc{.stateMachine = 1, .defaultWeight = 1.0f, .bodyMask = {{"", 1.0f}, {"A", weight}, {"B", 1.0f}}}};
+        auto* controller = static_cast<AnimatorController*>(CreateObjectFromClassID(ClassID::AnimatorController));
+        ASSERT_TRUE(controller->Build(desc, {PPtr<AnimationClip>(clips[0]), PPtr<AnimationClip>(clips[1])}));
+        GameObject& rig = MakeRig("Rig");
+        Animator& animator = MakeAnimator(rig, MakeAvatar(1), *controller);
+        Step(animator, 0.25f);
+        EXPECT_NEAR(animator.GetDeltaPosition().x, expected, 1e-4f) << weight;
+        DestroyObjectImmediate(&rig);
     }
 }
 
@@ -689,14 +766,7 @@ TEST_F(AnimatorTest, AStoredClipKeepsItsRuntimeRecordAndLosesADamagedOne)
         EXPECT_EQ(copy.m_DenseClip.m_FrameCount, original.m_DenseClip.m_FrameCount);
 
         // The curve index table is stored as its full count, 134, then one word per slot, all -1 here.
-        std::size_t table = 0;
-        for (std::size_t at = 0; at + 4 * 135 <= bytes.size() && table == 0; at += 4)
-        {
-            std::int32_t words[2];
-            std::memcpy(words, bytes.data() + at, sizeof words);
-            if (words[0] == kClipIndexSlots && words[1] == -1)
-                table = at;
-        }
+        const std::size_t table = IndexTableAt(bytes);
         ASSERT_NE(table, 0u);
         // A slot naming a curve the clip lacks makes the read clip drop its record.
         std::vector<std::uint8_t> damaged(bytes.begin(), bytes.end());

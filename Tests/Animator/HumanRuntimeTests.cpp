@@ -285,20 +285,20 @@ TEST(HumanPoseTest, MirrorSwapsSidesAndTwiceGivesThePoseBack)
     pose.m_GoalArray[kLeftFootGoal].m_WeightT = 0.7f;
     pose.m_GoalArray[kRightHandGoal].m_X.q = Normalize4(float4(0.1f, 0.2f, 0.3f, 0.9f));
     pose.m_RootX.q = AboutY(0.3f);
-    pose.m_DoFArray[1] = 0.4f;
     pose.m_DoFArray[20] = 0.6f;
     // The last value of each arm and leg.
     pose.m_DoFArray[42] = 0.8f;
     pose.m_DoFArray[51] = -0.2f;
     pose.m_DoFArray[25] = 0.7f;
     pose.m_LeftHandPose.m_DoFArray[2] = 0.3f;
-    for (int i = 6; i < 18; ++i)
+    for (int i = 0; i < 18; ++i)
         pose.m_DoFArray[i] = 1.0f;
     const HumanPose original = pose;
     HumanPoseMirror(pose);
-    const float headSigns[12] = {1, -1, -1, 1, -1, -1, 1, -1, 1, -1, 1, -1};
-    for (int i = 6; i < 18; ++i)
-        EXPECT_EQ(pose.m_DoFArray[i], headSigns[i - 6]) << i;
+    // The body's and the head's values keep or turn their signs.
+    const float bodyAndHeadSigns[18] = {1, -1, -1, 1, -1, -1, 1, -1, -1, 1, -1, -1, 1, -1, 1, -1, 1, -1};
+    for (int i = 0; i < 18; ++i)
+        EXPECT_EQ(pose.m_DoFArray[i], bodyAndHeadSigns[i]) << i;
     // The left hand's goal, without a turn of its own, lands in the right hand's slot turned half about z.
     ExpectNear4(pose.m_GoalArray[kRightHandGoal].m_X.q, float4(0, 0, 1, 0));
     EXPECT_EQ(pose.m_DoFArray[51], 0.8f);
@@ -307,7 +307,6 @@ TEST(HumanPoseTest, MirrorSwapsSidesAndTwiceGivesThePoseBack)
     EXPECT_EQ(pose.m_DoFArray[25], 0.0f);
     EXPECT_FLOAT_EQ(pose.m_GoalArray[kRightFootGoal].m_X.t.x, 0.1f);
     EXPECT_FLOAT_EQ(pose.m_GoalArray[kLeftFootGoal].m_WeightT, 0.7f);
-    EXPECT_FLOAT_EQ(pose.m_DoFArray[1], -0.4f);
     EXPECT_FLOAT_EQ(pose.m_DoFArray[28], 0.6f);
     EXPECT_FLOAT_EQ(pose.m_RightHandPose.m_DoFArray[2], 0.3f);
     ExpectSameRotation(pose.m_RootX.q, AboutY(-0.3f));
