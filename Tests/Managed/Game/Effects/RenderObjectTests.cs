@@ -134,6 +134,18 @@ public class RenderObjectTests
         copy.SetRotation(90f);
         copy.Update(true, 0f);
         AssertNear(new Vector3(-1f, 0f, 1f), buffer.vertices[2], "a spin turns the copy about its up axis");
+        // The spin is about the mesh's own up, before up is laid along the direction: (-1, 0, 1), then (0, 1, 1).
+        copy.direction = new Vector3(1f, 0f, 0f);
+        copy.Update(true, 0f);
+        AssertNear(new Vector3(0f, 1f, 1f), buffer.vertices[2], "spun, then laid along x");
+
+        // A rate of 0 never writes by itself, however long the frame; a forced write still does.
+        PooledMesh still = buffer.AddPooledMesh(source, new Vector3(0f, 1f, 0f), 0f, null);
+        still.position = new Vector3(0f, 10f, 0f);
+        still.Update(false, 1000f);
+        Assert.AreEqual(new Vector3(-1f, 0f, -1f), buffer.vertices[still.block.firstVertex], "a rate of 0");
+        still.Update(true, 0f);
+        AssertNear(new Vector3(-1f, 10f, -1f), buffer.vertices[still.block.firstVertex], "forced");
 
         var tall = new Mesh();
         tall.vertices = new[] { new Vector3(0f, 1f, 0f) };
