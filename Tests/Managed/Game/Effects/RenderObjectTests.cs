@@ -72,9 +72,14 @@ public class RenderObjectTests
         AssertNear(new Vector3(5f, 0f, 0f) + cone.shape[0], buffer.vertices[0], "written once the interval passed");
         Assert.AreEqual(before + 1f / 30f - 1f / 60f, cone.elapsed, 1e-6f, "the surplus carries over");
 
-        ConeFan still = Cone(new SharedMeshBuffer(new Mesh(), null), 4, 0f, 0f);
+        var stillBuffer = new SharedMeshBuffer(new Mesh(), null);
+        ConeFan still = Cone(stillBuffer, 4, 0f, 0f);
+        still.SetScale(1f, 1f);
+        still.Update(true, 0f);
+        still.position = new Vector3(5f, 0f, 0f);
         still.Update(false, 1000f);
-        Assert.AreEqual(1000f, still.elapsed, "a rate of 0 never rewrites by itself");
+        AssertNear(still.shape[0], stillBuffer.vertices[0], "a rate of 0 never rewrites by itself");
+        Assert.AreEqual(1000f, still.elapsed);
     }
 
     // The scale's x widens both rings and its y lifts only the upper one; a spin turns the rings at the next
@@ -134,6 +139,18 @@ public class RenderObjectTests
         copy.SetRotation(90f);
         copy.Update(true, 0f);
         AssertNear(new Vector3(-1f, 0f, 1f), buffer.vertices[2], "a spin turns the copy about its up axis");
+        // The spin is about the mesh's own up, before up is laid along the direction: (-1, 0, 1), then (0, 1, 1).
+        copy.direction = new Vector3(1f, 0f, 0f);
+        copy.Update(true, 0f);
+        AssertNear(new Vector3(0f, 1f, 1f), buffer.vertices[2], "spun, then laid along x");
+
+        // A rate of 0 never writes by itself, however long the frame; a forced write still does.
+        PooledMesh still = buffer.AddPooledMesh(source, new Vector3(0f, 1f, 0f), 0f, null);
+        still.position = new Vector3(0f, 10f, 0f);
+        still.Update(false, 1000f);
+        Assert.AreEqual(new Vector3(-1f, 0f, -1f), buffer.vertices[still.block.firstVertex], "a rate of 0");
+        still.Update(true, 0f);
+        AssertNear(new Vector3(-1f, 10f, -1f), buffer.vertices[still.block.firstVertex], "forced");
 
         var tall = new Mesh();
         tall.vertices = new[] { new Vector3(0f, 1f, 0f) };

@@ -210,6 +210,57 @@ public class WindowTests
         return texture;
     }
 
+    // A group moves what is drawn inside it to its rectangle and clips it to its edges; a style given with or without
+    // a text, an image or a content paints the group's background. Read back from the screen, y from the top.
+    [PlayTest(MaxFrames = 6)]
+    public IEnumerator AGroupPlacesAndClipsItsContentsAndEveryFormWithAStyleDrawsItsBackground()
+    {
+        OffscreenDevice.Open(540, 960);
+        Texture2D black = Plain(Color.black);
+        Texture2D white = Plain(Color.white);
+        // The skin's box paints a grey frame.
+        var forms = new System.Action<Rect>[] {
+            r => GUI.BeginGroup(r, GUI.skin.box),
+            r => GUI.BeginGroup(r, "", GUI.skin.box),
+            r => GUI.BeginGroup(r, (Texture)null, GUI.skin.box),
+            r => GUI.BeginGroup(r, new GUIContent(""), GUI.skin.box),
+        };
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            GUI.DrawTexture(new Rect(0, 0, 540, 960), black);
+            GUI.BeginGroup(new Rect(100, 100, 200, 100));
+            GUI.DrawTexture(new Rect(10, 10, 40, 40), white);
+            // Past the group's right edge at 300.
+            GUI.DrawTexture(new Rect(180, 10, 100, 40), white);
+            GUI.EndGroup();
+            for (int i = 0; i < forms.Length; ++i)
+            {
+                forms[i](new Rect(20 + 130 * i, 300, 100, 50));
+                GUI.EndGroup();
+            }
+        });
+        try
+        {
+            yield return null;
+            yield return null;
+            System.Func<int, int, Color32> at = (x, y) => OffscreenDevice.ReadPixel(null, x, 960 - 1 - y);
+            Assert.AreEqual(new Color32(255, 255, 255, 255), at(130, 130), "inside the group, moved with it");
+            Assert.AreEqual(new Color32(0, 0, 0, 255), at(30, 30), "nothing where the group's origin would be");
+            Assert.AreEqual(new Color32(255, 255, 255, 255), at(290, 130), "up to the group's edge");
+            Assert.AreEqual(new Color32(0, 0, 0, 255), at(320, 130), "clipped past it");
+            for (int i = 0; i < forms.Length; ++i)
+            {
+                Color32 box = at(70 + 130 * i, 325);
+                Assert.Greater(box.r + box.g + box.b, 60, "the background of form " + i);
+            }
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+            OffscreenDevice.Close();
+        }
+    }
+
     // A window's frame takes the GUI colour and enabled flag in force where it is declared, not those the script
     // leaves behind; its contents start from white and enabled again. Read back from the screen: the skin's title
     // bar at (200, 108), the contents at (170, 170).
