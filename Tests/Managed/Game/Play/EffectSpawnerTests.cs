@@ -130,11 +130,15 @@ public class EffectSpawnerTests
     }
 
     [PlayTest(MaxFrames = 10)]
-    public IEnumerator CleanUpRemovesTheFinishedCopiesEvery1500Frames()
+    public IEnumerator CleanUpRemovesTheFinishedCopiesEvery1500FramesFromTheLastReset()
     {
         EffectComponent playing = spawner.Spawn(prefab, Vector3.zero, false, 1f);
         EffectComponent finished = spawner.Spawn(prefab, Vector3.zero, false, 1f);
         finished.Deactivate();
+        spawner.tickCount = spawner.cleanupInterval - 1;
+        spawner.ResetTickCount();
+        yield return null;
+        Assert.AreEqual(2, spawner.pools["Burst"].Count, "a reset puts the clean-up a whole interval off");
         spawner.tickCount = spawner.cleanupInterval - 2;
         yield return null;
         Assert.AreEqual(2, spawner.pools["Burst"].Count, "not yet");
