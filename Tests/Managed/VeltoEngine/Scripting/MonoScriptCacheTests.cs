@@ -27,6 +27,14 @@ public class MonoScriptCacheTests
         Assert.That(Play.LoggedMessages(),
                     Has.Some.EqualTo("Script error: OnJointBreak\nThe message must have 0 or 1 parameters.\n" +
                                      "The message will be ignored."));
+        Assert.That(Play.LoggedMessages(),
+                    Has.Some.EqualTo("Script error: OnBecameVisible\nThe message may not have any parameters.\n" +
+                                     "The message will be ignored."));
+        // A message of an engine class names it; one of a value names the type that it takes.
+        foreach (string type in new[] {"OnTriggerEnter\nThis message parameter has to be of type: Collider",
+                                       "OnPlayerConnected\nThis message parameter has to be of type: NetworkPlayer"})
+            Assert.That(Play.LoggedMessages(),
+                        Has.Some.EqualTo("Script error: " + type + "\nThe message will be ignored."));
         Assert.AreEqual(new[] {"LateUpdate"}, Journal.Events());
     }
 
@@ -81,6 +89,9 @@ public class Misfit : MonoBehaviour
     }
     void LateUpdate() { Journal.Write("LateUpdate"); }
     void OnJointBreak(float force, float torque) { Journal.Write("OnJointBreak"); }
+    void OnBecameVisible(int times) { Journal.Write("OnBecameVisible"); }
+    void OnTriggerEnter(int other) { Journal.Write("OnTriggerEnter"); }
+    void OnPlayerConnected(string player) { Journal.Write("OnPlayerConnected"); }
 }
 
 public class YieldingStart : MonoBehaviour
