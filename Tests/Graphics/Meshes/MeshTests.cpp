@@ -257,6 +257,11 @@ TEST_F(MeshEditTest, BonesBoundsSkipUnweightedAndUnknownBones)
     EXPECT_EQ(bounds[0].min, (Vector3f{9, 0, 0}));
     EXPECT_EQ(bounds[0].max, (Vector3f{11, 2, 3}));
     EXPECT_EQ(bounds[1].min, Vector3f::kInfinite);
+
+    // Moved positions move the boxes.
+    const std::vector<Vector3f> moved = {{2, 2, 3}, {-1, 0, 0}};
+    mesh.SetVertices(moved.data(), moved.size());
+    EXPECT_EQ(mesh.GetCachedBonesBounds()[0].max, (Vector3f{12, 2, 3}));
 }
 
 TEST_F(MeshEditTest, RecalculatedNormalsWeighByArea)
