@@ -49,6 +49,17 @@ public class MonoScriptCacheTests
         Assert.AreEqual(new[] {"Start", "Start resumed"}, Journal.Events("Update"));
     }
 
+    // A method of a script's class hides its base's method of the same name.
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator OnlyTheClassesOwnUpdateRunsWhereItsBaseHasOneToo()
+    {
+        Play.AddScript("Lane", typeof(TimedLane));
+        yield return null;
+
+        Assert.IsNotEmpty(Journal.Events());
+        Assert.That(Journal.Events(), Has.All.EqualTo("TimedLane.Update"));
+    }
+
     [Test]
     public void AMessageParameterOfAnyClassTakesTheValueBoxed()
     {
@@ -92,6 +103,16 @@ public class Misfit : MonoBehaviour
     void OnBecameVisible(int times) { Journal.Write("OnBecameVisible"); }
     void OnTriggerEnter(int other) { Journal.Write("OnTriggerEnter"); }
     void OnPlayerConnected(string player) { Journal.Write("OnPlayerConnected"); }
+}
+
+public class Lane : MonoBehaviour
+{
+    void Update() { Journal.Write("Lane.Update"); }
+}
+
+public class TimedLane : Lane
+{
+    void Update() { Journal.Write("TimedLane.Update"); }
 }
 
 public class YieldingStart : MonoBehaviour
