@@ -226,6 +226,8 @@ bool WeldVertices(std::vector<Vector3f>& vertices, std::vector<std::uint16_t>& i
     if (welded == count)
         return false;
     vertices.resize(welded);
+    // A sub-mesh table read from a file is used as stored, so an index may name no vertex: it stays as it is, and
+    // the cooked mesh that holds it is refused when it is made.
     for (std::uint16_t& index : indices)
         index = index < count ? remap[index] : index;
     return true;

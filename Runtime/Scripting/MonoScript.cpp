@@ -147,6 +147,7 @@ MonoScript* FindScriptByFullName(std::string_view className, std::string_view na
 
 MonoScript* FindScriptByClass(MonoClass* klass)
 {
+    // A script whose class did not resolve is the script of no class, so a null class finds none.
     return FindScript([&](const MonoScript& script) { return klass != nullptr && script.GetClass() == klass; });
 }
 

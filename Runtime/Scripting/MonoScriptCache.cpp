@@ -87,6 +87,8 @@ std::string MessageTypeName(const MessageDefinition& message)
         break;
     }
     const auto parameter = static_cast<std::int32_t>(message.GetParameter());
+    // No class is registered under the value kinds, so a message of a value names the type it takes itself (a
+    // network message's "NetworkPlayer"): that is the type the script must use, and the report says it.
     if (parameter == -1 || parameter >= static_cast<std::int32_t>(MessageParameter::Integer))
         return message.GetParameterTypeName() != nullptr ? message.GetParameterTypeName() : "";
     return ClassIDToString(static_cast<ClassID>(parameter));

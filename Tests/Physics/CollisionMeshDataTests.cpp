@@ -230,6 +230,7 @@ TEST_F(MeshCollisionTest, AMeshCooksOnItsThreadedLoadAndItsEditsAndReleaseReachI
 
     const std::vector<Vector3f> moved = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}};
     const std::vector<std::int32_t> turned = {0, 2, 1};
+    const std::vector<std::uint16_t> turned16 = {0, 2, 1};
     const std::vector<Vector3f> normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
     const struct
     {
@@ -239,6 +240,9 @@ TEST_F(MeshCollisionTest, AMeshCooksOnItsThreadedLoadAndItsEditsAndReleaseReachI
     } edits[] = {
         {"positions", [&](Mesh& edited) { edited.SetVertices(moved.data(), moved.size()); }, true},
         {"indices", [&](Mesh& edited) { edited.SetIndices(turned.data(), turned.size(), 0, kPrimitiveTriangles); },
+         true},
+        {"indices set as combining sets them",
+         [&](Mesh& edited) { edited.SetIndicesComplex(turned16.data(), 3, 0, kPrimitiveTriangles, kIndices16Bit); },
          true},
         {"normals", [&](Mesh& edited) { edited.SetNormals(normals.data(), normals.size()); }, false},
     };

@@ -90,6 +90,8 @@ std::string AsyncCachedVeltoWebStream::OpenFiles(const std::string& folder)
     const auto open = [&](const auto& name) { return manager.OpenStreamFromFile(name, AppendPathName(folder, name)); };
     if (!std::ranges::all_of(m_FileNames, open))
     {
+        // Files left open with no bundle to close them would hold their names, and every later load or download of
+        // this bundle would be refused as one of the same name.
         for (const std::string& name : m_FileNames)
             manager.CloseStream(name);
         // Dropped, so that the request downloads it again in place of failing at every start.

@@ -72,12 +72,14 @@ void Cache::AddCachedFolder(const std::string& path, std::uint64_t size)
     const ScopedLock entriesLock(GetCacheEntriesMutex());
     const std::int64_t lastUse = ReadBundleInfo(path).value_or(BundleInfo{}).lastUseTime;
     const ScopedLock lock(m_Mutex);
+    // A bundle downloaded again into the folder of one that was dropped replaces it, and is counted once.
     if (const auto earlier = FindEntry(path); earlier != m_Entries.end())
         RemoveEntry(earlier);
     // An entry whose "__info" was past its bound went in the reading.
     if (!IsDirectoryCreated(path))
         return;
 
+    // An expired bundle that a load still has open is kept and counted; the next start finds it expired again.
     const bool hasExpired = lastUse > 0 && lastUse < GetCacheTime() - kExpirationPeriod;
     if (hasExpired && DeleteCacheFolderIfUnused(path))
         return;

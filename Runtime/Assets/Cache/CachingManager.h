@@ -15,7 +15,8 @@ public:
     // Kept for as long as it is used: SetCache may replace it meanwhile.
     std::shared_ptr<Cache> GetCurrentCache() const;
 
-    // False when the user has no folder for a cache.
+    // False when the user has no folder for a cache: nothing could be kept, so a cached request goes straight to the
+    // network and scripts are told that the cache is off.
     bool IsEnabled() const { return !GetCachingRoot().empty(); }
     bool IsReady() const { return GetCurrentCache()->IsScanDone(); }
 

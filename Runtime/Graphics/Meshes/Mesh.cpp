@@ -7,6 +7,7 @@
 #include "Core/Text/Format.h"
 #include "Graphics/Device/GfxDevice.h"
 #include "Graphics/Device/GraphicsCaps.h"
+#include "Graphics/Renderers/IntermediateRenderer.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Messages/EngineMessages.h"
 #include "Objects/Messages/SendMessage.h"
@@ -92,6 +93,7 @@ Mesh::~Mesh()
     if (m_MeshID != 0)
         GetMeshIDPool().Free(m_MeshID);
     m_ObjectUsers.clear();
+    m_IntermediateUsers.clear();
 }
 
 void Mesh::ReleaseDeviceMeshResource()
@@ -112,6 +114,14 @@ void Mesh::NotifyObjectUsers(const MessageDefinition& message)
 void Mesh::NotifyBoundsChanged()
 {
     NotifyObjectUsers(Messages::kOnDidModifyMeshBounds);
+    for (IntermediateRenderer& renderer : m_IntermediateUsers)
+        renderer.OnMeshBoundsChanged();
+}
+
+void Mesh::NotifyIntermediateUsersOfDeletion()
+{
+    for (IntermediateRenderer& renderer : m_IntermediateUsers)
+        renderer.OnMeshDeleted();
 }
 
 void Mesh::SetChannelsDirty(ChannelMask channels, bool indicesChanged)

@@ -22,6 +22,7 @@
 #include <vector>
 
 class IndexFreeList;
+class IntermediateRenderer;
 class MessageDefinition;
 class VBO;
 struct IndexBufferData;
@@ -181,6 +182,8 @@ public:
 
     // Users: objects that get the mesh's messages. Each owns its node and may leave at any time.
     void AddObjectUser(ListNode<Object>& node) { m_ObjectUsers.push_back(node); }
+    // The render loops' draw requests of this frame that draw the mesh; they forget it when it is deleted.
+    void AddIntermediateUser(ListNode<IntermediateRenderer>& node) { m_IntermediateUsers.push_back(node); }
     void NotifyObjectUsers(const MessageDefinition& message);
     void SetChannelsDirty(ChannelMask channels, bool indicesChanged);
 
@@ -208,6 +211,7 @@ private:
     void ClearSkinCaches();
     void ReleaseDeviceMeshResource();
     void NotifyBoundsChanged();
+    void NotifyIntermediateUsersOfDeletion();
     void DeleteSharedVBO();
 
     VertexData m_VertexData;
@@ -239,6 +243,7 @@ private:
     };
     std::vector<BoundsVisit> m_BoundsVisits;
     List<Object> m_ObjectUsers;
+    List<IntermediateRenderer> m_IntermediateUsers;
     std::uintptr_t m_DeviceMeshResource = 0;
     bool m_HasDeviceMeshResource = false;
     InstanceID m_Owner = kNoInstanceID;

@@ -60,6 +60,7 @@ bool Mesh::ReleaseDeviceResources()
 {
     ReleaseDeviceMeshResource();
     NotifyObjectUsers(Messages::kOnDidModifyMeshDelete);
+    NotifyIntermediateUsersOfDeletion();
     if (m_CollisionData != nullptr)
         m_CollisionData->ReleasePhysicsMeshes();
     DeleteSharedVBO();

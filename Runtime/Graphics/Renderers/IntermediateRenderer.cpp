@@ -1,5 +1,7 @@
 #include "Graphics/Renderers/IntermediateRenderer.h"
 
+#include "Graphics/Meshes/Mesh.h"
+
 void IntermediateRenderer::Initialize(const Matrix4x4f& matrix, const AABB& localAABB, InstanceID material,
                                       std::uint32_t layer, bool castShadows, bool receiveShadows)
 {
@@ -11,6 +13,15 @@ void IntermediateRenderer::Initialize(const Matrix4x4f& matrix, const AABB& loca
     m_ReceiveShadows = receiveShadows;
     m_TransformDirty = 1;
     m_BoundsDirty = 1;
+}
+
+void IntermediateRenderer::SetMesh(Mesh* mesh)
+{
+    m_Mesh = mesh;
+    if (mesh != nullptr)
+        mesh->AddIntermediateUser(m_MeshNode);
+    else
+        m_MeshNode.RemoveFromList();
 }
 
 void IntermediateRenderer::UpdateTransformInfo()

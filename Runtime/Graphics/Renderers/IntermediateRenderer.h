@@ -28,7 +28,8 @@ public:
     // The mesh's list of requests holds this node.
     ListNode<IntermediateRenderer>& GetMeshNode() { return m_MeshNode; }
     Mesh* GetMesh() const { return m_Mesh; }
-    void SetMesh(Mesh* mesh) { m_Mesh = mesh; }
+    // Joins the mesh's list of requests, or leaves it for null.
+    void SetMesh(Mesh* mesh);
     // The mesh is being deleted: draw nothing from now on.
     void OnMeshDeleted() { m_Mesh = nullptr; }
     // The request's bounds were fixed when it was made.

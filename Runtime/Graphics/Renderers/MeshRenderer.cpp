@@ -423,6 +423,8 @@ void MeshRenderer::RenderMultiple(const RenderBatchEntry* entries, int count, co
             index = end;
             continue;
         }
+        // The device turns tangents with the batch's matrices as it does normals, so a pass that uses them is batched
+        // like any other.
         const std::uintptr_t marker = device.BeforeSkinningHook();
         device.BeginDynamicBatching(channels, first.maskedChannels, vertexTotal, indexTotal, topology);
         for (int member = index; member < end; ++member)

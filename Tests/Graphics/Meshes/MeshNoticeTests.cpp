@@ -1,3 +1,4 @@
+#include "Graphics/Renderers/IntermediateRenderer.h"
 #include "Objects/EditorExtension.h"
 #include "Objects/Messages/EngineMessages.h"
 #include "Objects/Messages/MessageHandler.h"
@@ -35,6 +36,13 @@ private:
     }
 };
 
+// Stands for a draw request of the render loops that draws a mesh.
+class MeshRequest final : public IntermediateRenderer
+{
+public:
+    void Render(int, const VertexChannelBindings&) override {}
+};
+
 class MeshNoticeTest : public MeshTest
 {
 protected:
@@ -50,6 +58,8 @@ TEST_F(MeshNoticeTest, UsersHearChangesBoundsShapesAndTheEnd)
     Mesh& mesh = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
     MeshListener& listener = *CreateObject<MeshListener>();
     mesh.AddObjectUser(listener.m_Node);
+    MeshRequest request;
+    request.SetMesh(&mesh);
 
     mesh.SetVertices(std::vector<Vector3f>(3).data(), 3);
     EXPECT_THAT(listener.m_Heard, ElementsAre("OnDidModifyMesh"));
@@ -69,5 +79,8 @@ TEST_F(MeshNoticeTest, UsersHearChangesBoundsShapesAndTheEnd)
     DestroySingleObject(&mesh);
     EXPECT_THAT(listener.m_Heard, ElementsAre("OnDidModifyMeshDelete"));
     EXPECT_FALSE(listener.m_Node.IsInList());
+    // A request made this frame draws nothing once its mesh is gone.
+    EXPECT_EQ(request.GetMesh(), nullptr);
+    EXPECT_FALSE(request.GetMeshNode().IsInList());
 }
 } // namespace

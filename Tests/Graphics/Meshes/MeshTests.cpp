@@ -257,6 +257,11 @@ TEST_F(MeshEditTest, BonesBoundsSkipUnweightedAndUnknownBones)
     EXPECT_EQ(bounds[0].min, (Vector3f{9, 0, 0}));
     EXPECT_EQ(bounds[0].max, (Vector3f{11, 2, 3}));
     EXPECT_EQ(bounds[1].min, Vector3f::kInfinite);
+
+    // Moved positions move the boxes.
+    const std::vector<Vector3f> moved = {{2, 2, 3}, {-1, 0, 0}};
+    mesh.SetVertices(moved.data(), moved.size());
+    EXPECT_EQ(mesh.GetCachedBonesBounds()[0].max, (Vector3f{12, 2, 3}));
 }
 
 TEST_F(MeshEditTest, RecalculatedNormalsWeighByArea)
@@ -273,6 +278,18 @@ TEST_F(MeshEditTest, RecalculatedNormalsWeighByArea)
 
 namespace
 {
+// The IDs that draws are sorted by: a destroyed mesh's goes to the next mesh loaded.
+TEST_F(MeshEditTest, ADestroyedMeshGivesItsIDToTheNextMeshLoaded)
+{
+    const std::vector<Vector3f> corners = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    Mesh& first = MakeMesh(corners, {0, 1, 2});
+    const std::uint32_t id = first.GetMeshID();
+    EXPECT_NE(id, 0u);
+    EXPECT_NE(MakeMesh(corners, {0, 1, 2}).GetMeshID(), id);
+    DestroySingleObject(&first);
+    EXPECT_EQ(MakeMesh(corners, {0, 1, 2}).GetMeshID(), id);
+}
+
 TEST_F(MeshEditTest, AnOwnerGetsItsOwnCopyOnce)
 {
     Mesh& shared = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});

@@ -27,6 +27,14 @@ public class MonoScriptCacheTests
         Assert.That(Play.LoggedMessages(),
                     Has.Some.EqualTo("Script error: OnJointBreak\nThe message must have 0 or 1 parameters.\n" +
                                      "The message will be ignored."));
+        Assert.That(Play.LoggedMessages(),
+                    Has.Some.EqualTo("Script error: OnBecameVisible\nThe message may not have any parameters.\n" +
+                                     "The message will be ignored."));
+        // A message of an engine class names it; one of a value names the type that it takes.
+        foreach (string type in new[] {"OnTriggerEnter\nThis message parameter has to be of type: Collider",
+                                       "OnPlayerConnected\nThis message parameter has to be of type: NetworkPlayer"})
+            Assert.That(Play.LoggedMessages(),
+                        Has.Some.EqualTo("Script error: " + type + "\nThe message will be ignored."));
         Assert.AreEqual(new[] {"LateUpdate"}, Journal.Events());
     }
 
@@ -39,6 +47,17 @@ public class MonoScriptCacheTests
         yield return null;
 
         Assert.AreEqual(new[] {"Start", "Start resumed"}, Journal.Events("Update"));
+    }
+
+    // A method of a script's class hides its base's method of the same name.
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator OnlyTheClassesOwnUpdateRunsWhereItsBaseHasOneToo()
+    {
+        Play.AddScript("Lane", typeof(TimedLane));
+        yield return null;
+
+        Assert.IsNotEmpty(Journal.Events());
+        Assert.That(Journal.Events(), Has.All.EqualTo("TimedLane.Update"));
     }
 
     [Test]
@@ -81,6 +100,19 @@ public class Misfit : MonoBehaviour
     }
     void LateUpdate() { Journal.Write("LateUpdate"); }
     void OnJointBreak(float force, float torque) { Journal.Write("OnJointBreak"); }
+    void OnBecameVisible(int times) { Journal.Write("OnBecameVisible"); }
+    void OnTriggerEnter(int other) { Journal.Write("OnTriggerEnter"); }
+    void OnPlayerConnected(string player) { Journal.Write("OnPlayerConnected"); }
+}
+
+public class Lane : MonoBehaviour
+{
+    void Update() { Journal.Write("Lane.Update"); }
+}
+
+public class TimedLane : Lane
+{
+    void Update() { Journal.Write("TimedLane.Update"); }
 }
 
 public class YieldingStart : MonoBehaviour

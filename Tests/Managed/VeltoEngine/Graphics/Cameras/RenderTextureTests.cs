@@ -17,6 +17,25 @@ public class PaintOver : MonoBehaviour
     }
 }
 
+// Image filters whose parameters differ from the engine's two RenderTextures; each counts its calls.
+public class AnyTextureFilter : MonoBehaviour
+{
+    public int calls;
+    void OnRenderImage(Texture source, Texture destination) { ++calls; }
+}
+
+public class NumberFilter : MonoBehaviour
+{
+    public int calls;
+    void OnRenderImage(int source, int destination) { ++calls; }
+}
+
+public class OneTextureFilter : MonoBehaviour
+{
+    public int calls;
+    void OnRenderImage(RenderTexture source) { ++calls; }
+}
+
 // A green square before a red clear, drawn by a camera into a render texture that a script borrowed.
 public class RenderTextureTests
 {
@@ -160,6 +179,32 @@ public class RenderTextureTests
         yield return new WaitForEndOfFrame();
         Assert.AreEqual(1, filter.calls, "a disabled filter is left out");
         AssertPixel(kGreen, texture, kSide / 2, kSide / 2);
+        RenderTexture.ReleaseTemporary(texture);
+    }
+
+    // A filter is called when each of its parameters takes a RenderTexture; one of other parameters is reported once,
+    // when its script is first met, and never called.
+    [PlayTest(MaxFrames = 1)]
+    public IEnumerator AFilterIsCalledOnlyWhenItsParametersTakeRenderTextures()
+    {
+        RenderTexture texture = RenderTexture.GetTemporary(kSide, kSide, 16);
+        Camera camera = MakeCamera(texture);
+        Play.CaptureLog();
+        var anyTexture = camera.gameObject.AddComponent<AnyTextureFilter>();
+        var numbers = camera.gameObject.AddComponent<NumberFilter>();
+        var oneTexture = camera.gameObject.AddComponent<OneTextureFilter>();
+        yield return new WaitForEndOfFrame();
+
+        Assert.AreEqual(1, anyTexture.calls);
+        Assert.AreEqual(0, numbers.calls + oneTexture.calls);
+        CollectionAssert.AreEqual(
+            new[] {
+                "Script error: OnRenderImage.\nThe function parameters have to be of type: RenderTexture and " +
+                    "RenderTexture.\nThe function will be ignored.",
+                "Script error: OnRenderImage.\nThe function must have exactly 2 parameters.\nThe function will be " +
+                    "ignored."
+            },
+            Play.LoggedMessages());
         RenderTexture.ReleaseTemporary(texture);
     }
 
