@@ -62,6 +62,20 @@ TEST_F(GUILayerDraw, EveryAlignmentStartsAtTheAnchorAndThePixelOffsetMovesIt)
     EXPECT_EQ(CountLit(0, 48, 256, 80, 1), 0);
 }
 
+// A position that falls between pixels draws at the nearer one: 128.6 pixels across draws as 129 does.
+TEST_F(GUILayerDraw, APositionBetweenPixelsDrawsAtTheNearerOne)
+{
+    Font& font = MakeFont(24);
+    Camera& camera = MakeCamera();
+    GUIText& text = MakeText("MMM", font, {129.0f / kScreenWidth, 0.5f, 0.0f});
+    RenderCamera(camera);
+    ASSERT_GT(CountLit(129, 30, 100, 34, 1), 40);
+    const std::vector<std::uint8_t> atPixel = ReadRect(0, 0, kScreenWidth, kScreenHeight);
+    text.GetGameObject()->GetTransform()->SetLocalPosition({128.6f / kScreenWidth, 0.5f, 0.0f});
+    RenderCamera(camera);
+    EXPECT_EQ(ReadRect(0, 0, kScreenWidth, kScreenHeight), atPixel);
+}
+
 // A material of the text's own, as a script's read of the text's material makes it, tints the text with its colour.
 TEST_F(GUILayerDraw, TheColourOfTheTextsOwnMaterialTintsIt)
 {
@@ -98,9 +112,12 @@ TEST_F(GUILayerDraw, TheScreenRectangleFollowsAnchorOffsetAndScale)
     EXPECT_EQ(moved.x, upperLeft.x + 10.0f);
     EXPECT_EQ(moved.y, upperLeft.y - 5.0f);
 
-    // Without pixel-correct mode the object's scale sizes the text.
+    // Without pixel-correct mode the object's scale sizes the text, which still hangs below its position.
     text.SetPixelCorrect(false);
     const Rectf scaled = text.GetScreenRect({});
+    EXPECT_EQ(scaled.x, 128.0f);
+    EXPECT_NEAR(scaled.y + scaled.height, 64.0f, 0.01f);
+    EXPECT_GT(scaled.height, 0.0f);
     text.GetGameObject()->GetTransform()->SetLocalScale({2.0f, 2.0f, 1.0f});
     const Rectf doubled = text.GetScreenRect({});
     EXPECT_NEAR(doubled.width, 2.0f * scaled.width, 0.01f);

@@ -1,6 +1,7 @@
 using System;
 using System.Collections;
 using System.Collections.Generic;
+using System.Reflection;
 using System.Threading;
 using NUnit.Framework;
 using VeltoEngine.Testing;
@@ -64,6 +65,16 @@ public class ApplicationTests
         Assert.IsFalse(Application.webSecurityEnabled);
         Assert.AreEqual("", Application.webSecurityHostUrl);
         Assert.AreEqual(0, Application.streamedBytes);
+    }
+
+    // The engine's version as one number, and the build's, which is the version it was built with.
+    [Test]
+    public void VersionsReadAsNumbers()
+    {
+        Func<string, object[], object> call = (name, arguments) =>
+            typeof(Application).GetMethod(name, BindingFlags.Static | BindingFlags.NonPublic).Invoke(null, arguments);
+        Assert.AreEqual(0x04208004, call("GetNumericVeltoVersion", new object[] {"4.2.0f4"}));
+        Assert.AreEqual(0x04208004, call("GetBuildVeltoVersion", null));
     }
 
     [Test]
