@@ -16,13 +16,16 @@
 #include <thread>
 #include <vector>
 
+using testing::Contains;
 using testing::ElementsAre;
+using testing::Not;
 
 namespace
 {
 struct Reports
 {
     std::vector<int> batches;
+    std::vector<MonoObject*> objects;
 
     int Total() const
     {
@@ -32,9 +35,11 @@ struct Reports
         return total;
     }
 
-    static void Hear(MonoObject** /*objects*/, int count, void* reports)
+    static void Hear(MonoObject** objects, int count, void* reports)
     {
         static_cast<Reports*>(reports)->batches.push_back(count);
+        static_cast<Reports*>(reports)->objects.insert(static_cast<Reports*>(reports)->objects.end(), objects,
+                                                       objects + count);
     }
 };
 
@@ -124,6 +129,30 @@ TEST(LivenessState, AReferenceInAStructFieldOfAClassIsFound)
 
         EXPECT_EQ(reports.Total(), 1) << subject;
     }
+}
+
+TEST(LivenessState, TheStaticsWalkReachesTheScriptsStaticsAndNotThoseOfTheCoreLibrary)
+{
+    MonoClass* subjects = ScriptingTestEngine::FindClass("VeltoEngine.Tests", "LivenessSubjects");
+    const Subject kept("KeepInAStatic");
+    const Subject hidden("HideBehindTheConsole");
+    Reports reports;
+    LivenessState state(WrapperClass(), 0, Reports::Hear, &reports);
+    auto walk = [&] { state.FromStatics(); };
+    bool stopped = RunWithWorldStopped(walk);
+    // The test assemblies' statics may hold more than the first room.
+    for (int growth = 0; stopped && state.Overflowed() && growth < 8; ++growth)
+    {
+        state.Grow();
+        reports = Reports();
+        stopped = RunWithWorldStopped(walk);
+    }
+    ScriptingInvocation(subjects, "ForgetTheStatics").InvokeChecked();
+
+    ASSERT_TRUE(stopped);
+    ASSERT_FALSE(state.Overflowed());
+    EXPECT_THAT(reports.objects, Contains(kept.Get()));
+    EXPECT_THAT(reports.objects, Not(Contains(hidden.Get())));
 }
 
 TEST(LivenessState, WithoutAFilterEverythingRecordedIsReported)

@@ -187,6 +187,23 @@ TEST_F(HandMadeBundleTest, ARefusedBundleSaysWhyOnceAndGivesNone)
     EXPECT_STREQ(Load("CAB-plain", 1)->GetName(), "first");
 }
 
+// One file in common with a loaded bundle is enough to refuse a bundle; the loaded one keeps its files.
+TEST_F(HandMadeBundleTest, ABundleSharingAnyFileWithALoadedOneOpensNone)
+{
+    const auto loaded = CreateFromMemory(RawContainer({{"CAB-hand", m_File}}));
+    ASSERT_NE(loaded->GetAssetBundle(), nullptr);
+
+    const LogCapture log;
+    EXPECT_EQ(CreateFromMemory(RawContainer({{"CAB-other", m_File}, {"CAB-hand", m_File}}))->GetAssetBundle(), nullptr);
+
+    EXPECT_THAT(log.Errors(), ElementsAre("The asset bundle '<unknown>' can't be loaded because another asset bundle "
+                                          "with the same files are already loaded"));
+    EXPECT_FALSE(GetPersistentManager().IsFileOpen("CAB-other"));
+    const Object* link = loaded->GetAssetBundle()->LoadNamed("link", Select<Link>());
+    ASSERT_NE(link, nullptr);
+    EXPECT_STREQ(link->GetName(), "first");
+}
+
 // A bundle is told by the names of its files: the first one's prefix, or a level's as the second of several.
 TEST_F(HandMadeBundleTest, ABundleIsToldByTheNamesOfItsFiles)
 {

@@ -13,7 +13,8 @@ MonoString* TextAsset_get_text(MonoObject* self)
 {
     const std::string& text = GetNativeObjectOrRaise<TextAsset>(self).GetScript();
     std::vector<std::uint16_t> units(text.size());
-    std::string_view source = text;
+    // The text ends at its first zero byte; the bytes go on past it.
+    std::string_view source = text.c_str();
     std::span<std::uint16_t> target = units;
     if (ConvertUtf8ToUtf16(source, target) != ConversionResult::Converted || !source.empty())
         return ScriptingStringNew("");

@@ -85,6 +85,17 @@ public class TextAssetTests
     }
 
     [Test]
+    public void ATextEndsAtItsFirstZeroByteWhileTheBytesGoOn()
+    {
+        byte[] stored = {0x41, 0x42, 0, 0x43};
+        TextAsset asset = Play.MakeTextAsset(stored);
+
+        Assert.AreEqual("AB", asset.text);
+        Assert.AreEqual(stored, asset.bytes);
+        Object.DestroyImmediate(asset);
+    }
+
+    [Test]
     public void AnEmptyTextHasNoBytes()
     {
         TextAsset asset = Play.MakeTextAsset(new byte[0]);

@@ -1,4 +1,5 @@
 using System;
+using System.IO;
 using System.Threading;
 
 namespace VeltoEngine.Tests
@@ -36,6 +37,38 @@ public static class LivenessSubjects
     public static Holder MakeHolderOfList()
     {
         return new Holder {pair = new Pair {target = null}, list = new object[] {new Object()}};
+    }
+
+    static Object s_Kept;
+    static TextWriter s_Console;
+
+    // A writer of the script's own, which holds a wrapper.
+    class HoldingWriter : StringWriter
+    {
+        public Object held;
+    }
+
+    public static Object KeepInAStatic()
+    {
+        s_Kept = new Object();
+        return s_Kept;
+    }
+
+    // A wrapper that only a static of the core library reaches: through the console's writer.
+    public static Object HideBehindTheConsole()
+    {
+        s_Console = Console.Out;
+        var held = new Object();
+        Console.SetOut(new HoldingWriter {held = held});
+        return held;
+    }
+
+    public static void ForgetTheStatics()
+    {
+        if (s_Console != null)
+            Console.SetOut(s_Console);
+        s_Console = null;
+        s_Kept = null;
     }
 
     // A thread of the script's own, which counts and makes garbage until it is told to stop.
