@@ -40,6 +40,19 @@ void Semaphore::WaitForSignal()
     }
 }
 
+bool Semaphore::TryTakeSignal()
+{
+    while (sem_trywait(&m_Semaphore) != 0)
+    {
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN)
+            LogFailureTo("wait on");
+        return false;
+    }
+    return true;
+}
+
 void Semaphore::Signal()
 {
     if (sem_post(&m_Semaphore) != 0)

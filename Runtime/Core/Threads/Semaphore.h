@@ -14,6 +14,8 @@ public:
 
     // Returns only after taking a signal, however often the wait is interrupted.
     void WaitForSignal();
+    // Takes a signal if one is there; never waits.
+    [[nodiscard]] bool TryTakeSignal();
     void Signal();
 
 private:

@@ -36,6 +36,11 @@ void SubstanceProcessing::StopGeneration()
     m_Quit = true;
     m_Semaphore.Signal();
     m_Thread.WaitForExit(true);
+    // A thread that saw the quit flag before it waited leaves that signal, and any post it had not taken, behind;
+    // a thread started later would wake to them at once. The work itself stays in the lists for the next frame's post.
+    while (m_Semaphore.TryTakeSignal())
+    {
+    }
 }
 
 int SubstanceProcessing::GenerationThreadEntry(void* queue)

@@ -75,7 +75,8 @@ public:
     int GetPostCount() const { return m_PostCount; }
     Thread::ID GetGenerationThreadID() const { return m_GenerationThreadID.load(); }
 
-    // Starts and stops the generation thread.
+    // Starts and stops the generation thread. A stopped queue holds no wake-up from before the stop: once started
+    // again, the thread waits for the next post (made by Update while stopped, or after).
     void StartGeneration();
     void StopGeneration();
 

@@ -15,6 +15,7 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <optional>
 
 namespace
@@ -121,6 +122,23 @@ TEST_F(SubstanceProcessingTest, UpdatePostsOnlyWhenThereIsWorkAndUploadsFortyRes
     Queue().Update(false);
     EXPECT_EQ(Queue().CountResults(), 0u);
     EXPECT_TRUE(Queue().IsIdle());
+}
+
+// Stopping drops the thread's untaken wake-ups (see the load stamp test), but a frame's post made while it is stopped
+// is work it does once started, without another frame.
+TEST_F(SubstanceProcessingTest, APostMadeWhileStoppedWakesTheThreadOnceStarted)
+{
+    Queue().StopGeneration();
+    ProceduralTexture& texture = MakeTexture(21);
+    MakeMaterial(&MakeArchive(), {&texture});
+    Queue().Update(false);
+    ASSERT_EQ(Queue().GetPostCount(), 1);
+    Queue().StartGeneration();
+    // Bounded well past any stall of the machine; the thread links the material within milliseconds.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Queue().CountWaiting() != 0 && std::chrono::steady_clock::now() < deadline)
+        Thread::Sleep(0.001);
+    EXPECT_EQ(Queue().CountWaiting(), 0u);
 }
 
 TEST_F(SubstanceProcessingTest, InputValuesOfLinkedMaterialsWaitForARebuildRequestOfTheSameFrame)
@@ -261,6 +279,9 @@ TEST_F(SubstanceProcessingTest, WaitingForTheLoadStampCoversTheMaterialsMadeSinc
     EXPECT_FALSE(Queue().IsLoadStampFinished());
 
     Queue().StartGeneration();
+    // The restarted thread waits for the frame step's post, so the wait counts both materials before any is linked.
+    Thread::Sleep(0.02);
+    ASSERT_EQ(Queue().CountWaiting(), 2u);
     std::atomic<float> value = 0.0f;
     LoadProgress progress(value, 0.5f, 2);
     Queue().WaitForLoadStamp(&progress);
