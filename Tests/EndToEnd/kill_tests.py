@@ -154,7 +154,7 @@ class Lane:
         environment = dict(os.environ, VELTO_HOME=self.home, VELTO_REPLAY=replay, DISPLAY="",
                            MORIK_SERVER_URL=f"http://127.0.0.1:{port}/")
         return subprocess.Popen([GAME], env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                                cwd="/")
+                                cwd="/", preexec_fn=local_server.gone_with_this_process())
 
     def run(self, mode):
         """One run of the flow in `mode` (None: to its end), killed at a random moment. Answers the log's lines."""
@@ -289,8 +289,10 @@ class KillTests(unittest.TestCase):
             except BaseException as error:  # noqa: B036 - reported by the main thread
                 failures.append((lane.index, error))
 
-        threads = [threading.Thread(target=work, args=(lane, KILLS // LANES + (lane.index < KILLS % LANES)))
-                   for lane in lanes]
+        # Daemon threads: a test stopped by a signal ends its process at once, and the lanes' servers and games with
+        # it, rather than after the lanes' kills.
+        threads = [threading.Thread(target=work, args=(lane, KILLS // LANES + (lane.index < KILLS % LANES)),
+                                    daemon=True) for lane in lanes]
         started = time.monotonic()
         for thread in threads:
             thread.start()

@@ -3,6 +3,7 @@ game under a replay against it, a gate in front of the server that takes it away
 chosen requests, the replay lines of its start, of a tap, of the back key, of a song left to run out of
 life and of the first song quit, the log's lines that name an error, a test's own folder and server, and a copy of
 the built game whose data files are links to the built ones but for those a test damages."""
+import ctypes
 import http.client
 import http.server
 import json
@@ -21,6 +22,25 @@ import urllib.request
 REQUEST_TIMEOUT = 60
 SERVER_TIMEOUT = 60
 DISPLAY_TIMEOUT = 60
+
+_prctl = ctypes.CDLL(None, use_errno=True).prctl
+# The option of prctl by which the kernel signals a process when the thread that started it ends.
+_PR_SET_PDEATHSIG = 1
+
+
+def gone_with_this_process():
+    """What a started process runs before its program (Popen's `preexec_fn`): the kernel kills it when the thread
+    that started it ends, so that it goes with a test that no clean-up of its own outlives (killed by ctest's time
+    limit, or by a signal), and it ends at once if that thread was already gone. A thread that starts one keeps
+    running until it is done with it."""
+    parent = os.getpid()
+
+    def ask():
+        _prctl(_PR_SET_PDEATHSIG, signal.SIGKILL, 0, 0, 0)
+        if os.getppid() != parent:
+            os._exit(1)
+
+    return ask
 
 
 class LocalServer:
@@ -47,7 +67,8 @@ class LocalServer:
         os.makedirs(self.folder, exist_ok=True)
         command = self.command + (["--port", str(self.port)] if self.port else [])
         with open(self.log_file, "ab") as log:
-            self.process = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT)
+            self.process = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT,
+                                            preexec_fn=gone_with_this_process())
         deadline = time.monotonic() + SERVER_TIMEOUT
         while not (os.path.exists(self.port_file) and os.path.getsize(self.port_file)):
             if self.process.poll() is not None:
@@ -126,8 +147,9 @@ def run_process(command, environment, timeout, log_file=None):
     """Runs `command` from the root folder with its output and errors captured. Answers (return code, the log: what
     it printed, then its errors, where a crash report stands), and keeps the log in `log_file` when given. A run past
     `timeout` seconds has every thread's stack taken by the debugger before it is killed; they join the log file and
-    the failure."""
-    process = subprocess.Popen(command, env=environment, stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd="/")
+    the failure. The program ends with the test: killed if the wait for it fails, and with the test's process."""
+    process = subprocess.Popen(command, env=environment, stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd="/",
+                               preexec_fn=gone_with_this_process())
     try:
         output, errors = process.communicate(timeout=timeout)
     except subprocess.TimeoutExpired:
@@ -139,6 +161,11 @@ def run_process(command, environment, timeout, log_file=None):
         kept = " (the whole log and the stacks are in %s)" % log_file if log_file else ""
         raise AssertionError("%s ran past %d s and was killed%s. Where each thread stood:\n%s\nThe end of its log:\n%s"
                              % (os.path.basename(command[0]), timeout, kept, stacks, log[-LOG_END:])) from None
+    except BaseException:
+        # A stop signal's exception (unittest_main) ends the test and its clean-ups run: the program goes first.
+        process.kill()
+        process.wait()
+        raise
     log = (output + errors).decode(errors="replace")
     keep(log_file, log)
     return process.returncode, log

@@ -74,6 +74,8 @@ LOAD = 240
 # Frames by which home has shown after a plain entry (its replies take about 30): well short of the 5 s (150 frames)
 # that a loading tip, shown only on the way back from a song, keeps the screen busy.
 HOME_SHOWN = 100
+# Frames at most that a step waits for the server's replies and the loads to end.
+SETTLE = "settle 3000\n"
 # Faults that scripts report in the log, whatever the build.
 FAULTS = ("Exception", "Coroutine couldn't be started", "is neither", "NullReference", "The download ")
 
@@ -92,6 +94,15 @@ def drawn_width(path, box):
     rows = read_png_rgb(path)[2]
     left, top, right, bottom = box
     return sum(1 for x in range(left, right) if any(max(pixel(rows, x, y)) > 160 for y in range(top, bottom)))
+
+
+def drawn_span(path, box):
+    """From the box's first column that holds a bright pixel to its last: how far what is written there reaches,
+    whatever room its glyphs leave between their strokes (a 1 inks fewer columns than an 8 of the same advance)."""
+    rows = read_png_rgb(path)[2]
+    left, top, right, bottom = box
+    inked = [x for x in range(left, right) if any(max(pixel(rows, x, y)) > 160 for y in range(top, bottom))]
+    return inked[-1] - inked[0] + 1 if inked else 0
 
 
 def text_bands(path, box):
@@ -141,6 +152,12 @@ def differing_boxes(path, first, second):
 
 def tap(point, settle=LOAD):
     return local_server.tap(point, settle)
+
+
+def answered(point, frames=LOAD):
+    """A tap whose screen waits for the server's replies, then `frames` frames: the frames a screen takes once it has
+    its answers, however long a loaded machine keeps them."""
+    return local_server.tap(point, 2) + SETTLE + f"wait {frames}\n"
 
 
 def back_key(settle=LOAD):
@@ -291,7 +308,8 @@ class MenuFlowTests(unittest.TestCase):
     def test_the_question_over_a_player_taken_over_shows_every_word_of_a_name_in_another_script(self):
         # A name the menu font lacks letters for puts the whole question in the fallback: it is broken between its
         # words at the box's width, and all of it is drawn, inside the box, at the menu font's size: its line of the
-        # account id, the same words in the same face, is as wide as under a Latin name in the menu font itself.
+        # account id, the same words in the same face, reaches as far as under a Latin name in the menu font itself.
+        # Each player's id has digits of its own: the digits of both faces are of one advance, but not of one ink.
         id_line_widths = {}
         for label, name in (("latin", "Mio Zoe"),
                             ("cyrillic", "\u042e\u043b\u0438\u044f \u041f\u0435\u0442\u0440\u043e\u0432\u0430"),
@@ -302,14 +320,14 @@ class MenuFlowTests(unittest.TestCase):
                 saved_files.install(home, self.server.url, name, player=player)
                 # Asked while the player is still here, the question names it whole on one line, the name moved to
                 # a line of its own where it does not fit after the words before it.
-                here = self.run_game(tap(TITLE_START) + tap(HOME_ACCOUNT, 60) + tap(ACCOUNT_NAME, 2) +
-                                     "text Neo\nwait 5\n" + tap(ACCOUNT_REGISTER, 60) +
+                here = self.run_game(answered(TITLE_START) + answered(HOME_ACCOUNT, 60) + tap(ACCOUNT_NAME, 2) +
+                                     "text Neo\nwait 5\n" + answered(ACCOUNT_REGISTER, 60) +
                                      "screenshot %s\n" % self.shot("here_question_" + label), home=home)
                 profile = self.server.api("api/profile?player=%s&view=m" % player)
                 self.server.api("api/takeover?account=%s&password=%s" % (profile["accountId"], profile["password"]))
                 shot = self.shot("gone_question_" + label)
-                log = self.run_game(tap(TITLE_START) + tap(NOTICE_OK, 60) + tap(HOME_ACCOUNT, 60) +
-                                    tap(ACCOUNT_NAME, 2) + "text Neo\nwait 5\n" + tap(ACCOUNT_REGISTER, 60) +
+                log = self.run_game(answered(TITLE_START) + answered(NOTICE_OK, 60) + answered(HOME_ACCOUNT, 60) +
+                                    tap(ACCOUNT_NAME, 2) + "text Neo\nwait 5\n" + answered(ACCOUNT_REGISTER, 60) +
                                     f"screenshot {shot}\n", home=home, allowed=("The download ",))
                 # The name's words are joined by no-break spaces.
                 shown = [line.split("The dialog shows: ", 1)[1].replace("\u00a0", " ") for line in log.splitlines()
@@ -333,9 +351,9 @@ class MenuFlowTests(unittest.TestCase):
                 self.assertEqual(int(count), len(text_bands(shot, DIALOG_TEXT)), "one band of ink a line")
                 self.assertLess(ink_outside(shot, DIALOG_TEXT, DIALOG_INNER), 0.001, "inside the box")
                 top, bottom = text_bands(shot, DIALOG_TEXT)[2]
-                id_line_widths[label] = drawn_width(shot, (DIALOG_INNER[0], top, DIALOG_INNER[2], bottom))
+                id_line_widths[label] = drawn_span(shot, (DIALOG_INNER[0], top, DIALOG_INNER[2], bottom))
         for label in ("cyrillic", "japanese"):
-            self.assertAlmostEqual(id_line_widths["latin"], id_line_widths[label], delta=8, msg=id_line_widths)
+            self.assertAlmostEqual(id_line_widths["latin"], id_line_widths[label], delta=4, msg=id_line_widths)
 
     def test_a_refused_registration_is_shown(self):
         # The game's own address has made as many players as the server takes from it for now.

@@ -244,4 +244,5 @@ class ServerStateTests(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    import unittest_main
+    unittest_main.main(verbosity=2)

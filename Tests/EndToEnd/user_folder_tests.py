@@ -78,10 +78,10 @@ def snapshot(folder):
 class UserFolderTests(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
+        cls.served = served_files(os.path.join(os.path.dirname(GAME), "Data", "Bundles"))
         cls.folder = tempfile.mkdtemp(prefix="user-folder-")
         cls.server = local_server.LocalServer(SERVER, GAME, CONTENT, cls.folder).start()
         cls.url = cls.server.url
-        cls.served = served_files(os.path.join(os.path.dirname(GAME), "Data", "Bundles"))
 
     @classmethod
     def tearDownClass(cls):

@@ -24,6 +24,8 @@ import unittest
 SERVER, CONTENT, SCRIPTING_TESTS, TEST_BUNDLES = (os.path.abspath(path) for path in sys.argv[1:5])
 del sys.argv[1:5]
 SUITE = "Game.Tests.LiveServer.LiveServerTests."
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "EndToEnd"))
+from local_server import gone_with_this_process  # noqa: E402
 
 
 def copy(name, folder, target):
@@ -42,7 +44,8 @@ class Server:
                    "--data", os.path.join(folder, "data"), "--port-file", port_file]
         if port:
             command += ["--port", str(port)]
-        self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        preexec_fn=gone_with_this_process())
         deadline = time.monotonic() + 10
         while not os.path.exists(port_file):
             if self.process.poll() is not None or time.monotonic() > deadline:

@@ -28,6 +28,7 @@ SERVER = os.path.abspath(sys.argv.pop(1))
 CONTENT = os.path.abspath(sys.argv.pop(1))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "EndToEnd"))
 from catalogue import DIFFICULTIES, Catalogue, read_entries  # noqa: E402
+from local_server import gone_with_this_process  # noqa: E402
 from stall_watch import retried_when_held  # noqa: E402
 
 # The songs as the catalogue has them: a new player owns the free ones, and one at least is sold in the shop.
@@ -61,7 +62,8 @@ def listeners(port):
 
 
 class Server:
-    """One server process on a free loopback port, over a data folder that outlives it."""
+    """One server process on a free loopback port, over a data folder that outlives it; the process goes with the
+    test's (`gone_with_this_process`)."""
 
     def __init__(self, folder, pages=None, bundles=None, content=None, preexec=None, extra=()):
         self.folder = folder
@@ -73,6 +75,17 @@ class Server:
         os.makedirs(self.bundles, exist_ok=True)
         self.process = None
 
+    def prepare(self):
+        """What the started process runs before the server: it goes with the test's process, then `preexec`."""
+        gone = gone_with_this_process()
+
+        def prepare():
+            gone()
+            if self.preexec:
+                self.preexec()
+
+        return prepare
+
     def start(self):
         port_file = os.path.join(self.folder, "port")
         if os.path.exists(port_file):
@@ -80,7 +93,7 @@ class Server:
         self.process = subprocess.Popen(
             [SERVER, "--content", self.content, "--pages", self.pages, "--bundles", self.bundles,
              "--data", os.path.join(self.folder, "data"), "--port-file", port_file, *self.extra],
-            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, preexec_fn=self.preexec)
+            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, preexec_fn=self.prepare())
         deadline = time.monotonic() + 60
         while not os.path.exists(port_file):
             if self.process.poll() is not None or time.monotonic() > deadline:
