@@ -62,6 +62,27 @@ public class GameObjectTests
         Assert.Contains(flares, Object.FindObjectsOfType(typeof(Behaviour)));
     }
 
+    // Each layer of a camera's picture needs the camera, which is added before it.
+    [TestCase("GUILayer")]
+    [TestCase("FlareLayer")]
+    public void ACameraLayerBringsItsCameraFirst(string layer)
+    {
+        var eye = new GameObject("Eye");
+        try
+        {
+            Component added = eye.AddComponent(layer);
+
+            Component[] components = eye.GetComponents<Component>();
+            Assert.AreEqual(3, components.Length);
+            Assert.IsInstanceOf<Camera>(components[1]);
+            Assert.AreSame(added, components[2]);
+        }
+        finally
+        {
+            Object.DestroyImmediate(eye);
+        }
+    }
+
     [Test]
     public void InactiveGameObjectsAreSearchedOnlyWhenAskedFor()
     {
