@@ -280,6 +280,50 @@ TEST_F(AnimatorTest, ABodyMaskKeepsTheNodesItNamesAndNoMaskWhenItTakesTheWholeSk
     }
 }
 
+// Each transform curve drives its own channel of the node its path names.
+TEST_F(AnimatorTest, EachTransformCurveDrivesItsOwnChannelOfItsNode)
+{
+    struct Case
+    {
+        const char* path;
+        const char* attribute;
+        int child;
+        bool scale;
+        int axis;
+    };
+    const Case cases[] = {
+        {"B", "m_LocalPosition.x", 1, false, 0}, {"B", "m_LocalPosition.z", 1, false, 2},
+        {"B", "m_LocalScale.x", 1, true, 0},     {"B", "m_LocalScale.y", 1, true, 1},
+        {"B", "m_LocalScale.z", 1, true, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.attribute);
+        SCOPED_TRACE(c.path);
+        AnimationClip& clip = MakeClip(c.path, c.attribute, 3.0f, 3.0f);
+        ControllerDesc desc;
+        StateDesc only;
+        only.motions = {{BlendNodeDesc{.clip = 0}}};
+        desc.stateMachines = {{.states = {only}}};
+        desc.layers = {LayerDesc{}};
+        auto& controller = *static_cast<AnimatorController*>(CreateObjectFromClassID(ClassID::AnimatorController));
+        ASSERT_TRUE(controller.Build(desc, {PPtr<AnimationClip>(&clip)}));
+        GameObject& rig = MakeRig("Rig");
+        Animator& animator = MakeAnimator(rig, MakeAvatar(), controller);
+        Step(animator, 0.25f);
+        Transform& node = Child(rig, c.child);
+        const Vector3f value = c.scale ? node.GetLocalScale() : node.GetLocalPosition();
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            if (axis == c.axis)
+                EXPECT_NEAR(value[axis], 3.0f, 1e-4f);
+            else
+                EXPECT_GT(std::fabs(value[axis] - 3.0f), 0.5f) << axis;
+        }
+        DestroyObjectImmediate(&rig);
+    }
+}
+
 // A layer whose state plays nothing gives the avatar's default pose, frame after frame, and the upper layer lays its
 // share over that.
 TEST_F(AnimatorTest, AStateThatPlaysNothingHoldsTheDefaultPoseUnderTheLayerAbove)
