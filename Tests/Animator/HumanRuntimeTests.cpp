@@ -873,6 +873,28 @@ TEST(FootHoldTest, AHeldFootFollowsOnlyAsFastAsItAndTheRootMove)
     }
 }
 
+// A held foot turns towards its animation by its own turning speed and the root's: not at all below 10 degrees a
+// second, twice as fast above 100.
+TEST(FootHoldTest, AHeldFootTurnsOnlyAsFastAsItAndTheRootTurn)
+{
+    struct Case
+    {
+        float footSpeed, rootTurn, expected;
+    };
+    const Case cases[] = {
+        {0.2f, 0.0f, 0.02f}, {0.17f, 0.0f, 0.0f}, {1.5f, 0.0f, 0.15f}, {1.75f, 0.0f, 0.35f}, {0.0f, 0.1f, 0.1f}};
+    for (const Case& c : cases)
+    {
+        FootRig rig;
+        rig.workspace->m_FootSpeeds[1] = c.footSpeed;
+        rig.workspace->m_AvatarX.q = AboutY(c.rootTurn);
+        rig.Goal().q = AboutY(0.5f);
+        StepFoot(kLeftFootSide, *rig.humanoid.avatar, *rig.input, *rig.memory, *rig.workspace, *rig.output);
+        EXPECT_NEAR(AngleOf(rig.Goal().q), c.expected, 1e-4f) << c.footSpeed << " " << c.rootTurn;
+        ExpectSameRotation(rig.memory->m_LeftFootX.q, rig.Goal().q);
+    }
+}
+
 // Each side steps its own goal with its own speeds and memory foot; with the hold off, or on the first evaluation, a
 // goal only steps back by the foot offset (in the human's scale, along the foot's turned z) and gets full weight.
 TEST(FootHoldTest, EachSideHoldsItsOwnFootAndEveryGoalStepsBackByTheFootOffset)
