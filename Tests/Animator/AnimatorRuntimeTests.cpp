@@ -1422,9 +1422,15 @@ TEST(AnimatorRuntime, BoundRecordsStartAsTheConstantsSayAndGiveBackAllTheyTook)
     {
         const char* name;
         std::vector<float> thresholds;
-        std::uint32_t motions;
+        std::uint32_t motionSet;
+        bool nothingToPlay;
+        std::uint32_t motions, clips0, clips1;
     };
-    const Case cases[] = {{"one leaf at a time", {}, 2u}, {"two leaves of a line at a time", {0, 1, 2}, 4u}};
+    // The blending workspace is sized by the most leaves of any layer, and never below two.
+    const Case cases[] = {{"one leaf at a time", {}, 0, false, 2u, 2u, 1u},
+                          {"two leaves of a line at a time", {0, 1, 2}, 0, false, 4u, 5u, 1u},
+                          {"two leaves on the upper layer's motion set", {0, 1, 2}, 1, false, 4u, 2u, 4u},
+                          {"nothing to play", {}, 0, true, 2u, 0u, 0u}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -1433,7 +1439,12 @@ TEST(AnimatorRuntime, BoundRecordsStartAsTheConstantsSayAndGiveBackAllTheyTook)
         desc.parameters.push_back({.name = "Pace", .type = kFloatType, .defaultFloat = 0.75f});
         desc.layers[1].defaultWeight = 0.4f;
         if (!c.thresholds.empty())
-            desc.stateMachines[0].states[1].motions[0] = Blend1D(c.thresholds, "Pace");
+            desc.stateMachines[0].states[1].motions[c.motionSet] = Blend1D(c.thresholds, "Pace");
+        if (c.nothingToPlay)
+        {
+            for (StateDesc& state : desc.stateMachines[0].states)
+                state.motions = {{}, {}};
+        }
         AvatarDesc avatarDesc;
         avatarDesc.nodes = {{.path = "", .parent = -1}, {.path = "A", .parent = 0}, {.path = "B", .parent = 0}};
         const AvatarConstant* avatar = BuildAvatarConstant(constants, avatarDesc);
@@ -1478,6 +1489,9 @@ TEST(AnimatorRuntime, BoundRecordsStartAsTheConstantsSayAndGiveBackAllTheyTook)
             EXPECT_EQ(blending.m_SkeletonPose->m_Count, 3u);
             EXPECT_EQ(blending.m_SkeletonPoseMaskCount, 3u);
             EXPECT_EQ(blending.m_AdditionalValueCount, controller->m_Values->m_Count);
+            ASSERT_FALSE(blending.m_AdditionalValue.IsNull()) << layer;
+            EXPECT_EQ(blending.m_AdditionalValue->m_FloatCount, controllerMemory->m_Values->m_FloatCount);
+            EXPECT_EQ(blending.m_AdditionalValue->m_BoolCount, controllerMemory->m_Values->m_BoolCount);
             EXPECT_TRUE(controllerMemory->m_LayerSkeletonMask[layer].IsNull());
         }
         ASSERT_EQ(controllerMemory->m_StateMachineCount, 1u);
@@ -1488,8 +1502,8 @@ TEST(AnimatorRuntime, BoundRecordsStartAsTheConstantsSayAndGiveBackAllTheyTook)
         EXPECT_EQ(controllerWorkspace->m_BlendingWorkspace->m_Count, c.motions);
         EXPECT_EQ(controllerWorkspace->m_StateMachineOutput[0]->m_Current.m_MotionLists[0].m_Capacity, c.motions);
         ASSERT_EQ(entries->m_LayerCount, 2u);
-        EXPECT_EQ(entries->m_Counts[0], c.thresholds.empty() ? 2u : 2u + 3u);
-        EXPECT_EQ(entries->m_Counts[1], 1u);
+        EXPECT_EQ(entries->m_Counts[0], c.clips0);
+        EXPECT_EQ(entries->m_Counts[1], c.clips1);
         EXPECT_EQ(clipWorkspaces->m_Counts[0], entries->m_Counts[0]);
 
         FreeClipWorkspaceTable(clipWorkspaces, allocator);
@@ -1503,8 +1517,31 @@ TEST(AnimatorRuntime, BoundRecordsStartAsTheConstantsSayAndGiveBackAllTheyTook)
         EXPECT_TRUE(allocator.live.empty()) << allocator.live.size() << " blocks kept";
     }
 
-    // A human avatar's workspace has its three human skeleton poses as well, and gives them back.
+    // Each state machine gets a memory of its own, starting in its own default state.
     memory::ChainedAllocator constants(1 << 18);
+    {
+        ControllerDesc desc = ThreeStates();
+        StateDesc still;
+        still.motions = {{}};
+        desc.stateMachines.push_back({.states = {still, still}, .defaultState = 1});
+        desc.layers.push_back(LayerDesc{.stateMachine = 1});
+        AvatarDesc avatarDesc;
+        avatarDesc.nodes = {{.path = "", .parent = -1}};
+        const AvatarConstant* avatar = BuildAvatarConstant(constants, avatarDesc);
+        const ControllerConstant* controller = BuildControllerConstant(constants, desc);
+        ASSERT_TRUE(avatar != nullptr && controller != nullptr);
+        TrackingAllocator allocator;
+        ControllerMemory* controllerMemory = NewControllerMemory(*controller, *avatar, allocator);
+        ASSERT_NE(controllerMemory, nullptr);
+        ASSERT_EQ(controllerMemory->m_StateMachineCount, 2u);
+        EXPECT_EQ(controllerMemory->m_StateMachineMemory[0]->m_CurrentStateIndex, 2u);
+        EXPECT_EQ(controllerMemory->m_StateMachineMemory[1]->m_CurrentStateIndex, 1u);
+        EXPECT_EQ(controllerMemory->m_StateMachineMemory[1]->m_StateMemoryCount, 2u);
+        FreeControllerMemory(controllerMemory, allocator);
+        EXPECT_TRUE(allocator.live.empty());
+    }
+
+    // A human avatar's workspace has its three human skeleton poses as well, and gives them back.
     const Humanoid humanoid = MakeHumanoid(constants);
     TrackingAllocator allocator;
     AvatarWorkspace* workspace = NewAvatarWorkspace(*humanoid.avatar, allocator);

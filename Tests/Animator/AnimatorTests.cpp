@@ -23,6 +23,7 @@
 #include "Objects/Managers/TimeManager.h"
 #include "Objects/Transfer/SerializedState.h"
 #include "Objects/Transfer/TransferNameConversions.h"
+#include "Objects/Transfer/TypeTree.h"
 #include "Objects/Transform.h"
 #include "Scripting/ScriptingClasses.h"
 #include "Tests/Support/GameManagersTest.h"
@@ -259,6 +260,79 @@ TEST_F(AnimatorTest, AnUpperLayersBodyMaskKeepsItOffTheNodesItWeighsZero)
         Animator& animator = MakeAnimator(rig, MakeAvatar(), MakeController({{"", 1.0f}, {"A", 1.0f}, {"B", weight}}));
         Step(animator, 0.25f);
         EXPECT_NEAR(Child(rig, 1).GetLocalPosition().y, expected, 1e-4f) << weight;
+        DestroyObjectImmediate(&rig);
+    }
+}
+
+// A body mask becomes the layer's skeleton mask: the root only as the first entry, the other nodes by their ids; one
+// that reaches every node in full is no mask at all.
+TEST_F(AnimatorTest, ABodyMaskKeepsTheNodesItNamesAndNoMaskWhenItTakesTheWholeSkeleton)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<std::string, float>> mask;
+        std::uint32_t kept; // 0: no mask
+    };
+    const Case cases[] = {
+        {"every node in full", {{"", 1.0f}, {"A", 1.0f}, {"B", 1.0f}}, 0u},
+        {"two nodes in full", {{"", 1.0f}, {"A", 1.0f}}, 2u},
+        {"the root after another node", {{"A", 0.5f}, {"", 0.5f}}, 1u},
+        {"every node, one in part", {{"", 1.0f}, {"A", 1.0f}, {"B", 0.5f}}, 3u},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GameObject& rig = MakeRig("Rig");
+        Animator& animator = MakeAnimator(rig, MakeAvatar(), MakeController(c.mask));
+        const ControllerMemory* memory = animator.GetControllerMemory();
+        ASSERT_NE(memory, nullptr);
+        const auto& slot = memory->m_LayerSkeletonMask[1];
+        EXPECT_EQ(slot.IsNull() ? 0u : slot->m_Count, c.kept);
+        DestroyObjectImmediate(&rig);
+    }
+}
+
+// Each transform curve drives its own channel of the node its path names.
+TEST_F(AnimatorTest, EachTransformCurveDrivesItsOwnChannelOfItsNode)
+{
+    struct Case
+    {
+        const char* path;
+        const char* attribute;
+        int child;
+        bool scale;
+        int axis;
+    };
+    const Case cases[] = {
+        {"B", "m_LocalPosition.x", 1, false, 0}, {"B", "m_LocalPosition.z", 1, false, 2},
+        {"B", "m_LocalScale.x", 1, true, 0},     {"B", "m_LocalScale.y", 1, true, 1},
+        {"B", "m_LocalScale.z", 1, true, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.attribute);
+        SCOPED_TRACE(c.path);
+        AnimationClip& clip = MakeClip(c.path, c.attribute, 3.0f, 3.0f);
+        ControllerDesc desc;
+        StateDesc only;
+        only.motions = {{BlendNodeDesc{.clip = 0}}};
+        desc.stateMachines = {{.states = {only}}};
+        desc.layers = {LayerDesc{}};
+        auto& controller = *static_cast<AnimatorController*>(CreateObjectFromClassID(ClassID::AnimatorController));
+        ASSERT_TRUE(controller.Build(desc, {PPtr<AnimationClip>(&clip)}));
+        GameObject& rig = MakeRig("Rig");
+        Animator& animator = MakeAnimator(rig, MakeAvatar(), controller);
+        Step(animator, 0.25f);
+        Transform& node = Child(rig, c.child);
+        const Vector3f value = c.scale ? node.GetLocalScale() : node.GetLocalPosition();
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            if (axis == c.axis)
+                EXPECT_NEAR(value[axis], 3.0f, 1e-4f);
+            else
+                EXPECT_GT(std::fabs(value[axis] - 3.0f), 0.5f) << axis;
+        }
         DestroyObjectImmediate(&rig);
     }
 }
@@ -1017,13 +1091,42 @@ TEST_F(AnimatorTest, CullingWatchesARendererAddedLaterForgetsADestroyedOneAndFol
     EXPECT_TRUE(animator.IsVisible()) << "the added renderer is watched";
     DestroyObjectImmediate(body);
     EXPECT_FALSE(animator.IsVisible());
+    // A destroyed renderer that is not the last watched one goes, and the others are still watched.
+    auto* first = static_cast<Renderer*>(AddComponent(rig, ClassID::MeshRenderer));
+    auto* second = static_cast<Renderer*>(AddComponent(*Child(rig, 1).GetGameObject(), ClassID::MeshRenderer));
+    animator.SetCullingMode(Animator::kCullBasedOnRenderers);
+    second->BecameVisible();
+    DestroyObjectImmediate(first);
+    EXPECT_TRUE(animator.IsVisible()) << "the second renderer is still seen";
+    second->BecameInvisible();
+    EXPECT_FALSE(animator.IsVisible());
+    // Any mode but culling by renderers evaluates while nothing is seen.
+    animator.SetCullingMode(2);
+    EXPECT_TRUE(animator.IsVisible());
 
-    // Moving the object moves the body's place in the runtime's memory.
-    rig.GetTransform()->SetPosition({1.0f, 2.0f, 3.0f});
-    rig.GetTransform()->SetRotation(Quaternionf(0.0f, 1.0f, 0.0f, 0.0f));
+    // Moving the object moves the body's place in the runtime's memory; each change carries only its own part.
     const auto& place = animator.GetAvatarMemory()->m_AvatarX;
+    rig.GetTransform()->SetPosition({1.0f, 2.0f, 3.0f});
     EXPECT_EQ(Vector3f(place.t.x, place.t.y, place.t.z), Vector3f(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(place.q.w, 1.0f);
+    rig.GetTransform()->SetRotation(Quaternionf(0.0f, 1.0f, 0.0f, 0.0f));
     EXPECT_NEAR(place.q.y, 1.0f, 1e-6f);
+    EXPECT_NEAR(place.q.w, 0.0f, 1e-6f);
+}
+
+// The stored fields after the behaviour's, in file order, so that stored scenes keep reading.
+TEST_F(AnimatorTest, AnAnimatorsStoredFieldsComeInTheirFileOrder)
+{
+    auto& animator = *static_cast<Animator*>(AddComponent(CreateGameObjectWithTransform("Stored"), ClassID::Animator));
+    TypeTree tree;
+    BuildTypeTree(animator, tree, kNoTransferFlags);
+    std::vector<std::string> names;
+    for (const TypeTree& child : tree.m_Children)
+        names.emplace_back(child.GetName());
+    const auto avatar = std::ranges::find(names, "m_Avatar");
+    EXPECT_THAT(
+        std::vector<std::string>(avatar, names.end()),
+        testing::ElementsAre("m_Avatar", "m_Controller", "m_CullingMode", "m_ApplyRootMotion", "m_AnimatePhysics"));
 }
 
 TEST_F(AnimatorTest, ClipsItCannotUseAreReportedUnlessWarningsAreOffAndAChangedAvatarRebinds)

@@ -174,6 +174,48 @@ TEST(BoneAxesTest, UnequalLimitsAndSignsRoundTrip)
     }
 }
 
+TEST(BoneAxesTest, AFramedBoneRoundTripsWhicheverSignItsQuaternionHas)
+{
+    Rig rig = OneBone();
+    Axes& axes = rig.axes[0];
+    axes.m_PreQ = AboutZ(0.7f);
+    axes.m_PostQ = Normalize4(QuatMul(AboutY(-0.4f), AboutX(0.5f)));
+    axes.m_LimitMin = float4(-2, -1, -0.5f, 0);
+    axes.m_LimitMax = float4(1, 1.5f, 2, 0);
+    const float4 values(0.3f, -0.6f, 0.8f, 0.0f);
+    for (const AxesType type : {AxesType::SwingTwist, AxesType::TwistSwing})
+    {
+        axes.m_Type = type;
+        MuscleToRotation(*rig.skeleton, *rig.local, values, 0);
+        ExpectNear4(RotationToMuscle(*rig.skeleton, *rig.local, 0), values);
+        // -q is the same rotation and reads back as the same values.
+        rig.local->m_X[0].q = -rig.local->m_X[0].q;
+        ExpectNear4(RotationToMuscle(*rig.skeleton, *rig.local, 0), values);
+    }
+}
+
+TEST(BoneAxesTest, ANodeWithoutAxesIsLeftAlone)
+{
+    // Node 1 names the record just past the skeleton's axes count, node 2 none at all; both have no axes.
+    Rig rig({-1, 0, 0}, {float4(0, 0, 0, 0), float4(1, 0, 0, 0), float4(0, 1, 0, 0)});
+    rig.skeleton->m_AxesCount = 1;
+    rig.skeleton->m_Node[2].m_AxesId = -1;
+    rig.axes[1].m_PostQ = AboutZ(1.0f);
+    const float4 q = Normalize4(float4(0.2f, 0.4f, -0.1f, 0.9f));
+    const float4 reference = AboutZ(0.6f);
+    for (const int node : {1, 2})
+    {
+        SCOPED_TRACE(node);
+        rig.local->m_X[node].q = q;
+        MuscleToRotation(*rig.skeleton, *rig.local, float4(0.5f, 0.5f, 0.5f, 0), node);
+        ExpectNear4(rig.local->m_X[node].q, q);
+        ExpectNear4(RotationToMuscle(*rig.skeleton, *rig.local, node), float4(0, 0, 0, 0));
+        // Without a post-rotation the bone's axis is its x axis.
+        const float4 turned = ReorientBone(*rig.skeleton, reference, q, node);
+        ExpectNear4(Rotate(turned, float4(1, 0, 0, 0)), Rotate(reference, float4(1, 0, 0, 0)));
+    }
+}
+
 TEST(BoneAxesTest, EulerBonesDivideByTheLimitsOnTheWayBackAndAPoleFoldsIntoX)
 {
     Rig rig = OneBone();
@@ -184,10 +226,16 @@ TEST(BoneAxesTest, EulerBonesDivideByTheLimitsOnTheWayBackAndAPoleFoldsIntoX)
     // At the other pole the turn about z adds to the one about x.
     rig.local->m_X[0].q = QuatMul(QuatMul(AboutZ(0.2f), AboutY(-kHalfCircle / 2)), AboutX(0.3f));
     ExpectNear4(RotationToMuscle(*rig.skeleton, *rig.local, 0), float4(0.5f, -kHalfCircle / 2, 0, 0), 2e-3f);
+    // Just short of the pole the three angles still come apart.
+    rig.local->m_X[0].q = QuatMul(QuatMul(AboutZ(0.2f), AboutY(1.526f)), AboutX(0.3f));
+    ExpectNear4(RotationToMuscle(*rig.skeleton, *rig.local, 0), float4(0.3f, 1.526f, 0.2f, 0), 2e-3f);
+    // Values go in as angles and come back divided by the limit of the angle's side; the sign plays no part.
     axes.m_LimitMin = float4(-2, -2, -2, 0);
-    axes.m_LimitMax = float4(2, 2, 2, 0);
+    axes.m_LimitMax = float4(4, 4, 4, 0);
+    axes.m_Sgn = float4(-1, -1, -1, 1);
     MuscleToRotation(*rig.skeleton, *rig.local, float4(0.4f, -0.2f, 0.6f, 0), 0);
-    ExpectNear4(RotationToMuscle(*rig.skeleton, *rig.local, 0), float4(0.2f, -0.1f, 0.3f, 0));
+    ExpectSameRotation(rig.local->m_X[0].q, QuatMul(QuatMul(AboutZ(0.6f), AboutY(-0.2f)), AboutX(0.4f)));
+    ExpectNear4(RotationToMuscle(*rig.skeleton, *rig.local, 0), float4(0.1f, -0.1f, 0.15f, 0));
 }
 
 TEST(BoneAxesTest, ZeroLimitsGiveFiniteValues)
@@ -821,6 +869,28 @@ TEST(FootHoldTest, AHeldFootFollowsOnlyAsFastAsItAndTheRootMove)
         EXPECT_NEAR(rig.Goal().t.x, c.expected, 1e-5f) << c.footSpeed << " " << c.rootMove;
         EXPECT_NEAR(rig.memory->m_LeftFootX.t.x, c.expected, 1e-5f);
         EXPECT_EQ(rig.output->m_HumanPoseBase.m_GoalArray[kLeftFootGoal].m_WeightT, 1.0f);
+    }
+}
+
+// A held foot turns towards its animation by its own turning speed and the root's: not at all below 10 degrees a
+// second, twice as fast above 100.
+TEST(FootHoldTest, AHeldFootTurnsOnlyAsFastAsItAndTheRootTurn)
+{
+    struct Case
+    {
+        float footSpeed, rootTurn, expected;
+    };
+    const Case cases[] = {
+        {0.2f, 0.0f, 0.02f}, {0.17f, 0.0f, 0.0f}, {1.5f, 0.0f, 0.15f}, {1.75f, 0.0f, 0.35f}, {0.0f, 0.1f, 0.1f}};
+    for (const Case& c : cases)
+    {
+        FootRig rig;
+        rig.workspace->m_FootSpeeds[1] = c.footSpeed;
+        rig.workspace->m_AvatarX.q = AboutY(c.rootTurn);
+        rig.Goal().q = AboutY(0.5f);
+        StepFoot(kLeftFootSide, *rig.humanoid.avatar, *rig.input, *rig.memory, *rig.workspace, *rig.output);
+        EXPECT_NEAR(AngleOf(rig.Goal().q), c.expected, 1e-4f) << c.footSpeed << " " << c.rootTurn;
+        ExpectSameRotation(rig.memory->m_LeftFootX.q, rig.Goal().q);
     }
 }
 
