@@ -204,7 +204,7 @@ public class PlacementTests
 
     // A pixel camera sizes its view to half the screen's pixel height of its viewport; a screen root above one
     // switches it off with a warning and takes over.
-    [PlayTest(MaxFrames = 5)]
+    [PlayTest(MaxFrames = 7)]
     public IEnumerator APixelCameraSizesItsViewUnlessARootTakesOver()
     {
         var eye = new GameObject("Pixel eye", typeof(Camera));
@@ -217,6 +217,10 @@ public class PlacementTests
         yield return null;
         yield return new WaitForEndOfFrame();
         Assert.AreEqual(Screen.height * 0.25f, pixels.orthographicSize, "the lower half");
+        pixels.rect = new Rect(0f, 0.5f, 1f, 0.5f);
+        yield return null;
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(Screen.height * 0.25f, pixels.orthographicSize, "the upper half");
         var scaled = new GameObject("Scaled");
         scaled.transform.localScale = new Vector3(1f, 2f, 1f);
         eye.transform.parent = scaled.transform;
@@ -243,29 +247,40 @@ public class PlacementTests
         return z > 180f ? z - 360f : z;
     }
 
-    // The viewport camera waits for both markers and then shows the screen area between them; the yaw follows the screen position; the sway tilts against a
-    // move to the right, not in the first frame, and springs back.
+    // The viewport camera waits for both markers and then shows the screen area between them; the yaw follows the
+    // screen position; the sway tilts against a move to the right, not in the first frame, and springs back.
     [PlayTest(MaxFrames = 34)]
     public IEnumerator TheFittersAndEffectsFollowTheScreen()
     {
+        VeltoEngine.Testing.Play.CaptureLog();
         GameObject turned = AddHolder("Turned");
         turned.transform.localPosition = new Vector3(16f, 0f, 0f);
         UIScreenYaw yaw = turned.AddComponent<UIScreenYaw>();
+        GameObject turnedFar = AddHolder("Turned far");
+        turnedFar.transform.localPosition = new Vector3(-16f, 0f, 0f);
+        turnedFar.AddComponent<UIScreenYaw>().maxYawDegrees = 40f;
 
         GameObject swayed = AddHolder("Swayed");
         swayed.transform.position = new Vector3(5f, 0f, 0f);
         swayed.AddComponent<UISwayTilt>();
+        GameObject swayedMore = AddHolder("Swayed more");
+        swayedMore.AddComponent<UISwayTilt>().swayStrength = 60f;
         yield return null;
         yield return null;
         Assert.AreSame(stage.camera, yaw.yawCamera);
         Assert.AreEqual(10f, turned.transform.localRotation.eulerAngles.y, 1e-3f, "three quarters across: +10");
+        Assert.AreEqual(340f, turnedFar.transform.localRotation.eulerAngles.y, 1e-3f, "a quarter across at 40: -20");
         Assert.AreEqual(Quaternion.identity, swayed.transform.localRotation, "no tilt from where it started");
 
         swayed.transform.position += new Vector3(0.1f, 0f, 0f);
+        swayedMore.transform.position += new Vector3(0.1f, 0f, 0f);
         yield return null;
         float tilt = SignedTilt(swayed.transform);
-        Assert.AreEqual(-UIKitMath.SpringLerp(0.1f * 30f, 0f, 20f, VeltoEngine.Testing.Play.frameSeconds), tilt, 1e-3f,
+        float frame = VeltoEngine.Testing.Play.frameSeconds;
+        Assert.AreEqual(-UIKitMath.SpringLerp(0.1f * 30f, 0f, 20f, frame), tilt, 1e-3f,
                         "a move right tilts it clockwise, 30 degrees a unit, springing back at strength 20");
+        Assert.AreEqual(-UIKitMath.SpringLerp(0.1f * 60f, 0f, 20f, frame), SignedTilt(swayedMore.transform), 1e-3f,
+                        "60 degrees a unit");
         for (int i = 0; i < 20; ++i)
             yield return null;
         float later = SignedTilt(swayed.transform);
@@ -287,12 +302,14 @@ public class PlacementTests
         yield return null;
         yield return new WaitForEndOfFrame();
         Assert.AreEqual(before, viewEye.camera.rect, "one marker is not enough");
+        CollectionAssert.IsEmpty(System.Array.FindAll(VeltoEngine.Testing.Play.LoggedMessages(),
+                                                      line => line.Contains("Exception")), "and no error");
         Assert.AreSame(stage.camera, viewport.sourceCamera, "the main camera");
 
         GameObject topLeft = AddHolder("Top left");
         topLeft.transform.localPosition = new Vector3(-16f, 16f, 0f);
         GameObject bottomRight = AddHolder("Bottom right");
-        bottomRight.transform.localPosition = new Vector3(32f, -32f, 0f);
+        bottomRight.transform.localPosition = new Vector3(32f, -16f, 0f);
         viewport.cornerTopLeft = topLeft.transform;
         viewport.cornerBottomRight = bottomRight.transform;
         viewport.sizeAtFullHeight = 2f;
@@ -300,10 +317,10 @@ public class PlacementTests
         yield return new WaitForEndOfFrame();
         Rect area = viewEye.camera.rect;
         Assert.AreEqual(0.25f, area.x, 1e-4f);
-        Assert.AreEqual(0f, area.y, 1e-4f);
+        Assert.AreEqual(0.25f, area.y, 1e-4f);
         Assert.AreEqual(0.75f, area.width, 1e-4f);
-        Assert.AreEqual(0.75f, area.height, 1e-4f);
-        Assert.AreEqual(1.5f, viewEye.camera.orthographicSize, 1e-4f);
+        Assert.AreEqual(0.5f, area.height, 1e-4f);
+        Assert.AreEqual(1f, viewEye.camera.orthographicSize, 1e-4f, "twice the height's share");
     }
 }
 }
