@@ -129,7 +129,7 @@ public class LayoutTests
     }
 
     // The push runs late in the frame, after other components' updates; an object without a widget has nothing to
-    // colour and is no error.
+    // colour and is no error, also when a child of it has one.
     [PlayTest(MaxFrames = 4)]
     public IEnumerator TheColourSetterDrivesItsWidgetEachFrame()
     {
@@ -139,8 +139,14 @@ public class LayoutTests
         quad.color = Color.red;
         UIWidgetColorSetter setter = holder.AddComponent<UIWidgetColorSetter>();
         new GameObject("Bare").AddComponent<UIWidgetColorSetter>();
+        var above = new GameObject("Above");
+        TestQuad below = new GameObject("Below").AddComponent<TestQuad>();
+        below.transform.parent = above.transform;
+        below.color = Color.green;
+        above.AddComponent<UIWidgetColorSetter>();
         yield return new WaitForEndOfFrame();
         Assert.AreEqual(Color.white, quad.color, "the default is white");
+        Assert.AreEqual(Color.green, below.color, "a child's widget is not the object's");
         setter.widgetColor = new Color(0f, 0.5f, 1f, 0.25f);
         yield return new WaitForEndOfFrame();
         Assert.AreEqual(new Color(0f, 0.5f, 1f, 0.25f), quad.color);

@@ -117,9 +117,56 @@ public class PlacementTests
         Assert.IsNotNull(anchors[1]);
     }
 
+    // Corners of the camera's 64-pixel view, rounded to whole pixels (57.6 to 58, 9.6 to 10), and of a clipping
+    // panel moved to (4, 2): its 40 x 21 area's top left (-20, 10.5) rounds to (-20, 10) and is moved with the panel.
+    // The object keeps its depth. With no reference left an anchor does nothing.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator AnAnchorRoundsToPixelsAndKeepsItsDepth()
+    {
+        VeltoEngine.Testing.Play.CaptureLog();
+        GameObject area = AddHolder("Area");
+        area.transform.localPosition = new Vector3(4f, 2f, 0f);
+        UIPanelClip clipped = area.AddComponent<UIPanelClip>();
+        clipped.clipMode = UIDrawBatch.ClipMode.ClipSharp;
+        clipped.clipRect = new Vector4(0f, 0f, 40f, 21f);
+        var cases = new[] {
+            new { panel = (UIPanelClip)null, side = UIAnchorSide.SideBottomRight, offset = new Vector2(-0.1f, 0.15f),
+                  expected = new Vector2(26f, -22f) },
+            new { panel = (UIPanelClip)null, side = UIAnchorSide.SideTopLeft, offset = Vector2.zero,
+                  expected = new Vector2(-32f, 32f) },
+            new { panel = clipped, side = UIAnchorSide.SideTopLeft, offset = Vector2.zero,
+                  expected = new Vector2(-16f, 12f) },
+        };
+        var holders = new GameObject[cases.Length];
+        for (int i = 0; i < cases.Length; ++i)
+        {
+            holders[i] = AddHolder("Anchored " + i);
+            holders[i].transform.localPosition = new Vector3(0f, 0f, 3f);
+            UIScreenAnchor anchor = holders[i].AddComponent<UIScreenAnchor>();
+            anchor.anchorPanel = cases[i].panel;
+            anchor.anchorSide = cases[i].side;
+            anchor.offsetFraction = cases[i].offset;
+        }
+        yield return null;
+        for (int i = 0; i < cases.Length; ++i)
+        {
+            Vector3 at = holders[i].transform.localPosition;
+            Assert.AreEqual(cases[i].expected.x, at.x, 1e-3f, "x, case " + i);
+            Assert.AreEqual(cases[i].expected.y, at.y, 1e-3f, "y, case " + i);
+            Assert.AreEqual(3f, at.z, 1e-3f, "depth, case " + i);
+        }
+
+        holders[0].GetComponent<UIScreenAnchor>().anchorCamera = null;
+        holders[0].transform.localPosition = new Vector3(1f, 1f, 3f);
+        yield return null;
+        Assert.AreEqual(new Vector3(1f, 1f, 3f), holders[0].transform.localPosition, "nothing to follow");
+        CollectionAssert.IsEmpty(System.Array.FindAll(VeltoEngine.Testing.Play.LoggedMessages(),
+                                                      line => line.Contains("Exception")));
+    }
+
     // A stretch to the camera's view counts in the root's units when the root scales pixels: the 64-pixel view under a
     // root 128 units high is 128 units. A one-shot stretch removes itself.
-    [PlayTest(MaxFrames = 3)]
+    [PlayTest(MaxFrames = 4)]
     public IEnumerator AStretchToTheCameraCountsInTheRootsUnits()
     {
         stage.root.fixedHeight = 128;
@@ -130,6 +177,16 @@ public class PlacementTests
         yield return null;
         Assert.AreEqual(new Vector3(128f, 128f, 1f), holder.transform.localScale);
         Assert.IsTrue(stretch == null, "the one-shot stretch is gone");
+
+        // A view of 64 x 32 pixels is 128 root units high, and as many times wider.
+        var halfEye = new GameObject("Half eye", typeof(Camera));
+        halfEye.camera.rect = new Rect(0f, 0f, 1f, 0.5f);
+        GameObject wide = AddHolder("Wide");
+        UIScreenStretch wideStretch = wide.AddComponent<UIScreenStretch>();
+        wideStretch.stretchCamera = halfEye.camera;
+        wideStretch.stretchMode = UIStretchMode.StretchBoth;
+        yield return null;
+        Assert.AreEqual(new Vector3(256f, 128f, 1f), wide.transform.localScale);
     }
 
     // An animation playing on the object holds the anchor and the stretch still until it ends.
@@ -149,10 +206,21 @@ public class PlacementTests
         stretch.stretchMode = UIStretchMode.StretchWidth;
         stretch.stretchWidget = stage.AddQuad("Ruler", WidgetStage.NewMaterial("Ruler"), Vector2.zero,
                                               new Vector2(12f, 2f), Color.white, 0);
+        // The stretch waits also for an animation whose component is off, which does not hold an anchor.
+        GameObject offAnimated = AddHolder("Off animated");
+        var offAnimation = (Animation)offAnimated.AddComponent(typeof(Animation));
+        offAnimation.AddClip(clip, "pulse");
+        offAnimation.Play("pulse");
+        offAnimation.enabled = false;
+        UIScreenStretch offStretch = offAnimated.AddComponent<UIScreenStretch>();
+        offStretch.stretchMode = UIStretchMode.StretchWidth;
+        offStretch.stretchWidget = stretch.stretchWidget;
         yield return null;
         Assert.IsTrue(animation.isPlaying);
         Assert.AreEqual(5f, moved.transform.localPosition.x, 1e-4f, "held while it plays");
         Assert.AreNotEqual(12f, moved.transform.localScale.x, "the stretch waits too");
+        Assert.IsTrue(offAnimation.isPlaying);
+        Assert.AreNotEqual(12f, offAnimated.transform.localScale.x, "and for a switched-off one");
         while (animation.isPlaying)
             yield return null;
         yield return null;
@@ -204,7 +272,7 @@ public class PlacementTests
 
     // A pixel camera sizes its view to half the screen's pixel height of its viewport; a screen root above one
     // switches it off with a warning and takes over.
-    [PlayTest(MaxFrames = 5)]
+    [PlayTest(MaxFrames = 7)]
     public IEnumerator APixelCameraSizesItsViewUnlessARootTakesOver()
     {
         var eye = new GameObject("Pixel eye", typeof(Camera));
@@ -217,6 +285,10 @@ public class PlacementTests
         yield return null;
         yield return new WaitForEndOfFrame();
         Assert.AreEqual(Screen.height * 0.25f, pixels.orthographicSize, "the lower half");
+        pixels.rect = new Rect(0f, 0.5f, 1f, 0.5f);
+        yield return null;
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(Screen.height * 0.25f, pixels.orthographicSize, "the upper half");
         var scaled = new GameObject("Scaled");
         scaled.transform.localScale = new Vector3(1f, 2f, 1f);
         eye.transform.parent = scaled.transform;
@@ -243,29 +315,40 @@ public class PlacementTests
         return z > 180f ? z - 360f : z;
     }
 
-    // The viewport camera waits for both markers and then shows the screen area between them; the yaw follows the screen position; the sway tilts against a
-    // move to the right, not in the first frame, and springs back.
+    // The viewport camera waits for both markers and then shows the screen area between them; the yaw follows the
+    // screen position; the sway tilts against a move to the right, not in the first frame, and springs back.
     [PlayTest(MaxFrames = 34)]
     public IEnumerator TheFittersAndEffectsFollowTheScreen()
     {
+        VeltoEngine.Testing.Play.CaptureLog();
         GameObject turned = AddHolder("Turned");
         turned.transform.localPosition = new Vector3(16f, 0f, 0f);
         UIScreenYaw yaw = turned.AddComponent<UIScreenYaw>();
+        GameObject turnedFar = AddHolder("Turned far");
+        turnedFar.transform.localPosition = new Vector3(-16f, 0f, 0f);
+        turnedFar.AddComponent<UIScreenYaw>().maxYawDegrees = 40f;
 
         GameObject swayed = AddHolder("Swayed");
         swayed.transform.position = new Vector3(5f, 0f, 0f);
         swayed.AddComponent<UISwayTilt>();
+        GameObject swayedMore = AddHolder("Swayed more");
+        swayedMore.AddComponent<UISwayTilt>().swayStrength = 60f;
         yield return null;
         yield return null;
         Assert.AreSame(stage.camera, yaw.yawCamera);
         Assert.AreEqual(10f, turned.transform.localRotation.eulerAngles.y, 1e-3f, "three quarters across: +10");
+        Assert.AreEqual(340f, turnedFar.transform.localRotation.eulerAngles.y, 1e-3f, "a quarter across at 40: -20");
         Assert.AreEqual(Quaternion.identity, swayed.transform.localRotation, "no tilt from where it started");
 
         swayed.transform.position += new Vector3(0.1f, 0f, 0f);
+        swayedMore.transform.position += new Vector3(0.1f, 0f, 0f);
         yield return null;
         float tilt = SignedTilt(swayed.transform);
-        Assert.AreEqual(-UIKitMath.SpringLerp(0.1f * 30f, 0f, 20f, VeltoEngine.Testing.Play.frameSeconds), tilt, 1e-3f,
+        float frame = VeltoEngine.Testing.Play.frameSeconds;
+        Assert.AreEqual(-UIKitMath.SpringLerp(0.1f * 30f, 0f, 20f, frame), tilt, 1e-3f,
                         "a move right tilts it clockwise, 30 degrees a unit, springing back at strength 20");
+        Assert.AreEqual(-UIKitMath.SpringLerp(0.1f * 60f, 0f, 20f, frame), SignedTilt(swayedMore.transform), 1e-3f,
+                        "60 degrees a unit");
         for (int i = 0; i < 20; ++i)
             yield return null;
         float later = SignedTilt(swayed.transform);
@@ -287,12 +370,14 @@ public class PlacementTests
         yield return null;
         yield return new WaitForEndOfFrame();
         Assert.AreEqual(before, viewEye.camera.rect, "one marker is not enough");
+        CollectionAssert.IsEmpty(System.Array.FindAll(VeltoEngine.Testing.Play.LoggedMessages(),
+                                                      line => line.Contains("Exception")), "and no error");
         Assert.AreSame(stage.camera, viewport.sourceCamera, "the main camera");
 
         GameObject topLeft = AddHolder("Top left");
         topLeft.transform.localPosition = new Vector3(-16f, 16f, 0f);
         GameObject bottomRight = AddHolder("Bottom right");
-        bottomRight.transform.localPosition = new Vector3(32f, -32f, 0f);
+        bottomRight.transform.localPosition = new Vector3(32f, -16f, 0f);
         viewport.cornerTopLeft = topLeft.transform;
         viewport.cornerBottomRight = bottomRight.transform;
         viewport.sizeAtFullHeight = 2f;
@@ -300,10 +385,10 @@ public class PlacementTests
         yield return new WaitForEndOfFrame();
         Rect area = viewEye.camera.rect;
         Assert.AreEqual(0.25f, area.x, 1e-4f);
-        Assert.AreEqual(0f, area.y, 1e-4f);
+        Assert.AreEqual(0.25f, area.y, 1e-4f);
         Assert.AreEqual(0.75f, area.width, 1e-4f);
-        Assert.AreEqual(0.75f, area.height, 1e-4f);
-        Assert.AreEqual(1.5f, viewEye.camera.orthographicSize, 1e-4f);
+        Assert.AreEqual(0.5f, area.height, 1e-4f);
+        Assert.AreEqual(1f, viewEye.camera.orthographicSize, 1e-4f, "twice the height's share");
     }
 }
 }

@@ -17,6 +17,17 @@ public class FinishListener : MonoBehaviour
     }
 }
 
+// Records each value the tween base applies, with " end" for the call that ends a run.
+public class RecordingTween : UITweener
+{
+    public readonly List<string> applied = new List<string>();
+
+    protected override void ApplyValue(float value, bool finished)
+    {
+        applied.Add(value.ToString("0.###") + (finished ? " end" : ""));
+    }
+}
+
 // Tweens over frames of the test clock (real time advances by VeltoEngine.Testing.Play.frameSeconds a frame), with the game's time
 // scale at 0, so only the real-time clock moves them.
 public class TweenTests
@@ -403,6 +414,65 @@ public class TweenTests
         UIAlphaTween.Begin(holder, 0f, 0.25f);
         Assert.AreEqual(0.25f, panel.alpha);
         Assert.AreEqual(1f, quad.alpha, "the panel's, not the widget's");
+    }
+
+    // A tween of 4 ms gains several whole runs in a frame: a repeat keeps only the fraction. A Begin plays it once
+    // again; played back from part way, a new duration turns it forwards. The frames a tween spent off are not
+    // handed to it when it comes back.
+    [PlayTest(MaxFrames = 40)]
+    public IEnumerator RepeatsKeepTheFractionAndTimeOffIsNotHandedOut()
+    {
+        RecordingTween tween = UITweener.Begin<RecordingTween>(new GameObject("Steps"), 0.004f);
+        tween.repeatMode = UITweenRepeat.Repeat;
+        for (int i = 0; i < 5 && tween.progress == 0f; ++i)
+            yield return null;
+        Assert.That(tween.progress, Is.InRange(0f, 1f), "wrapped by its whole part");
+
+        UITweener.Begin<RecordingTween>(tween.gameObject, 1f);
+        Assert.AreEqual(UITweenRepeat.PlayOnce, tween.repeatMode);
+        for (int i = 0; i < 5 && tween.progress < 0.1f; ++i)
+            yield return null;
+        tween.Play(false);
+        tween.durationSeconds = 2f;
+        yield return null;
+        Assert.AreEqual(UIPlayDirection.Forward, tween.direction, "a new duration plays forwards");
+
+        tween.enabled = false;
+        for (int i = 0; i < 8; ++i)
+            yield return null;
+        float before = tween.progress;
+        tween.enabled = true;
+        yield return null;
+        Assert.AreEqual(VeltoEngine.Testing.Play.frameSeconds / 2f, tween.progress - before, 1e-4f,
+                        "one frame at half a unit a second");
+    }
+
+    // Play applies at once; only the call that ends a run says so; a reset waits the start delay again.
+    [PlayTest(MaxFrames = 40)]
+    public IEnumerator PlayAppliesAtOnceAndResetWaitsTheDelayAgain()
+    {
+        RecordingTween tween = UITweener.Begin<RecordingTween>(new GameObject("Run"), 0.1f);
+        for (int i = 0; i < 10 && tween.enabled; ++i)
+            yield return null;
+        Assert.IsFalse(tween.enabled);
+        Assert.AreEqual("1 end", tween.applied[tween.applied.Count - 1]);
+        Assert.AreEqual(1, tween.applied.FindAll(value => value.EndsWith(" end")).Count, string.Join(", ",
+                        tween.applied.ToArray()));
+
+        tween.applied.Clear();
+        tween.Play(false);
+        Assert.AreEqual(1, tween.applied.Count, "applied in the call");
+
+        UITweener.Begin<RecordingTween>(tween.gameObject, 1f);
+        tween.startDelay = 0.1f;
+        for (int i = 0; i < 10 && tween.progress == 0f; ++i)
+            yield return null;
+        Assert.That(tween.progress > 0f);
+        tween.Reset();
+        Assert.AreEqual(0f, tween.progress);
+        yield return null;
+        yield return null;
+        Assert.AreEqual(0f, tween.progress, "waiting its delay again");
     }
 }
 }
