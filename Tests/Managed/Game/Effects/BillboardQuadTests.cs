@@ -44,9 +44,8 @@ public class BillboardQuadTests
                                           new Vector3(1f, 0f, -0.5f), new Vector3(1f, 0f, 0.5f) },
                                   centred.corners);
         Assert.AreEqual(4, centred.block.firstVertex);
-        CollectionAssert.AreEqual(new[] { 4, 7, 5, 7, 6, 5 },
-                                  new[] { buffer.indices[6], buffer.indices[7], buffer.indices[8], buffer.indices[9],
-                                          buffer.indices[10], buffer.indices[11] });
+        CollectionAssert.AreEqual(new[] { 4, 7, 5, 7, 6, 5 }, new[] { buffer.indices[6], buffer.indices[7],
+                                  buffer.indices[8], buffer.indices[9], buffer.indices[10], buffer.indices[11] });
         Assert.AreEqual(Color.white, buffer.colors[5]);
         Assert.AreEqual(Vector2.zero, buffer.uvs[5]);
 
@@ -57,15 +56,11 @@ public class BillboardQuadTests
         Assert.AreEqual(new Vector3(-2f, 0f, 0.5f), side.corners[0]);
 
         // Each pivot moves the quad by its offset: the four corners, the middles of the sides, or nothing.
-        Vector3[] offsets = { Vector3.zero,
-                              new Vector3(1f, 0f, -0.5f),
-                              new Vector3(1f, 0f, 0.5f),
-                              new Vector3(-1f, 0f, 0.5f),
-                              new Vector3(-1f, 0f, -0.5f),
-                              new Vector3(0f, 0f, 0.5f),
-                              new Vector3(0f, 0f, -0.5f),
-                              new Vector3(1f, 0f, 0f),
-                              new Vector3(-1f, 0f, 0f) };
+        Vector3[] offsets = {
+            Vector3.zero, new Vector3(1f, 0f, -0.5f), new Vector3(1f, 0f, 0.5f), new Vector3(-1f, 0f, 0.5f),
+            new Vector3(-1f, 0f, -0.5f), new Vector3(0f, 0f, 0.5f), new Vector3(0f, 0f, -0.5f), new Vector3(1f, 0f, 0f),
+            new Vector3(-1f, 0f, 0f)
+        };
         for (int anchor = 0; anchor < offsets.Length; ++anchor)
         {
             BillboardQuad pivoted = Quad(2f, 1f, kFree, anchor, null, 30f);
@@ -82,16 +77,16 @@ public class BillboardQuadTests
         Assert.AreEqual(new Vector2(1f, -1f), quad.uvSize);
         quad.Refresh(true, 0f);
         Vector2[] uvs = quad.block.buffer.uvs;
-        CollectionAssert.AreEqual(
-            new[] { new Vector2(0f, 1f), new Vector2(0f, 0f), new Vector2(1f, 0f), new Vector2(1f, 1f) },
-            new[] { uvs[0], uvs[1], uvs[2], uvs[3] });
+        CollectionAssert.AreEqual(new[] { new Vector2(0f, 1f), new Vector2(0f, 0f), new Vector2(1f, 0f),
+                                          new Vector2(1f, 1f) },
+                                  new[] { uvs[0], uvs[1], uvs[2], uvs[3] });
 
         // A rectangle given with a negative height is the same picture the right way up.
         quad.SetUVRect(new Vector2(0f, 1f), new Vector2(1f, -1f));
         quad.Refresh(true, 0f);
-        CollectionAssert.AreEqual(
-            new[] { new Vector2(0f, 1f), new Vector2(0f, 0f), new Vector2(1f, 0f), new Vector2(1f, 1f) },
-            new[] { uvs[0], uvs[1], uvs[2], uvs[3] }, "a negative height");
+        CollectionAssert.AreEqual(new[] { new Vector2(0f, 1f), new Vector2(0f, 0f), new Vector2(1f, 0f),
+                                          new Vector2(1f, 1f) },
+                                  new[] { uvs[0], uvs[1], uvs[2], uvs[3] }, "a negative height");
     }
 
     // The buffer uploads UVs and colours only when told: each rewrite tells it, a refresh with nothing new does not.
