@@ -34,8 +34,12 @@ public class BillboardQuadTests
     public void AnchorsShiftTheCornersAndANewBlockIsWhiteAndIndexed()
     {
         var buffer = new SharedMeshBuffer(new Mesh(), null);
-        Quad(1f, 1f, kFree, 0, null, 30f, buffer);
+        BillboardQuad first = Quad(1f, 1f, kFree, 0, null, 30f, buffer);
+        buffer.uvs[first.block.firstVertex + 1] = Vector2.one;
+        buffer.indicesDirty = buffer.verticesDirty = buffer.colorsDirty = buffer.uvsDirty = false;
         BillboardQuad centred = Quad(2f, 1f, kFree, 0, null, 30f, buffer);
+        Assert.IsTrue(buffer.indicesDirty && buffer.verticesDirty && buffer.colorsDirty && buffer.uvsDirty,
+                      "a new block is uploaded whole");
         CollectionAssert.AreEqual(new[] { new Vector3(-1f, 0f, 0.5f), new Vector3(-1f, 0f, -0.5f),
                                           new Vector3(1f, 0f, -0.5f), new Vector3(1f, 0f, 0.5f) },
                                   centred.corners);
@@ -43,6 +47,7 @@ public class BillboardQuadTests
         CollectionAssert.AreEqual(new[] { 4, 7, 5, 7, 6, 5 }, new[] { buffer.indices[6], buffer.indices[7],
                                   buffer.indices[8], buffer.indices[9], buffer.indices[10], buffer.indices[11] });
         Assert.AreEqual(Color.white, buffer.colors[5]);
+        Assert.AreEqual(Vector2.zero, buffer.uvs[5]);
 
         BillboardQuad corner = Quad(2f, 1f, kFree, 1, null, 30f);
         Assert.AreEqual(new Vector3(0f, 0f, -1f), corner.corners[1]);
@@ -82,6 +87,50 @@ public class BillboardQuadTests
         CollectionAssert.AreEqual(new[] { new Vector2(0f, 1f), new Vector2(0f, 0f), new Vector2(1f, 0f),
                                           new Vector2(1f, 1f) },
                                   new[] { uvs[0], uvs[1], uvs[2], uvs[3] }, "a negative height");
+    }
+
+    // The buffer uploads UVs and colours only when told: each rewrite tells it, a refresh with nothing new does not.
+    [Test]
+    public void ARefreshTellsTheBufferOfTheUVsAndColoursItRewroteAndOnlyOfThose()
+    {
+        BillboardQuad quad = Quad(1f, 1f, kFree, 0, null, 30f);
+        SharedMeshBuffer buffer = quad.block.buffer;
+        quad.SetUVRect(new Vector2(0f, 0f), new Vector2(1f, 1f));
+        quad.SetColor(Color.red);
+        buffer.uvsDirty = buffer.colorsDirty = false;
+        quad.Refresh(true, 0f);
+        Assert.IsTrue(buffer.uvsDirty, "new UVs");
+        Assert.IsTrue(buffer.colorsDirty, "a new colour");
+        buffer.uvsDirty = buffer.colorsDirty = false;
+        quad.Refresh(true, 0f);
+        Assert.IsFalse(buffer.uvsDirty, "the same UVs");
+        Assert.IsFalse(buffer.colorsDirty, "the same colour");
+    }
+
+    // A free 2 x 1 quad's first corner, (-1, 0, 0.5) at rest, after each change of spin, scale and placement; each row
+    // changes one thing from the last, so a change the quad does not take shows as the previous row's corner.
+    [Test]
+    public void SpinScaleAndRotationEachMoveTheCorners()
+    {
+        var rows = new[] {
+            new { spin = 0f, x = 1f, z = 1f, turn = Vector3.zero, corner = new Vector3(-1f, 0f, 0.5f) },
+            new { spin = 90f, x = 1f, z = 1f, turn = Vector3.zero, corner = new Vector3(0.5f, 0f, 1f) },
+            new { spin = 0f, x = 1f, z = 1f, turn = Vector3.zero, corner = new Vector3(-1f, 0f, 0.5f) },
+            new { spin = 0f, x = 2f, z = 3f, turn = Vector3.zero, corner = new Vector3(-2f, 0f, 1.5f) },
+            new { spin = 0f, x = 2f, z = 1f, turn = Vector3.zero, corner = new Vector3(-2f, 0f, 0.5f) },
+            new { spin = 0f, x = 1f, z = 1f, turn = new Vector3(0f, 90f, 0f), corner = new Vector3(0.5f, 0f, 1f) },
+            new { spin = 0f, x = 1f, z = 1f, turn = new Vector3(90f, 0f, 0f), corner = new Vector3(-1f, -0.5f, 0f) },
+        };
+        BillboardQuad quad = Quad(2f, 1f, kFree, 0, null, 30f);
+        foreach (var row in rows)
+        {
+            quad.SetSpin(row.spin);
+            quad.SetScale(row.x, row.z);
+            quad.SetRotation(Quaternion.Euler(row.turn));
+            quad.Refresh(true, 0f);
+            AssertNear(row.corner, Written(quad)[0],
+                       "spin " + row.spin + ", scale " + row.x + " x " + row.z + ", turned " + row.turn);
+        }
     }
 
     // At 30 refreshes a second and frames of 0.02 s, every second frame refreshes; a forced one refreshes at once and
@@ -173,6 +222,38 @@ public class BillboardQuadTests
         scaled.Refresh(true, 0f);
         p = Written(scaled);
         AssertNear(new Vector3(1f, 1f, 0f).normalized, (p[3] - p[0]).normalized, "in the effect's scale");
+        AssertNear(new Vector3(1f, 1f, 0f).normalized, (p[2] - p[1]).normalized, "the other end too");
+    }
+
+    // While a layer draws, one viewer's pose is shared by its quads; a quad of another viewer still faces its own.
+    [Test]
+    public void QuadsOfTwoViewersDrawnTogetherEachFaceTheirOwn()
+    {
+        var side = new GameObject("Side eye");
+        side.transform.rotation = Quaternion.Euler(0f, 90f, 0f);
+        var front = new GameObject("Front eye");
+        BillboardQuad first = Quad(2f, 1f, 0, 0, side.transform, 30f);
+        BillboardQuad second = Quad(2f, 1f, 0, 0, front.transform, 30f);
+        BillboardQuad.BeginSharedViewerPose();
+        try
+        {
+            foreach (BillboardQuad quad in new[] { first, second })
+            {
+                quad.SetSpin(0f);
+                quad.SetScale(1f, 1f);
+                quad.Refresh(true, 0f);
+            }
+        }
+        finally
+        {
+            BillboardQuad.EndSharedViewerPose();
+            Object.Destroy(side);
+            Object.Destroy(front);
+        }
+        Vector3[] p = Written(second);
+        AssertNear(new Vector3(0f, 0f, -1f), Vector3.Cross(p[3] - p[0], p[1] - p[0]).normalized, "the front eye's");
+        p = Written(first);
+        AssertNear(new Vector3(-1f, 0f, 0f), Vector3.Cross(p[3] - p[0], p[1] - p[0]).normalized, "the side eye's");
     }
 
     [Test]
@@ -187,6 +268,18 @@ public class BillboardQuadTests
         Quaternion kept = quad.placement.rotation;
         quad.AlignTo(Vector3.zero);
         Assert.AreEqual(kept, quad.placement.rotation);
+        // Straight up with a side pivot: the side turns up about the forward axis, which stays where it was.
+        BillboardQuad upright = Quad(2f, 1f, kFree, 7, null, 30f);
+        upright.AlignTo(new Vector3(0f, 1f, 0f));
+        AssertNear(new Vector3(0f, 1f, 0f), upright.placement.rotation * new Vector3(1f, 0f, 0f), "the side, up");
+        AssertNear(new Vector3(0f, 0f, 1f), upright.placement.rotation * new Vector3(0f, 0f, 1f), "forward kept");
+        // A rising direction: the pivot's side is turned onto the flat direction first, then raised onto the direction.
+        BillboardQuad rising = Quad(2f, 1f, kFree, 5, null, 30f);
+        rising.AlignTo(new Vector3(1f, 1f, 0f));
+        AssertNear(new Vector3(1f, 1f, 0f).normalized, rising.placement.rotation * new Vector3(0f, 0f, 1f), "rising");
+        // Facing a direction turns the face normal onto it.
+        quad.FaceDirection(new Vector3(1f, 0f, 0f));
+        AssertNear(new Vector3(1f, 0f, 0f), quad.placement.rotation * new Vector3(0f, 1f, 0f), "facing +x");
         // The pivot's side is what points along the direction.
         Vector3 along = new Vector3(1f, 0f, 0f);
         Vector3[] sides = { new Vector3(0f, 0f, 1f), new Vector3(0f, 0f, -1f), new Vector3(1f, 0f, 0f),

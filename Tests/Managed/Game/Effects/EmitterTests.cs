@@ -60,6 +60,22 @@ public class EmitterTests
         foreach (int n in Counts(sometimes.emitter, 1000, 0.1f))
             total += n;
         Assert.That(total, Is.InRange(200, 420), "about three frames in ten");
+
+        // The draw is 0 to 99 and loses only above the chance: at 99 every frame emits.
+        ParticleLayer nearlyAlways = TestLayers.Build(2000, l => {
+            l.nodesPerSecond = 100f;
+            l.loopSeconds = 1000f;
+            l.emissionChance = 99f;
+        });
+        Assert.AreEqual(0, Counts(nearlyAlways.emitter, 500, 0.1f).FindAll(n => n == 0).Count, "no frame lost at 99");
+
+        // A loop ends on the tick that reaches its length exactly, and that tick's node is dropped.
+        ParticleLayer exact = TestLayers.Build(30, l => {
+            l.nodesPerSecond = 4f;
+            l.loopSeconds = 1f;
+            l.loopCount = 1;
+        });
+        CollectionAssert.AreEqual(new[] { 1, 1, 1, 0, 0, 0 }, Counts(exact.emitter, 6, 0.25f), "quarter-second ticks");
     }
 
     [Test]
@@ -96,6 +112,46 @@ public class EmitterTests
         Assert.AreEqual(0, Counts(layer.emitter, 12, 0.1f).FindAll(n => n > 0).Count);
         Assert.IsTrue(layer.emitter.curveDone);
 
+        // A curve that starts flat runs again in full after a rearm: the idle time of its last run is forgotten.
+        ParticleLayer late = TestLayers.Build(20, l => {
+            l.emissionMode = NodeEmitter.kByCurve;
+            l.emissionCurve = AnimationCurve.Linear(0.5f, 0f, 1.5f, 10f);
+        });
+        for (int run = 0; run < 2; ++run)
+        {
+            total = 0;
+            for (int i = 0; i < 60 && !late.emitter.curveDone; ++i)
+                total += late.emitter.EmitCount(0.1f);
+            Assert.AreEqual(10, total, "run " + run);
+            late.emitter.Rearm();
+        }
+
+        // Each rise starts the idle clock again: two pauses of 0.6 s do not add up to the second that ends a curve.
+        ParticleLayer steps = TestLayers.Build(20, l => {
+            l.emissionMode = NodeEmitter.kByCurve;
+            l.emissionCurve = new AnimationCurve(new Keyframe(0f, 0f), new Keyframe(0.1f, 3f), new Keyframe(0.7f, 3f),
+                                                 new Keyframe(0.8f, 6f), new Keyframe(1.4f, 6f),
+                                                 new Keyframe(1.5f, 10f));
+        });
+        total = 0;
+        for (int i = 0; i < 60 && !steps.emitter.curveDone; ++i)
+            total += steps.emitter.EmitCount(0.1f);
+        Assert.AreEqual(10, total, "in steps");
+
+        // The count never goes back: a falling curve gives its first count only. What is not idle comes later.
+        var curves = new[] {
+            new { curve = AnimationCurve.Linear(0f, 10f, 1f, 0f), idle = 20, counts = new[] { 9, 0, 0, 0, 0 } },
+            new { curve = AnimationCurve.Linear(0f, 10f, 1f, 10f), idle = 3, counts = new[] { 3, 3, 3, 1, 0 } },
+        };
+        foreach (var row in curves)
+        {
+            ParticleLayer shaped = TestLayers.Build(row.idle, l => {
+                l.emissionMode = NodeEmitter.kByCurve;
+                l.emissionCurve = row.curve;
+            });
+            CollectionAssert.AreEqual(row.counts, Counts(shaped.emitter, 5, 0.1f), "idle " + row.idle);
+        }
+
         ParticleLayer missing = TestLayers.Build(2, l => l.emissionMode = NodeEmitter.kByCurve);
         VeltoEngine.Testing.Play.CaptureLog();
         Assert.AreEqual(0, missing.emitter.EmitCount(0.1f));
@@ -131,6 +187,14 @@ public class EmitterTests
             l.anchor = anchor;
         });
         Assert.AreEqual(0, placed.emitter.EmitCount(0.1f), "the anchor's place when built counts as the last");
+        var stepper = new GameObject("Stepper").transform;
+        ParticleLayer exact = TestLayers.Build(10, l => {
+            l.emissionMode = NodeEmitter.kByDistance;
+            l.distanceStep = 1f;
+            l.anchor = stepper;
+        });
+        stepper.position = new Vector3(1f, 0f, 0f);
+        Assert.AreEqual(1, exact.emitter.EmitCount(0.1f), "exactly one step");
     }
 
     [Test]
@@ -223,6 +287,17 @@ public class EmitterTests
             Assert.IsTrue(Mathf.Abs(p.x) <= 1f && Mathf.Abs(p.y - 10f) <= 2f && Mathf.Abs(p.z) <= 3f,
                           "in the box, relative to the anchor it follows: " + p);
         }
+        // And it fills the box to each side: 400 draws from 6 units of depth reach past 2 on both.
+        float front = 0f;
+        float back = 0f;
+        for (int i = 0; i < 400; ++i)
+        {
+            ParticleNode inBox = TestLayers.Node(box, 0);
+            box.emitter.PlaceNode(inBox);
+            front = Mathf.Max(front, inBox.localPosition.z);
+            back = Mathf.Min(back, inBox.localPosition.z);
+        }
+        Assert.IsTrue(front > 2f && back < -2f, "fills its depth: " + back + " to " + front);
     }
 
     [Test]
@@ -244,6 +319,26 @@ public class EmitterTests
             xs.Add(node.localPosition.x);
         }
         CollectionAssert.AreEqual(new[] { 1f, 2f, 1f, 2f }, xs, "index mod (3 - 1)");
+        layer.emitterOffset = new Vector3(0f, 0f, 5f);
+        ParticleNode shifted = TestLayers.Node(layer, 1);
+        layer.emitter.PlaceNode(shifted);
+        AssertNear(new Vector3(2f, 0f, 5f), shifted.localPosition, "moved by the emitter's offset");
+        layer.emitterOffset = Vector3.zero;
+        // Drawn by chance, a vertex is never the last either; and a layer that does not follow its anchor starts its
+        // nodes where the anchor is.
+        layer.orderedPlacement = false;
+        for (int i = 0; i < 60; ++i)
+        {
+            ParticleNode drawn = TestLayers.Node(layer, 0);
+            layer.emitter.PlaceNode(drawn);
+            Assert.Less(drawn.localPosition.x, 2.5f, "never the last vertex");
+        }
+        layer.transform.position = new Vector3(0f, 10f, 0f);
+        ParticleNode carried = TestLayers.Node(layer, 0);
+        layer.emitter.PlaceNode(carried);
+        Assert.AreEqual(10f, carried.localPosition.y, 1e-4f, "at the anchor");
+        layer.transform.position = Vector3.zero;
+        layer.orderedPlacement = true;
         layer.meshPlacement = 1;
         ParticleNode centre = TestLayers.Node(layer, 0);
         layer.emitter.PlaceNode(centre);
@@ -293,6 +388,10 @@ public class EmitterTests
             Vector3 spread = layer.emitter.PickDirection(node);
             Assert.AreEqual(30f, Vector3.Angle(layer.direction, spread), 0.01f, "on the cone's surface");
         }
+        layer.direction = new Vector3(1f, 0f, 0f);
+        for (int i = 0; i < 20; ++i)
+            Assert.AreEqual(30f, Vector3.Angle(layer.direction, layer.emitter.PickDirection(node)), 0.01f, "about +x");
+        layer.direction = new Vector3(0f, 1f, 0f);
         layer.directionType = 9;
         Assert.AreEqual(Vector3.zero, layer.emitter.PickDirection(node));
         layer.directionCentre = null;
@@ -306,12 +405,15 @@ public class EmitterTests
             l.directionType = NodeEmitter.kConeSpread;
             l.spreadAngle = 30;
         });
+        // The ring's anchor away from the origin: the radius is measured from the ring's centre.
+        ring.transform.position = new Vector3(5f, 0f, 0f);
         ParticleNode onRing = TestLayers.Node(ring, 0);
         ring.emitter.PlaceNode(onRing);
         Vector3 lean = ring.emitter.PickDirection(onRing);
         // Turned by 90 - 30 degrees from the outward radius towards the axis: 30 degrees from the axis.
         Assert.AreEqual(30f, Vector3.Angle(lean, Vector3.up), 0.01f, "leaned towards the axis");
-        Assert.AreEqual(60f, Vector3.Angle(lean, onRing.localPosition), 0.01f, "and away from the radius");
+        Assert.AreEqual(60f, Vector3.Angle(lean, onRing.localPosition - ring.transform.position), 0.01f,
+                        "and away from the radius");
     }
 }
 }

@@ -399,6 +399,40 @@ public class ControlTests
         Assert.AreEqual(repaints, logged.Length, "one warning for each repaint, none for the press and layouts");
     }
 
+    // Each of the pass's colours and its changed flag keeps what a script gives it, apart from the others.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator EachColourOfThePassKeepsItsOwnValue()
+    {
+        var read = new Color[3];
+        bool changed = false;
+        bool modal = true;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            modal = GUIUtility.hasModalWindow;
+            GUI.color = Color.red;
+            GUI.backgroundColor = Color.green;
+            GUI.contentColor = Color.blue;
+            GUI.changed = true;
+            read[0] = GUI.color;
+            read[1] = GUI.backgroundColor;
+            read[2] = GUI.contentColor;
+            changed = GUI.changed;
+            GUI.color = GUI.backgroundColor = GUI.contentColor = Color.white;
+        });
+        try
+        {
+            yield return null;
+            yield return null;
+            CollectionAssert.AreEqual(new[] { Color.red, Color.green, Color.blue }, read);
+            Assert.IsTrue(changed);
+            Assert.IsFalse(modal, "no modal window declared");
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
     // With no control's tooltip under the pointer the tooltip reads as empty, never null.
     [PlayTest(MaxFrames = 4)]
     public IEnumerator WithoutATooltipTheTooltipIsEmpty()
