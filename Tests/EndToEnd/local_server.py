@@ -29,14 +29,17 @@ _PR_SET_PDEATHSIG = 1
 
 
 def gone_with_this_process():
-    """What a started process runs before its program (Popen's `preexec_fn`): the kernel kills it when the thread
-    that started it ends, so that it goes with a test that no clean-up of its own outlives (killed by ctest's time
-    limit, or by a signal), and it ends at once if that thread was already gone. A thread that starts one keeps
-    running until it is done with it."""
+    """What a started process runs before its program (Popen's `preexec_fn`): started from the main thread, the
+    kernel kills it when that thread ends, so that it goes with a test that no clean-up of its own outlives (killed
+    by ctest's time limit, or by a signal). The kernel ties it to the starting thread, not the process, so one
+    started from another thread (the gate's request threads, which end with their request, start the server again)
+    is not tied. Either ends at once if the test's process was already gone."""
     parent = os.getpid()
+    tied = threading.current_thread() is threading.main_thread()
 
     def ask():
-        _prctl(_PR_SET_PDEATHSIG, signal.SIGKILL, 0, 0, 0)
+        if tied:
+            _prctl(_PR_SET_PDEATHSIG, signal.SIGKILL, 0, 0, 0)
         if os.getppid() != parent:
             os._exit(1)
 
