@@ -19,6 +19,24 @@ int ColumnAt(float x)
 {
     return static_cast<int>(32.0f + x / 2.8868f * 32.0f);
 }
+
+// Two squares of side 1 already in world space at depth 5, centred 2 left and 2 right of the axis, one sub-mesh each,
+// as a static batch leaves them.
+Mesh& MakeTwoSquaresMesh()
+{
+    Mesh& combined = *CreateObject<Mesh>();
+    combined.ResetDefaults();
+    const std::vector<Vector3f> positions{{-2.5f, -0.5f, 5}, {-2.5f, 0.5f, 5}, {-1.5f, 0.5f, 5}, {-1.5f, -0.5f, 5},
+                                          {1.5f, -0.5f, 5},  {1.5f, 0.5f, 5},  {2.5f, 0.5f, 5},  {2.5f, -0.5f, 5}};
+    combined.SetVertices(positions.data(), positions.size());
+    combined.SetSubMeshCount(2);
+    const std::vector<std::int32_t> left{0, 1, 2, 0, 2, 3};
+    const std::vector<std::int32_t> right{4, 5, 6, 4, 6, 7};
+    combined.SetIndices(left.data(), left.size(), 0, kPrimitiveTriangles);
+    combined.SetIndices(right.data(), right.size(), 1, kPrimitiveTriangles);
+    combined.OnLoaded(LoadMode::CreatedFromCode);
+    return combined;
+}
 } // namespace
 
 TEST_F(MeshRendererDraw, AMeshFacingADirectionalLightIsLitAndDarkWithoutIt)
@@ -149,17 +167,7 @@ TEST_F(MeshRendererDraw, TheBuildsDynamicBatchingSwitchLeavesStaticBatchesAlone)
     const std::array<float, 4> row{-1.5f, -0.5f, 0.5f, 1.5f};
     for (const float x : row)
         MakeMeshObject("Small", quad, material, {x, 1.5f, 5}, {0.3f, 0.3f, 0.3f});
-    Mesh* combined = CreateObject<Mesh>();
-    combined->ResetDefaults();
-    const std::vector<Vector3f> positions{{-2.5f, -0.5f, 5}, {-2.5f, 0.5f, 5}, {-1.5f, 0.5f, 5}, {-1.5f, -0.5f, 5},
-                                          {1.5f, -0.5f, 5},  {1.5f, 0.5f, 5},  {2.5f, 0.5f, 5},  {2.5f, -0.5f, 5}};
-    combined->SetVertices(positions.data(), positions.size());
-    combined->SetSubMeshCount(2);
-    const std::vector<std::int32_t> left{0, 1, 2, 0, 2, 3};
-    const std::vector<std::int32_t> right{4, 5, 6, 4, 6, 7};
-    combined->SetIndices(left.data(), left.size(), 0, kPrimitiveTriangles);
-    combined->SetIndices(right.data(), right.size(), 1, kPrimitiveTriangles);
-    combined->OnLoaded(LoadMode::CreatedFromCode);
+    Mesh* combined = &MakeTwoSquaresMesh();
     for (const std::uint32_t subMesh : {0u, 1u})
         MakeMeshObject("Part", *combined, material, {}).SetSubsetIndices({subMesh});
 
@@ -262,18 +270,7 @@ TEST_F(MeshRendererDraw, RenderersSharingACombinedMeshAreDrawnAsOneStaticBatch)
 {
     MakeCamera("Camera", {0, 0, 0, 1});
     Material& material = MakeMaterial(MakeShader(kFlatShader));
-    // Two squares of side 1 already in world space, one sub-mesh each, as a static batch leaves them.
-    Mesh* combined = CreateObject<Mesh>();
-    combined->ResetDefaults();
-    const std::vector<Vector3f> positions{{-2.5f, -0.5f, 5}, {-2.5f, 0.5f, 5}, {-1.5f, 0.5f, 5}, {-1.5f, -0.5f, 5},
-                                          {1.5f, -0.5f, 5},  {1.5f, 0.5f, 5},  {2.5f, 0.5f, 5},  {2.5f, -0.5f, 5}};
-    combined->SetVertices(positions.data(), positions.size());
-    combined->SetSubMeshCount(2);
-    const std::vector<std::int32_t> left{0, 1, 2, 0, 2, 3};
-    const std::vector<std::int32_t> right{4, 5, 6, 4, 6, 7};
-    combined->SetIndices(left.data(), left.size(), 0, kPrimitiveTriangles);
-    combined->SetIndices(right.data(), right.size(), 1, kPrimitiveTriangles);
-    combined->OnLoaded(LoadMode::CreatedFromCode);
+    Mesh* combined = &MakeTwoSquaresMesh();
     std::vector<MeshRenderer*> parts;
     for (const std::uint32_t subMesh : {0u, 1u})
     {
