@@ -675,6 +675,24 @@ class WindowTests(unittest.TestCase):
             self.assertEqual(after[-1][3:5], ["horizontal=0", "touches=0"], after[-1])
 
     @unittest.skipUnless(SCRIPTED_GAME, "needs the scripted game")
+    def test_a_window_hidden_and_shown_again_goes_to_the_background_and_back_once_each(self):
+        # Shown at the start, then hidden and shown twice: only the changes count.
+        with tempfile.TemporaryDirectory() as home:
+            with self.windowed(home, SCRIPTED_GAME) as game:
+                live = game.live
+                at = live.frames_after(1, 0)
+                for _ in range(2):
+                    self.xdotool("windowunmap", "--sync", game.window)
+                    at = live.wait_for("the window hidden", lambda line: line == "-> applicationDidEnterBackground()",
+                                       at + 1)
+                    self.xdotool("windowmap", "--sync", game.window)
+                    at = live.wait_for("the window shown", lambda line: line == "-> applicationWillEnterForeground()",
+                                       at + 1)
+            moves = [line for line in game.log.splitlines()
+                     if line in ("-> applicationDidEnterBackground()", "-> applicationWillEnterForeground()")]
+            self.assertEqual(moves, ["-> applicationDidEnterBackground()", "-> applicationWillEnterForeground()"] * 2)
+
+    @unittest.skipUnless(SCRIPTED_GAME, "needs the scripted game")
     def test_the_right_and_middle_buttons_the_wheel_control_and_alt_reach_the_scripts(self):
         with tempfile.TemporaryDirectory() as home:
             with self.windowed(home, SCRIPTED_GAME) as game:

@@ -77,7 +77,11 @@ class ApplicationTests(ScriptedReplay):
 
     def test_running_in_the_background_resumes_a_player_paused_by_the_system(self):
         log = self.replay("wait 3\nkey down b\nwait 2\nfocus lost\nwait 3\nfocus gained\nwait 2\nquit\n",
-                          ("probe paused", "-> applicationWill", "-> applicationDid"))
+                          ("probe paused", "probe frame", "-> applicationWill", "-> applicationDid"))
+        # Running again, the player still runs no frame while the window has no focus.
+        away = log[log.index("-> applicationWillResignActive()"):log.index("-> applicationDidBecomeActive()")]
+        self.assertEqual([line for line in away if line.startswith("probe frame")], [])
+        log = [line for line in log if not line.startswith("probe frame")]
         self.assertEqual(log, ["-> applicationDidFinishLaunching()", "-> applicationWillResignActive()",
                                "probe paused True runInBackground=False", "probe paused False runInBackground=True",
                                "-> applicationDidBecomeActive()", "-> applicationWillTerminate()"])

@@ -16,6 +16,7 @@
 #include "Objects/Settings/QualitySettings.h"
 #include "Platform/PlayerPreferences.h"
 #include "Platform/PreferencesStore.h"
+#include "Player/GraphicsStartup.h"
 #include "Tests/Support/BuiltContentTest.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -125,7 +126,8 @@ QualitySettings:
   m_QualitySettings:
   - { pixelLightCount: -3, shadowResolution: 5, shadowProjection: 2, textureQuality: 12, anisotropicTextures: 4,
       antiAliasing: 16, shadowCascades: 0, blendWeights: 0 }
-  - { shadowResolution: -1, shadowProjection: -1, textureQuality: -1, anisotropicTextures: -1, antiAliasing: 3 }
+  - { shadowResolution: -1, shadowProjection: -1, textureQuality: -1, anisotropicTextures: -1, antiAliasing: 3,
+      blendWeights: 3 }
 )");
     Build();
     OpenPlayerPreferencesAt(m_Folder.Path("preferences"));
@@ -138,7 +140,7 @@ QualitySettings:
                       level.anisotropicTextures, level.antiAliasing,     level.shadowCascades,   level.blendWeights};
     };
     for (const auto& [chosen, expected] :
-         {std::pair{0, Fields{0, 3, 1, 10, 3, 8, 1, 1}}, {1, {0, 0, 0, 0, 0, 2, 1, 1}}})
+         {std::pair{0, Fields{0, 3, 1, 10, 3, 8, 1, 1}}, {1, {0, 0, 0, 0, 0, 2, 1, 2}}})
     {
         GetPlayerPreferences()->SetInt(kGraphicsQualityPreference, chosen);
         quality.OnLoaded(LoadMode::Default);
@@ -159,6 +161,43 @@ QualitySettings: { m_StrippedMaximumLODLevel: 2, m_QualitySettings: [{ maximumLO
     StartPlayer();
     EXPECT_EQ(GetQualitySettings()->GetCurrent().maximumLODLevel, 1);
     EXPECT_EQ(GetQualitySettings()->GetMaximumLODLevel(), 2);
+}
+
+// A stored choice of level below the list is its first level, with no saved choice to take its place.
+TEST_F(GlobalManagersTest, AStoredLevelBelowTheListIsTheFirst)
+{
+    m_Folder.Write("Content/Settings.yaml", R"(
+BuildSettings: { levels: [Scenes/Title] }
+QualitySettings: { m_CurrentQuality: -4, m_QualitySettings: [{ name: Low }, { name: High }] }
+)");
+    Build();
+    StartPlayer();
+    EXPECT_EQ(GetQualitySettings()->GetCurrentIndex(), 0);
+    EXPECT_EQ(GetQualitySettings()->GetCurrent().name, "Low");
+}
+
+// The main surface multisamples as the current level says once the first level runs, at most four times; before,
+// as its caller asks.
+TEST_F(GlobalManagersTest, TheMainSurfaceTakesTheLevelsSamplesOnceTheGameRunsAtMostFour)
+{
+    m_Folder.Write("Content/Settings.yaml", R"(
+BuildSettings: { levels: [Scenes/Title] }
+QualitySettings: { m_QualitySettings: [{ antiAliasing: 8 }, { antiAliasing: 2 }] }
+)");
+    Build();
+    OpenPlayerPreferencesAt(m_Folder.Path("preferences"));
+    StartPlayer();
+    QualitySettings& quality = *GetQualitySettings();
+    EXPECT_EQ(GetAntiAliasingSamples(1), 1);
+    SetEngineStarted(true);
+    for (const auto& [chosen, samples] : {std::pair{0, 4}, {1, 2}})
+    {
+        GetPlayerPreferences()->SetInt(kGraphicsQualityPreference, chosen);
+        quality.OnLoaded(LoadMode::Default);
+        EXPECT_EQ(GetAntiAliasingSamples(1), samples) << chosen;
+    }
+    SetEngineStarted(false);
+    ClosePlayerPreferences();
 }
 
 // One sample a pixel is no multisampling at all.
@@ -195,18 +234,19 @@ TEST_F(GlobalManagersTest, TheSavedQualityLevelIsTakenWithinTheListAndApplied)
         EXPECT_EQ(GetAnisotropicFilteringMode(), anisotropicTextures) << saved;
     }
 
-    // The default levels grow from the cheapest to the finest.
-    const std::tuple<int, const char*, int, float, int> defaults[] = {
-        {0, "Fastest", 0, 15, 4}, {1, "Fast", 0, 20, 16},        {2, "Simple", 1, 20, 64},
-        {3, "Good", 2, 40, 256},  {4, "Beautiful", 3, 70, 1024}, {5, "Fantastic", 4, 150, 4096},
+    // The default levels grow from the cheapest to the finest; the two finest smooth their edges.
+    const std::tuple<int, const char*, int, float, int, int, int> defaults[] = {
+        {0, "Fastest", 0, 15, 4, 0, 1}, {1, "Fast", 0, 20, 16, 0, 2},        {2, "Simple", 1, 20, 64, 0, 2},
+        {3, "Good", 2, 40, 256, 0, 2},  {4, "Beautiful", 3, 70, 1024, 2, 4}, {5, "Fantastic", 4, 150, 4096, 2, 4},
     };
-    for (const auto& [saved, name, pixelLights, shadowDistance, raycastBudget] : defaults)
+    for (const auto& [saved, name, pixelLights, shadowDistance, raycastBudget, samples, bones] : defaults)
     {
         GetPlayerPreferences()->SetInt(kGraphicsQualityPreference, saved);
         quality.OnLoaded(LoadMode::Default);
         const QualitySetting& level = quality.GetCurrent();
-        EXPECT_EQ(std::tuple(level.name, level.pixelLightCount, level.shadowDistance, level.particleRaycastBudget),
-                  std::tuple(name, pixelLights, shadowDistance, raycastBudget));
+        EXPECT_EQ(std::tuple(level.name, level.pixelLightCount, level.shadowDistance, level.particleRaycastBudget,
+                             level.antiAliasing, level.blendWeights),
+                  std::tuple(name, pixelLights, shadowDistance, raycastBudget, samples, bones));
     }
     EXPECT_EQ(GetMasterTextureLimit(), 0);
     ClosePlayerPreferences();

@@ -172,11 +172,19 @@ TEST(GlslFogPatch, RefusesTextsItCannotPlaceTheFogIn)
     const Case cases[] = {
         {"void main() { }\n", kFragment},                      // no position written
         {"void main() { gl_Position = v }\n", kFragment},      // the statement has no end
+        {"void main() { gl_Position = v;", kFragment},         // nothing follows the statement
         {kVertex, "void main() { }\n"},                        // no output
         {kVertex, "void main() { gl_FragColor = vec4(1.0) }"}, // the output's statement has no end
     };
     for (Case test : cases)
         EXPECT_FALSE(PatchGLSLForFog(test.vertex, test.fragment, 1, false)) << test.vertex << test.fragment;
+    // Only the linear, exponential and squared exponential modes are fog.
+    for (const int mode : {0, 4, -1})
+    {
+        std::string vertex = kVertex;
+        std::string fragment = kFragment;
+        EXPECT_FALSE(PatchGLSLForFog(vertex, fragment, mode, false)) << mode;
+    }
 }
 
 TEST(GlslFogPatch, CountsVaryingsVersionsAndArrayNames)
