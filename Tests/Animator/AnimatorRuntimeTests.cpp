@@ -5,6 +5,7 @@
 #include "Animation/Animator/HumanoidMaker.h"
 #include "Animation/Animator/RuntimeBuilder.h"
 #include "Animation/Memory/ChainedAllocator.h"
+#include "Animation/Memory/Construct.h"
 #include "Animation/Strovan/AvatarSteps.h"
 #include "Animation/Strovan/ClipEvaluation.h"
 #include "Animation/Strovan/ClipSampling.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -557,6 +559,104 @@ TEST(AnimatorRuntime, DenseFramesInterpolateAndExtendLinearlyBeforeTheFirst)
         EXPECT_EQ(frames.b[0], c.b) << c.time;
         EXPECT_NEAR(frames.fraction, c.fraction, 1e-5f) << c.time;
     }
+
+    // Two curves from a begin time of 1: rows as wide as the curves, no more values than asked for, and a curve the
+    // clip does not have reads 0.
+    float rows[6] = {0, 100, 10, 110, 30, 130};
+    DenseClip twoCurves;
+    twoCurves.m_FrameCount = 3;
+    twoCurves.m_CurveCount = 2;
+    twoCurves.m_SampleRate = 10.0f;
+    twoCurves.m_BeginTime = 1.0f;
+    twoCurves.m_SampleArraySize = 6;
+    twoCurves.m_SampleArray.Set(rows);
+    float values[3] = {-1, -1, -1};
+    EvaluateDenseClip(twoCurves, 1.15f, values, 3);
+    EXPECT_NEAR(values[0], 20.0f, 1e-3f);
+    EXPECT_NEAR(values[1], 120.0f, 1e-3f);
+    EXPECT_EQ(values[2], -1.0f);
+    float one[2] = {-1, -1};
+    EvaluateDenseClip(twoCurves, 1.15f, one, 1);
+    EXPECT_NEAR(one[0], 20.0f, 1e-3f);
+    EXPECT_EQ(one[1], -1.0f);
+    EXPECT_NEAR(EvaluateDenseCurve(twoCurves, 1.15f, 1), 120.0f, 1e-3f);
+    EXPECT_EQ(EvaluateDenseCurve(twoCurves, 1.15f, 2), 0.0f);
+}
+
+// A stream written by hand: curve 0 keyed at -1 as a cubic and at 0.5 as a constant 10, curve 1 keyed only at -1 (its
+// key written first), and a frame at 2 that ends the stream.
+class HandWrittenStream
+{
+public:
+    HandWrittenStream()
+    {
+        Frame(-1.0f, {{1, 0, 0, 0, 7}, {0, 1, 2, 3, 4}});
+        Frame(0.5f, {{0, 0, 0, 0, 10}});
+        Frame(2.0f, {{0, 0, 0, 0, 10}, {1, 0, 0, 0, 7}});
+        clip.dataSize = count;
+        // Kept beside the clip: an offset pointer reaches only so far.
+        clip.data.Set(words.data());
+        clip.curveCount = 2;
+        NewStreamedClipCache(cache, 2, allocator);
+        // Right after the cache's keys: a read past them finds these.
+        float* guard = memory::ConstructArray<float>(allocator, 8, 4);
+        std::fill_n(guard, 8, 99.0f);
+    }
+
+    StreamedClip clip;
+    StreamedClipCache cache;
+
+private:
+    // Keys as {curve, c0, c1, c2, c3}: the value is c3 + d (c2 + d (c1 + d c0)), d the time since the frame's.
+    void Frame(float time, const std::vector<std::array<float, 5>>& keys)
+    {
+        words.at(count++) = std::bit_cast<std::uint32_t>(time);
+        words.at(count++) = static_cast<std::uint32_t>(keys.size());
+        for (const std::array<float, 5>& key : keys)
+        {
+            words.at(count++) = static_cast<std::uint32_t>(key[0]);
+            for (int c = 1; c < 5; ++c)
+                words.at(count++) = std::bit_cast<std::uint32_t>(key[c]);
+        }
+    }
+
+    std::array<std::uint32_t, 31> words{};
+    std::uint32_t count = 0;
+    memory::ChainedAllocator allocator{1 << 12};
+};
+
+TEST(AnimatorRuntime, AStreamIsReadForwardsFrameByFrameAndAgainFromItsStartWhenTimeGoesBack)
+{
+    HandWrittenStream stream;
+    const std::uint32_t firstFrameWords = 2 + 2 * 5;
+    const std::uint32_t twoFramesWords = firstFrameWords + 2 + 5;
+    // At 0.5 the frame that starts there is not read yet: curve 0 is still on its cubic.
+    const struct
+    {
+        float time;
+        float curve0;
+        float curve1;
+        std::uint32_t position;
+    } cases[] = {
+        {-0.5f, 6.125f, 7, firstFrameWords}, {0.5f, 16.375f, 7, firstFrameWords}, {1.0f, 10, 7, twoFramesWords},
+        {-0.5f, 6.125f, 7, firstFrameWords}, {-0.5f, 6.125f, 7, firstFrameWords},
+    };
+    for (const auto& c : cases)
+    {
+        float values[3] = {-1, -1, -1};
+        EvaluateStreamedClip(stream.clip, stream.cache, c.time, values, 3);
+        EXPECT_FLOAT_EQ(values[0], c.curve0) << c.time;
+        EXPECT_FLOAT_EQ(values[1], c.curve1) << c.time;
+        EXPECT_EQ(values[2], -1.0f) << "past the clip's curves, at " << c.time;
+        EXPECT_EQ(stream.cache.m_Position, c.position) << c.time;
+        EXPECT_FLOAT_EQ(EvaluateStreamedCurve(stream.clip, stream.cache, c.time, 1), c.curve1) << c.time;
+    }
+    // No more values than the output holds, and a curve the clip does not have reads 0.
+    float one[2] = {-1, -1};
+    EvaluateStreamedClip(stream.clip, stream.cache, 1.0f, one, 1);
+    EXPECT_FLOAT_EQ(one[0], 10.0f);
+    EXPECT_EQ(one[1], -1.0f);
+    EXPECT_EQ(EvaluateStreamedCurve(stream.clip, stream.cache, 1.0f, 2), 0.0f);
 }
 
 TEST(AnimatorRuntime, WeightedPoseSumsKeepAnIdentityResidueAndAddOppositeSignRotations)

@@ -2,6 +2,7 @@
 #include "Objects/Transfer/SerializedState.h"
 #include "Objects/Transfer/TransferNameConversions.h"
 #include "Objects/Transfer/TypeTree.h"
+#include "Tests/Objects/Transfer/StoredForm.h"
 #include "Tests/Physics/PhysicsTest.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -170,6 +171,12 @@ TEST_F(RaycastTest, ANonFiniteSizeMakesNoShape)
     EXPECT_TRUE(box->HasShape());
     RaycastHit hit;
     EXPECT_TRUE(m_Manager->Raycast({{0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 1.0f}}, 10.0f, hit, 0xFFFFFFFFu));
+
+    // So is a centre that is not a number.
+    box->SetCenter({0.0f, std::nanf(""), 0.0f});
+    gameObject.SendMessageToComponents(Messages::kForceRecreateCollider);
+    EXPECT_FALSE(box->HasShape());
+    EXPECT_EQ(log.Errors().size(), 2u);
 }
 
 TEST_F(RaycastTest, AShortLayerMatrixIsPaddedWithLayersThatCollideWithAll)
@@ -273,5 +280,34 @@ TEST_F(StoredFormTest, CollidersAndThePhysicsSettingsKeepTheirMaterialReferences
     // Settings stored under the field's old spelling are read as the bounce threshold.
     EXPECT_TRUE(
         TransferNameConversions::Get().HasFieldRename("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold"));
+}
+
+TEST_F(StoredFormTest, ABoxStoresItsSizeThenItsCentreAfterTheColliderFieldsAtVersionTwo)
+{
+    BoxCollider& box = MakeBox("Box", {0.0f, 0.0f, 0.0f}, {1.0f, 2.0f, 3.0f});
+    box.SetCenter({4.0f, 5.0f, 6.0f});
+    TypeTree tree;
+    TypeTreeTransfer describe(tree, kNoTransferFlags, &box, sizeof(box));
+    box.TransferTypeTree(describe);
+    EXPECT_EQ(tree.m_Version, 2);
+
+    dynamic_array<std::uint8_t> buffer;
+    MemoryCacheWriter sink(buffer);
+    BinaryWriteTransfer writer(sink, kNoTransferFlags);
+    box.TransferWrite(writer);
+    writer.FinishWriting();
+    const Bytes stored(buffer.begin(), buffer.end());
+    const Bytes fields = Pack(1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f);
+    ASSERT_GE(stored.size(), fields.size());
+    EXPECT_EQ(Bytes(stored.end() - static_cast<std::ptrdiff_t>(fields.size()), stored.end()), fields);
+
+    // Read back into a box of another size, it takes the stored size and centre.
+    BoxCollider& other = MakeBox("Other", {0.0f, 0.0f, 0.0f}, {9.0f, 9.0f, 9.0f});
+    MemoryCacheReader source(stored);
+    BinaryReadTransfer reader(source, 0, stored.size(), kNoTransferFlags);
+    other.TransferRead(reader);
+    reader.End();
+    EXPECT_EQ(other.GetSize(), Vector3f(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(other.GetCenter(), Vector3f(4.0f, 5.0f, 6.0f));
 }
 } // namespace

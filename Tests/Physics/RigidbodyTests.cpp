@@ -48,6 +48,18 @@ TEST_F(RigidbodyTest, BoxesMeetWhereTheirCentresPutThem)
     EXPECT_NEAR(PositionOf(box).y, -2.0f, 0.05f);
 }
 
+// The simulated box grows with its transform's scale: a floor made three times as tall after it was made holds a
+// dropped box at its new top, 1 above its transform.
+TEST_F(RigidbodyTest, AFloorScaledAfterItWasMadeHoldsABoxAtItsNewTop)
+{
+    BoxCollider& floor = MakeBox("Floor", {0.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 10.0f});
+    Rigidbody& box = MakeBody("Box", {0.0f, 3.0f, 0.0f});
+    Steps(1);
+    floor.GetGameObject()->GetTransform()->SetLocalScale({1.0f, 3.0f, 1.0f});
+    Steps(250);
+    EXPECT_NEAR(PositionOf(box).y, 1.5f, 0.05f);
+}
+
 TEST_F(RigidbodyTest, EachWrittenStepTellsTheBodysVelocityAndASleepingBodySaysNothing)
 {
     MakeBox("Floor", {0.0f, 0.0f, 0.0f}, {10.0f, 1.0f, 10.0f});

@@ -14,6 +14,26 @@ public class PhysicsTests
         return box;
     }
 
+    // A script reads back the centre and size it gave, each its own, and the ray sees the box where they put it.
+    [Test]
+    public void ABoxKeepsTheCentreAndSizeAScriptGivesIt()
+    {
+        var box = MakeButton("Button", Vector3.zero, new Vector3(4, 2, 0));
+        try
+        {
+            box.center = new Vector3(3, 0, 0);
+            Assert.AreEqual(new Vector3(3, 0, 0), box.center);
+            Assert.AreEqual(new Vector3(4, 2, 0), box.size);
+            RaycastHit hit;
+            Assert.IsTrue(Physics.Raycast(new Ray(new Vector3(4.5f, 0, -10), Vector3.forward), out hit, 20));
+            Assert.IsFalse(Physics.Raycast(new Ray(new Vector3(-1.5f, 0, -10), Vector3.forward), out hit, 20));
+        }
+        finally
+        {
+            Object.DestroyImmediate(box.gameObject);
+        }
+    }
+
     [Test]
     public void ARayFindsTheNearerOfTwoButtonsAndSeesAMoveAtOnce()
     {
