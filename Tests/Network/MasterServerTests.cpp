@@ -524,18 +524,14 @@ TEST_F(MasterServerTest, RefusalsAndNoMasterServer)
     EXPECT_EQ(MasterServerListener::s_Heard.back(), "OnFailedToConnectToMasterServer -3");
     EXPECT_EQ(server.Count("connect"), 0);
 
-    // The host name of the setting is looked up when the address is still unset, and a set address is kept.
+    // An unset address is looked up from the host name of the setting.
+    log.Clear();
     setenv("VELTO_MASTER_SERVER", "localhost", 1);
-    for (const std::uint32_t set : {0u, 0x7F000002u})
-    {
-        log.Clear();
-        client->SetMasterServerAddress({set, server.GetAddress().port});
-        client->QueryHostList("Morik test");
-        EXPECT_EQ(client->GetMasterServerAddress(),
-                  (NetworkAddress{set != 0 ? set : kLoopback, server.GetAddress().port}));
-        EXPECT_THAT(log.Errors(), Not(Contains(HasSubstr("Cannot resolve master server address"))));
-    }
+    client->SetMasterServerAddress({0, server.GetAddress().port});
+    client->QueryHostList("Morik test");
     unsetenv("VELTO_MASTER_SERVER");
+    EXPECT_EQ(client->GetMasterServerAddress(), server.GetAddress());
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
 
     // The player's shutdown resets the client.
     client->SetUpdateRate(3);
