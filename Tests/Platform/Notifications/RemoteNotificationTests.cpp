@@ -46,8 +46,9 @@ TEST(RemoteNotificationTests, AnAlertIsItsTextOrTheBodyAndShowViewOfAnObject)
 TEST(RemoteNotificationTests, EscapedCharactersReachTheAlertAsTheirUtf8)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {R"(\u0041\"\\\/)", "A\"\\/"},           {R"(caf\u00e9)", "caf\xC3\xA9"}, {R"(\u2605)", "\xE2\x98\x85"},
-        {R"(\ud83c\udfb5)", "\xF0\x9F\x8E\xB5"}, {R"(\t\n\b\f\r)", "\t\n\b\f\r"},
+        {R"(\u0041\"\\\/)", "A\"\\/"},           {R"(caf\u00e9)", "caf\xC3\xA9"},
+        {R"(\u2605)", "\xE2\x98\x85"},           {R"(\ud83c\udfb5)", "\xF0\x9F\x8E\xB5"},
+        {R"(\udbff\udfff)", "\xF4\x8F\xBF\xBF"}, {R"(\t\n\b\f\r)", "\t\n\b\f\r"},
     };
     for (const auto& [escaped, text] : cases)
     {
