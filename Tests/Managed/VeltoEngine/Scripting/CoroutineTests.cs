@@ -118,7 +118,8 @@ public class CoroutineTests
         waiting.StartCoroutine(waiting.Wait(next, "Last waiter"));
         for (int frame = 0; frame < 3; ++frame)
             yield return null;
-        Assert.AreEqual(new[] {"Beats done", "Last waiter resumed"}, Journal.Events("FixedUpdate", "Update", "LateUpdate"));
+        Assert.AreEqual(new[] {"Beats done", "Last waiter resumed"},
+                        Journal.Events("FixedUpdate", "Update", "LateUpdate"));
     }
 
     static void Restart(MonoBehaviour behaviour)
