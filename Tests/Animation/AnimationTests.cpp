@@ -246,13 +246,47 @@ TEST_F(AnimationTest, AClipTellsTheObjectsThatUseItOfEveryChange)
     EXPECT_FALSE(stays->node.IsInList());
 }
 
-TEST_F(AnimationTest, PlayOfAMissingStateReportsIt)
+TEST_F(AnimationTest, EveryWayOfPlayingAMissingStateReportsItAndChangesNothing)
 {
-    animation->AddClip(MakeClip("walk"));
-    LogCapture log;
-    EXPECT_FALSE(animation->Play("run", Animation::kStopSameLayer));
-    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("couldn't be found")));
-    EXPECT_TRUE(animation->Play("walk", Animation::kStopSameLayer));
+    animation->AddClip(MakeClip("walk", 1.0f, static_cast<int>(AnimationWrapMode::Loop)));
+    animation->Play("walk", Animation::kStopSameLayer);
+    const std::pair<const char*, std::function<void()>> calls[] = {
+        {"Play", [&] { EXPECT_TRUE(animation->Play("run", Animation::kStopAll)); }},
+        {"CrossFade", [&] { animation->CrossFade("run", 0.3f, Animation::kStopAll); }},
+        {"Blend", [&] { animation->Blend("run", 1.0f, 0.3f); }},
+        {"PlayQueued",
+         [&] { EXPECT_EQ(animation->PlayQueued("run", Animation::kPlayNow, Animation::kStopAll), nullptr); }},
+        {"CrossFadeQueued",
+         [&] {
+             EXPECT_EQ(animation->CrossFadeQueued("run", 0.3f, Animation::kPlayNow, Animation::kStopAll), nullptr);
+         }},
+    };
+    for (const auto& [name, call] : calls)
+    {
+        LogCapture log;
+        call();
+        EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("The animation state run could not be played because it "
+                                                        "couldn't be found!")))
+            << name;
+        animation->UpdateAnimation(0.1);
+        EXPECT_EQ(animation->GetStateCount(), 1) << name;
+        EXPECT_TRUE(animation->IsPlayingByName("walk")) << name;
+    }
+}
+
+TEST_F(AnimationTest, PlayInTheQueueModeWaitsForTheLayerAsAQueuedClone)
+{
+    animation->AddClip(MakeClip("walk", 1.0f, static_cast<int>(AnimationWrapMode::Once)));
+    animation->AddClip(MakeClip("wave", 5.0f, static_cast<int>(AnimationWrapMode::Once)));
+    animation->Play("walk", Animation::kStopSameLayer);
+    EXPECT_TRUE(animation->Play("wave", Animation::kQueuePlay));
+    ASSERT_NE(animation->GetState("wave - Queued Clone"), nullptr);
+    animation->UpdateAnimation(0.5);
+    EXPECT_FALSE(animation->IsPlayingByName("wave"));
+    EXPECT_TRUE(animation->IsPlayingByName("walk"));
+    animation->UpdateAnimation(1.0);
+    EXPECT_TRUE(animation->IsPlayingByName("wave"));
+    EXPECT_FALSE(animation->GetState("wave")->IsEnabled());
 }
 
 TEST_F(AnimationTest, OnceClipEndsInItsLastPose)

@@ -524,6 +524,15 @@ TEST_F(MasterServerTest, RefusalsAndNoMasterServer)
     EXPECT_EQ(MasterServerListener::s_Heard.back(), "OnFailedToConnectToMasterServer -3");
     EXPECT_EQ(server.Count("connect"), 0);
 
+    // An unset address is looked up from the host name of the setting.
+    log.Clear();
+    setenv("VELTO_MASTER_SERVER", "localhost", 1);
+    client->SetMasterServerAddress({0, server.GetAddress().port});
+    client->QueryHostList("Morik test");
+    unsetenv("VELTO_MASTER_SERVER");
+    EXPECT_EQ(client->GetMasterServerAddress(), server.GetAddress());
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
+
     // The player's shutdown resets the client.
     client->SetUpdateRate(3);
     client->OnQuitRequested();

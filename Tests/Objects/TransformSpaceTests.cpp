@@ -1,3 +1,4 @@
+#include "Tests/Support/MathMatchers.h"
 #include "Tests/Support/TransformTest.h"
 
 namespace
@@ -99,6 +100,30 @@ TEST_F(TransformSpaceTest, WorldSettersReachTheirTargetsUnderAParent)
 
     child.MoveLocalPointTo({0, 1, 0}, {1, 1, 1});
     EXPECT_THAT(child.TransformPointThroughHierarchy({1, 1, 1}), IsNear(Vector3f(0, 1, 0)));
+}
+
+TEST_F(TransformSpaceTest, TheUnnormalizedSettersKeepTheLengthOfTheProduct)
+{
+    Transform& parent = Place(nullptr, {1, 2, 3}, {0, 90, 0}, {1, 1, 1});
+    Transform& child = Place(&parent, {}, {}, {1, 1, 1});
+    std::vector<int> sent;
+    HierarchyProbe::s_OnMessage = [&](HierarchyProbe& probe, int flags) {
+        if (&probe == &ProbeOf(child))
+            sent.push_back(flags);
+    };
+    const Quaternionf doubled{0, 0, 0, 2};
+    const Quaternionf expected = Conjugate(parent.GetRotation()) * doubled;
+
+    child.SetRotationUnnormalized(doubled);
+    EXPECT_THAT(child.GetLocalRotation(), IsCloseTo(expected));
+    child.SetPositionAndRotationUnnormalized({7, 8, 9}, doubled * 2.0f);
+    EXPECT_THAT(child.GetLocalRotation(), IsCloseTo(expected * 2.0f));
+    EXPECT_THAT(child.GetPosition(), IsNear(Vector3f(7, 8, 9)));
+    EXPECT_THAT(sent, testing::ElementsAre(Transform::kRotationChanged,
+                                           Transform::kPositionChanged | Transform::kRotationChanged));
+
+    child.SetRotation(doubled);
+    EXPECT_THAT(child.GetLocalRotation(), IsCloseTo(expected * 0.5f));
 }
 
 TEST_F(TransformSpaceTest, DegenerateValuesGiveFiniteAnswers)

@@ -428,5 +428,17 @@ TEST_F(RigidbodyTest, RootMotionMovesAKinematicBodyAndSetsADynamicBodysVelocity)
     lift.ApplyAnimatorMove(up);
     EXPECT_TRUE(up.handled);
     EXPECT_EQ(lift.GetPosition(), Vector3f(0.0f, 7.0f, 0.0f));
+
+    // Under gravity the weight is the share of the fall the body keeps: at 0 the animation holds it up for the step.
+    constexpr float kStep = 0.02f;
+    for (const float weight : {0.0f, 0.5f, 1.0f})
+    {
+        Rigidbody& hopper = MakeBody("Hopper", {0.0f, 0.0f, 10.0f + 10.0f * weight});
+        AnimatorMove hop{{0.0f, deltaTime, 0.0f}, Quaternionf::kIdentity, weight, false};
+        hopper.ApplyAnimatorMove(hop);
+        const float before = hopper.GetVelocity().y;
+        Steps(1, kStep);
+        EXPECT_NEAR(hopper.GetVelocity().y - before, weight * m_Manager->GetGravity().y * kStep, 1e-3f) << weight;
+    }
 }
 } // namespace

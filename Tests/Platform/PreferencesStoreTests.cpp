@@ -37,13 +37,13 @@ TEST(PreferencesStoreTests, ValuesSurviveARestartWithTheirKinds)
         PreferencesStore store(path);
         store.SetInt("best@score", 41);
         store.SetFloat("volume", 0.25f);
-        store.SetString("player name", "A b\\c\nd");
+        store.SetString("player name", "A b\\c\nd\te\rf");
         ASSERT_TRUE(store.Save());
     }
     PreferencesStore store(path);
     EXPECT_EQ(store.GetInt("best_score", 0), 41);
     EXPECT_EQ(store.GetFloat("volume", 1.0f), 0.25f);
-    EXPECT_EQ(store.GetString("player name", ""), "A b\\c\nd");
+    EXPECT_EQ(store.GetString("player name", ""), "A b\\c\nd\te\rf");
     // A value of another kind reads as the default.
     EXPECT_EQ(store.GetInt("volume", 7), 7);
     EXPECT_EQ(store.GetFloat("best@score", 1.5f), 1.5f);

@@ -78,25 +78,42 @@ TEST(MonoScriptTests, BehavioursUpdateInTheirScriptsExecutionOrder)
 // A behaviour whose script cannot run tells why, and gets no instance.
 TEST(MonoScriptTests, ABehaviourWhoseScriptCannotRunSaysWhyAndHasNoInstance)
 {
+    enum class Script
+    {
+        OfTheClass,
+        ClassGoneFromTheAssemblies,
+        NeverRefreshed,
+        None,
+    };
     struct Case
     {
         const char* className;
+        Script script;
         std::string warning;
     };
-    // A script made for a class at run time has no asset name to show.
+    // A script made for a class at run time has no asset name to show, unless it is given one.
     const Case cases[] = {
-        {"AbstractLane",
+        {"AbstractLane", Script::OfTheClass,
          "The class in script file named 'AbstractLane' is abstract. Change script to be not abstract!"},
-        {"InvocationSubject",
+        {"InvocationSubject", Script::OfTheClass,
          "The class defined in the script file named '' is not derived from MonoBehaviour or ScriptableObject!"},
-        {nullptr, "The referenced script on this Behaviour is missing!"},
+        {"Recorder", Script::ClassGoneFromTheAssemblies,
+         "The class defined in script file named 'LaneScript' does not match the file name!"},
+        {nullptr, Script::NeverRefreshed, "The class in script file named '' is not yet initialized!"},
+        {nullptr, Script::None, "The referenced script on this Behaviour is missing!"},
     };
     for (const Case& example : cases)
     {
-        MonoScript* script =
-            example.className != nullptr
-                ? CreateMonoScriptForClass(ScriptingTestEngine::FindClass("VeltoEngine.Tests", example.className))
-                : nullptr;
+        MonoScript* script = nullptr;
+        if (example.className != nullptr)
+            script = CreateMonoScriptForClass(ScriptingTestEngine::FindClass("VeltoEngine.Tests", example.className));
+        else if (example.script == Script::NeverRefreshed)
+            script = CreateObject<MonoScript>();
+        if (example.script == Script::ClassGoneFromTheAssemblies)
+        {
+            script->SetName("LaneScript");
+            script->RebuildCache(nullptr);
+        }
         auto* behaviour = static_cast<MonoBehaviour*>(CreateObjectFromClassID(ClassID::MonoBehaviour));
         const LogCapture log;
 

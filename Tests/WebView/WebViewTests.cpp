@@ -207,6 +207,34 @@ TEST_F(WebViewTest, ScriptsOfThePageAndOfTheGameRunAndNavigateThroughTheSchemeRu
     EXPECT_THAT(TakeMessages(), ElementsAre(SentMessage{kObject, "CallFromJS", "from link"}));
 }
 
+// A reload asks the server for the page again and runs what comes back; a view showing nothing has nothing to reload.
+TEST_F(WebViewTest, AReloadFetchesThePageAgainAndABlankViewStaysBlank)
+{
+    const auto page = [](const char* version) {
+        return std::string("<html><head><script>location.href = 'velto:") + version + "';</script></head></html>";
+    };
+    WebViewPlugin* plugin = _WebViewPlugin_Init(kObject);
+    WebView& view = plugin->GetView();
+    const WebView::State idle = view.GetState();
+    _WebViewPlugin_ReloadURL(plugin);
+    EXPECT_EQ(view.GetState(), idle);
+    EXPECT_THAT(TakeMessages(), IsEmpty());
+
+    Serve("/versioned.html", page("first"));
+    _WebViewPlugin_LoadURL(plugin, Url("/versioned.html").c_str());
+    WaitForLoad(view);
+    EXPECT_THAT(TakeMessages(), Contains(SentMessage{kObject, "CallFromJS", "first"}));
+
+    Serve("/versioned.html", page("second"));
+    _WebViewPlugin_ReloadURL(plugin);
+    EXPECT_EQ(view.GetState(), WebView::State::Loading);
+    WaitForLoad(view);
+    EXPECT_EQ(view.GetAddress(), Url("/versioned.html"));
+    EXPECT_THAT(TakeMessages(),
+                ElementsAre(SentMessage{kObject, "CallOnFinish", ""}, SentMessage{kObject, "CallFromJS", "second"}));
+    _WebViewPlugin_Destroy(plugin);
+}
+
 // Pages whose scripts navigate as soon as they load, to themselves or to each other, load only a few times in a row;
 // a touch from the player lets the page go on as far again.
 TEST_F(WebViewTest, APageNavigatesByItselfOnlyAFewTimesInARowUntilThePlayerTouchesIt)

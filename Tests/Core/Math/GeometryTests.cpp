@@ -83,6 +83,12 @@ TEST(Intersection, TouchingCountsOnlyForPlanesAndTheInclusiveTest)
     EXPECT_TRUE(IntersectAABBPlaneBounds(kUnitBox, xAtMostMinusHalf));
     EXPECT_TRUE(IntersectSpherePlaneBounds({}, 1, touched));
     EXPECT_FALSE(IntersectSpherePlaneBounds({}, 0.9f, touched));
+
+    // The faces of the cube from -1 to 1; the last one, z at most 1, is the one the sphere nears.
+    const Plane cube[] = {XAtLeast(-1),           {-Vector3f::kXAxis, 1}, {Vector3f::kYAxis, 1},
+                          {-Vector3f::kYAxis, 1}, {Vector3f::kZAxis, 1},  {-Vector3f::kZAxis, 1}};
+    EXPECT_TRUE(IntersectSphereFrustum({0, 0, 2}, 1, cube));
+    EXPECT_FALSE(IntersectSphereFrustum({0, 0, 2}, 0.9f, cube));
 }
 
 TEST(Intersection, TheMaskChoosesWhichPlanesAreTested)

@@ -125,4 +125,8 @@ TEST(Matrix, StridedTransformsTouchOnlyTheirVectors)
     Matrix4x4f::TransformPoints3x3(matrix, in, sizeof(Vector3f), out, sizeof(Vector4f), 1);
     Matrix4x4f::TransformPoints3x3(matrix, in, sizeof(Vector3f), out, sizeof(Vector4f), -1);
     EXPECT_THAT(out, testing::ElementsAre(Vector4f(2, 4, 6, 7), Vector4f(9, 11, 13, 8)));
+
+    Vector3f packed[] = {Vector3f::kZero, Vector3f::kZero};
+    Matrix4x4f::TransformPoints3x3(matrix, in, packed, 2);
+    EXPECT_THAT(packed, testing::ElementsAre(Vector3f(2, 4, 6), Vector3f(8, 10, 12)));
 }

@@ -10,6 +10,9 @@ TEST(NumberTextTest, IntegersStopAtOtherCharactersAndSaturate)
     EXPECT_EQ(StringToInt(" -12px"), -12);
     EXPECT_EQ(StringToInt("none"), 0);
     EXPECT_EQ(StringToInt("4294967297"), INT_MAX);
+    EXPECT_EQ(IntToString(INT_MIN), "-2147483648");
+    EXPECT_EQ(IntToString(0), "0");
+    EXPECT_EQ(StringToInt(IntToString(INT_MAX)), INT_MAX);
 }
 
 TEST(NumberTextTest, FloatsAreOnlySignDigitsAndPoint)

@@ -18,6 +18,16 @@ TEST(StringsTest, ComparisonFoldsOnlyAsciiLettersAndTreatsBytesAsSigned)
     EXPECT_EQ(ToLower("@AZ[\xC3\x89"), "@az[\xC3\x89");
 }
 
+TEST(StringsTest, APrefixMatchesByteForByte)
+{
+    const std::tuple<const char*, const char*, bool> cases[] = {
+        {"Morik", "Mo", true},  {"Morik", "Morik", true}, {"Morik", "", true},
+        {"Mo", "Morik", false}, {"morik", "Mo", false},   {"Morik", "or", false},
+    };
+    for (const auto& [text, prefix, begins] : cases)
+        EXPECT_EQ(BeginsWith(text, prefix), begins) << text << " / " << prefix;
+}
+
 TEST(StringsTest, AnAddressForTheLogHidesThePlayersKeyAndPassword)
 {
     const std::pair<const char*, const char*> cases[] = {

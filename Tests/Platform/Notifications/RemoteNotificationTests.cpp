@@ -42,6 +42,25 @@ TEST(RemoteNotificationTests, AnAlertIsItsTextOrTheBodyAndShowViewOfAnObject)
     EXPECT_EQ(object.userInfo->Find("id")->GetNumber(), 7.0);
 }
 
+// Escapes in a payload's text come out as the characters they name, in UTF-8 of one to four bytes.
+TEST(RemoteNotificationTests, EscapedCharactersReachTheAlertAsTheirUtf8)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(\u0041\"\\\/)", "A\"\\/"},           {R"(caf\u00e9)", "caf\xC3\xA9"},
+        {R"(\u2605)", "\xE2\x98\x85"},           {R"(\ud83c\udfb5)", "\xF0\x9F\x8E\xB5"},
+        {R"(\udbff\udfff)", "\xF4\x8F\xBF\xBF"}, {R"(\t\n\b\f\r)", "\t\n\b\f\r"},
+    };
+    for (const auto& [escaped, text] : cases)
+    {
+        const std::string json = std::string(R"({"aps": {"alert": ")") + escaped + R"("}})";
+        EXPECT_EQ(Read(json).alertBody, text) << escaped;
+    }
+    // A key given twice keeps its last value.
+    const RemoteNotification twice = Read(R"({"aps": {"badge": 1, "badge": 2, "alert": true}})");
+    EXPECT_EQ(twice.badge, 2);
+    EXPECT_EQ(twice.alertBody, "");
+}
+
 // An alert that is missing, or of a kind no alert takes, leaves the body empty; so do a body and a sound that are no
 // text. A badge is read as the device reads numbers.
 TEST(RemoteNotificationTests, ValuesOfTheWrongKindLeaveTheirDefaults)

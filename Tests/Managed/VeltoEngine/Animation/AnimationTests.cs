@@ -65,6 +65,32 @@ public class AnimationTests
         Assert.IsTrue(animation.IsPlaying("move"));
     }
 
+    // Each flag reads back what was set, whatever the other holds.
+    [Test]
+    public void PlayAutomaticallyAndAnimatePhysicsAreKeptApart()
+    {
+        Animation animation;
+        AnimatedFields fields;
+        GameObject mover = MakeMover(out animation, out fields);
+        try
+        {
+            foreach (bool play in new[] {false, true})
+            {
+                foreach (bool physics in new[] {true, false})
+                {
+                    animation.playAutomatically = play;
+                    animation.animatePhysics = physics;
+                    Assert.AreEqual(play, animation.playAutomatically, "play " + play + ", physics " + physics);
+                    Assert.AreEqual(physics, animation.animatePhysics, "play " + play + ", physics " + physics);
+                }
+            }
+        }
+        finally
+        {
+            Object.DestroyImmediate(mover);
+        }
+    }
+
     [Test]
     public void SamplingPosesTheObjectWithoutAComponent()
     {

@@ -92,6 +92,42 @@ public class CoroutineTests
                                      "Currently only one coroutine can wait for another coroutine!"));
     }
 
+    // Deactivating either side of a wait stops its coroutines and ends the waiter: it never resumes.
+    [PlayTest(MaxFrames = 12)]
+    public IEnumerator AWaitEndsForGoodWhenEitherSideStopsItsCoroutines()
+    {
+        var waiting = (Waiter)Play.AddScript("Waiting", typeof(Waiter));
+        var awaited = (Waiter)Play.AddScript("Awaited", typeof(Waiter));
+        Coroutine beats = awaited.StartCoroutine(awaited.Beats(2));
+        waiting.StartCoroutine(waiting.Wait(beats, "Stopped waiter"));
+        yield return null;
+        Restart(waiting);
+        for (int frame = 0; frame < 3; ++frame)
+            yield return null;
+        Assert.AreEqual(new[] {"Beats done"}, Journal.Events("FixedUpdate", "Update", "LateUpdate"));
+
+        Journal.entries.Clear();
+        Coroutine endless = awaited.StartCoroutine(awaited.Beats(1000));
+        waiting.StartCoroutine(waiting.Wait(endless, "Abandoned waiter"));
+        yield return null;
+        Restart(awaited);
+        // The waiter was let go with the stopped coroutine, so a new wait on a new coroutine is the only one.
+        Coroutine next = awaited.StartCoroutine(awaited.Beats(1));
+        waiting.StartCoroutine(waiting.Wait(next, "New waiter"));
+        Restart(waiting);
+        waiting.StartCoroutine(waiting.Wait(next, "Last waiter"));
+        for (int frame = 0; frame < 3; ++frame)
+            yield return null;
+        Assert.AreEqual(new[] {"Beats done", "Last waiter resumed"},
+                        Journal.Events("FixedUpdate", "Update", "LateUpdate"));
+    }
+
+    static void Restart(MonoBehaviour behaviour)
+    {
+        Play.SetActive(behaviour, false);
+        Play.SetActive(behaviour, true);
+    }
+
     [PlayTest(MaxFrames = 3)]
     public IEnumerator YieldingAFinishedCoroutineGoesOnAtOnce()
     {

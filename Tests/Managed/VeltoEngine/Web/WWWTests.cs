@@ -617,6 +617,8 @@ public class WWWTests
 
             Assert.IsNull(cached.error);
             Assert.AreEqual(1.0f, cached.progress);
+            // A cached download sends nothing up.
+            Assert.AreEqual(0.0f, cached.uploadProgress);
             AssetBundle fromCache = cached.assetBundle;
             Assert.IsNotNull(fromCache);
             Assert.AreEqual(mainName, fromCache.mainAsset.name);
