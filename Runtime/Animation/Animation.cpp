@@ -284,11 +284,11 @@ AnimationState* Animation::QueueState(AnimationState& state, float fadeLength, i
 bool Animation::Play(std::string_view name, int mode)
 {
     AnimationState* state = GetState(name);
-    // A script's Play answers true even for a name without a state; the error says what went wrong.
+    // A name without a state answers false besides the error: a failed play is not reported as done.
     if (state == nullptr)
     {
         LogNotFound(name);
-        return true;
+        return false;
     }
     if (mode == kQueuePlay)
         QueueState(*state, 0.0f, kCompleteOthers, kStopSameLayer);

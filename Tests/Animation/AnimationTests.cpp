@@ -251,7 +251,7 @@ TEST_F(AnimationTest, EveryWayOfPlayingAMissingStateReportsItAndChangesNothing)
     animation->AddClip(MakeClip("walk", 1.0f, static_cast<int>(AnimationWrapMode::Loop)));
     animation->Play("walk", Animation::kStopSameLayer);
     const std::pair<const char*, std::function<void()>> calls[] = {
-        {"Play", [&] { EXPECT_TRUE(animation->Play("run", Animation::kStopAll)); }},
+        {"Play", [&] { EXPECT_FALSE(animation->Play("run", Animation::kStopAll)); }},
         {"CrossFade", [&] { animation->CrossFade("run", 0.3f, Animation::kStopAll); }},
         {"Blend", [&] { animation->Blend("run", 1.0f, 0.3f); }},
         {"PlayQueued",
