@@ -277,6 +277,28 @@ public class FontAtlasTests
         }
     }
 
+    // A font without an atlas prints its glyphs from the page rectangle set on it, in its texture's units.
+    [Test]
+    public void GlyphsPrintFromThePageRectangleSetOnTheFont()
+    {
+        UIBitmapFont font = TestFonts.MakeBlockFont();
+        var verts = new UIKitList<Vector3>();
+        var uvs = new UIKitList<Vector2>();
+        var cols = new UIKitList<Color32>();
+        try
+        {
+            font.uvRect = new Rect(0.5f, 0.5f, 0.5f, 0.5f);
+            Assert.AreEqual(new Rect(0.5f, 0.5f, 0.5f, 0.5f), font.uvRect);
+            font.PrintText("A", kWhite, verts, uvs, cols, false, UISymbolStyle.None, UITextAlignment.Left, 0, false);
+            Assert.AreEqual(new Vector2(0.5f + 0.5f / 32, 1f - 0.5f / 32), uvs[3], "the glyph's corner in the quarter");
+            Assert.AreEqual(new Vector2(0.5f + 2.5f / 32, 1f - 3.5f / 32), uvs[1], "4 x 6 texels at half scale");
+        }
+        finally
+        {
+            TestFonts.Destroy(font);
+        }
+    }
+
     // A new material given to the atlas reaches the labels printed from it: their batch draws with it.
     [PlayTest(MaxFrames = 3)]
     public IEnumerator AnAtlasGivenANewMaterialRedrawsItsLabels()
