@@ -1,5 +1,6 @@
 using System.Collections;
 using System.Collections.Generic;
+using System.Globalization;
 using NUnit.Framework;
 using VeltoEngine;
 using VeltoEngine.Testing;
@@ -391,13 +392,45 @@ public class SceneBehaviourTests : ScreenTest
         Object.DestroyImmediate(label.gameObject);
     }
 
-    [PlayTest(MaxFrames = 10)]
-    public IEnumerator AFrameRateLabelWithoutItsLabelStops()
+    // Each interval (here 0.06 s, three frames of the test clock's 40 a second) the label shows the mean rate of
+    // its frames, and the next interval starts afresh: the second shows 40 again. Without its label it stops.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator AFrameRateLabelShowsEachIntervalsMeanRateAndWithoutItsLabelStops()
     {
         var fps = new GameObject("Fps").AddComponent<FpsLabel>();
-        yield return null;
-        Assert.IsFalse(fps.enabled);
-        Object.DestroyImmediate(fps.gameObject);
+        var shown = new GameObject("Label").AddComponent<UITextWidget>();
+        var unlabelled = new GameObject("Unlabelled").AddComponent<FpsLabel>();
+        try
+        {
+            fps.label = shown;
+            fps.updateInterval = 0.06f;
+            shown.text = "";
+            // At half speed the scaled interval lasts five frames, and the rate shown is still the frames'.
+            for (int interval = 0; interval < 3; ++interval)
+            {
+                Time.timeScale = interval == 2 ? 0.5f : 1f;
+                int frames = 0;
+                while (shown.text == "" && frames < 8)
+                {
+                    yield return null;
+                    ++frames;
+                }
+                Assert.AreEqual(interval == 2 ? 5 : 3, frames, "frames of interval " + interval);
+                // The first interval's first frame is the one the test started in, which took its own time.
+                if (interval != 0)
+                    Assert.AreEqual((1f / Play.frameSeconds).ToString("F1", CultureInfo.InvariantCulture) + " FPS",
+                                    shown.text, "interval " + interval);
+                shown.text = "";
+            }
+            Assert.IsFalse(unlabelled.enabled);
+        }
+        finally
+        {
+            Time.timeScale = 1f;
+            Object.DestroyImmediate(fps.gameObject);
+            Object.DestroyImmediate(shown.gameObject);
+            Object.DestroyImmediate(unlabelled.gameObject);
+        }
     }
 
     [PlayTest(MaxFrames = 10)]
