@@ -135,6 +135,47 @@ public class EnhanceScreenTests : ScreenTest
         Assert.IsNotNull(ItemOf(4));
     }
 
+    // The sort strip, made as the screen builds: a tab for all cards, then one for each group of the card list, each
+    // a clone of the tab prefab in the strip's grid that tells the screen when chosen and drags the strip's scroller.
+    [PlayTest]
+    public IEnumerator TheSortStripHasATabForAllCardsThenOneForEachGroup()
+    {
+        var tabPrefab = new GameObject("SortTab");
+        try
+        {
+            tabPrefab.AddComponent<CategoryTab>().label = CardFixtures.Child<UITextWidget>(tabPrefab, "Label");
+            tabPrefab.AddComponent<UIScrollRelay>();
+            screen.sortList = CardFixtures.Child<CategoryTabList>(screen.gameObject, "Sorts");
+            screen.sortList.gameObject.AddComponent<UIGridLayout>().perLine = 0;
+            screen.sortList.tabPrefab = tabPrefab;
+            screen.sortList.scrollTarget = CardFixtures.Child<UIMomentumScroller>(screen.gameObject, "Strip");
+            foreach (object frame in UntilBuilt(8))
+                yield return frame;
+
+            CategoryTab[] tabs = screen.sortList.GetComponentsInChildren<CategoryTab>(true);
+            Assert.AreEqual(new[] { UserInfo.AllAttributes, "flame", "wave" }, tabs.Select(tab => tab.value).ToArray());
+            Assert.AreEqual(new[] { LanguageTable.Localize(CardTexts.AllCardsLabelKey), "flame", "wave" },
+                            tabs.Select(tab => tab.label.text).ToArray());
+            foreach (CategoryTab tab in tabs)
+            {
+                Assert.AreSame(screen.gameObject, tab.target, tab.value);
+                Assert.AreSame(screen.sortList.transform, tab.transform.parent, tab.value);
+                Assert.AreEqual(Vector3.one, tab.transform.localScale, tab.value);
+                Assert.AreSame(screen.sortList.scrollTarget, tab.GetComponent<UIScrollRelay>().targetScroller, tab.value);
+            }
+            Assert.AreNotEqual(tabs[0].transform.localPosition, tabs[2].transform.localPosition, "laid out in the grid");
+
+            tabs[2].Select();
+            foreach (object frame in UntilBuilt(1))
+                yield return frame;
+            Assert.AreEqual("wave", screen.sortKey, "a tab sorts the grid");
+        }
+        finally
+        {
+            Object.DestroyImmediate(tabPrefab);
+        }
+    }
+
     [PlayTest]
     public IEnumerator ABaseTakesMaterialsOfItsGroupOnlyAndOnlyAsManyAsTheRowHolds()
     {
