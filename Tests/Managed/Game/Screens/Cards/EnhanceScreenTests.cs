@@ -390,7 +390,8 @@ public class EnhanceScreenTests : ScreenTest
         Assert.IsTrue(screen.panelFade.enabled, "the fade runs again with the panel closed");
     }
 
-    // The card detail popup, opened on a card of the grid, shows its numbers and chooses it for the screen.
+    // The card detail popup, opened on a card of the grid, shows its numbers and chooses it for the screen; a tap on
+    // a card opens it.
     [PlayTest]
     public IEnumerator TheDetailPopupShowsACardAndChoosesItForTheScreen()
     {
@@ -421,6 +422,29 @@ public class EnhanceScreenTests : ScreenTest
         dialog.ShowCardDefinition(screen.cardList.FindCard(201));
         Assert.IsTrue(dialog.showDefinitionOnly);
         Assert.AreEqual("1", dialog.levelLabel.text, "a definition leaves the numbers as they were");
+
+        // A tap on a card of the grid opens the registry's detail panel on that card, its definition and its song.
+        var registry = new GameObject("Registry").AddComponent<PanelRegistry>();
+        try
+        {
+            registry.panelNames = new[] { CardTexts.DetailPanelName };
+            registry.panels.Add(dialog.gameObject);
+            registry.loadBegun = true;
+            SlideTween slide = dialog.gameObject.AddComponent<SlideTween>();
+            slide.slidingOut = true;
+            dialog.songLabel.text = "";
+            screen.SendMessage("OnCardTapped", ItemOf(4));
+            Assert.AreEqual(4, dialog.card.uid);
+            Assert.IsFalse(dialog.showDefinitionOnly);
+            Assert.AreEqual("2", dialog.levelLabel.text);
+            Assert.AreEqual(screen.musicList.FindMusic(2).name, dialog.songLabel.text, "the song of its group");
+            Assert.IsFalse(slide.slidingOut, "the panel slides in");
+        }
+        finally
+        {
+            PanelRegistry.ClearInstance();
+            Object.DestroyImmediate(registry.gameObject);
+        }
     }
 }
 }
