@@ -51,12 +51,11 @@ public class EnhanceScreenTests : ScreenTest
         screen.cardGrid.itemPrefab = prefab;
         screen.cardGrid.clickTarget = root;
         screen.materialSlots = CardFixtures.Child<MaterialSlots>(root, "Materials");
+        // Each slot finds its picture as it wakes.
         screen.materialSlots.slots = new[] {
-            CardFixtures.Child<CardSlot>(screen.materialSlots.gameObject, "Slot0"),
-            CardFixtures.Child<CardSlot>(screen.materialSlots.gameObject, "Slot1"),
+            CardFixtures.Child<UITextureWidget>(screen.materialSlots.gameObject, "Slot0").gameObject.AddComponent<CardSlot>(),
+            CardFixtures.Child<UITextureWidget>(screen.materialSlots.gameObject, "Slot1").gameObject.AddComponent<CardSlot>(),
         };
-        foreach (CardSlot slot in screen.materialSlots.slots)
-            slot.gameObject.AddComponent<UITextureWidget>();
         screen.baseSlot = CardFixtures.Child<BaseCardSlot>(root, "Base");
         screen.baseSlot.levelLabel = CardFixtures.Child<UITextWidget>(root, "BaseLevel");
         screen.baseSlot.picture = CardFixtures.Child<UITextureWidget>(root, "BasePicture");
@@ -173,6 +172,34 @@ public class EnhanceScreenTests : ScreenTest
         finally
         {
             Object.DestroyImmediate(tabPrefab);
+        }
+    }
+
+    // A card item dropped on the material area is chosen as a tap on the choose button would: the first as the
+    // base, the next as a material with its item's picture. What is not a draggable card item is ignored.
+    [PlayTest]
+    public IEnumerator ADroppedCardItemIsChosenWithItsPicture()
+    {
+        foreach (object frame in UntilBuilt(8))
+            yield return frame;
+        var picture = new Texture2D(2, 2);
+        try
+        {
+            screen.SendMessage("OnCardDropped", new GameObject("Loose"));
+            screen.SendMessage("OnCardDropped", screen.baseSlot.gameObject);
+            Assert.IsFalse(screen.HasBaseCard(), "nothing to choose");
+
+            screen.SendMessage("OnCardDropped", ItemOf(2));
+            Assert.IsTrue(screen.baseSlot.Holds(2));
+            ItemOf(3).GetComponent<HoldToDragTrigger>().iconWidget.texture = picture;
+            screen.SendMessage("OnCardDropped", ItemOf(3));
+            Assert.IsTrue(screen.materialSlots.Contains(3));
+            Assert.AreSame(picture, screen.materialSlots.GetTextures()[0], "the dragged item's picture");
+        }
+        finally
+        {
+            Object.DestroyImmediate(GameObject.Find("Loose"));
+            Object.DestroyImmediate(picture);
         }
     }
 
