@@ -203,6 +203,61 @@ public class EnhanceScreenTests : ScreenTest
         }
     }
 
+    // EVOLVE on the detail: a card that never evolves is refused with the reason and nothing is sent; one at its top
+    // level is sent, and once the server's profile is in the detail shows what it became, or dashes when the profile
+    // does not hold that card.
+    [PlayTest]
+    public IEnumerator AnEvolvedCardShowsAsWhatItBecameOrAsGone()
+    {
+        foreach (object frame in UntilBuilt(8))
+            yield return frame;
+        GameFlowManager flow = Overlays.OverlayTests.Make<GameFlowManager>("Dialog");
+        flow.messageLabel = Overlays.OverlayTests.AddLabel(flow);
+        var dialog = CardFixtures.Child<CardDetailDialog>(screen.gameObject, "Detail");
+        dialog.levelLabel = CardFixtures.Child<UITextWidget>(dialog.gameObject, "Level");
+        dialog.percentLabel = CardFixtures.Child<UITextWidget>(dialog.gameObject, "Percent");
+        try
+        {
+            UserInfo.MyCard card = ItemOf(2).GetComponent<CardItem>().card;
+            CardList.CardInfo info = screen.cardList.FindCard(102);
+            dialog.Show(screen, card, null, info, null);
+            dialog.SendCardAction();
+            StringAssert.EndsWith(string.Format(LanguageTable.Localize(CardTexts.EvolveNeverKey), info.name),
+                                  flow.messageLabel.text);
+
+            info.evolves = 1;
+            dialog.SendCardAction();
+            StringAssert.EndsWith(string.Format(LanguageTable.Localize(CardTexts.EvolveAtTopKey), info.name,
+                                                card.maxLevel, card.level),
+                                  flow.messageLabel.text, "below its top level");
+            Assert.IsFalse(WebServer.RequestTargets().Any(target => target.StartsWith("/api/evolve")), "nothing sent");
+            card.level = card.maxLevel;
+            Server.GameData.Serve("api/evolve", "{\"cards\":[{\"uid\":6,\"cardId\":103}]}");
+            Server.GameData.Serve("api/profile", CardServerData.Profile.Replace("\"uid\":2,\"cardId\":102,\"level\":1",
+                                                                            "\"uid\":6,\"cardId\":103,\"level\":7"));
+            dialog.SendCardAction();
+            foreach (object frame in Wait.Until(() => dialog.card != null && dialog.card.uid == 6, "the evolved card"))
+                yield return frame;
+            Assert.AreEqual("7", dialog.levelLabel.text);
+            CollectionAssert.Contains(WebServer.RequestTargets(), "/api/evolve?player=P1&card=2");
+            StringAssert.EndsWith(LanguageTable.Localize(CardTexts.CardActionDoneKey), flow.messageLabel.text);
+
+            // The profile the server sends next has no card 9.
+            Server.GameData.Serve("api/evolve", "{\"cards\":[{\"uid\":9,\"cardId\":103}]}");
+            screen.cardList.FindCard(103).evolves = 1;
+            dialog.card.level = dialog.card.maxLevel;
+            dialog.SendCardAction();
+            foreach (object frame in Wait.Until(() => dialog.card == null, "the card gone"))
+                yield return frame;
+            Assert.AreEqual(new[] { GameUtil.UnknownValue, GameUtil.UnknownValue },
+                            new[] { dialog.levelLabel.text, dialog.percentLabel.text });
+        }
+        finally
+        {
+            Object.DestroyImmediate(flow.gameObject);
+        }
+    }
+
     [PlayTest]
     public IEnumerator ABaseTakesMaterialsOfItsGroupOnlyAndOnlyAsManyAsTheRowHolds()
     {
