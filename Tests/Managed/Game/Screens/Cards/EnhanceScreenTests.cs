@@ -258,6 +258,24 @@ public class EnhanceScreenTests : ScreenTest
         }
     }
 
+    // A profile that does not come after a change leaves nothing to show or choose: the counts read as unknown, the
+    // grid and the choice are empty, and the screen asks the server again at the next use.
+    [PlayTest]
+    public IEnumerator AProfileThatDoesNotComeAfterAChangeLeavesTheScreenUnknown()
+    {
+        foreach (object frame in UntilBuilt(8))
+            yield return frame;
+        Choose(1);
+        WebServer.ServeStatus("/api/profile", 500, System.Text.Encoding.UTF8.GetBytes("{}"));
+        screen.RefreshProfile();
+        foreach (object frame in Wait.Until(() => screen.ownedCountLabel.text == GameUtil.UnknownValue, "unknown"))
+            yield return frame;
+        Assert.AreEqual(GameUtil.UnknownValue, screen.capacityLabel.text);
+        Assert.AreEqual(0, screen.cardGrid.transform.childCount, "no card to choose");
+        Assert.IsFalse(screen.HasBaseCard());
+        Assert.IsTrue(screen.AskedAgain(), "the next use loads again");
+    }
+
     [PlayTest]
     public IEnumerator ABaseTakesMaterialsOfItsGroupOnlyAndOnlyAsManyAsTheRowHolds()
     {
