@@ -1,6 +1,7 @@
 using System.Collections;
 using System.Collections.Generic;
 using System.Globalization;
+using System.Linq;
 using NUnit.Framework;
 using VeltoEngine;
 using VeltoEngine.Testing;
@@ -164,6 +165,64 @@ public class SceneBehaviourTests : ScreenTest
             if (panel != null)
                 Object.DestroyImmediate(panel);
         }
+    }
+
+    // On a screen one press closes one open popup, however many screen components see it, and the scene and its
+    // history stay; the next press closes the other; under the busy sign a press does nothing. (Which popup lies on
+    // top goes by their cameras' depths, which scenes set.)
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator OnAScreenTheBackKeyFirstClosesTheOpenPopupsOneAtATime()
+    {
+        var popups = new[] { new GameObject("LowerPopup").AddComponent<PopupWindow>(),
+                             new GameObject("UpperPopup").AddComponent<PopupWindow>() };
+        var handler = new GameObject("Screen").AddComponent<BackKeyHandler>();
+        var other = new GameObject("OtherScreen").AddComponent<BackKeyHandler>();
+        BusyOverlay busy = Overlays.OverlayTests.Make<BusyOverlay>("Busy");
+        try
+        {
+            SaveData.ClearSceneHistory();
+            SaveData.PushSceneHistory("NoSuchScene");
+            SaveData.PushSceneHistory(Application.loadedLevelName);
+            foreach (PopupWindow popup in popups)
+            {
+                popup.gameObject.AddComponent<SlideTween>();
+                new GameObject("Body").transform.parent = popup.transform;
+            }
+            string loaded = Application.loadedLevelName;
+            yield return null;
+            BusyOverlay.Show(true);
+            Press(handler);
+            Assert.AreEqual(2, popups.Count(popup => popup.IsOpen()), "nothing closes under the busy sign");
+            BusyOverlay.Hide(true);
+            yield return null;
+
+            for (int open = 1; open >= 0; --open)
+            {
+                Press(handler, other);
+                Assert.AreEqual(open, popups.Count(popup => popup.IsOpen()), "one a press");
+                yield return null;
+            }
+            Assert.AreEqual(loaded, Application.loadedLevelName, "the screen stays");
+            Assert.AreEqual(loaded, SaveData.PopSceneHistory(), "the history untouched");
+        }
+        finally
+        {
+            SaveData.ClearSceneHistory();
+            foreach (PopupWindow popup in popups)
+                Object.DestroyImmediate(popup.gameObject);
+            Object.DestroyImmediate(handler.gameObject);
+            Object.DestroyImmediate(other.gameObject);
+            Object.DestroyImmediate(busy.gameObject);
+        }
+    }
+
+    // The press is seen in the frame it goes down, so the handler takes that frame's look at once.
+    static void Press(params BackKeyHandler[] handlers)
+    {
+        Device.SetKey((int)KeyCode.Escape, true);
+        foreach (BackKeyHandler handler in handlers)
+            handler.SendMessage("Update", null, SendMessageOptions.RequireReceiver);
+        Device.SetKey((int)KeyCode.Escape, false);
     }
 
     // A disabled handler and a panel whose popup is gone do nothing; on a screen the back loads the scene before
