@@ -195,6 +195,110 @@ public class FontAtlasTests
         Destroy(font, atlas);
     }
 
+    // A pixel-perfect label is the font's size times its pixel scale: the font's own, clamped to 0.25..4, without
+    // an atlas; the atlas's with one, which the font's setter then sets; and a replaced font's from its replacement.
+    [Test]
+    public void APixelScaleSizesPixelPerfectLabelsFromTheFontOrItsAtlas()
+    {
+        UIImageAtlas atlas;
+        UIBitmapFont font = MakeAtlasFont(out atlas, new Rect(32, 0, 32, 32));
+        UIBitmapFont own = TestFonts.MakeBlockFont();
+        UIBitmapFont replaced = TestFonts.MakeBlockFont();
+        UITextWidget label = TestFonts.AddLabel(own, stage.root.transform, Vector2.zero, "A");
+        try
+        {
+            foreach (float[] row in new[] { new[] { 2f, 2f }, new[] { 10f, 4f }, new[] { 0.1f, 0.25f } })
+            {
+                own.pixelScale = row[0];
+                label.SnapToPixels();
+                Assert.AreEqual(row[1], own.pixelScale, "set to " + row[0]);
+                Assert.AreEqual(new Vector3(8 * row[1], 8 * row[1], 1f), label.cachedTransform.localScale,
+                                "a label of the font set to " + row[0]);
+            }
+
+            font.pixelScale = 3f;
+            Assert.AreEqual(3f, atlas.pixelScale, "the atlas takes it");
+            atlas.pixelScale = 2f;
+            label.font = font;
+            label.SnapToPixels();
+            Assert.AreEqual(2f, font.pixelScale, "the atlas's");
+            Assert.AreEqual(new Vector3(16f, 16f, 1f), label.cachedTransform.localScale);
+
+            replaced.replacement = own;
+            replaced.pixelScale = 1.5f;
+            Assert.AreEqual(1.5f, own.pixelScale, "the replacement takes it");
+            Assert.AreEqual(1.5f, replaced.pixelScale);
+        }
+        finally
+        {
+            Object.DestroyImmediate(label.gameObject);
+            replaced.replacement = null;
+            TestFonts.Destroy(replaced);
+            TestFonts.Destroy(own);
+            Destroy(font, atlas);
+        }
+    }
+
+    // Whether a font draws with a sprite: its page and its symbols' sprites. Removing or renaming a symbol changes
+    // what the text reads as a symbol.
+    [Test]
+    public void AFontUsesItsPageAndSymbolSpritesAndSymbolsCanBeRenamedOrRemoved()
+    {
+        UIImageAtlas atlas;
+        UIBitmapFont font = MakeAtlasFont(out atlas, new Rect(32, 0, 32, 32));
+        try
+        {
+            var cases = new[] { new object[] { null, false }, new object[] { "", false }, new object[] { "Glyphs", true },
+                                new object[] { "Star", true }, new object[] { "star", false },
+                                new object[] { "Missing", false } };
+            foreach (object[] row in cases)
+                Assert.AreEqual(row[1], font.UsesSprite((string)row[0]), "uses " + (row[0] ?? "null"));
+            UIBitmapFont pageless = TestFonts.MakeBlockFont();
+            // As loaded from data, where a font without a page sprite keeps an empty name.
+            pageless.spriteName = "";
+            Assert.IsFalse(pageless.UsesSprite(""), "an empty name, even by a font whose page name is empty");
+            TestFonts.Destroy(pageless);
+
+            font.RenameSymbol(":)", ";)");
+            Assert.AreEqual(new Vector2(18f / 8, 1f), font.MeasureText("A;)A", true, UISymbolStyle.Uncolored),
+                            "the renamed sequence is the star");
+            Assert.AreEqual(new Vector2(10f / 8, 1f), font.MeasureText("A:)A", true, UISymbolStyle.Uncolored),
+                            "the old one is two characters the font has no glyphs for");
+            font.RemoveSymbol(":)");
+            Assert.IsNotNull(font.GetSymbol(";)", false), "removing a sequence no symbol has removes nothing");
+            font.RemoveSymbol(";)");
+            Assert.IsFalse(font.hasSymbols);
+            Assert.IsFalse(font.UsesSprite("Star"), "no symbol draws the star");
+            Assert.IsTrue(font.UsesSprite("Glyphs"));
+        }
+        finally
+        {
+            Destroy(font, atlas);
+        }
+    }
+
+    // A font without an atlas prints its glyphs from the page rectangle set on it, in its texture's units.
+    [Test]
+    public void GlyphsPrintFromThePageRectangleSetOnTheFont()
+    {
+        UIBitmapFont font = TestFonts.MakeBlockFont();
+        var verts = new UIKitList<Vector3>();
+        var uvs = new UIKitList<Vector2>();
+        var cols = new UIKitList<Color32>();
+        try
+        {
+            font.uvRect = new Rect(0.5f, 0.5f, 0.5f, 0.5f);
+            Assert.AreEqual(new Rect(0.5f, 0.5f, 0.5f, 0.5f), font.uvRect);
+            font.PrintText("A", kWhite, verts, uvs, cols, false, UISymbolStyle.None, UITextAlignment.Left, 0, false);
+            Assert.AreEqual(new Vector2(0.5f + 0.5f / 32, 1f - 0.5f / 32), uvs[3], "the glyph's corner in the quarter");
+            Assert.AreEqual(new Vector2(0.5f + 2.5f / 32, 1f - 3.5f / 32), uvs[1], "4 x 6 texels at half scale");
+        }
+        finally
+        {
+            TestFonts.Destroy(font);
+        }
+    }
+
     // A new material given to the atlas reaches the labels printed from it: their batch draws with it.
     [PlayTest(MaxFrames = 3)]
     public IEnumerator AnAtlasGivenANewMaterialRedrawsItsLabels()

@@ -1,15 +1,43 @@
+using System.Collections;
 using System.Collections.Generic;
 using System.IO;
+using System.Linq;
 using System.Reflection;
 using NUnit.Framework;
 using VeltoEngine;
 using VeltoEngine.Testing;
+using VeltoEngine.Tests;
 
 namespace Game.Tests.Widgets
 {
 // The kit's shared operations on colours, objects, sounds and data files.
 public class KitToolsTests
 {
+    // A web request for an address, or posting a form to it: the loopback server's echo answers with the method and
+    // the body.
+    [PlayTest(MaxFrames = 3000)]
+    public IEnumerator AWebRequestFetchesAnAddressOrPostsAFormToIt()
+    {
+        string root = WebServer.Start();
+        try
+        {
+            var form = new WWWForm();
+            form.AddField("name", "value");
+            WWW fetched = UIKitTools.StartWebRequest(root + "/echo");
+            WWW unformed = UIKitTools.StartWebRequest(root + "/echo", null);
+            WWW posted = UIKitTools.StartWebRequest(root + "/echo", form);
+            foreach (object frame in Wait.Until(() => fetched.isDone && unformed.isDone && posted.isDone, "the replies"))
+                yield return frame;
+            Assert.AreEqual(new[] { "GET", "GET", "POST" },
+                            new[] { fetched, unformed, posted }.Select(www => www.text.Split('\n')[0]).ToArray());
+            StringAssert.Contains("name=value", posted.text);
+        }
+        finally
+        {
+            WebServer.Stop();
+        }
+    }
+
     [Test]
     public void ColourTagsPushPopAndStrip()
     {

@@ -87,6 +87,40 @@ public class ControlTests
         Assert.AreEqual(10.0f, volume, 0.5f, "a press at the right end jumps there");
     }
 
+    // A toolbar and a selection grid of pictures, with the skin's button and with a style of the caller's, have a
+    // cell for each picture and pick the cell tapped.
+    [PlayTest(MaxFrames = 40)]
+    public IEnumerator PictureToolbarsAndGridsPickTheCellTapped()
+    {
+        Texture[] pictures = { new Texture2D(4, 4), new Texture2D(4, 4), new Texture2D(4, 4) };
+        int[] picked = new int[4];
+        GUIStyle plain = null;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            if (plain == null)
+                plain = GUI.skin.box;
+            picked[0] = GUI.Toolbar(new Rect(0, 0, 300, 30), picked[0], pictures);
+            picked[1] = GUI.Toolbar(new Rect(0, 100, 300, 30), picked[1], pictures, plain);
+            picked[2] = GUI.SelectionGrid(new Rect(0, 200, 200, 60), picked[2], pictures, 2);
+            picked[3] = GUI.SelectionGrid(new Rect(0, 300, 200, 60), picked[3], pictures, 2, plain);
+        });
+        try
+        {
+            yield return null;
+            yield return gui.StartCoroutine(Tap(new Vector2(250, 15)));
+            yield return gui.StartCoroutine(Tap(new Vector2(150, 115)));
+            yield return gui.StartCoroutine(Tap(new Vector2(150, 215)));
+            yield return gui.StartCoroutine(Tap(new Vector2(150, 315)));
+            Assert.AreEqual(new[] { 2, 1, 1, 1 }, picked);
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+            foreach (Texture picture in pictures)
+                Object.DestroyImmediate(picture);
+        }
+    }
+
     [PlayTest(MaxFrames = 24)]
     public IEnumerator AButtonClicksOnAReleaseInsideAndARepeatButtonWhileHeld()
     {

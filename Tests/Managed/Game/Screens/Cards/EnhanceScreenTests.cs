@@ -51,12 +51,11 @@ public class EnhanceScreenTests : ScreenTest
         screen.cardGrid.itemPrefab = prefab;
         screen.cardGrid.clickTarget = root;
         screen.materialSlots = CardFixtures.Child<MaterialSlots>(root, "Materials");
+        // Each slot finds its picture as it wakes.
         screen.materialSlots.slots = new[] {
-            CardFixtures.Child<CardSlot>(screen.materialSlots.gameObject, "Slot0"),
-            CardFixtures.Child<CardSlot>(screen.materialSlots.gameObject, "Slot1"),
+            CardFixtures.Child<UITextureWidget>(screen.materialSlots.gameObject, "Slot0").gameObject.AddComponent<CardSlot>(),
+            CardFixtures.Child<UITextureWidget>(screen.materialSlots.gameObject, "Slot1").gameObject.AddComponent<CardSlot>(),
         };
-        foreach (CardSlot slot in screen.materialSlots.slots)
-            slot.gameObject.AddComponent<UITextureWidget>();
         screen.baseSlot = CardFixtures.Child<BaseCardSlot>(root, "Base");
         screen.baseSlot.levelLabel = CardFixtures.Child<UITextWidget>(root, "BaseLevel");
         screen.baseSlot.picture = CardFixtures.Child<UITextureWidget>(root, "BasePicture");
@@ -133,6 +132,148 @@ public class EnhanceScreenTests : ScreenTest
             yield return frame;
         Assert.AreEqual("wave", screen.sortKey);
         Assert.IsNotNull(ItemOf(4));
+    }
+
+    // The sort strip, made as the screen builds: a tab for all cards, then one for each group of the card list, each
+    // a clone of the tab prefab in the strip's grid that tells the screen when chosen and drags the strip's scroller.
+    [PlayTest]
+    public IEnumerator TheSortStripHasATabForAllCardsThenOneForEachGroup()
+    {
+        var tabPrefab = new GameObject("SortTab");
+        try
+        {
+            tabPrefab.AddComponent<CategoryTab>().label = CardFixtures.Child<UITextWidget>(tabPrefab, "Label");
+            tabPrefab.AddComponent<UIScrollRelay>();
+            screen.sortList = CardFixtures.Child<CategoryTabList>(screen.gameObject, "Sorts");
+            screen.sortList.gameObject.AddComponent<UIGridLayout>().perLine = 0;
+            screen.sortList.tabPrefab = tabPrefab;
+            screen.sortList.scrollTarget = CardFixtures.Child<UIMomentumScroller>(screen.gameObject, "Strip");
+            foreach (object frame in UntilBuilt(8))
+                yield return frame;
+
+            CategoryTab[] tabs = screen.sortList.GetComponentsInChildren<CategoryTab>(true);
+            Assert.AreEqual(new[] { UserInfo.AllAttributes, "flame", "wave" }, tabs.Select(tab => tab.value).ToArray());
+            Assert.AreEqual(new[] { LanguageTable.Localize(CardTexts.AllCardsLabelKey), "flame", "wave" },
+                            tabs.Select(tab => tab.label.text).ToArray());
+            foreach (CategoryTab tab in tabs)
+            {
+                Assert.AreSame(screen.gameObject, tab.target, tab.value);
+                Assert.AreSame(screen.sortList.transform, tab.transform.parent, tab.value);
+                Assert.AreEqual(Vector3.one, tab.transform.localScale, tab.value);
+                Assert.AreSame(screen.sortList.scrollTarget, tab.GetComponent<UIScrollRelay>().targetScroller, tab.value);
+            }
+            Assert.AreNotEqual(tabs[0].transform.localPosition, tabs[2].transform.localPosition, "laid out in the grid");
+
+            tabs[2].Select();
+            foreach (object frame in UntilBuilt(1))
+                yield return frame;
+            Assert.AreEqual("wave", screen.sortKey, "a tab sorts the grid");
+        }
+        finally
+        {
+            Object.DestroyImmediate(tabPrefab);
+        }
+    }
+
+    // A card item dropped on the material area is chosen as a tap on the choose button would: the first as the
+    // base, the next as a material with its item's picture. What is not a draggable card item is ignored.
+    [PlayTest]
+    public IEnumerator ADroppedCardItemIsChosenWithItsPicture()
+    {
+        foreach (object frame in UntilBuilt(8))
+            yield return frame;
+        var picture = new Texture2D(2, 2);
+        try
+        {
+            screen.SendMessage("OnCardDropped", new GameObject("Loose"));
+            screen.SendMessage("OnCardDropped", screen.baseSlot.gameObject);
+            Assert.IsFalse(screen.HasBaseCard(), "nothing to choose");
+
+            screen.SendMessage("OnCardDropped", ItemOf(2));
+            Assert.IsTrue(screen.baseSlot.Holds(2));
+            ItemOf(3).GetComponent<HoldToDragTrigger>().iconWidget.texture = picture;
+            screen.SendMessage("OnCardDropped", ItemOf(3));
+            Assert.IsTrue(screen.materialSlots.Contains(3));
+            Assert.AreSame(picture, screen.materialSlots.GetTextures()[0], "the dragged item's picture");
+        }
+        finally
+        {
+            Object.DestroyImmediate(GameObject.Find("Loose"));
+            Object.DestroyImmediate(picture);
+        }
+    }
+
+    // EVOLVE on the detail: a card that never evolves is refused with the reason and nothing is sent; one at its top
+    // level is sent, and once the server's profile is in the detail shows what it became, or dashes when the profile
+    // does not hold that card.
+    [PlayTest]
+    public IEnumerator AnEvolvedCardShowsAsWhatItBecameOrAsGone()
+    {
+        foreach (object frame in UntilBuilt(8))
+            yield return frame;
+        GameFlowManager flow = Overlays.OverlayTests.Make<GameFlowManager>("Dialog");
+        flow.messageLabel = Overlays.OverlayTests.AddLabel(flow);
+        var dialog = CardFixtures.Child<CardDetailDialog>(screen.gameObject, "Detail");
+        dialog.levelLabel = CardFixtures.Child<UITextWidget>(dialog.gameObject, "Level");
+        dialog.percentLabel = CardFixtures.Child<UITextWidget>(dialog.gameObject, "Percent");
+        try
+        {
+            UserInfo.MyCard card = ItemOf(2).GetComponent<CardItem>().card;
+            CardList.CardInfo info = screen.cardList.FindCard(102);
+            dialog.Show(screen, card, null, info, null);
+            dialog.SendCardAction();
+            StringAssert.EndsWith(string.Format(LanguageTable.Localize(CardTexts.EvolveNeverKey), info.name),
+                                  flow.messageLabel.text);
+
+            info.evolves = 1;
+            dialog.SendCardAction();
+            StringAssert.EndsWith(string.Format(LanguageTable.Localize(CardTexts.EvolveAtTopKey), info.name,
+                                                card.maxLevel, card.level),
+                                  flow.messageLabel.text, "below its top level");
+            Assert.IsFalse(WebServer.RequestTargets().Any(target => target.StartsWith("/api/evolve")), "nothing sent");
+            card.level = card.maxLevel;
+            Server.GameData.Serve("api/evolve", "{\"cards\":[{\"uid\":6,\"cardId\":103}]}");
+            Server.GameData.Serve("api/profile", CardServerData.Profile.Replace("\"uid\":2,\"cardId\":102,\"level\":1",
+                                                                            "\"uid\":6,\"cardId\":103,\"level\":7"));
+            dialog.SendCardAction();
+            foreach (object frame in Wait.Until(() => dialog.card != null && dialog.card.uid == 6, "the evolved card"))
+                yield return frame;
+            Assert.AreEqual("7", dialog.levelLabel.text);
+            CollectionAssert.Contains(WebServer.RequestTargets(), "/api/evolve?player=P1&card=2");
+            StringAssert.EndsWith(LanguageTable.Localize(CardTexts.CardActionDoneKey), flow.messageLabel.text);
+
+            // The profile the server sends next has no card 9.
+            Server.GameData.Serve("api/evolve", "{\"cards\":[{\"uid\":9,\"cardId\":103}]}");
+            screen.cardList.FindCard(103).evolves = 1;
+            dialog.card.level = dialog.card.maxLevel;
+            dialog.SendCardAction();
+            foreach (object frame in Wait.Until(() => dialog.card == null, "the card gone"))
+                yield return frame;
+            Assert.AreEqual(new[] { GameUtil.UnknownValue, GameUtil.UnknownValue },
+                            new[] { dialog.levelLabel.text, dialog.percentLabel.text });
+        }
+        finally
+        {
+            Object.DestroyImmediate(flow.gameObject);
+        }
+    }
+
+    // A profile that does not come after a change leaves nothing to show or choose: the counts read as unknown, the
+    // grid and the choice are empty, and the screen asks the server again at the next use.
+    [PlayTest]
+    public IEnumerator AProfileThatDoesNotComeAfterAChangeLeavesTheScreenUnknown()
+    {
+        foreach (object frame in UntilBuilt(8))
+            yield return frame;
+        Choose(1);
+        WebServer.ServeStatus("/api/profile", 500, System.Text.Encoding.UTF8.GetBytes("{}"));
+        screen.RefreshProfile();
+        foreach (object frame in Wait.Until(() => screen.ownedCountLabel.text == GameUtil.UnknownValue, "unknown"))
+            yield return frame;
+        Assert.AreEqual(GameUtil.UnknownValue, screen.capacityLabel.text);
+        Assert.AreEqual(0, screen.cardGrid.transform.childCount, "no card to choose");
+        Assert.IsFalse(screen.HasBaseCard());
+        Assert.IsTrue(screen.AskedAgain(), "the next use loads again");
     }
 
     [PlayTest]
@@ -349,7 +490,8 @@ public class EnhanceScreenTests : ScreenTest
         Assert.IsTrue(screen.panelFade.enabled, "the fade runs again with the panel closed");
     }
 
-    // The card detail popup, opened on a card of the grid, shows its numbers and chooses it for the screen.
+    // The card detail popup, opened on a card of the grid, shows its numbers and chooses it for the screen; a tap on
+    // a card opens it.
     [PlayTest]
     public IEnumerator TheDetailPopupShowsACardAndChoosesItForTheScreen()
     {
@@ -380,6 +522,29 @@ public class EnhanceScreenTests : ScreenTest
         dialog.ShowCardDefinition(screen.cardList.FindCard(201));
         Assert.IsTrue(dialog.showDefinitionOnly);
         Assert.AreEqual("1", dialog.levelLabel.text, "a definition leaves the numbers as they were");
+
+        // A tap on a card of the grid opens the registry's detail panel on that card, its definition and its song.
+        var registry = new GameObject("Registry").AddComponent<PanelRegistry>();
+        try
+        {
+            registry.panelNames = new[] { CardTexts.DetailPanelName };
+            registry.panels.Add(dialog.gameObject);
+            registry.loadBegun = true;
+            SlideTween slide = dialog.gameObject.AddComponent<SlideTween>();
+            slide.slidingOut = true;
+            dialog.songLabel.text = "";
+            screen.SendMessage("OnCardTapped", ItemOf(4));
+            Assert.AreEqual(4, dialog.card.uid);
+            Assert.IsFalse(dialog.showDefinitionOnly);
+            Assert.AreEqual("2", dialog.levelLabel.text);
+            Assert.AreEqual(screen.musicList.FindMusic(2).name, dialog.songLabel.text, "the song of its group");
+            Assert.IsFalse(slide.slidingOut, "the panel slides in");
+        }
+        finally
+        {
+            PanelRegistry.ClearInstance();
+            Object.DestroyImmediate(registry.gameObject);
+        }
     }
 }
 }

@@ -1,5 +1,7 @@
 using System.Collections;
 using System.Collections.Generic;
+using System.Globalization;
+using System.Linq;
 using NUnit.Framework;
 using VeltoEngine;
 using VeltoEngine.Testing;
@@ -163,6 +165,64 @@ public class SceneBehaviourTests : ScreenTest
             if (panel != null)
                 Object.DestroyImmediate(panel);
         }
+    }
+
+    // On a screen one press closes one open popup, however many screen components see it, and the scene and its
+    // history stay; the next press closes the other; under the busy sign a press does nothing. (Which popup lies on
+    // top goes by their cameras' depths, which scenes set.)
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator OnAScreenTheBackKeyFirstClosesTheOpenPopupsOneAtATime()
+    {
+        var popups = new[] { new GameObject("LowerPopup").AddComponent<PopupWindow>(),
+                             new GameObject("UpperPopup").AddComponent<PopupWindow>() };
+        var handler = new GameObject("Screen").AddComponent<BackKeyHandler>();
+        var other = new GameObject("OtherScreen").AddComponent<BackKeyHandler>();
+        BusyOverlay busy = Overlays.OverlayTests.Make<BusyOverlay>("Busy");
+        try
+        {
+            SaveData.ClearSceneHistory();
+            SaveData.PushSceneHistory("NoSuchScene");
+            SaveData.PushSceneHistory(Application.loadedLevelName);
+            foreach (PopupWindow popup in popups)
+            {
+                popup.gameObject.AddComponent<SlideTween>();
+                new GameObject("Body").transform.parent = popup.transform;
+            }
+            string loaded = Application.loadedLevelName;
+            yield return null;
+            BusyOverlay.Show(true);
+            Press(handler);
+            Assert.AreEqual(2, popups.Count(popup => popup.IsOpen()), "nothing closes under the busy sign");
+            BusyOverlay.Hide(true);
+            yield return null;
+
+            for (int open = 1; open >= 0; --open)
+            {
+                Press(handler, other);
+                Assert.AreEqual(open, popups.Count(popup => popup.IsOpen()), "one a press");
+                yield return null;
+            }
+            Assert.AreEqual(loaded, Application.loadedLevelName, "the screen stays");
+            Assert.AreEqual(loaded, SaveData.PopSceneHistory(), "the history untouched");
+        }
+        finally
+        {
+            SaveData.ClearSceneHistory();
+            foreach (PopupWindow popup in popups)
+                Object.DestroyImmediate(popup.gameObject);
+            Object.DestroyImmediate(handler.gameObject);
+            Object.DestroyImmediate(other.gameObject);
+            Object.DestroyImmediate(busy.gameObject);
+        }
+    }
+
+    // The press is seen in the frame it goes down, so the handler takes that frame's look at once.
+    static void Press(params BackKeyHandler[] handlers)
+    {
+        Device.SetKey((int)KeyCode.Escape, true);
+        foreach (BackKeyHandler handler in handlers)
+            handler.SendMessage("Update", null, SendMessageOptions.RequireReceiver);
+        Device.SetKey((int)KeyCode.Escape, false);
     }
 
     // A disabled handler and a panel whose popup is gone do nothing; on a screen the back loads the scene before
@@ -391,13 +451,45 @@ public class SceneBehaviourTests : ScreenTest
         Object.DestroyImmediate(label.gameObject);
     }
 
-    [PlayTest(MaxFrames = 10)]
-    public IEnumerator AFrameRateLabelWithoutItsLabelStops()
+    // Each interval (here 0.06 s, three frames of the test clock's 40 a second) the label shows the mean rate of
+    // its frames, and the next interval starts afresh: the second shows 40 again. Without its label it stops.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator AFrameRateLabelShowsEachIntervalsMeanRateAndWithoutItsLabelStops()
     {
         var fps = new GameObject("Fps").AddComponent<FpsLabel>();
-        yield return null;
-        Assert.IsFalse(fps.enabled);
-        Object.DestroyImmediate(fps.gameObject);
+        var shown = new GameObject("Label").AddComponent<UITextWidget>();
+        var unlabelled = new GameObject("Unlabelled").AddComponent<FpsLabel>();
+        try
+        {
+            fps.label = shown;
+            fps.updateInterval = 0.06f;
+            shown.text = "";
+            // At half speed the scaled interval lasts five frames, and the rate shown is still the frames'.
+            for (int interval = 0; interval < 3; ++interval)
+            {
+                Time.timeScale = interval == 2 ? 0.5f : 1f;
+                int frames = 0;
+                while (shown.text == "" && frames < 8)
+                {
+                    yield return null;
+                    ++frames;
+                }
+                Assert.AreEqual(interval == 2 ? 5 : 3, frames, "frames of interval " + interval);
+                // The first interval's first frame is the one the test started in, which took its own time.
+                if (interval != 0)
+                    Assert.AreEqual((1f / Play.frameSeconds).ToString("F1", CultureInfo.InvariantCulture) + " FPS",
+                                    shown.text, "interval " + interval);
+                shown.text = "";
+            }
+            Assert.IsFalse(unlabelled.enabled);
+        }
+        finally
+        {
+            Time.timeScale = 1f;
+            Object.DestroyImmediate(fps.gameObject);
+            Object.DestroyImmediate(shown.gameObject);
+            Object.DestroyImmediate(unlabelled.gameObject);
+        }
     }
 
     [PlayTest(MaxFrames = 10)]
