@@ -249,6 +249,30 @@ TEST_F(RenderTextureTest, SettersRefuseOnACreatedTexture)
     EXPECT_EQ(Device().GetActiveRenderColorSurface(0), nullptr);
 }
 
+TEST_F(RenderTextureTest, TheVerticalFlipTurnsTheTexelHeightOnlyWhereRowsStartAtTheTop)
+{
+    RenderTexture& texture = Make(16, 8);
+    // Rows that start at the bottom: nothing to flip.
+    EXPECT_TRUE(RenderTexture::GetVerticalFlip(&texture, false));
+    EXPECT_EQ(texture.GetTexelSize()[1], 0.125f);
+
+    Device().SetUsesOpenGLTextureCoords(false);
+    struct Step
+    {
+        bool flag;
+        bool answer;
+        float after;
+    };
+    // Each step starts from the height the one before left.
+    for (const Step& expected : std::vector<Step>{
+             {false, false, -0.125f}, {false, true, -0.125f}, {true, false, 0.125f}, {true, false, 0.125f}})
+    {
+        EXPECT_EQ(RenderTexture::GetVerticalFlip(&texture, expected.flag), expected.answer) << expected.flag;
+        EXPECT_EQ(texture.GetTexelSize(), (std::array<float, 2>{0.0625f, expected.after})) << expected.flag;
+    }
+    Device().SetUsesOpenGLTextureCoords(true);
+}
+
 TEST_F(RenderTextureTest, MemoryStatisticCountsWhatIsMade)
 {
     GetGraphicsCaps().hasNativeDepthTexture = false;
