@@ -295,11 +295,17 @@ TEST_F(Texture2DTest, PixelWritesNameTheirFaults)
     texture.SetName("Lane");
     LogCapture log;
     EXPECT_FALSE(texture.SetPixel(0, 0, 0, {1, 1, 1, 1}));
+    texture.SetIsReadable(false);
+    EXPECT_FALSE(texture.SetPixel(0, 0, 0, {1, 1, 1, 1}));
+    texture.SetIsReadable(true);
     ASSERT_TRUE(texture.InitTexture(4, 4, kTexFormatARGB32, 0));
     EXPECT_FALSE(texture.SetPixel(1, 0, 0, {1, 1, 1, 1}));
     ASSERT_TRUE(texture.InitTexture(4, 4, kTexFormatDXT1, 0));
     EXPECT_FALSE(texture.SetPixel(0, 0, 0, {1, 1, 1, 1}));
     EXPECT_THAT(log.Errors(), ElementsAre("Texture 'Lane' has no data",
+                                          "Texture 'Lane' is not readable, the texture memory can not be accessed "
+                                          "from scripts. You can make the texture readable in the Texture Import "
+                                          "Settings.",
                                           "SetPixel called on an undefined image (valid values are 0 - 0",
                                           "Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or Alpha8"));
 }
