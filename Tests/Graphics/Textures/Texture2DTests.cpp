@@ -327,6 +327,12 @@ TEST_F(Texture2DTest, EncodesLevelZeroAsPNG)
     // Alpha, red, green, blue; the clamped writes at (3, 3) and (2, 3) landed on (1, 1).
     EXPECT_THAT(Bytes(decoded.data, decoded.data + 16),
                 ElementsAre(255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255));
+    // The same bytes come as a string.
+    ImageReference level;
+    ASSERT_TRUE(texture.GetImageReference(&level, 0, 0));
+    std::string text;
+    ASSERT_TRUE(EncodeImageToPNGString(level, text));
+    EXPECT_EQ(Bytes(text.begin(), text.end()), png);
 
     // The header's colour type: RGB for a texture without alpha, RGB with alpha otherwise.
     constexpr std::size_t kColourType = 25;

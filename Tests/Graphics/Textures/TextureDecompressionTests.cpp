@@ -259,4 +259,42 @@ TEST(TextureDecompression, ShortDataReadsAsZerosAndUnknownFormatsAreRefused)
         DecompressTextureImage(kTexFormatForeign38, 4, 4, stored.data(), stored.size(), 4, 4, untouched.data()));
     EXPECT_THAT(untouched, Each(0xAB));
 }
+TEST(TextureDecompression, TheETC2EntriesAndTheReadBackEntryDecodeAsTheFormatCodesDo)
+{
+    // One block that decodes differently under each of the three formats.
+    Bytes block;
+    AppendBigEndian(block, (std::uint64_t{128} << 56) | (std::uint64_t{1} << 52) | (std::uint64_t{13} << 48) |
+                               (std::uint64_t{7} << 45));
+    AppendBigEndian(block, (std::uint64_t{16} << 59) | (std::uint64_t{1} << 24) | (std::uint64_t{1} << 28));
+    using Entry = void (*)(std::uint8_t*, const std::uint8_t*, std::size_t, int, int);
+    struct Case
+    {
+        TextureFormat format;
+        Entry entry;
+    };
+    std::vector<std::vector<Texel>> seen;
+    for (const Case& c :
+         {Case{kTexFormatETC2_RGB8, DecodeETC2RGBImage}, Case{kTexFormatETC2_RGB8_A1, DecodeETC2RGBA1Image},
+          Case{kTexFormatETC2_RGBA8, DecodeETC2RGBA8Image}})
+    {
+        const std::vector<Texel> expected = Decode(c.format, block, 4, 8);
+        std::vector<std::uint8_t> direct(4 * 8 * 4, 0xCD);
+        c.entry(direct.data(), block.data(), block.size(), 4, 8);
+        std::vector<std::uint8_t> readBack(4 * 8 * 4, 0xCD);
+        EXPECT_TRUE(DecompressTextureImage(c.format, 4, 8, block.data(), block.size(), 4, 8, readBack.data(), 0));
+        for (std::size_t texel = 0; texel < expected.size(); ++texel)
+        {
+            const Texel asDirect{direct[texel * 4], direct[texel * 4 + 1], direct[texel * 4 + 2],
+                                 direct[texel * 4 + 3]};
+            const Texel asReadBack{readBack[texel * 4], readBack[texel * 4 + 1], readBack[texel * 4 + 2],
+                                   readBack[texel * 4 + 3]};
+            EXPECT_EQ(asDirect, expected[texel]) << c.format << " texel " << texel;
+            EXPECT_EQ(asReadBack, expected[texel]) << c.format << " texel " << texel;
+        }
+        seen.push_back(expected);
+    }
+    EXPECT_NE(seen[0], seen[1]);
+    EXPECT_NE(seen[1], seen[2]);
+    EXPECT_NE(seen[0], seen[2]);
+}
 } // namespace
