@@ -302,6 +302,9 @@ TEST_F(MaterialTest, AnotherShadersPassesAreAppliedWithTheMaterialsKeywords)
     EXPECT_EQ(lamp->SetPassWithShader(1, caster, 0), &casterProgram->GetVariants()[0]->channelBindings);
     EXPECT_EQ(material->SetPassWithShader(0, m_Shader, 3), nullptr);
     EXPECT_EQ(material->SetPassWithShader(0, nullptr, 0), nullptr);
+    // The shader itself applies a pass with the global keywords alone.
+    EXPECT_EQ(m_Shader->SetPass(0, 0, *material->GetProperties()), &lampProgram->GetVariants()[0]->channelBindings);
+    EXPECT_EQ(m_Shader->SetPass(0, 1, *material->GetProperties()), nullptr);
 
     EXPECT_EQ(material->SetShadowCasterPass(caster, 0), &casterProgram->GetVariants()[0]->channelBindings);
     // The lamp has no shadow caster of its own, nor does any shader it could borrow one from.
