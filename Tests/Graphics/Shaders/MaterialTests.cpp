@@ -305,6 +305,7 @@ TEST_F(MaterialTest, AnotherShadersPassesAreAppliedWithTheMaterialsKeywords)
     // The shader itself applies a pass with the global keywords alone.
     EXPECT_EQ(m_Shader->SetPass(0, 0, *material->GetProperties()), &lampProgram->GetVariants()[0]->channelBindings);
     EXPECT_EQ(m_Shader->SetPass(0, 1, *material->GetProperties()), nullptr);
+    EXPECT_EQ(caster->SetPass(0, 1, *material->GetProperties()), &casterProgram->GetVariants()[0]->channelBindings);
 
     EXPECT_EQ(material->SetShadowCasterPass(caster, 0), &casterProgram->GetVariants()[0]->channelBindings);
     // The lamp has no shadow caster of its own, nor does any shader it could borrow one from.
