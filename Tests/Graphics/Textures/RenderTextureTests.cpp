@@ -249,6 +249,37 @@ TEST_F(RenderTextureTest, SettersRefuseOnACreatedTexture)
     EXPECT_EQ(Device().GetActiveRenderColorSurface(0), nullptr);
 }
 
+TEST_F(RenderTextureTest, ALoadedTextureRepeatsOnlyAtPowerOfTwoSidesAndAsksTheDeviceForTheDefaultFormat)
+{
+    const struct
+    {
+        int width;
+        int height;
+        int color;
+        int wrap;
+    } cases[] = {{16, 16, kRTFormatARGB32, GLTextureSettings::kWrapRepeat},
+                 {24, 16, kRTFormatARGB32, GLTextureSettings::kWrapClamp},
+                 {16, 12, kRTFormatARGB32, GLTextureSettings::kWrapClamp},
+                 {16, 16, kRTFormatDepth, GLTextureSettings::kWrapClamp}};
+    for (const auto& [width, height, color, wrap] : cases)
+    {
+        RenderTexture* texture = CreateObject<RenderTexture>();
+        texture->ResetDefaults();
+        texture->SetWidth(width);
+        texture->SetHeight(height);
+        texture->SetColorFormat(color);
+        texture->GetSettings().m_WrapMode = GLTextureSettings::kWrapRepeat;
+        texture->OnLoaded(LoadMode::CreatedFromCode);
+        EXPECT_EQ(texture->GetSettings().m_WrapMode, wrap) << width << " x " << height << " format " << color;
+    }
+
+    RenderTexture* texture = CreateObject<RenderTexture>();
+    texture->ResetDefaults();
+    texture->SetColorFormat(kRTFormatDefault);
+    EXPECT_EQ(texture->GetColorFormat(), Device().GetDefaultRenderTextureFormat());
+    EXPECT_NE(texture->GetColorFormat(), kRTFormatDefault);
+}
+
 TEST_F(RenderTextureTest, TheVerticalFlipTurnsTheTexelHeightOnlyWhereRowsStartAtTheTop)
 {
     RenderTexture& texture = Make(16, 8);
