@@ -600,6 +600,21 @@ TEST(ShaderParserTest, ThePassReadsTheChannelsItsTexturesCoordinatesComeFrom)
         ASSERT_TRUE(result.shader) << texGen << bindings << ::testing::PrintToString(Messages(result.errors));
         EXPECT_EQ(result.shader->GetSubShaders()[0]->GetChannelMask(), mask) << texGen << " " << bindings;
     }
+
+    // A fragment program without a vertex program reads texture coordinates for its textures, as stages do.
+    const struct
+    {
+        const char* texGen;
+        std::uint32_t mask;
+    } fragmentOnly[] = {{"", kPosition | kUV}, {"TexGen SphereMap", kPosition | kNormal}};
+    for (const auto& [texGen, mask] : fragmentOnly)
+    {
+        const Result result = Parse("Shader \"F\" { Properties { _Env (\"e\", 2D) = \"\" { " + std::string(texGen) +
+                                    " } } SubShader { Pass { Program \"fp\" { SubProgram \"gles \" { "
+                                    "SetTexture 1 [_Env] 2D \"!!GLES fragment\" } } } } }");
+        ASSERT_TRUE(result.shader) << texGen << ::testing::PrintToString(Messages(result.errors));
+        EXPECT_EQ(result.shader->GetSubShaders()[0]->GetChannelMask(), mask) << texGen;
+    }
 }
 
 TEST(ShaderParserTest, TheLevelOfDetailChoosesTheActiveSubShader)
