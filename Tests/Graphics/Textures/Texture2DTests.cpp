@@ -310,6 +310,34 @@ TEST_F(Texture2DTest, PixelWritesNameTheirFaults)
                                           "Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or Alpha8"));
 }
 
+TEST_F(Texture2DTest, CompressedTexturesRefuseWhatNeedsPixelsAndGiveTheirBlocks)
+{
+    Texture2D& texture = Make();
+    ASSERT_TRUE(texture.InitTexture(8, 8, kTexFormatDXT1, Texture2D::kMipmapMask));
+    // The 8 x 8 level is four red blocks, the 4 x 4 level one green block.
+    const Bytes red{0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0};
+    const Bytes green{0xE0, 0x07, 0xE0, 0x07, 0, 0, 0, 0};
+    for (int block = 0; block < 4; ++block)
+        std::memcpy(texture.GetRawImageData() + block * 8, red.data(), 8);
+    std::memcpy(texture.GetRawImageData() + 32, green.data(), 8);
+
+    LogCapture log;
+    Bytes png;
+    EXPECT_FALSE(texture.EncodeToPNG(png));
+    texture.RebuildMipMap();
+    Bytes blocks(8, 0xAB);
+    EXPECT_FALSE(texture.GetCompressedImage(blocks.data(), blocks.size(), 4, 4, 1));
+    EXPECT_THAT(log.Errors(), ElementsAre("Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or Alpha8",
+                                          "Rebuilding mipmaps of compressed textures is not supported",
+                                          "Texture data can not be accessed"));
+    // The refused rebuild left the chain as it was; the level that best matches 4 x 4 is the green one.
+    ASSERT_TRUE(texture.GetCompressedImage(blocks.data(), blocks.size(), 4, 4, 0));
+    EXPECT_EQ(blocks, green);
+    Bytes large(32, 0);
+    ASSERT_TRUE(texture.GetCompressedImage(large.data(), large.size(), 8, 8, 0));
+    EXPECT_EQ(Bytes(large.begin(), large.begin() + 8), red);
+}
+
 TEST_F(Texture2DTest, EncodesLevelZeroAsPNG)
 {
     Texture2D& texture = Make();
