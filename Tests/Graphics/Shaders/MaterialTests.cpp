@@ -337,7 +337,13 @@ TEST_F(MaterialTest, SettersReachTheSavedValuesThatACopyIsMadeFrom)
     std::array<float, 16> warp{};
     warp[0] = 2.0f;
     warp[15] = 7.0f;
+    const std::size_t materialBefore = material->GetMemoryFootprint();
+    const std::size_t sheetBefore = material->GetProperties()->GetMemoryFootprint();
     material->SetMatrix(Prop("_Warp"), warp);
+    // The material's footprint grows with its sheet's.
+    EXPECT_GT(material->GetProperties()->GetMemoryFootprint(), sheetBefore);
+    EXPECT_EQ(material->GetMemoryFootprint() - materialBefore,
+              material->GetProperties()->GetMemoryFootprint() - sheetBefore);
     EXPECT_THAT(material->GetProperties()->FindArray(Prop("_Warp")),
                 ElementsAre(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7));
     EXPECT_TRUE(
