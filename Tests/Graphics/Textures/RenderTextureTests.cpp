@@ -129,6 +129,25 @@ TEST_F(RenderTextureTest, IsDrawnIntoAndShownOnTheBackBuffer)
     EXPECT_TRUE(IsNearColor(ReadPixel(32, 8), {255, 128, 0, 255}));
 }
 
+TEST_F(RenderTextureTest, EachSixteenBitColourFormatIsDrawnIntoAndShown)
+{
+    for (const int format : {kRTFormatRGB565, kRTFormatARGB4444, kRTFormatARGB1555})
+    {
+        SCOPED_TRACE(format);
+        RenderTexture& target = Make(32, 32, format);
+        ASSERT_TRUE(RenderTexture::SetActive(&target));
+        Device().Clear(kClearAll, {0, 0, 1, 1}, 1.0f, 0);
+        DrawQuad(-1, -1, 1, 0, {255, 0, 0, 255});
+
+        RenderTexture::SetActive(nullptr);
+        Device().SetViewport(0, 0, kWidth, kHeight);
+        Device().Clear(kClearAll, {0, 0, 0, 1}, 1.0f, 0);
+        DrawQuad(-1, -1, 1, 1, {255, 255, 255, 255}, target.GetDeviceTextureID());
+        EXPECT_TRUE(IsNearColor(ReadPixel(32, 16), {255, 0, 0, 255}, 8)) << testing::PrintToString(ReadPixel(32, 16));
+        EXPECT_TRUE(IsNearColor(ReadPixel(32, 48), {0, 0, 255, 255}, 8)) << testing::PrintToString(ReadPixel(32, 48));
+    }
+}
+
 TEST_F(RenderTextureTest, CreateRefusesWhatTheDeviceCannotMake)
 {
     GraphicsCaps& caps = GetGraphicsCaps();
