@@ -129,6 +129,30 @@ TEST_F(RenderTextureTest, IsDrawnIntoAndShownOnTheBackBuffer)
     EXPECT_TRUE(IsNearColor(ReadPixel(32, 8), {255, 128, 0, 255}));
 }
 
+TEST_F(RenderTextureTest, AGrabThatStartsLeftOfTheTargetTakesOnlyThePartInside)
+{
+    // The texture is blue to begin with; the back buffer is red on its left half and green on its right.
+    RenderTexture& grab = Make(64, 64);
+    ASSERT_TRUE(RenderTexture::SetActive(&grab));
+    Device().Clear(kClearAll, {0, 0, 1, 1}, 1.0f, 0);
+    RenderTexture::SetActive(nullptr);
+    Device().SetViewport(0, 0, kWidth, kHeight);
+    Device().Clear(kClearAll, {0, 1, 0, 1}, 1.0f, 0);
+    DrawQuad(-1, -1, 0, 1, {255, 0, 0, 255});
+
+    // Sixteen columns lie left of the target: the 32 that remain are the red half.
+    RenderTexture::GrabPixels(grab, -16, 0, 48, 64);
+    Device().Clear(kClearAll, {0, 0, 0, 1}, 1.0f, 0);
+    DrawQuad(-1, -1, 1, 1, {255, 255, 255, 255}, grab.GetDeviceTextureID());
+    for (const auto& [column, colour] :
+         {std::pair{4, std::array<int, 4>{255, 0, 0, 255}}, std::pair{28, std::array<int, 4>{255, 0, 0, 255}},
+          std::pair{40, std::array<int, 4>{0, 0, 255, 255}}, std::pair{60, std::array<int, 4>{0, 0, 255, 255}}})
+    {
+        EXPECT_TRUE(IsNearColor(ReadPixel(column, 32), colour))
+            << column << " " << testing::PrintToString(ReadPixel(column, 32));
+    }
+}
+
 TEST_F(RenderTextureTest, EachSixteenBitColourFormatIsDrawnIntoAndShown)
 {
     for (const int format : {kRTFormatRGB565, kRTFormatARGB4444, kRTFormatARGB1555})
