@@ -69,6 +69,15 @@ TEST(TextureDecompression, DXT3AndDXT5CarryAlpha)
     EXPECT_EQ(At(interpolated, 1, 0)[3], 0);
     EXPECT_EQ(At(interpolated, 2, 0)[3], 219);
     EXPECT_EQ(At(interpolated, 3, 0)[3], 36);
+
+    // Alphas 64 and 192 in six-step mode, where 6 and 7 are 0 and 255; texels 0 to 3 take indices 2, 6, 7 and 0.
+    Bytes sixSteps{64, 192, 0xF2, 0x01, 0, 0, 0, 0};
+    sixSteps.insert(sixSteps.end(), colour.begin(), colour.end());
+    const std::vector<Texel> stepped = Decode(kTexFormatDXT5, sixSteps);
+    EXPECT_EQ(At(stepped, 0, 0)[3], 90);
+    EXPECT_EQ(At(stepped, 1, 0)[3], 0);
+    EXPECT_EQ(At(stepped, 2, 0)[3], 255);
+    EXPECT_EQ(At(stepped, 3, 0)[3], 64);
 }
 
 TEST(TextureDecompression, ATCBlendsByEighths)
@@ -77,6 +86,12 @@ TEST(TextureDecompression, ATCBlendsByEighths)
     EXPECT_THAT(
         std::vector<Texel>(texels.begin(), texels.begin() + 4),
         ElementsAre(Texel{255, 0, 0, 255}, Texel{159, 0, 96, 255}, Texel{96, 0, 159, 255}, Texel{0, 0, 255, 255}));
+
+    // With the top bit of the first colour set: black, the first colour less a quarter of the second, then both.
+    const std::vector<Texel> darkened = Decode(kTexFormatATC_RGB, {0x00, 0xFC, 0xFF, 0xFF, 0xE4, 0xE4, 0xE4, 0xE4});
+    EXPECT_THAT(
+        std::vector<Texel>(darkened.begin(), darkened.begin() + 4),
+        ElementsAre(Texel{0, 0, 0, 255}, Texel{192, 0, 0, 255}, Texel{255, 0, 0, 255}, Texel{255, 255, 255, 255}));
 }
 
 TEST(TextureDecompression, ETC1IndividualHalvesWithModifiers)
