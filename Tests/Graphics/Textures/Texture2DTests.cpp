@@ -446,7 +446,12 @@ TEST_F(Texture2DTest, CubemapRebuildsEveryFaceChain)
     five.GetRawImageData(0)[4] = 99;
     LogCapture log;
     five.RebuildMipMap();
-    EXPECT_THAT(log.Errors(), ElementsAre("Cubemap must have 6 faces"));
+    // Nor is a compressed cube rebuilt.
+    Cubemap& compressed = Make<Cubemap>();
+    ASSERT_TRUE(compressed.InitCubemap(8, 8, kTexFormatDXT1, 1));
+    compressed.RebuildMipMap();
+    EXPECT_THAT(log.Errors(),
+                ElementsAre("Cubemap must have 6 faces", "Rebuilding mipmaps of compressed textures is not supported"));
     EXPECT_EQ(five.GetRawImageData(0)[4], 99);
 }
 
