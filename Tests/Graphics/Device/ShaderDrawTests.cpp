@@ -144,3 +144,68 @@ Shader "Test/TwoTextures" {
     SavePng("ShaderTwoTextures");
     EXPECT_TRUE(IsNearColor(ReadPixel(16, 32), {128, 128, 64, 255}));
 }
+
+TEST_F(ShaderDraw, EachCombinerFormMixesTheStagesAsWritten)
+{
+    // The first stage gives (0.8, 0.4, 0.2, 0.5); the second combines it with (0.5, 0.25, 0.75, 0.25).
+    struct Case
+    {
+        const char* combine;
+        std::array<int, 3> expected;
+    };
+    const Case cases[] = {
+        {"previous +- constant", {204, 38, 115}},
+        {"previous - constant", {77, 38, 0}},
+        {"previous lerp(constant) constant", {147, 73, 156}},
+        {"previous * constant + constant", {230, 89, 230}},
+        {"previous * constant +- constant", {102, 0, 102}},
+        {"previous * previous - constant", {36, 0, 0}},
+        {"constant dot3 constant", {128, 128, 128}},
+        {"One - previous", {51, 153, 204}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.combine);
+        const std::string text = std::string(R"(Shader "Test/Forms" { SubShader { Pass { ZTest Always Cull Off
+            SetTexture [_Dummy] { constantColor (0.8, 0.4, 0.2, 0.5) combine constant }
+            SetTexture [_Dummy] { constantColor (0.5, 0.25, 0.75, 0.25) combine )") +
+                                 c.combine + " } } } }";
+        Shader& shader = MakeShader(text.c_str());
+        ASSERT_TRUE(shader.IsSupported());
+        Device().Clear(kClearColor, {0, 0, 0, 1}, 1.0f, 0);
+        DrawWith(*Material::CreateMaterial(shader, HideFlags::None), -1, 1);
+        const auto pixel = ReadPixel(32, 32);
+        EXPECT_TRUE(IsNearColor(pixel, {c.expected[0], c.expected[1], c.expected[2], pixel[3]}))
+            << testing::PrintToString(pixel);
+    }
+}
+
+TEST_F(ShaderDraw, TheAlphaTestKeepsOnlyWhatItsComparisonPasses)
+{
+    // A red quad of alpha 0.5 over blue.
+    struct Case
+    {
+        const char* test;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"AlphaTest Never 0.5", false},    {"AlphaTest Less 0.75", true},    {"AlphaTest Less 0.25", false},
+        {"AlphaTest LEqual 0.75", true},   {"AlphaTest LEqual 0.25", false}, {"AlphaTest NotEqual 0.25", true},
+        {"AlphaTest GEqual 0.25", true},   {"AlphaTest GEqual 0.75", false}, {"AlphaTest Always 0.5", true},
+        {"AlphaTest Greater 0.75", false}, {"AlphaTest Greater 0.25", true}, {"AlphaTest Off", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.test);
+        const std::string text = std::string(R"(Shader "Test/AlphaTest" { SubShader { Pass { ZTest Always Cull Off )") +
+                                 c.test +
+                                 R"( SetTexture [_Dummy] { constantColor (1, 0, 0, 0.5) combine constant } } } })";
+        Shader& shader = MakeShader(text.c_str());
+        ASSERT_TRUE(shader.IsSupported());
+        Device().Clear(kClearColor, {0, 0, 1, 1}, 1.0f, 0);
+        DrawWith(*Material::CreateMaterial(shader, HideFlags::None), -1, 1);
+        const auto pixel = ReadPixel(32, 32);
+        EXPECT_EQ(pixel[0] > 128, c.drawn) << testing::PrintToString(pixel);
+        EXPECT_EQ(pixel[2] > 128, !c.drawn) << testing::PrintToString(pixel);
+    }
+}

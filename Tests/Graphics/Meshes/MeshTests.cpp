@@ -350,7 +350,6 @@ TEST_F(MeshEditTest, CompactFormatsNeedTheDeviceAndNoSkin)
     std::vector<Vector3f> read;
     mesh.GetNormals(read);
     EXPECT_NEAR(read[0].z, 0.8f, 1e-3f);
-
     // Skinning reads positions, normals and tangents as floats, so a skinned mesh widens them again.
     mesh.SetStreamCompression(0);
     const std::vector<BoneInfluence> skin(3, BoneInfluence{{1, 0, 0, 0}, {0, 0, 0, 0}});
@@ -360,6 +359,16 @@ TEST_F(MeshEditTest, CompactFormatsNeedTheDeviceAndNoSkin)
     EXPECT_EQ(mesh.GetVertexData().GetChannel(kChannelNormal).format, kFormatFloat);
     mesh.GetNormals(read);
     EXPECT_NEAR(read[0].z, 0.8f, 1e-3f);
+
+    // Byte normals keep float positions.
+    Mesh& bytes = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+    bytes.SetNormals(normals.data(), 3);
+    bytes.SetStreamCompression(2);
+    bytes.RefreshVertexLayout();
+    EXPECT_EQ(bytes.GetVertexData().GetChannel(kChannelNormal).format, kFormatByte);
+    EXPECT_EQ(bytes.GetVertexData().GetChannel(kChannelPosition).format, kFormatFloat);
+    bytes.GetNormals(read);
+    EXPECT_NEAR(read[0].z, 0.8f, 1e-2f);
     GetGraphicsCaps().hasHalfFloatVertex = hadHalfFloats;
 }
 } // namespace

@@ -16,6 +16,9 @@ TEST(PackedBitVectorTest, IntegersTakeTheBitsOfTheLargestValueLeastSignificantFi
     std::uint32_t back[5];
     UnpackIntegers(vector, back);
     EXPECT_THAT(back, testing::ElementsAreArray(values));
+    std::uint16_t narrow[5];
+    UnpackIntegers(vector, narrow);
+    EXPECT_THAT(narrow, testing::ElementsAreArray(values));
 
     const std::uint32_t zeros[] = {0, 0};
     PackIntegers(vector, zeros, 2);

@@ -46,6 +46,17 @@ TEST(TriangleStripTest, StripsReadBackAsTrianglesWithoutDegenerates)
     DestripifyIndices(quad, 4, out);
     EXPECT_THAT(out, ElementsAre(0, 1, 2, 2, 1, 3));
     EXPECT_EQ(CountTrianglesInStrip(quad, 2), 0u);
+
+    // Every index width reads the same strip the same way: two degenerate windows, then an odd one.
+    const std::uint16_t narrow[] = {0, 1, 2, 2, 3, 4, 5};
+    const std::uint32_t wide[] = {0, 1, 2, 2, 3, 4, 5};
+    EXPECT_EQ(CountTrianglesInStrip(wide, 7), 3u);
+    std::uint32_t fromNarrow[9];
+    DestripifyIndices(narrow, 7, fromNarrow);
+    std::uint32_t fromWide[9];
+    DestripifyIndices(wide, 7, fromWide);
+    EXPECT_THAT(fromNarrow, ElementsAre(0, 1, 2, 3, 2, 4, 3, 4, 5));
+    EXPECT_THAT(fromWide, ElementsAre(0, 1, 2, 3, 2, 4, 3, 4, 5));
 }
 
 TEST(TriangleStripTest, BuiltStripsKeepEveryTriangleAndItsWinding)

@@ -34,6 +34,7 @@ TEST(VertexDataTest, SkinnedStreamsKeepSkinnedChannelsApartOnSixteenByteBoundari
     EXPECT_EQ(data.GetStream(1).stride, 20);
     EXPECT_EQ(data.GetStream(1).offset, 288u); // 280 rounded up
     EXPECT_EQ(data.GetDataSize(), 288u + 140u);
+    EXPECT_EQ(data.GetStreamMasks(), (StreamMasks{0x23u, 0x1Cu, 0u, 0u}));
 
     VertexData none;
     none.BuildLayout(0, 7, kStreamMasksDefault, Float());
@@ -99,6 +100,36 @@ TEST(VertexDataTest, FloatToFourComponentsPadsWithZeroAndCompactFormatsConvertTh
     // Between two compact formats nothing converts.
     data.Resize(1, ChannelBit(kChannelNormal), kStreamMasksDefault, GetVertexFormatPreset(kVertexFormatsByteNormals));
     EXPECT_THAT(log.Errors(), testing::ElementsAre("Unsupported conversion of vertex formats"));
+}
+
+TEST(VertexDataTest, CopyingChannelsBetweenRecordsTakesOnlyTheNamedChannelsOfTheFirstVertices)
+{
+    const ChannelMask channels = ChannelBit(kChannelPosition) | ChannelBit(kChannelNormal);
+    VertexData source;
+    source.Resize(3, channels, kStreamMasksDefault, Float());
+    const std::vector<float> positions{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const std::vector<float> normals{0, 0, 1, 0, 1, 0, 1, 0, 0};
+    ASSERT_TRUE(WriteChannelFromFloats(source, kChannelPosition, 3, positions.data()));
+    ASSERT_TRUE(WriteChannelFromFloats(source, kChannelNormal, 3, normals.data()));
+
+    // Another layout: the normal in a stream of its own.
+    VertexData destination;
+    destination.Resize(3, channels, {ChannelBit(kChannelPosition), ChannelBit(kChannelNormal), 0, 0}, Float());
+    const std::vector<float> zeros(9, 0.0f);
+    ASSERT_TRUE(WriteChannelFromFloats(destination, kChannelPosition, 3, zeros.data()));
+    ASSERT_TRUE(WriteChannelFromFloats(destination, kChannelNormal, 3, zeros.data()));
+    CopyVertexDataChannels(2, ChannelBit(kChannelPosition), source, destination);
+
+    std::vector<float> out(9);
+    ASSERT_TRUE(ReadChannelAsFloats(destination, kChannelPosition, 3, out.data()));
+    EXPECT_THAT(out, testing::ElementsAre(1, 2, 3, 4, 5, 6, 0, 0, 0));
+    ASSERT_TRUE(ReadChannelAsFloats(destination, kChannelNormal, 3, out.data()));
+    EXPECT_THAT(out, testing::Each(0.0f));
+
+    // A record without a block is left alone.
+    VertexData empty;
+    CopyVertexDataChannels(2, channels, source, empty);
+    EXPECT_EQ(empty.GetDataPtr(), nullptr);
 }
 
 TEST(VertexDataTest, TransformKeepsNormalLengthsOnlyOnTheGeneralPath)

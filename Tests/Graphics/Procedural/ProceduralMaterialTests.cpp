@@ -153,6 +153,40 @@ TEST_F(ProceduralMaterialTest, MissingReferencesBreakTheMaterial)
     EXPECT_EQ(Queue().CountWaiting(), 1u);
 }
 
+TEST_F(ProceduralMaterialTest, AMaterialReadOnTheLoadingThreadQueuesOnlyWhatItGeneratesThere)
+{
+    SubstanceArchive& archive = MakeArchive();
+    const struct
+    {
+        int behavior;
+        bool queued;
+    } cases[] = {{ProceduralMaterial::kLoadingNothing, false},
+                 {ProceduralMaterial::kLoadingGenerate, true},
+                 {ProceduralMaterial::kLoadingOnMainThread, false},
+                 {ProceduralMaterial::kLoadingBaked, false}};
+    int id = 30;
+    for (const auto& [behavior, queued] : cases)
+    {
+        ProceduralTexture& texture = MakeTexture(id++);
+        ProceduralMaterial& material = MakeMaterial(&archive, {&texture}, CheckerInputs(), 0, behavior, false);
+        const std::size_t before = Queue().CountWaiting();
+        material.OnLoadedThreaded();
+        EXPECT_FALSE(material.IsBroken()) << behavior;
+        EXPECT_EQ(Queue().CountWaiting(), before + (queued ? 1 : 0)) << behavior;
+        // Integrated on the main thread afterwards, it neither resolves nor queues again.
+        material.OnLoaded(LoadMode::LevelLoad);
+        EXPECT_EQ(Queue().CountWaiting(), before + (queued ? 1 : 0)) << behavior;
+    }
+
+    // The references are resolved on the loading thread too.
+    ProceduralTexture& gone = MakeTexture(id++);
+    ProceduralMaterial& missing =
+        MakeMaterial(&archive, {&gone}, CheckerInputs(), 0, ProceduralMaterial::kLoadingGenerate, false);
+    DestroySingleObject(&gone);
+    missing.OnLoadedThreaded();
+    EXPECT_TRUE(missing.IsBroken());
+}
+
 TEST_F(ProceduralMaterialTest, TheTimeInputFollowsTheAnimationRate)
 {
     SubstanceArchive& archive = MakeArchive();

@@ -256,6 +256,13 @@ TEST_F(SkinnedMeshRendererDraw, AMeshOfBlendShapesOnlyIsCopiedAndDrawnWithTheRoo
     EXPECT_EQ(bounds.center, (Vector3f{0.0f, 1.5f, 5.0f}));
     EXPECT_EQ(bounds.extent, (Vector3f{2.0f, 2.5f, 0.0f}));
     EXPECT_THAT(m_Log.Errors(), testing::IsEmpty());
+
+    // A destroyed mesh lets go of the renderer and its weights; the renderer then draws nothing.
+    DestroyObjectImmediate(&mesh);
+    EXPECT_EQ(renderer.GetCachedMesh(), nullptr);
+    EXPECT_TRUE(renderer.GetBlendShapeWeights().empty());
+    RenderFrame();
+    EXPECT_TRUE(IsNearColor(ReadPixel(ColumnAt(1.5f), 32), kBlack));
 }
 
 TEST_F(SkinnedMeshRendererDraw, BoundsFollowTheBonesEveryFrameOnlyWhenUpdatedOffscreen)

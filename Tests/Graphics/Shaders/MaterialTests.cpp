@@ -138,6 +138,23 @@ protected:
         return bytes.Get();
     }
 
+    // A shader with a plain pass and a shadow caster that reads _Offset.
+    Shader* MakeCaster()
+    {
+        Shader* caster = CreateObject<Shader>();
+        caster->ResetDefaults();
+        caster->SetScriptText(R"(Shader "Test/Caster" {
+        Properties { _Offset ("Offset", Vector) = (0,0,0,0) _Color ("Tint", Color) = (1,1,1,1) }
+        SubShader {
+            Pass { Color [_Color] }
+            Pass { Tags { "LightMode" = "ShadowCaster" }
+                Program "vp" { SubProgram "gles " { Vector 0 [_Offset] "!!GLES caster" } } }
+        }
+    })",
+                              false);
+        return caster;
+    }
+
     static int Prop(std::string_view name) { return FastPropertyName::Init(name); }
 
     ScriptMapper* m_Mapper = nullptr;
@@ -250,17 +267,7 @@ TEST_F(MaterialTest, APassIsAppliedWithTheMaterialsKeywordsAddedToTheGlobalOnes)
 
 TEST_F(MaterialTest, TheShadowCasterHashFollowsOnlyWhatTheCasterReads)
 {
-    Shader* caster = CreateObject<Shader>();
-    caster->ResetDefaults();
-    caster->SetScriptText(R"(Shader "Test/Caster" {
-        Properties { _Offset ("Offset", Vector) = (0,0,0,0) _Color ("Tint", Color) = (1,1,1,1) }
-        SubShader {
-            Pass { Color [_Color] }
-            Pass { Tags { "LightMode" = "ShadowCaster" }
-                Program "vp" { SubProgram "gles " { Vector 0 [_Offset] "!!GLES caster" } } }
-        }
-    })",
-                          false);
+    Shader* caster = MakeCaster();
     ASSERT_NE(caster->GetShadowCasterPass(), nullptr);
     Material* first = Material::CreateMaterial(*caster, HideFlags::None);
     Material* second = Material::CreateMaterial(*caster, HideFlags::None);
@@ -275,6 +282,36 @@ TEST_F(MaterialTest, TheShadowCasterHashFollowsOnlyWhatTheCasterReads)
     EXPECT_NE(first->GetShadowCasterHash(), hash);
     first->SetColor(Prop("_Offset"), ColorRGBAf{0, 0, 0, 0});
     EXPECT_EQ(first->GetShadowCasterHash(), hash);
+}
+
+TEST_F(MaterialTest, AnotherShadersPassesAreAppliedWithTheMaterialsKeywords)
+{
+    Shader* caster = MakeCaster();
+    const auto& lampProgram = m_Shader->GetPass(0, 0)->GetProgram(kProgramVertex);
+    const auto& casterProgram = caster->GetShadowCasterPass()->GetProgram(kProgramVertex);
+    ASSERT_TRUE(lampProgram && casterProgram);
+
+    Material* material = Material::CreateMaterial(*caster, HideFlags::None);
+    material->SetShaderKeywords({"GLOW_ON"});
+    ShaderKeywordSet& global = GetGlobalShaderKeywords();
+    global.Reset();
+    const ShaderKeywordSet before = global;
+    EXPECT_EQ(material->SetPassWithShader(0, m_Shader, 0), &lampProgram->GetVariants()[1]->channelBindings);
+    EXPECT_EQ(global, before);
+    Material* lamp = Material::CreateMaterial(*m_Shader, HideFlags::None);
+    EXPECT_EQ(lamp->SetPassWithShader(1, caster, 0), &casterProgram->GetVariants()[0]->channelBindings);
+    EXPECT_EQ(material->SetPassWithShader(0, m_Shader, 3), nullptr);
+    EXPECT_EQ(material->SetPassWithShader(0, nullptr, 0), nullptr);
+    // The shader itself applies a pass with the global keywords alone.
+    EXPECT_EQ(m_Shader->SetPass(0, 0, *material->GetProperties()), &lampProgram->GetVariants()[0]->channelBindings);
+    EXPECT_EQ(m_Shader->SetPass(0, 1, *material->GetProperties()), nullptr);
+    EXPECT_EQ(caster->SetPass(0, 1, *material->GetProperties()), &casterProgram->GetVariants()[0]->channelBindings);
+
+    EXPECT_EQ(material->SetShadowCasterPass(caster, 0), &casterProgram->GetVariants()[0]->channelBindings);
+    // The lamp has no shadow caster of its own, nor does any shader it could borrow one from.
+    EXPECT_EQ(material->SetShadowCasterPass(m_Shader, 0), nullptr);
+    EXPECT_EQ(material->SetShadowCasterPass(nullptr, 0), nullptr);
+    EXPECT_EQ(global, before);
 }
 
 TEST_F(MaterialTest, SettersReachTheSavedValuesThatACopyIsMadeFrom)
@@ -295,6 +332,22 @@ TEST_F(MaterialTest, SettersReachTheSavedValuesThatACopyIsMadeFrom)
     EXPECT_EQ(*sheet.FindVector(Prop("_MainTex_ST")), (Vector4{3, 5, 0.125f, 0.25f}));
     EXPECT_EQ(*sheet.FindFloat(Prop("_Extra")), 3.0f);
     EXPECT_EQ(sheet.GetOwnerMaterial(), copy);
+
+    // A matrix lives in the sheet only: it is not saved, so a copy does not have it.
+    std::array<float, 16> warp{};
+    warp[0] = 2.0f;
+    warp[15] = 7.0f;
+    const std::size_t materialBefore = material->GetMemoryFootprint();
+    const std::size_t sheetBefore = material->GetProperties()->GetMemoryFootprint();
+    material->SetMatrix(Prop("_Warp"), warp);
+    // The material's footprint grows with its sheet's.
+    EXPECT_GT(material->GetProperties()->GetMemoryFootprint(), sheetBefore);
+    EXPECT_EQ(material->GetMemoryFootprint() - materialBefore,
+              material->GetProperties()->GetMemoryFootprint() - sheetBefore);
+    EXPECT_THAT(material->GetProperties()->FindArray(Prop("_Warp")),
+                ElementsAre(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7));
+    EXPECT_TRUE(
+        Material::CreateMaterialCopy(*material, HideFlags::None)->GetProperties()->FindArray(Prop("_Warp")).empty());
 
     // Properties copied from another material belong to the one that took them.
     Material* other = Material::CreateMaterial(*m_Shader, HideFlags::None);

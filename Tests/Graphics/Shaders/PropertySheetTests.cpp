@@ -198,6 +198,33 @@ TEST_F(PropertySheetTest, ValuesFallBackThroughTheGlobalSheetAndTheDevicesBlock)
     EXPECT_EQ(source, kSourceNotInitialised);
 }
 
+TEST_F(PropertySheetTest, HandlesFallBackToTheGlobalSheetAndAZeroHandleDoesNotAnswer)
+{
+    PropertySheet sheet;
+    sheet.SetHandle(Prop("_Own"), 5);
+    GetGlobalProperties().SetHandle(Prop("_Own"), 9);
+    GetGlobalProperties().SetHandle(Prop("_Shared"), 7);
+    sheet.SetHandle(Prop("_Cleared"), 0);
+    GetGlobalProperties().SetHandle(Prop("_Cleared"), 3);
+
+    struct Case
+    {
+        int name;
+        std::uint32_t handle;
+        PropertySource source;
+    };
+    for (const Case& expected : std::vector<Case>{{Prop("_Own"), 5, kSourceSheet},
+                                                  {Prop("_Shared"), 7, kSourceGlobal},
+                                                  {Prop("_Cleared"), 3, kSourceGlobal},
+                                                  {Prop("_Missing"), 0, kSourceDefault},
+                                                  {-1, 0, kSourceNotInitialised}})
+    {
+        PropertySource source{};
+        EXPECT_EQ(sheet.GetHandleProperty(expected.name, &source), expected.handle) << expected.name;
+        EXPECT_EQ(source, expected.source) << expected.name;
+    }
+}
+
 TEST_F(PropertySheetTest, ArraysGrowAtTheEndAndShortOnesDoNotAnswerForAMatrix)
 {
     PropertySheet sheet;

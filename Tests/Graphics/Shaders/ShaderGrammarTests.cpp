@@ -215,6 +215,7 @@ TEST(ShaderGrammarTest, OffAndMaskValuesAreStoredAsTheirOwnCodes)
     } cases[] = {
         {"ZTest Off", [](const ParserState& s) { return s.zTest; }, kCompareDisabled},
         {"Cull Off", [](const ParserState& s) { return s.cull; }, kCullOff},
+        {"AlphaTest Off", [](const ParserState& s) { return s.alphaTest; }, kCompareDisabled},
         {"Stencil { ReadMask 200 }", [](const ParserState& s) { return int{s.stencilReadMask}; }, 200},
         {"Stencil { WriteMask 511 }", [](const ParserState& s) { return int{s.stencilWriteMask}; }, 255},
     };
@@ -224,6 +225,43 @@ TEST(ShaderGrammarTest, OffAndMaskValuesAreStoredAsTheirOwnCodes)
         ASSERT_TRUE(parsed.tree) << statement;
         EXPECT_EQ(field(PassOf(*parsed.tree, 0, 0).state), expected) << statement;
     }
+}
+
+TEST(ShaderGrammarTest, EachStencilKeyWritesItsOwnFaceAndSlot)
+{
+    const struct
+    {
+        const char* key;
+        StencilFace ParserState::*face;
+        StencilFace expected;
+    } cases[] = {
+        {"Fail", &ParserState::stencil, {0, 3, 0, kCompareAlways}},
+        {"ZFail", &ParserState::stencil, {0, 0, 3, kCompareAlways}},
+        {"PassFront", &ParserState::stencilFront, {3, 0, 0, kCompareAlways}},
+        {"FailFront", &ParserState::stencilFront, {0, 3, 0, kCompareAlways}},
+        {"ZFailFront", &ParserState::stencilFront, {0, 0, 3, kCompareAlways}},
+        {"PassBack", &ParserState::stencilBack, {3, 0, 0, kCompareAlways}},
+        {"FailBack", &ParserState::stencilBack, {0, 3, 0, kCompareAlways}},
+    };
+    for (const auto& [key, face, expected] : cases)
+    {
+        const Parsed parsed = Parse(WrapPass(std::string("Stencil { ") + key + " IncrSat }"));
+        ASSERT_TRUE(parsed.tree) << key;
+        const ParserState& state = PassOf(*parsed.tree, 0, 0).state;
+        EXPECT_EQ(state.*face, expected) << key;
+        // The other faces keep the seed state.
+        for (StencilFace ParserState::*other :
+             {&ParserState::stencil, &ParserState::stencilFront, &ParserState::stencilBack})
+        {
+            if (other != face)
+            {
+                EXPECT_EQ(state.*other, (StencilFace{0, 0, 0, kCompareAlways})) << key;
+            }
+        }
+    }
+    const Parsed back = Parse(WrapPass("Stencil { CompBack Greater }"));
+    ASSERT_TRUE(back.tree);
+    EXPECT_EQ(PassOf(*back.tree, 0, 0).state.stencilBack, (StencilFace{0, 0, 0, kCompareGreater}));
 }
 
 TEST(ShaderGrammarTest, AnEmptyPassHoldsTheSeedState)

@@ -188,6 +188,23 @@ TEST(ShaderLexerTest, BlockCommentsNest)
     const Scan unclosed = ScanAll("Pass\n/* never /* closed */");
     EXPECT_EQ(unclosed.tokens.size(), 1u);
     EXPECT_THAT(Messages(unclosed.errors), ElementsAre("Parse error: Block comment not closed (EOF in comment)@2"));
+
+    // The text may end anywhere inside; a carriage return counts a line and takes the next character with it,
+    // unless that is another carriage return.
+    const struct
+    {
+        const char* text;
+        int line;
+    } cutShort[] = {{"/*\r", 2},  {"/*\r\r", 3}, {"/*\r\n", 2},   {"/*\r\n\n", 3},
+                    {"/* **", 1}, {"/* /", 1},   {"/* /* */", 1}, {"/*\n/* **/", 2}};
+    for (const auto& [text, line] : cutShort)
+    {
+        const Scan scan = ScanAll(text);
+        EXPECT_TRUE(scan.tokens.empty()) << text;
+        EXPECT_THAT(Messages(scan.errors),
+                    ElementsAre("Parse error: Block comment not closed (EOF in comment)@" + std::to_string(line)))
+            << text;
+    }
 }
 
 TEST(ShaderLexerTest, DirectivesReportAndEndInputWhenCutShort)

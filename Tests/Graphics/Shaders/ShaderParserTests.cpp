@@ -600,12 +600,28 @@ TEST(ShaderParserTest, ThePassReadsTheChannelsItsTexturesCoordinatesComeFrom)
         ASSERT_TRUE(result.shader) << texGen << bindings << ::testing::PrintToString(Messages(result.errors));
         EXPECT_EQ(result.shader->GetSubShaders()[0]->GetChannelMask(), mask) << texGen << " " << bindings;
     }
+
+    // A fragment program without a vertex program reads texture coordinates for its textures, as stages do.
+    const struct
+    {
+        const char* texGen;
+        std::uint32_t mask;
+    } fragmentOnly[] = {{"", kPosition | kUV}, {"TexGen SphereMap", kPosition | kNormal}};
+    for (const auto& [texGen, mask] : fragmentOnly)
+    {
+        const Result result = Parse("Shader \"F\" { Properties { _Env (\"e\", 2D) = \"\" { " + std::string(texGen) +
+                                    " } } SubShader { Pass { Program \"fp\" { SubProgram \"gles \" { "
+                                    "SetTexture 1 [_Env] 2D \"!!GLES fragment\" } } } } }");
+        ASSERT_TRUE(result.shader) << texGen << ::testing::PrintToString(Messages(result.errors));
+        EXPECT_EQ(result.shader->GetSubShaders()[0]->GetChannelMask(), mask) << texGen;
+    }
 }
 
 TEST(ShaderParserTest, TheLevelOfDetailChoosesTheActiveSubShader)
 {
     const std::string text =
-        R"(Shader "LOD" { SubShader { LOD 200 Tags { "Queue" = "Overlay" } Pass { } } SubShader { LOD 100 Pass { } } })";
+        R"(Shader "LOD" { SubShader { LOD 200 Tags { "Queue" = "Overlay" "RenderType" = "Glass" } Pass { } }
+                          SubShader { LOD 100 Tags { "RenderType" = "Stone" } Pass { } } })";
     const Result capped = Parse(text, GLES2(), nullptr, 100);
     ASSERT_TRUE(capped.shader);
     EXPECT_EQ(capped.shader->GetActiveSubShaderIndex(), 1);
@@ -615,6 +631,27 @@ TEST(ShaderParserTest, TheLevelOfDetailChoosesTheActiveSubShader)
     const Result full = Parse(text);
     EXPECT_EQ(full.shader->GetActiveSubShaderIndex(), 0);
     EXPECT_EQ(full.shader->GetRenderQueue(), 4000);
+
+    // A tag's value comes from the active subshader, or from the first subshader that has the tag.
+    const int queue = GetShaderTagID("Queue");
+    const int type = GetShaderTagID("RenderType");
+    const int missing = GetShaderTagID("Missing");
+    const struct
+    {
+        const IntShader* shader;
+        int tag;
+        bool activeOnly;
+        int value;
+    } cases[] = {
+        {capped.shader.get(), type, true, GetShaderTagID("Stone")},
+        {capped.shader.get(), type, false, GetShaderTagID("Glass")},
+        {capped.shader.get(), queue, true, -1},
+        {capped.shader.get(), queue, false, GetShaderTagID("Overlay")},
+        {full.shader.get(), type, true, GetShaderTagID("Glass")},
+        {full.shader.get(), missing, false, -1},
+    };
+    for (const auto& [shader, tag, activeOnly, value] : cases)
+        EXPECT_EQ(shader->GetTagValue(tag, activeOnly), value) << GetShaderTagName(tag) << " " << activeOnly;
 }
 
 TEST(ShaderParserTest, AnUnsupportedShadowPassMovesBehindTheCountedPasses)
@@ -645,6 +682,32 @@ TEST(ShaderParserTest, BlendingTheDeviceLacksDropsTheSubShader)
     EXPECT_EQ(result.shader->GetSubShaders()[0]->GetPasses()[0]->GetState().blendOp, 1);
     target.separateAlphaBlend = false;
     EXPECT_FALSE(Parse(R"(Shader "B" { SubShader { Pass { Blend One One, Zero One } } Fallback Off })", target).shader);
+
+    // Without colour blend factors, a factor that reads a colour drops the pass; alpha factors do not.
+    ShaderTarget plain;
+    plain.colorBlendFactors = false;
+    const struct
+    {
+        const char* blend;
+        bool supported;
+    } cases[] = {
+        {"SrcColor Zero", false},
+        {"OneMinusSrcColor Zero", false},
+        {"One DstColor", false},
+        {"One OneMinusDstColor", false},
+        {"DstColor Zero", true},
+        {"One SrcColor", true},
+        {"SrcAlpha OneMinusSrcAlpha", true},
+    };
+    for (const auto& [blend, supported] : cases)
+    {
+        const Result parsed =
+            Parse("Shader \"B\" { SubShader { Pass { Blend " + std::string(blend) + " } } Fallback Off }", plain);
+        EXPECT_EQ(parsed.shader != nullptr, supported) << blend;
+    }
+    plain.colorBlendFactors = true;
+    plain.blendSubtract = false;
+    EXPECT_FALSE(Parse(R"(Shader "B" { SubShader { Pass { BlendOp RevSub } } Fallback Off })", plain).shader);
 }
 
 TEST(ShaderParserTest, GrabPassesNameTheirTexture)

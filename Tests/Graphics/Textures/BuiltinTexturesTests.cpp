@@ -1,3 +1,4 @@
+#include "Graphics/Device/GraphicsCaps.h"
 #include "Graphics/Textures/BuiltinTextures.h"
 #include "Graphics/Textures/Texture2D.h"
 #include "Graphics/Textures/TextureFromFunction.h"
@@ -97,20 +98,38 @@ TEST_F(BuiltinTexturesTest, GeneratedContentsFollowTheirFormulas)
     EXPECT_EQ(halo->GetRawImageData()[0], 0);
     EXPECT_EQ(halo->GetSettings().m_WrapMode, GLTextureSettings::kWrapClamp);
 
-    const Texture2D* attenuation = GetBuiltinAttenuationTexture();
-    ASSERT_NE(attenuation, nullptr);
-    EXPECT_EQ(attenuation->GetDataWidth(), 1024);
-    EXPECT_EQ(attenuation->GetRawImageData()[0], 255);
     // At texel 840 of 1024 (t = 0.8203) the curve is 1 / 21.51 x 0.499 = 0.02321: 1521 of 65535, or 6 of 255.
-    if (attenuation->GetTextureFormat() == kTexFormatAlpha16)
+    bool& sixteenBits = GetGraphicsCaps().supportsTextureFormat[kTexFormatAlpha16];
+    struct Restore
     {
-        std::uint16_t value = 0;
-        std::memcpy(&value, attenuation->GetRawImageData() + 840 * 2, 2);
-        EXPECT_NEAR(value, 1521, 1);
-    }
-    else
+        bool& flag;
+        bool value;
+        ~Restore() { flag = value; }
+    } restore{sixteenBits, sixteenBits};
+    for (const bool wide : {true, false})
     {
-        EXPECT_EQ(attenuation->GetRawImageData()[840], 6);
+        ResetBuiltinTextures();
+        sixteenBits = wide;
+        InitializeBuiltinTextures();
+        const Texture2D* attenuation = GetBuiltinAttenuationTexture();
+        ASSERT_NE(attenuation, nullptr);
+        EXPECT_EQ(attenuation->GetDataWidth(), 1024);
+        EXPECT_EQ(attenuation->GetSettings().m_WrapMode, GLTextureSettings::kWrapClamp);
+        if (wide)
+        {
+            ASSERT_EQ(attenuation->GetTextureFormat(), kTexFormatAlpha16);
+            std::uint16_t value = 0;
+            std::memcpy(&value, attenuation->GetRawImageData(), 2);
+            EXPECT_EQ(value, 65535);
+            std::memcpy(&value, attenuation->GetRawImageData() + 840 * 2, 2);
+            EXPECT_NEAR(value, 1521, 1);
+        }
+        else
+        {
+            ASSERT_EQ(attenuation->GetTextureFormat(), kTexFormatAlpha8);
+            EXPECT_EQ(attenuation->GetRawImageData()[0], 255);
+            EXPECT_EQ(attenuation->GetRawImageData()[840], 6);
+        }
     }
 }
 

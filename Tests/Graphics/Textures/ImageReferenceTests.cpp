@@ -103,6 +103,20 @@ TEST(ImageReference, ReformatConvertsAndScales)
     ReformatImage(image, 1, 1, kTexFormatARGB32, kBlitScale);
     EXPECT_EQ(image.format, kTexFormatARGB32);
     EXPECT_THAT(std::vector<std::uint8_t>(image.data, image.data + 4), ElementsAre(200, 200, 200, 200));
+
+    // Only an image that differs in size or format is made again.
+    const std::uint8_t* kept = image.data;
+    ReformatImageIfNeeded(image, 1, 1, kTexFormatARGB32, kBlitScale);
+    EXPECT_EQ(image.data, kept);
+    for (const auto& [width, format] : {std::pair{2, kTexFormatARGB32}, std::pair{2, kTexFormatRGBA32}})
+    {
+        kept = image.data;
+        ReformatImageIfNeeded(image, width, 1, format, kBlitScale);
+        EXPECT_NE(image.data, kept);
+        EXPECT_EQ(image.width, width);
+        EXPECT_EQ(image.format, format);
+        EXPECT_EQ(image.data[0], 200);
+    }
 }
 
 // Red 0x11, green 0x22, blue 0x33, alpha 0x44 land where each layout keeps its channels; the four-bit layouts

@@ -129,6 +129,49 @@ TEST_F(RenderTextureTest, IsDrawnIntoAndShownOnTheBackBuffer)
     EXPECT_TRUE(IsNearColor(ReadPixel(32, 8), {255, 128, 0, 255}));
 }
 
+TEST_F(RenderTextureTest, AGrabThatStartsLeftOfTheTargetTakesOnlyThePartInside)
+{
+    // The texture is blue to begin with; the back buffer is red on its left half and green on its right.
+    RenderTexture& grab = Make(64, 64);
+    ASSERT_TRUE(RenderTexture::SetActive(&grab));
+    Device().Clear(kClearAll, {0, 0, 1, 1}, 1.0f, 0);
+    RenderTexture::SetActive(nullptr);
+    Device().SetViewport(0, 0, kWidth, kHeight);
+    Device().Clear(kClearAll, {0, 1, 0, 1}, 1.0f, 0);
+    DrawQuad(-1, -1, 0, 1, {255, 0, 0, 255});
+
+    // Sixteen columns lie left of the target: the 32 that remain are the red half.
+    RenderTexture::GrabPixels(grab, -16, 0, 48, 64);
+    Device().Clear(kClearAll, {0, 0, 0, 1}, 1.0f, 0);
+    DrawQuad(-1, -1, 1, 1, {255, 255, 255, 255}, grab.GetDeviceTextureID());
+    for (const auto& [column, colour] :
+         {std::pair{4, std::array<int, 4>{255, 0, 0, 255}}, std::pair{28, std::array<int, 4>{255, 0, 0, 255}},
+          std::pair{40, std::array<int, 4>{0, 0, 255, 255}}, std::pair{60, std::array<int, 4>{0, 0, 255, 255}}})
+    {
+        EXPECT_TRUE(IsNearColor(ReadPixel(column, 32), colour))
+            << column << " " << testing::PrintToString(ReadPixel(column, 32));
+    }
+}
+
+TEST_F(RenderTextureTest, EachSixteenBitColourFormatIsDrawnIntoAndShown)
+{
+    for (const int format : {kRTFormatRGB565, kRTFormatARGB4444, kRTFormatARGB1555})
+    {
+        SCOPED_TRACE(format);
+        RenderTexture& target = Make(32, 32, format);
+        ASSERT_TRUE(RenderTexture::SetActive(&target));
+        Device().Clear(kClearAll, {0, 0, 1, 1}, 1.0f, 0);
+        DrawQuad(-1, -1, 1, 0, {255, 0, 0, 255});
+
+        RenderTexture::SetActive(nullptr);
+        Device().SetViewport(0, 0, kWidth, kHeight);
+        Device().Clear(kClearAll, {0, 0, 0, 1}, 1.0f, 0);
+        DrawQuad(-1, -1, 1, 1, {255, 255, 255, 255}, target.GetDeviceTextureID());
+        EXPECT_TRUE(IsNearColor(ReadPixel(32, 16), {255, 0, 0, 255}, 8)) << testing::PrintToString(ReadPixel(32, 16));
+        EXPECT_TRUE(IsNearColor(ReadPixel(32, 48), {0, 0, 255, 255}, 8)) << testing::PrintToString(ReadPixel(32, 48));
+    }
+}
+
 TEST_F(RenderTextureTest, CreateRefusesWhatTheDeviceCannotMake)
 {
     GraphicsCaps& caps = GetGraphicsCaps();
@@ -247,6 +290,61 @@ TEST_F(RenderTextureTest, SettersRefuseOnACreatedTexture)
     EXPECT_THAT(log.Errors(), ElementsAre("Releasing render texture that is set to be RenderTexture.active!"));
     EXPECT_EQ(RenderTexture::GetActive(), nullptr);
     EXPECT_EQ(Device().GetActiveRenderColorSurface(0), nullptr);
+}
+
+TEST_F(RenderTextureTest, ALoadedTextureRepeatsOnlyAtPowerOfTwoSidesAndAsksTheDeviceForTheDefaultFormat)
+{
+    const struct
+    {
+        int width;
+        int height;
+        int color;
+        int wrap;
+    } cases[] = {{16, 16, kRTFormatARGB32, GLTextureSettings::kWrapRepeat},
+                 {24, 16, kRTFormatARGB32, GLTextureSettings::kWrapClamp},
+                 {16, 12, kRTFormatARGB32, GLTextureSettings::kWrapClamp},
+                 {16, 16, kRTFormatDepth, GLTextureSettings::kWrapClamp}};
+    for (const auto& [width, height, color, wrap] : cases)
+    {
+        RenderTexture* texture = CreateObject<RenderTexture>();
+        texture->ResetDefaults();
+        texture->SetWidth(width);
+        texture->SetHeight(height);
+        texture->SetColorFormat(color);
+        texture->GetSettings().m_WrapMode = GLTextureSettings::kWrapRepeat;
+        texture->OnLoaded(LoadMode::CreatedFromCode);
+        EXPECT_EQ(texture->GetSettings().m_WrapMode, wrap) << width << " x " << height << " format " << color;
+    }
+
+    RenderTexture* texture = CreateObject<RenderTexture>();
+    texture->ResetDefaults();
+    texture->SetColorFormat(kRTFormatDefault);
+    EXPECT_EQ(texture->GetColorFormat(), Device().GetDefaultRenderTextureFormat());
+    EXPECT_NE(texture->GetColorFormat(), kRTFormatDefault);
+}
+
+TEST_F(RenderTextureTest, TheVerticalFlipTurnsTheTexelHeightOnlyWhereRowsStartAtTheTop)
+{
+    RenderTexture& texture = Make(16, 8);
+    // Rows that start at the bottom: nothing to flip.
+    EXPECT_TRUE(RenderTexture::GetVerticalFlip(&texture, false));
+    EXPECT_EQ(texture.GetTexelSize()[1], 0.125f);
+
+    Device().SetUsesOpenGLTextureCoords(false);
+    struct Step
+    {
+        bool flag;
+        bool answer;
+        float after;
+    };
+    // Each step starts from the height the one before left.
+    for (const Step& expected : std::vector<Step>{
+             {false, false, -0.125f}, {false, true, -0.125f}, {true, false, 0.125f}, {true, false, 0.125f}})
+    {
+        EXPECT_EQ(RenderTexture::GetVerticalFlip(&texture, expected.flag), expected.answer) << expected.flag;
+        EXPECT_EQ(texture.GetTexelSize(), (std::array<float, 2>{0.0625f, expected.after})) << expected.flag;
+    }
+    Device().SetUsesOpenGLTextureCoords(true);
 }
 
 TEST_F(RenderTextureTest, MemoryStatisticCountsWhatIsMade)

@@ -295,13 +295,47 @@ TEST_F(Texture2DTest, PixelWritesNameTheirFaults)
     texture.SetName("Lane");
     LogCapture log;
     EXPECT_FALSE(texture.SetPixel(0, 0, 0, {1, 1, 1, 1}));
+    texture.SetIsReadable(false);
+    EXPECT_FALSE(texture.SetPixel(0, 0, 0, {1, 1, 1, 1}));
+    texture.SetIsReadable(true);
     ASSERT_TRUE(texture.InitTexture(4, 4, kTexFormatARGB32, 0));
     EXPECT_FALSE(texture.SetPixel(1, 0, 0, {1, 1, 1, 1}));
     ASSERT_TRUE(texture.InitTexture(4, 4, kTexFormatDXT1, 0));
     EXPECT_FALSE(texture.SetPixel(0, 0, 0, {1, 1, 1, 1}));
     EXPECT_THAT(log.Errors(), ElementsAre("Texture 'Lane' has no data",
+                                          "Texture 'Lane' is not readable, the texture memory can not be accessed "
+                                          "from scripts. You can make the texture readable in the Texture Import "
+                                          "Settings.",
                                           "SetPixel called on an undefined image (valid values are 0 - 0",
                                           "Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or Alpha8"));
+}
+
+TEST_F(Texture2DTest, CompressedTexturesRefuseWhatNeedsPixelsAndGiveTheirBlocks)
+{
+    Texture2D& texture = Make();
+    ASSERT_TRUE(texture.InitTexture(8, 8, kTexFormatDXT1, Texture2D::kMipmapMask));
+    // The 8 x 8 level is four red blocks, the 4 x 4 level one green block.
+    const Bytes red{0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0};
+    const Bytes green{0xE0, 0x07, 0xE0, 0x07, 0, 0, 0, 0};
+    for (int block = 0; block < 4; ++block)
+        std::memcpy(texture.GetRawImageData() + block * 8, red.data(), 8);
+    std::memcpy(texture.GetRawImageData() + 32, green.data(), 8);
+
+    LogCapture log;
+    Bytes png;
+    EXPECT_FALSE(texture.EncodeToPNG(png));
+    texture.RebuildMipMap();
+    Bytes blocks(8, 0xAB);
+    EXPECT_FALSE(texture.GetCompressedImage(blocks.data(), blocks.size(), 4, 4, 1));
+    EXPECT_THAT(log.Errors(), ElementsAre("Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or Alpha8",
+                                          "Rebuilding mipmaps of compressed textures is not supported",
+                                          "Texture data can not be accessed"));
+    // The refused rebuild left the chain as it was; the level that best matches 4 x 4 is the green one.
+    ASSERT_TRUE(texture.GetCompressedImage(blocks.data(), blocks.size(), 4, 4, 0));
+    EXPECT_EQ(blocks, green);
+    Bytes large(32, 0);
+    ASSERT_TRUE(texture.GetCompressedImage(large.data(), large.size(), 8, 8, 0));
+    EXPECT_EQ(Bytes(large.begin(), large.begin() + 8), red);
 }
 
 TEST_F(Texture2DTest, EncodesLevelZeroAsPNG)
@@ -321,6 +355,12 @@ TEST_F(Texture2DTest, EncodesLevelZeroAsPNG)
     // Alpha, red, green, blue; the clamped writes at (3, 3) and (2, 3) landed on (1, 1).
     EXPECT_THAT(Bytes(decoded.data, decoded.data + 16),
                 ElementsAre(255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255));
+    // The same bytes come as a string.
+    ImageReference level;
+    ASSERT_TRUE(texture.GetImageReference(&level, 0, 0));
+    std::string text;
+    ASSERT_TRUE(EncodeImageToPNGString(level, text));
+    EXPECT_EQ(Bytes(text.begin(), text.end()), png);
 
     // The header's colour type: RGB for a texture without alpha, RGB with alpha otherwise.
     constexpr std::size_t kColourType = 25;
@@ -406,7 +446,12 @@ TEST_F(Texture2DTest, CubemapRebuildsEveryFaceChain)
     five.GetRawImageData(0)[4] = 99;
     LogCapture log;
     five.RebuildMipMap();
-    EXPECT_THAT(log.Errors(), ElementsAre("Cubemap must have 6 faces"));
+    // Nor is a compressed cube rebuilt.
+    Cubemap& compressed = Make<Cubemap>();
+    ASSERT_TRUE(compressed.InitCubemap(8, 8, kTexFormatDXT1, 1));
+    compressed.RebuildMipMap();
+    EXPECT_THAT(log.Errors(),
+                ElementsAre("Cubemap must have 6 faces", "Rebuilding mipmaps of compressed textures is not supported"));
     EXPECT_EQ(five.GetRawImageData(0)[4], 99);
 }
 

@@ -69,6 +69,15 @@ TEST(TextureDecompression, DXT3AndDXT5CarryAlpha)
     EXPECT_EQ(At(interpolated, 1, 0)[3], 0);
     EXPECT_EQ(At(interpolated, 2, 0)[3], 219);
     EXPECT_EQ(At(interpolated, 3, 0)[3], 36);
+
+    // Alphas 64 and 192 in six-step mode, where 6 and 7 are 0 and 255; texels 0 to 3 take indices 2, 6, 7 and 0.
+    Bytes sixSteps{64, 192, 0xF2, 0x01, 0, 0, 0, 0};
+    sixSteps.insert(sixSteps.end(), colour.begin(), colour.end());
+    const std::vector<Texel> stepped = Decode(kTexFormatDXT5, sixSteps);
+    EXPECT_EQ(At(stepped, 0, 0)[3], 90);
+    EXPECT_EQ(At(stepped, 1, 0)[3], 0);
+    EXPECT_EQ(At(stepped, 2, 0)[3], 255);
+    EXPECT_EQ(At(stepped, 3, 0)[3], 64);
 }
 
 TEST(TextureDecompression, ATCBlendsByEighths)
@@ -77,6 +86,12 @@ TEST(TextureDecompression, ATCBlendsByEighths)
     EXPECT_THAT(
         std::vector<Texel>(texels.begin(), texels.begin() + 4),
         ElementsAre(Texel{255, 0, 0, 255}, Texel{159, 0, 96, 255}, Texel{96, 0, 159, 255}, Texel{0, 0, 255, 255}));
+
+    // With the top bit of the first colour set: black, the first colour less a quarter of the second, then both.
+    const std::vector<Texel> darkened = Decode(kTexFormatATC_RGB, {0x00, 0xFC, 0xFF, 0xFF, 0xE4, 0xE4, 0xE4, 0xE4});
+    EXPECT_THAT(
+        std::vector<Texel>(darkened.begin(), darkened.begin() + 4),
+        ElementsAre(Texel{0, 0, 0, 255}, Texel{192, 0, 0, 255}, Texel{255, 0, 0, 255}, Texel{255, 255, 255, 255}));
 }
 
 TEST(TextureDecompression, ETC1IndividualHalvesWithModifiers)
@@ -258,5 +273,43 @@ TEST(TextureDecompression, ShortDataReadsAsZerosAndUnknownFormatsAreRefused)
     EXPECT_FALSE(
         DecompressTextureImage(kTexFormatForeign38, 4, 4, stored.data(), stored.size(), 4, 4, untouched.data()));
     EXPECT_THAT(untouched, Each(0xAB));
+}
+TEST(TextureDecompression, TheETC2EntriesAndTheReadBackEntryDecodeAsTheFormatCodesDo)
+{
+    // One block that decodes differently under each of the three formats.
+    Bytes block;
+    AppendBigEndian(block, (std::uint64_t{128} << 56) | (std::uint64_t{1} << 52) | (std::uint64_t{13} << 48) |
+                               (std::uint64_t{7} << 45));
+    AppendBigEndian(block, (std::uint64_t{16} << 59) | (std::uint64_t{1} << 24) | (std::uint64_t{1} << 28));
+    using Entry = void (*)(std::uint8_t*, const std::uint8_t*, std::size_t, int, int);
+    struct Case
+    {
+        TextureFormat format;
+        Entry entry;
+    };
+    std::vector<std::vector<Texel>> seen;
+    for (const Case& c :
+         {Case{kTexFormatETC2_RGB8, DecodeETC2RGBImage}, Case{kTexFormatETC2_RGB8_A1, DecodeETC2RGBA1Image},
+          Case{kTexFormatETC2_RGBA8, DecodeETC2RGBA8Image}})
+    {
+        const std::vector<Texel> expected = Decode(c.format, block, 4, 8);
+        std::vector<std::uint8_t> direct(4 * 8 * 4, 0xCD);
+        c.entry(direct.data(), block.data(), block.size(), 4, 8);
+        std::vector<std::uint8_t> readBack(4 * 8 * 4, 0xCD);
+        EXPECT_TRUE(DecompressTextureImage(c.format, 4, 8, block.data(), block.size(), 4, 8, readBack.data(), 0));
+        for (std::size_t texel = 0; texel < expected.size(); ++texel)
+        {
+            const Texel asDirect{direct[texel * 4], direct[texel * 4 + 1], direct[texel * 4 + 2],
+                                 direct[texel * 4 + 3]};
+            const Texel asReadBack{readBack[texel * 4], readBack[texel * 4 + 1], readBack[texel * 4 + 2],
+                                   readBack[texel * 4 + 3]};
+            EXPECT_EQ(asDirect, expected[texel]) << c.format << " texel " << texel;
+            EXPECT_EQ(asReadBack, expected[texel]) << c.format << " texel " << texel;
+        }
+        seen.push_back(expected);
+    }
+    EXPECT_NE(seen[0], seen[1]);
+    EXPECT_NE(seen[1], seen[2]);
+    EXPECT_NE(seen[0], seen[2]);
 }
 } // namespace
