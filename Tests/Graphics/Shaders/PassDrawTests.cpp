@@ -105,11 +105,11 @@ protected:
     }
 
     // Applies the material's first pass and covers the target, or the rectangle given, with a quad.
-    void DrawWith(Material& material, float x0 = -1, float y0 = -1, float x1 = 1, float y1 = 1)
+    void DrawWith(Material& material, float x0 = -1, float y0 = -1, float x1 = 1, float y1 = 1, float z = 0)
     {
         ASSERT_NE(material.SetPass(0), nullptr);
         QuadGeometry quad;
-        quad.AddQuad(x0, y0, x1, y1, 0, {255, 255, 255, 255});
+        quad.AddQuad(x0, y0, x1, y1, z, {255, 255, 255, 255});
         std::unique_ptr<VBO, VBODeleter> vbo(GetGfxDevice().CreateVBO());
         vbo->UpdateVertexData(quad.GetVertexData());
         vbo->UpdateIndexData(quad.GetIndexData());
@@ -235,8 +235,8 @@ TEST_F(PassDrawTest, EachBlendFactorAndOperationMixesTheColourAsWritten)
 }
 
 // Alpha (0.8, 0.4, 0.2, 0.5) over (0.25, 0.5, 0.75, 0.25) in a target that keeps alpha: the alpha factors apart from
-// the colour's.
-TEST_F(PassDrawTest, SeparateAlphaFactorsMixTheAlphaApartFromTheColour)
+// the colour's, and a write mask that keeps the channels it leaves out.
+TEST_F(PassDrawTest, SeparateAlphaFactorsAndTheWriteMaskReachEachChannelAsWritten)
 {
     struct Case
     {
@@ -247,6 +247,8 @@ TEST_F(PassDrawTest, SeparateAlphaFactorsMixTheAlphaApartFromTheColour)
         {"Blend SrcAlpha OneMinusSrcAlpha, Zero One", {134, 115, 121, 64}},
         {"Blend One Zero, One One", {204, 102, 51, 191}},
         {"Blend Zero One, One OneMinusSrcAlpha", {64, 128, 191, 159}},
+        {"ColorMask RGB", {204, 102, 51, 64}},
+        {"ColorMask RA", {204, 128, 191, 128}},
     };
     MakeActiveTarget();
     for (const Case& c : cases)
@@ -284,6 +286,36 @@ TEST_F(PassDrawTest, AnAlphaTestComparesWithTheCutoffTheMaterialHolds)
         DrawWith(*material);
         EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), c.expected)) << testing::PrintToString(ReadPixel(32, 32));
     }
+}
+
+// A light straight onto a black quad whose material shines white, seen from in front (the eye lies at the origin): the
+// highlight shows only when the pass adds it after its stages, which multiply the lit colour by black.
+TEST_F(PassDrawTest, ALitPassAddsItsSpecularAfterItsStagesOnlyWhenAskedTo)
+{
+    GfxVertexLight front;
+    front.position = {0, 0, 1, 0};
+    front.color = {1, 1, 1, 1};
+    GetGfxDevice().SetLight(0, front);
+    GetGfxDevice().DisableLights(1);
+    GetGfxDevice().SetAmbient({0, 0, 0, 1});
+    struct Case
+    {
+        const char* separate;
+        std::array<int, 4> expected;
+    };
+    for (const Case c : {Case{"SeparateSpecular On", {250, 250, 250, 255}}, Case{"", {0, 0, 0, 255}}})
+    {
+        SCOPED_TRACE(c.separate);
+        const std::string text = std::string(R"(Shader "Test/Shiny" { SubShader { Pass { Cull Off Lighting On )") +
+                                 c.separate +
+                                 R"( Material { Diffuse (0, 0, 0, 1) Specular (1, 1, 1, 1) Shininess 0.001 }
+            SetTexture [_Dummy] { constantColor (0, 0, 0, 1) combine constant * primary } } } })";
+        Material* material = Material::CreateMaterial(MakeShader(text), HideFlags::None);
+        GetGfxDevice().Clear(kClearAll, {0, 0, 1, 1}, 1.0f, 0);
+        DrawWith(*material, -1, -1, 1, 1, -0.9f);
+        EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), c.expected)) << testing::PrintToString(ReadPixel(32, 32));
+    }
+    GetGfxDevice().DisableLights(0);
 }
 
 // A red quad writes its depth; a green one at the same depth that must lie strictly nearer shows only when its depth
