@@ -3,6 +3,7 @@
 #include "Assets/Bundles/AssetBundleLoading.h"
 #include "Assets/Bundles/VeltoWebStream.h"
 #include "Assets/Loading/PreloadManager.h"
+#include "Core/Files/File.h"
 #include "Core/Files/FileBounds.h"
 #include "Core/Files/FileSystem.h"
 #include "Core/Text/Format.h"
@@ -269,6 +270,46 @@ TEST_F(CachingManagerThreadTest, AnEntryOfSeveralFilesIsTheBundleOfItsFirstAndRe
     EXPECT_STREQ(pair->GetAssetBundle()->GetMainAsset()->GetName(), "first");
     UnloadAssetBundleFiles(*pair->GetAssetBundle(), true);
     EXPECT_FALSE(GetPersistentManager().IsFileOpen("CAB-second"));
+}
+
+// At a start, a download folder of a minute or more ago is kept only while it is a download's, with its lock file,
+// and a file of it is in use; every other one goes.
+TEST_F(CachingManagerThreadTest, AStartKeepsOnlyTheOldDownloadsThatAreLockedAndInUse)
+{
+    struct Case
+    {
+        const char* folder;
+        bool hasLock;
+        bool inUse;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"0000000000000000000000000000000a", true, true, true},
+        {"0000000000000000000000000000000b", false, true, false},
+        {"0000000000000000000000000000000c", true, false, false},
+    };
+    std::vector<std::unique_ptr<File>> held;
+    for (const Case& c : cases)
+    {
+        const std::string folder = "Caches/VeltoCache/Temp/" + std::string(c.folder);
+        m_Folder.Write(folder + "/CAB-part", "part");
+        if (c.hasLock)
+            m_Folder.Write(folder + "/__lock", "");
+        if (c.inUse)
+        {
+            held.push_back(std::make_unique<File>());
+            ASSERT_TRUE(held.back()->Open(m_Folder.Path() + "/" + folder + "/CAB-part", FileMode::Read));
+            held.back()->LockShared();
+        }
+        std::filesystem::last_write_time(m_Folder.Path() + "/" + folder,
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
+    }
+    CleanTempCachingFolders();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.folder);
+        EXPECT_EQ(IsDirectoryCreated(GetCachingPath("Temp/" + std::string(c.folder), false)), c.kept);
+    }
 }
 
 // A script may set the cache while downloads write into the current one on their streams' threads and a load reads from
