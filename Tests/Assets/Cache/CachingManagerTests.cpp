@@ -3,6 +3,7 @@
 #include "Assets/Bundles/AssetBundleLoading.h"
 #include "Assets/Bundles/VeltoWebStream.h"
 #include "Assets/Loading/PreloadManager.h"
+#include "Core/Files/File.h"
 #include "Core/Files/FileBounds.h"
 #include "Core/Files/FileSystem.h"
 #include "Core/Text/Format.h"
@@ -19,6 +20,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <mutex>
@@ -69,6 +71,10 @@ TEST(CacheFiles, AFolderIsNamedByTheHashOfFileNameAndVersion)
     // The SHA-1 of "abc".
     EXPECT_EQ(GetCacheFolderName("http://host/path/abc?x=1", 0), "a9993e364706816aba3e25717850c26c9cd0d89d");
     EXPECT_EQ(GetCacheFolderName("abc", 3), GetCacheFolderName("abc@3", 0));
+    EXPECT_EQ(GetCacheFolderName("abc", -2), GetCacheFolderName("abc@-2", 0));
+    EXPECT_NE(GetCacheFolderName("abc", -2), GetCacheFolderName("abc", 0));
+    // Only the file name counts, not the host, the path before it or the query.
+    EXPECT_EQ(GetCacheFolderName("http://one/a/abc", 2), GetCacheFolderName("https://two/b/c/abc?v=9", 2));
 }
 
 TEST_F(CachingManagerThreadTest, ExpiredEntriesGoAndTheOldestThatIsNotInUseIsEvicted)
@@ -106,6 +112,9 @@ TEST_F(CachingManagerThreadTest, ExpiredEntriesGoAndTheOldestThatIsNotInUseIsEvi
     EXPECT_TRUE(cache.CleanCache());
     EXPECT_FALSE(IsCached("a"));
     EXPECT_EQ(cache.GetUsedSize(), 0);
+    // Nothing of the cleaned entries is left to evict.
+    EXPECT_FALSE(cache.FreeSpace(std::numeric_limits<std::int64_t>::max()));
+    EXPECT_EQ(cache.GetUsedSize(), 0);
 }
 
 // A bundle loaded from the cache counts as just used, room that fits exactly evicts nothing, and an entry cached again
@@ -125,8 +134,11 @@ TEST_F(CachingManagerThreadTest, ALoadedEntryIsEvictedLastAndRoomThatFitsExactly
     EXPECT_TRUE(cache.FreeSpace(6));
     EXPECT_THAT((std::array{IsCached("a"), IsCached("b")}), ElementsAre(true, false));
 
+    // The use is kept on disk too, for the next start's scan to order by.
     const std::int64_t left = cache.GetUsedSize();
     const std::string folderOfA = cache.GetPath(GetCacheFolderName("a", 0), false);
+    EXPECT_NEAR(static_cast<double>(ReadBundleInfo(folderOfA).value().lastUseTime), static_cast<double>(GetCacheTime()),
+                5.0);
     cache.AddCachedFolder(folderOfA, GetFolderSize(folderOfA));
     EXPECT_EQ(cache.GetUsedSize(), left);
 }
@@ -189,6 +201,17 @@ TEST_F(CachingManagerThreadTest, ADamagedEntryGivesItsErrorAndLeavesNothingOpen)
         EXPECT_FALSE(IsCached("a"));
     }
 
+    // An "__info" is a bundle's only when its first line is negative.
+    for (const char* kind : {"0", "1"})
+    {
+        SCOPED_TRACE(kind);
+        Store("a", 0, "1\nCAB-a\n");
+        m_Folder.Write("Caches/VeltoCache/Shared/" + GetCacheFolderName("a", 0) + "/__info",
+                       Format("%s\n%lld\n1\nCAB-a\n", kind, static_cast<long long>(GetCacheTime())));
+        EXPECT_FALSE(IsCached("a"));
+        EXPECT_EQ(LoadCached("a")->GetError(), "Could not read __info file.");
+    }
+
     // The CRC kept at download, of the bytes as they are.
     Store("a", 0, "1\nCAB-a\n");
     std::string stored;
@@ -199,6 +222,9 @@ TEST_F(CachingManagerThreadTest, ADamagedEntryGivesItsErrorAndLeavesNothingOpen)
     const auto whole = LoadCached("a");
     ASSERT_NE(whole->GetAssetBundle(), nullptr);
     UnloadAssetBundleFiles(*whole->GetAssetBundle(), true);
+    // A CRC the caller expects is checked in place of the kept one.
+    EXPECT_THAT(LoadCached("a", crc ^ 1u)->GetError(), StartsWith("CRC Mismatch."));
+    EXPECT_FALSE(IsCached("a"));
 
     // A line after the names that is not a CRC is no CRC: the entry loads as one kept before CRCs were.
     for (const char* line : {"not a crc", "-1", "0x1f", " 1f", "1234567890", "12345678x"})
@@ -213,6 +239,77 @@ TEST_F(CachingManagerThreadTest, ADamagedEntryGivesItsErrorAndLeavesNothingOpen)
     Store("a", 0, "1\nCAB-a\n");
     EXPECT_THAT(LoadCached("a", 0x1234)->GetError(), StartsWith("CRC Mismatch. Expected 1234, got "));
     EXPECT_FALSE(IsCached("a"));
+}
+
+// An entry of two files, and a folder inside it: the scan counts every byte, the bundle is the one at the head of the
+// first file, and a load is refused while a file of either name is open.
+TEST_F(CachingManagerThreadTest, AnEntryOfSeveralFilesIsTheBundleOfItsFirstAndRefusedWhileAnyNameIsOpen)
+{
+    const std::string folder = "Caches/VeltoCache/Shared/" + GetCacheFolderName("pair", 0);
+    m_Folder.Write(folder + "/__info",
+                   Format("-1\n%lld\n2\nCAB-first\nCAB-second\n", static_cast<long long>(GetCacheTime())));
+    m_Folder.Write(
+        folder + "/CAB-first",
+        HandMadeFile{{{1, StoredAssetBundle("link"), int(ClassID::AssetBundle)}, {2, StoredLink("first")}}}.Assemble());
+    m_Folder.Write(folder + "/CAB-second", HandMadeFile{{{1, StoredLink("second")}}}.Assemble());
+    m_Folder.Write(folder + "/parts/left", std::string(100, 'x'));
+    std::int64_t bytes = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_Folder.Path() + "/" + folder))
+        bytes += entry.is_regular_file() ? static_cast<std::int64_t>(entry.file_size()) : 0;
+    EXPECT_EQ(Scan().GetUsedSize(), bytes);
+
+    Store("second", 0, "1\nCAB-second\n");
+    const auto other = LoadCached("second");
+    ASSERT_NE(other->GetAssetBundle(), nullptr) << other->GetError();
+    EXPECT_TRUE(LoadCached("pair")->FailedOnSameName());
+    UnloadAssetBundleFiles(*other->GetAssetBundle(), true);
+
+    const auto pair = LoadCached("pair");
+    ASSERT_NE(pair->GetAssetBundle(), nullptr) << pair->GetError();
+    ASSERT_NE(pair->GetAssetBundle()->GetMainAsset(), nullptr);
+    EXPECT_STREQ(pair->GetAssetBundle()->GetMainAsset()->GetName(), "first");
+    UnloadAssetBundleFiles(*pair->GetAssetBundle(), true);
+    EXPECT_FALSE(GetPersistentManager().IsFileOpen("CAB-second"));
+}
+
+// At a start, a download folder of a minute or more ago is kept only while it is a download's, with its lock file,
+// and a file of it is in use; every other one goes.
+TEST_F(CachingManagerThreadTest, AStartKeepsOnlyTheOldDownloadsThatAreLockedAndInUse)
+{
+    struct Case
+    {
+        const char* folder;
+        bool hasLock;
+        bool inUse;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"0000000000000000000000000000000a", true, true, true},
+        {"0000000000000000000000000000000b", false, true, false},
+        {"0000000000000000000000000000000c", true, false, false},
+    };
+    std::vector<std::unique_ptr<File>> held;
+    for (const Case& c : cases)
+    {
+        const std::string folder = "Caches/VeltoCache/Temp/" + std::string(c.folder);
+        m_Folder.Write(folder + "/CAB-part", "part");
+        if (c.hasLock)
+            m_Folder.Write(folder + "/__lock", "");
+        if (c.inUse)
+        {
+            held.push_back(std::make_unique<File>());
+            ASSERT_TRUE(held.back()->Open(m_Folder.Path() + "/" + folder + "/CAB-part", FileMode::Read));
+            held.back()->LockShared();
+        }
+        std::filesystem::last_write_time(m_Folder.Path() + "/" + folder,
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
+    }
+    CleanTempCachingFolders();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.folder);
+        EXPECT_EQ(IsDirectoryCreated(GetCachingPath("Temp/" + std::string(c.folder), false)), c.kept);
+    }
 }
 
 // A script may set the cache while downloads write into the current one on their streams' threads and a load reads from

@@ -105,16 +105,31 @@ protected:
     }
 
     // Applies the material's first pass and covers the target, or the rectangle given, with a quad.
-    void DrawWith(Material& material, float x0 = -1, float y0 = -1, float x1 = 1, float y1 = 1)
+    void DrawWith(Material& material, float x0 = -1, float y0 = -1, float x1 = 1, float y1 = 1, float z = 0)
     {
         ASSERT_NE(material.SetPass(0), nullptr);
         QuadGeometry quad;
-        quad.AddQuad(x0, y0, x1, y1, 0, {255, 255, 255, 255});
+        quad.AddQuad(x0, y0, x1, y1, z, {255, 255, 255, 255});
         std::unique_ptr<VBO, VBODeleter> vbo(GetGfxDevice().CreateVBO());
         vbo->UpdateVertexData(quad.GetVertexData());
         vbo->UpdateIndexData(quad.GetIndexData());
         vbo->DrawVBO(VertexChannelBindings::MakeDefault(), 0, static_cast<std::uint32_t>(quad.indices.size()),
                      kPrimitiveTriangles, 0, static_cast<std::uint32_t>(quad.vertices.size()));
+    }
+
+    // A 64 by 64 target with alpha and a depth buffer of its own (which carries a stencil), made the active one.
+    RenderTexture& MakeActiveTarget()
+    {
+        // A depth that can be sampled is a texture without stencil; a depth buffer of its own carries one.
+        GetGraphicsCaps().hasDepthSurfaceSampling = false;
+        RenderTexture* target = CreateObject<RenderTexture>();
+        target->ResetDefaults();
+        target->SetWidth(64);
+        target->SetHeight(64);
+        target->SetDepthFormat(kDepthFormat24);
+        target->OnLoaded(LoadMode::CreatedFromCode);
+        EXPECT_TRUE(RenderTexture::SetActive(target));
+        return *target;
     }
 
     ScriptMapper* m_Mapper = nullptr;
@@ -219,6 +234,120 @@ TEST_F(PassDrawTest, EachBlendFactorAndOperationMixesTheColourAsWritten)
     SavePng("BlendModes");
 }
 
+// Alpha (0.8, 0.4, 0.2, 0.5) over (0.25, 0.5, 0.75, 0.25) in a target that keeps alpha: the alpha factors apart from
+// the colour's, and a write mask that keeps the channels it leaves out.
+TEST_F(PassDrawTest, SeparateAlphaFactorsAndTheWriteMaskReachEachChannelAsWritten)
+{
+    struct Case
+    {
+        const char* blend;
+        std::array<int, 4> expected;
+    };
+    const Case cases[] = {
+        {"Blend SrcAlpha OneMinusSrcAlpha, Zero One", {134, 115, 121, 64}},
+        {"Blend One Zero, One One", {204, 102, 51, 191}},
+        {"Blend Zero One, One OneMinusSrcAlpha", {64, 128, 191, 159}},
+        {"ColorMask RGB", {204, 102, 51, 64}},
+        {"ColorMask RA", {204, 128, 191, 128}},
+    };
+    MakeActiveTarget();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.blend);
+        const std::string text =
+            std::string(R"(Shader "Test/AlphaBlend" { SubShader { Pass { Cull Off )") + c.blend +
+            R"( SetTexture [_Dummy] { constantColor (0.8, 0.4, 0.2, 0.5) combine constant } } } })";
+        Shader& shader = MakeShader(text);
+        ASSERT_TRUE(shader.IsSupported());
+        GetGfxDevice().Clear(kClearAll, {0.25f, 0.5f, 0.75f, 0.25f}, 1.0f, 0);
+        DrawWith(*Material::CreateMaterial(shader, HideFlags::None));
+        EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), c.expected)) << testing::PrintToString(ReadPixel(32, 32));
+    }
+    RenderTexture::SetActive(nullptr);
+}
+
+// A green quad of alpha 0.5 against the material's cutoff: drawn only while its alpha passes.
+TEST_F(PassDrawTest, AnAlphaTestComparesWithTheCutoffTheMaterialHolds)
+{
+    Shader& shader = MakeShader(R"(Shader "Test/Cutout" { Properties { _Cutoff ("Cutoff", Float) = 0.5 }
+        SubShader { Pass { Cull Off AlphaTest Greater [_Cutoff]
+        SetTexture [_Dummy] { constantColor (0, 1, 0, 0.5) combine constant } } } })");
+    Material* material = Material::CreateMaterial(shader, HideFlags::None);
+    struct Case
+    {
+        float cutoff;
+        std::array<int, 4> expected;
+    };
+    for (const Case c : {Case{0.4f, {0, 255, 0, 255}}, Case{0.6f, {255, 0, 0, 255}}})
+    {
+        SCOPED_TRACE(c.cutoff);
+        material->SetFloat(FastPropertyName::Init("_Cutoff"), c.cutoff);
+        GetGfxDevice().Clear(kClearColor, {1, 0, 0, 1}, 1.0f, 0);
+        DrawWith(*material);
+        EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), c.expected)) << testing::PrintToString(ReadPixel(32, 32));
+    }
+}
+
+// A light straight onto a black quad whose material shines white, seen from in front (the eye lies at the origin): the
+// highlight shows only when the pass adds it after its stages, which multiply the lit colour by black.
+TEST_F(PassDrawTest, ALitPassAddsItsSpecularAfterItsStagesOnlyWhenAskedTo)
+{
+    GfxVertexLight front;
+    front.position = {0, 0, 1, 0};
+    front.color = {1, 1, 1, 1};
+    GetGfxDevice().SetLight(0, front);
+    GetGfxDevice().DisableLights(1);
+    GetGfxDevice().SetAmbient({0, 0, 0, 1});
+    struct Case
+    {
+        const char* separate;
+        std::array<int, 4> expected;
+    };
+    for (const Case c : {Case{"SeparateSpecular On", {250, 250, 250, 255}}, Case{"", {0, 0, 0, 255}}})
+    {
+        SCOPED_TRACE(c.separate);
+        const std::string text = std::string(R"(Shader "Test/Shiny" { SubShader { Pass { Cull Off Lighting On )") +
+                                 c.separate +
+                                 R"( Material { Diffuse (0, 0, 0, 1) Specular (1, 1, 1, 1) Shininess 0.001 }
+            SetTexture [_Dummy] { constantColor (0, 0, 0, 1) combine constant * primary } } } })";
+        Material* material = Material::CreateMaterial(MakeShader(text), HideFlags::None);
+        GetGfxDevice().Clear(kClearAll, {0, 0, 1, 1}, 1.0f, 0);
+        DrawWith(*material, -1, -1, 1, 1, -0.9f);
+        EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), c.expected)) << testing::PrintToString(ReadPixel(32, 32));
+    }
+    GetGfxDevice().DisableLights(0);
+}
+
+// A red quad writes its depth; a green one at the same depth that must lie strictly nearer shows only when its depth
+// offset brings it towards the viewer.
+TEST_F(PassDrawTest, ADepthOffsetInUnitsMovesADrawTowardsOrAwayFromTheViewer)
+{
+    Shader& under = MakeShader(R"(Shader "Test/Under" { SubShader { Pass { Cull Off
+        SetTexture [_Dummy] { constantColor (1, 0, 0, 1) combine constant } } } })");
+    Material* red = Material::CreateMaterial(under, HideFlags::None);
+    struct Case
+    {
+        const char* offset;
+        std::array<int, 4> expected;
+    };
+    const Case cases[] = {
+        {"Offset 0, -1", {0, 255, 0, 255}}, {"Offset 0, 1", {255, 0, 0, 255}}, {"", {255, 0, 0, 255}}};
+    MakeActiveTarget();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.offset);
+        const std::string text = std::string(R"(Shader "Test/Over" { SubShader { Pass { Cull Off ZTest Less )") +
+                                 c.offset +
+                                 R"( SetTexture [_Dummy] { constantColor (0, 1, 0, 1) combine constant } } } })";
+        Material* green = Material::CreateMaterial(MakeShader(text), HideFlags::None);
+        GetGfxDevice().Clear(kClearAll, {0, 0, 0, 1}, 1.0f, 0);
+        DrawWith(*red);
+        DrawWith(*green);
+        EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), c.expected)) << testing::PrintToString(ReadPixel(32, 32));
+    }
+    RenderTexture::SetActive(nullptr);
+}
+
 // Into a target with a stencil buffer: a pass marks the left half, and a pass that draws only where nothing is marked
 // covers the rest (both faces, as the target's flip turns the quads round). While the render loops have suspended the
 // passes' stencil state, neither pass touches the stencil state the loop set (here: none), so the second pass covers
@@ -226,23 +355,16 @@ TEST_F(PassDrawTest, EachBlendFactorAndOperationMixesTheColourAsWritten)
 TEST_F(PassDrawTest, APassTestsTheStencilAnEarlierPassMarkedUnlessTheRenderLoopsSuspendedIt)
 {
     ASSERT_TRUE(GetGraphicsCaps().hasStencil) << "render targets of this device carry no stencil";
-    Shader& marking = MakeShader(R"(Shader "Test/Mark" { SubShader { Pass { Cull Off
-        Stencil { Ref 1 CompFront Always PassFront Replace CompBack Always PassBack Replace }
+    Shader& marking = MakeShader(R"(Shader "Test/Mark" { Properties { _Mark ("Mark", Float) = 1 }
+        SubShader { Pass { Cull Off
+        Stencil { Ref [_Mark] CompFront Always PassFront Replace CompBack Always PassBack Replace }
         SetTexture [_Dummy] { constantColor (1,0,0,1) combine constant } } } })");
     Shader& unmarkedOnly = MakeShader(R"(Shader "Test/Unmarked" { SubShader { Pass { Cull Off
         Stencil { Ref 1 CompFront NotEqual CompBack NotEqual }
         SetTexture [_Dummy] { constantColor (0,1,0,1) combine constant } } } })");
     Material* mark = Material::CreateMaterial(marking, HideFlags::None);
     Material* unmarked = Material::CreateMaterial(unmarkedOnly, HideFlags::None);
-    // A depth that can be sampled is a texture without stencil; a depth buffer of its own carries one.
-    GetGraphicsCaps().hasDepthSurfaceSampling = false;
-    RenderTexture* target = CreateObject<RenderTexture>();
-    target->ResetDefaults();
-    target->SetWidth(64);
-    target->SetHeight(64);
-    target->SetDepthFormat(kDepthFormat24);
-    target->OnLoaded(LoadMode::CreatedFromCode);
-    ASSERT_TRUE(RenderTexture::SetActive(target));
+    MakeActiveTarget();
     DeviceStencilState* loopsOwn = GetGfxDevice().CreateStencilState(GfxStencilState{});
 
     struct Case

@@ -389,12 +389,12 @@ TEST_F(PropertySheetTest, ATexturePropertyNamedAfterABuiltinTextureUsesTheDevice
 
 TEST_F(PropertySheetTest, ABuiltinTextureWritesItsTexelSizeIntoTheDevicesBlock)
 {
-    TestTexture white(11, kTexDim2D, 4, 4);
+    TestTexture white(11, kTexDim2D, 4, 2);
     const int index = *FindBuiltinTexture("white");
     const int texelSize = *FindBuiltinVector("white_TexelSize");
     std::array<float, 4> out{};
     TexEnv::SetBuiltinTexture(GetBuiltinShaderValues().GetTexEnv(index), &white, &out, texelSize);
-    EXPECT_EQ(out, (std::array<float, 4>{0.25f, 0.25f, 4.0f, 4.0f}));
+    EXPECT_EQ(out, (std::array<float, 4>{0.25f, 0.5f, 4.0f, 2.0f}));
     EXPECT_EQ(GetBuiltinShaderValues().GetVector(texelSize), out);
 
     // A property whose default is "white" now binds it.
@@ -413,6 +413,7 @@ TEST_F(PropertySheetTest, ABindingScalesTheMatrixByTheTexturesCoordinateScale)
     PropertySheet sheet;
     TestTexture texture(9, kTexDim2D, 4, 4);
     texture.m_UVScale = {0.5f, 0.25f};
+    texture.m_MipBias = -0.5f;
     sheet.SetTexture(Prop("_MainTex"), &texture);
     TextureBinding binding;
     PrepareTexEnvBinding(*sheet.FindTexEnv(Prop("_MainTex")), Prop("_MainTex"), sheet, binding);
@@ -420,15 +421,44 @@ TEST_F(PropertySheetTest, ABindingScalesTheMatrixByTheTexturesCoordinateScale)
     EXPECT_EQ(binding.matrix[0], 0.5f);
     EXPECT_EQ(binding.matrix[5], 0.25f);
     EXPECT_EQ(binding.matrix[10], 1.0f);
+    EXPECT_EQ(binding.mipBias, -0.5f);
     EXPECT_FALSE(binding.IsIdentityMatrix());
 
-    // A property declared "any" with no texture binds the default texture as 2D.
+    // A record that names a matrix property binds that matrix, never as identity, whatever its own flag says.
+    std::vector<float> swap(16, 0.0f);
+    swap[1] = swap[4] = swap[10] = swap[15] = 1.0f;
+    sheet.SetArray(Prop("_Swap"), swap);
+    TexEnv named;
+    named.effectiveTextureID = 9;
+    named.currentDimension = kTexDim2D;
+    named.matrixName = Prop("_Swap");
+    PrepareTexEnvBinding(named, Prop("_Named"), sheet, binding);
+    EXPECT_EQ(std::vector<float>(binding.matrix.begin(), binding.matrix.end()), swap);
+    EXPECT_FALSE(binding.IsIdentityMatrix());
+
+    // A property with no texture binds the default texture of its declared dimension, and one declared "any" or of
+    // no dimension binds it as 2D.
     GetDefaultTextureIDs()[kTexDimAny] = 77;
-    TexEnv empty;
-    PrepareTexEnvBinding(empty, Prop("_Empty"), sheet, binding);
-    EXPECT_EQ(binding.textureID, 77u);
-    EXPECT_EQ(binding.GetDimension(), kTexDim2D);
-    EXPECT_TRUE(binding.IsIdentityMatrix());
+    GetDefaultTextureIDs()[kTexDimCube] = 78;
+    struct Case
+    {
+        int declared;
+        int current;
+        std::uint32_t texture;
+        int bound;
+    };
+    for (const Case c : {Case{kTexDimAny, kTexDimNone, 77u, kTexDim2D}, Case{kTexDimAny, kTexDimAny, 77u, kTexDim2D},
+                         Case{kTexDimCube, kTexDimCube, 78u, kTexDimCube}})
+    {
+        SCOPED_TRACE(testing::Message() << c.declared << " " << c.current);
+        TexEnv empty;
+        empty.declaredDimension = c.declared;
+        empty.currentDimension = c.current;
+        PrepareTexEnvBinding(empty, Prop("_Empty"), sheet, binding);
+        EXPECT_EQ(binding.textureID, c.texture);
+        EXPECT_EQ(binding.GetDimension(), c.bound);
+        EXPECT_TRUE(binding.IsIdentityMatrix());
+    }
     GetDefaultTextureIDs() = {};
 }
 

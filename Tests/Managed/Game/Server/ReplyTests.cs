@@ -70,6 +70,12 @@ public class ReplyTests
         Assert.AreEqual(1.0f, UserInfo.ParseText("{\"levelExperience\":5,\"nextLevelExperience\":5}").Progress);
     }
 
+    static Tuple<string, Func<MusicList, MusicList.MusicInfo[]>, int[]> Sort(
+        string name, Func<MusicList, MusicList.MusicInfo[]> sort, params int[] order)
+    {
+        return Tuple.Create(name, sort, order);
+    }
+
     [Test]
     public void CataloguesFindSortAndFilter()
     {
@@ -86,24 +92,39 @@ public class ReplyTests
         Assert.AreEqual(4, System.Linq.Enumerable.Count(cards.GetGroupsByNumber()["0"]), "keyed by group number");
         CollectionAssert.AreEqual(new[] {1}, cards.GetRarityIndexesForCard(11));
 
-        MusicList songs = MusicList.ParseText("[{\"name\":\"B\",\"sortName\":\"x\",\"songId\":1,\"sortNumber\":3}," +
-                                              "{\"name\":\"A\",\"sortName\":\"x\",\"songId\":2,\"sortNumber\":1}," +
-                                              "{\"name\":\"C\",\"sortName\":\"a\",\"songId\":4,\"sortNumber\":2}]");
-        CollectionAssert.AreEqual(new[] {4, 1, 2}, Array.ConvertAll(songs.SortByName(false), song => song.songId),
-                                  "equal sort texts keep their order");
-        CollectionAssert.AreEqual(new[] {1, 4, 2}, Array.ConvertAll(songs.SortByNumber(true), song => song.songId));
-        CollectionAssert.AreEqual(new[] {4, 1, 2},
-                                  Array.ConvertAll(songs.SortByRecord(Profile("1"), true), song => song.songId));
+        // Each sort of the catalogue as it came, both ways; equal keys keep their order. Only song 4 was played.
+        const string Songs = "[{\"name\":\"B\",\"sortName\":\"x\",\"songId\":1,\"sortNumber\":3}," +
+                             "{\"name\":\"A\",\"sortName\":\"x\",\"songId\":2,\"sortNumber\":1}," +
+                             "{\"name\":\"C\",\"sortName\":\"a\",\"songId\":4,\"sortNumber\":2}]";
+        UserInfo played = Profile("1");
+        var sorts = new[] {
+            Sort("name up", list => list.SortByName(false), 4, 1, 2),
+            Sort("name down", list => list.SortByName(true), 1, 2, 4),
+            Sort("number up", list => list.SortByNumber(false), 2, 4, 1),
+            Sort("number down", list => list.SortByNumber(true), 1, 4, 2),
+            Sort("record up", list => list.SortByRecord(played, false), 1, 2, 4),
+            Sort("record down", list => list.SortByRecord(played, true), 4, 1, 2),
+            Sort("no profile", list => list.SortByRecord(null, true), 1, 2, 4),
+        };
+        foreach (var c in sorts)
+        {
+            MusicList catalogue = MusicList.ParseText(Songs);
+            CollectionAssert.AreEqual(c.Item3, Array.ConvertAll(c.Item2(catalogue), song => song.songId), c.Item1);
+            CollectionAssert.AreEqual(c.Item3, Array.ConvertAll(catalogue.items, song => song.songId), c.Item1);
+        }
+        MusicList songs = MusicList.ParseText(Songs);
+        songs.SortByRecord(Profile("1"), true);
         Assert.AreEqual(0, songs.FindMusic(1).recordScore, "a song never played");
+        Assert.AreEqual(850, songs.FindMusic(4).recordScore);
         Assert.AreEqual("", songs.GetMusicName(9));
 
         ShopItemList shop = ShopItemList.ParseText(
             "[{\"category\":3,\"itemId\":1},{\"category\":1,\"itemId\":2},{\"category\":3,\"itemId\":3}," +
-            "{\"category\":5,\"itemId\":4,\"songId\":4}]");
+            "{\"category\":5,\"itemId\":4,\"songId\":7}]");
         CollectionAssert.AreEqual(new[] {1, 3, 5}, shop.categories);
         CollectionAssert.AreEqual(new[] {2, 4}, Array.ConvertAll(shop.Filter(5), item => item.itemId));
         CollectionAssert.AreEqual(new[] {2}, Array.ConvertAll(shop.Filter(1), item => item.itemId));
-        Assert.AreEqual(4, shop.FindItem(4).itemId);
+        Assert.AreEqual(4, shop.FindItem(7).itemId, "found by its song");
         Assert.AreEqual(3, shop.FindByItemId(1).category);
 
         var notices = new Request17Reply(new[] { null, new NoticeEntry { noticeId = 8, read = 1 },
@@ -111,6 +132,9 @@ public class ReplyTests
         Assert.AreEqual("Gift", notices.FindById(9).title);
         Assert.IsNull(notices.FindById(7));
         Assert.IsFalse(notices.HasUnread(), "every notice read");
+        Assert.IsFalse(new Request17Reply(new[] {new NoticeEntry {read = 2}}).HasUnread(), "any state but 0 is read");
+        Assert.IsTrue(new Request17Reply(new[] {new NoticeEntry {read = 1}, new NoticeEntry {read = 0}}).HasUnread());
+        Assert.IsFalse(new Request17Reply().HasUnread());
 
         // An error reply maps as one object of the list class.
         MusicList error = MusicList.ParseText("{\"errors\":[\"down\"],\"resultCode\":503}");
@@ -160,6 +184,13 @@ public class ReplyTests
         RankingList better = Ranking("[{\"name\":\"A\",\"rank\":1,\"score\":990}]");
         better.InsertOwnScore(me, 4, 1);
         CollectionAssert.AreEqual(new[] {1, 2}, Array.ConvertAll(better.items, entry => entry.rank));
+
+        // A score equal to another's goes below it.
+        RankingList tied = Ranking("[{\"name\":\"A\",\"rank\":1,\"score\":950}," +
+                                   "{\"name\":\"B\",\"rank\":2,\"score\":900}]");
+        tied.InsertOwnScore(me, 4, 1);
+        CollectionAssert.AreEqual(new[] {"A", "Me", "B"}, Array.ConvertAll(tied.items, entry => entry.name));
+        CollectionAssert.AreEqual(new[] {1, 2, 3}, Array.ConvertAll(tied.items, entry => entry.rank));
 
         RankingList empty = Ranking("[]");
         empty.InsertOwnScore(me, 4, 1);

@@ -95,7 +95,9 @@ public class CarouselAndDialTests : ScreenTest
         carousel.Step(-1);
         carousel.Step(-1);
         Assert.AreEqual(9, carousel.CentreIndex);
-        Assert.AreEqual(3, recorder.carouselSteps);
+        carousel.Step(0);
+        Assert.AreEqual(0, carousel.CentreIndex, "a step of no direction goes forward");
+        Assert.AreEqual(4, recorder.carouselSteps);
     }
 
     [Test]
@@ -114,6 +116,16 @@ public class CarouselAndDialTests : ScreenTest
         // Slot 0 shows the chosen picture too, wrapped round, in the plain highlight.
         Assert.AreEqual("T0", Shown(carousel, 0));
         Assert.AreEqual(new Color(0.15f, 0.15f, 0.15f, 1f), carousel.slots[0].picture.color);
+
+        // A picture set as the chosen one is highlighted at the next refresh, and the one chosen before no longer.
+        var chosen = new Texture2D(2, 2);
+        chosen.name = "Chosen";
+        made.Add(chosen);
+        carousel.SetTexture(1, chosen, true);
+        carousel.Refresh();
+        Assert.AreEqual("Chosen", Shown(carousel, 4));
+        Assert.AreEqual(new Color(0.15f, 0.15f, 0.15f, 1f), carousel.slots[4].picture.color);
+        Assert.AreEqual(Color.white, carousel.slots[3].picture.color, "no longer chosen");
     }
 
     [Test]
@@ -153,8 +165,12 @@ public class CarouselAndDialTests : ScreenTest
             carousel.SetTexture(i, picture, false);
         carousel.SetTexture(7, picture, false);
         Assert.IsTrue(carousel.HasAllTextures());
+        carousel.ResetPosition();
+        Assert.IsNotNull(carousel.slots[3].picture.texture);
         carousel.Clear();
         Assert.IsFalse(carousel.HasAllTextures(), "an empty list");
+        Assert.IsNull(carousel.slots[3].picture.texture, "the slots are emptied too");
+        Assert.IsNull(carousel.slots[3].backdrop.texture);
     }
 
     RotaryDial MakeDial(out StepRecorder recorder)
@@ -165,6 +181,62 @@ public class CarouselAndDialTests : ScreenTest
         var dial = knob.AddComponent<RotaryDial>();
         dial.target = knob;
         return dial;
+    }
+
+    // Around the knob's centre as the main camera sees it: a counter-clockwise movement turns it up (+1) and a
+    // clockwise one down (-1), on each side and whatever the knob's own turn; the first pointer of a touch turns it
+    // up. The knob is placed so that the pointer lies on the side each case names.
+    [Test]
+    public void TheDialTurnsTheWayTheFingerCirclesItsCentre()
+    {
+        var eye = new GameObject("Eye", typeof(Camera));
+        made.Add(eye);
+        eye.tag = "MainCamera";
+        Camera camera = eye.GetComponent<Camera>();
+        camera.orthographic = true;
+        eye.transform.position = new Vector3(0f, 0f, -10f);
+        StepRecorder recorder;
+        RotaryDial dial = MakeDial(out recorder);
+        // On a layer no widget camera draws, so that the main camera places the pointer.
+        dial.gameObject.layer = 30;
+        dial.transform.localEulerAngles = new Vector3(0f, 0f, 200f);
+        System.Action<Vector3, Vector3> putPointerAt = (pointer, side) =>
+            dial.transform.position = camera.ScreenToWorldPoint(pointer) - side;
+        var first = new Vector3(300f, 400f, 0f);
+        putPointerAt(first, Vector3.left);
+        Assert.AreEqual(1f, dial.Direction(first), "a touch's first pointer");
+        var cases = new[] {
+            new { side = Vector3.right, from = new Vector2(300f, 390f), to = new Vector3(300f, 410f, 0f), way = 1f },
+            new { side = Vector3.right, from = new Vector2(300f, 410f), to = new Vector3(300f, 390f, 0f), way = -1f },
+            new { side = Vector3.left, from = new Vector2(300f, 410f), to = new Vector3(300f, 390f, 0f), way = 1f },
+            new { side = Vector3.left, from = new Vector2(300f, 390f), to = new Vector3(300f, 410f, 0f), way = -1f },
+            new { side = Vector3.up, from = new Vector2(310f, 400f), to = new Vector3(290f, 400f, 0f), way = 1f },
+            new { side = Vector3.up, from = new Vector2(290f, 400f), to = new Vector3(310f, 400f, 0f), way = -1f },
+            new { side = -Vector3.up, from = new Vector2(290f, 400f), to = new Vector3(310f, 400f, 0f), way = 1f },
+            new { side = -Vector3.up, from = new Vector2(310f, 400f), to = new Vector3(290f, 400f, 0f), way = -1f },
+        };
+        foreach (var c in cases)
+        {
+            string name = c.side + " from " + c.from + " to " + c.to;
+            putPointerAt(c.to, c.side);
+            dial.lastPointer = c.from;
+            Assert.AreEqual(c.way, dial.Direction(c.to), name);
+            Assert.AreEqual(new Vector2(c.to.x, c.to.y), dial.lastPointer, name);
+        }
+        Assert.AreEqual(200f, dial.transform.localEulerAngles.z, 1e-3f);
+
+        // Dragged clockwise on the right side: a first drag under the threshold is cut to half a step too, and a whole
+        // step down is told with its angle turned up.
+        Vector3 mouse = Input.mousePosition;
+        putPointerAt(mouse, Vector3.right);
+        var above = new Vector2(mouse.x, mouse.y + 10f);
+        dial.lastPointer = above;
+        dial.OnDrag(new Vector2(20f, 0f));
+        Assert.AreEqual(-3.75f, dial.accumulated, 1e-4f);
+        dial.lastPointer = above;
+        dial.OnDrag(new Vector2(80f, 0f));
+        CollectionAssert.AreEqual(new[] { 27.75f }, recorder.angles);
+        Assert.AreEqual(-2.75f, dial.accumulated, 1e-3f);
     }
 
     // Turning one way: the first drag is cut to half a step, the rest turns 0.3 degrees a pixel; a step is told with
