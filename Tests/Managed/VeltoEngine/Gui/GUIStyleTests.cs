@@ -109,6 +109,49 @@ public class GUIStyleTests
         }
     }
 
+    // The line height is the height an empty text takes, and the alignment moves where the text starts.
+    [PlayTest(MaxFrames = 4)]
+    public System.Collections.IEnumerator ALineIsAsTallAsAnEmptyTextAndTheAlignmentPlacesTheText()
+    {
+        float lineHeight = 0, emptyHeight = 0;
+        Vector2 left = Vector2.zero, centred = Vector2.zero;
+        GUISkin skin = null;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            if (skin == null)
+            {
+                skin = new GUISkin();
+                skin.font = Resources.Load("Fonts/Plain") as Font;
+            }
+            GUI.skin = skin;
+            if (!GuiScript.repainting)
+                return;
+            GUIStyle style = skin.label;
+            var area = new Rect(0, 0, 400, 100);
+            var content = new GUIContent("ab");
+            lineHeight = style.lineHeight;
+            emptyHeight = style.CalcSize(new GUIContent("")).y - style.padding.vertical;
+            style.alignment = TextAnchor.UpperLeft;
+            left = style.GetCursorPixelPosition(area, content, 0);
+            style.alignment = TextAnchor.MiddleCenter;
+            centred = style.GetCursorPixelPosition(area, content, 0);
+        });
+        try
+        {
+            yield return null;
+            yield return null;
+            Assert.Greater(lineHeight, 0.0f);
+            Assert.AreEqual(Mathf.Round(emptyHeight), lineHeight);
+            Assert.Greater(centred.x, left.x + 100, "centred in 400 the text starts far from the left");
+            Assert.Greater(centred.y, left.y + 20, "and far below the top");
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+            Object.DestroyImmediate(skin);
+        }
+    }
+
     // Drawing a control with no content is a mistake the log reports, once a call.
     [Test]
     public void DrawingAControlWithoutContentIsLogged()

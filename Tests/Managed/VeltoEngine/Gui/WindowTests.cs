@@ -54,6 +54,52 @@ public class WindowTests
         Assert.AreEqual(new int[] { 2 }, pressedIn.ToArray(), "the second came to the front when pressed");
     }
 
+    // A script sends a window behind the others or brings it before them; the press where they overlap goes to the
+    // one in front.
+    [PlayTest(MaxFrames = 40)]
+    public IEnumerator AScriptSendsAWindowToTheBackAndBringsItToTheFront()
+    {
+        List<int> pressedIn = new List<int>();
+        System.Action<int> order = null;
+        GUI.WindowFunction function = id =>
+        {
+            if (Event.current.type == EventType.MouseDown)
+                pressedIn.Add(id);
+        };
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            GUI.Window(1, new Rect(20, 100, 200, 150), function, "One");
+            GUI.Window(2, new Rect(120, 180, 200, 150), function, "Two");
+            if (order != null && Event.current.type == EventType.Layout)
+            {
+                order(0);
+                order = null;
+            }
+        });
+        try
+        {
+            yield return null;
+            yield return null;
+            var cases = new[] { new { move = (System.Action<int>)(_ => GUI.BringWindowToBack(1)), front = 2 },
+                                new { move = (System.Action<int>)(_ => GUI.BringWindowToFront(1)), front = 1 },
+                                new { move = (System.Action<int>)(_ => GUI.BringWindowToFront(2)), front = 2 },
+                                new { move = (System.Action<int>)(_ => GUI.BringWindowToBack(2)), front = 1 } };
+            foreach (var step in cases)
+            {
+                order = step.move;
+                yield return null;
+                yield return null;
+                pressedIn.Clear();
+                yield return gui.StartCoroutine(Drag(new Vector2(200, 200), new Vector2(200, 200)));
+                Assert.AreEqual(new int[] { step.front }, pressedIn.ToArray());
+            }
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
     [PlayTest(MaxFrames = 12)]
     public IEnumerator AModalWindowKeepsPressesFromWhatLiesBehind()
     {
