@@ -109,12 +109,14 @@ public class GUIStyleTests
         }
     }
 
-    // The line height is the height an empty text takes, and the alignment moves where the text starts.
+    // The line height is the height an empty text takes; the alignment and the clip offset move where the text
+    // starts, and a cursor's place maps back to its index.
     [PlayTest(MaxFrames = 4)]
-    public System.Collections.IEnumerator ALineIsAsTallAsAnEmptyTextAndTheAlignmentPlacesTheText()
+    public System.Collections.IEnumerator ALineIsAsTallAsAnEmptyTextAndTheAlignmentAndClipOffsetPlaceTheText()
     {
         float lineHeight = 0, emptyHeight = 0;
-        Vector2 left = Vector2.zero, centred = Vector2.zero;
+        Vector2 left = Vector2.zero, centred = Vector2.zero, clipped = Vector2.zero;
+        int[] indexAt = null;
         GUISkin skin = null;
         GuiScript gui = GuiScript.Add(() =>
         {
@@ -135,6 +137,15 @@ public class GUIStyleTests
             left = style.GetCursorPixelPosition(area, content, 0);
             style.alignment = TextAnchor.MiddleCenter;
             centred = style.GetCursorPixelPosition(area, content, 0);
+            var wide = new GUIContent("abcdef");
+            indexAt = new int[7];
+            for (int i = 0; i <= 6; ++i)
+                indexAt[i] = style.GetCursorStringIndex(area, wide, style.GetCursorPixelPosition(area, wide, i));
+            var clipOffset = typeof(GUIStyle).GetProperty(
+                "Internal_clipOffset", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Instance);
+            clipOffset.SetValue(style, new Vector2(-30, 7), null);
+            clipped = style.GetCursorPixelPosition(area, content, 0);
+            clipOffset.SetValue(style, Vector2.zero, null);
         });
         try
         {
@@ -144,6 +155,8 @@ public class GUIStyleTests
             Assert.AreEqual(Mathf.Round(emptyHeight), lineHeight);
             Assert.Greater(centred.x, left.x + 100, "centred in 400 the text starts far from the left");
             Assert.Greater(centred.y, left.y + 20, "and far below the top");
+            Assert.AreEqual(new[] { 0, 1, 2, 3, 4, 5, 6 }, indexAt, "each cursor's place gives its index back");
+            Assert.AreEqual(centred + new Vector2(-30, 7), clipped, "a clip offset moves the cursor with the text");
         }
         finally
         {
