@@ -100,6 +100,49 @@ public class WindowTests
         }
     }
 
+    // Keys go to the window a script focused, and to none once it takes the focus away.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator KeysGoToTheWindowAScriptFocuses()
+    {
+        List<int> keyedIn = new List<int>();
+        System.Action focus = null;
+        GUI.WindowFunction function = id =>
+        {
+            if (Event.current.type == EventType.KeyDown)
+                keyedIn.Add(id);
+        };
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            GUI.Window(1, new Rect(20, 100, 200, 150), function, "One");
+            GUI.Window(2, new Rect(300, 100, 200, 150), function, "Two");
+            if (focus != null && Event.current.type == EventType.Layout)
+            {
+                focus();
+                focus = null;
+            }
+        });
+        try
+        {
+            yield return null;
+            var cases = new[] { new { focus = (System.Action)(() => GUI.FocusWindow(2)), keyed = new[] { 2 } },
+                                new { focus = (System.Action)(() => GUI.FocusWindow(1)), keyed = new[] { 1 } },
+                                new { focus = (System.Action)(() => GUI.UnfocusWindow()), keyed = new int[0] } };
+            foreach (var step in cases)
+            {
+                focus = step.focus;
+                yield return null;
+                keyedIn.Clear();
+                Device.QueueKeyDown('a', EventModifiers.None);
+                yield return null;
+                Assert.AreEqual(step.keyed, keyedIn.ToArray());
+            }
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
     [PlayTest(MaxFrames = 12)]
     public IEnumerator AModalWindowKeepsPressesFromWhatLiesBehind()
     {
