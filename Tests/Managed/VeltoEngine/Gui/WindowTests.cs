@@ -167,6 +167,55 @@ public class WindowTests
         Assert.AreEqual(1, modalClicks);
     }
 
+    // A window first declared as an ordinary one becomes modal when it is declared modal; while it is, another window
+    // declared modal is refused that and stays ordinary.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator AnOrdinaryWindowDeclaredModalBecomesModal()
+    {
+        int clicks = 0;
+        bool modal = false;
+        bool hadModal = false;
+        GUI.WindowFunction empty = id => { };
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            if (GuiScript.repainting)
+                hadModal = GUIUtility.hasModalWindow;
+            if (GUI.Button(new Rect(10, 10, 100, 40), "Behind"))
+                clicks++;
+            GUI.Window(8, new Rect(300, 600, 100, 100), empty, "Other");
+            if (modal)
+            {
+                GUI.ModalWindow(7, new Rect(200, 200, 200, 150), empty, "Now modal");
+                GUI.ModalWindow(8, new Rect(300, 600, 100, 100), empty, "Other");
+            }
+            else
+            {
+                GUI.Window(7, new Rect(200, 200, 200, 150), empty, "Ordinary");
+            }
+        });
+        try
+        {
+            yield return null;
+            yield return gui.StartCoroutine(Drag(new Vector2(50, 30), new Vector2(50, 30)));
+            Assert.AreEqual(1, clicks, "an ordinary window lets the press through beside it");
+            Assert.IsFalse(hadModal);
+
+            Play.CaptureLog();
+            modal = true;
+            yield return null;
+            yield return null;
+            Assert.IsTrue(hadModal);
+            yield return gui.StartCoroutine(Drag(new Vector2(50, 30), new Vector2(50, 30)));
+            Assert.AreEqual(1, clicks, "the modal window keeps the press from what lies behind");
+            StringAssert.Contains("Attempting to show modal windows at once; the newer windows will not be modal",
+                                  string.Join("\n", Play.LoggedMessages()));
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
     // A press taken inside a window follows the finger out of it: the release far away reaches the window's button,
     // which lets go without a click.
     [PlayTest(MaxFrames = 12)]
