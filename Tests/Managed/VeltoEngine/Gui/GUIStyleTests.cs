@@ -110,12 +110,13 @@ public class GUIStyleTests
     }
 
     // The line height is the height an empty text takes; the alignment and the clip offset move where the text
-    // starts, and a cursor's place maps back to its index.
+    // starts, bold letters take more room, and a cursor's place maps back to its index.
     [PlayTest(MaxFrames = 4)]
-    public System.Collections.IEnumerator ALineIsAsTallAsAnEmptyTextAndTheAlignmentAndClipOffsetPlaceTheText()
+    public System.Collections.IEnumerator ALineIsAsTallAsAnEmptyTextAndTheStylesSettingsPlaceTheText()
     {
         float lineHeight = 0, emptyHeight = 0;
         Vector2 left = Vector2.zero, centred = Vector2.zero, clipped = Vector2.zero;
+        float plainEnd = 0, boldEnd = 0;
         int[] indexAt = null;
         GUISkin skin = null;
         GuiScript gui = GuiScript.Add(() =>
@@ -146,6 +147,11 @@ public class GUIStyleTests
             clipOffset.SetValue(style, new Vector2(-30, 7), null);
             clipped = style.GetCursorPixelPosition(area, content, 0);
             clipOffset.SetValue(style, Vector2.zero, null);
+            style.alignment = TextAnchor.UpperLeft;
+            plainEnd = style.GetCursorPixelPosition(area, wide, 6).x;
+            style.fontStyle = FontStyle.Bold;
+            boldEnd = style.GetCursorPixelPosition(area, wide, 6).x;
+            style.fontStyle = FontStyle.Normal;
         });
         try
         {
@@ -157,6 +163,7 @@ public class GUIStyleTests
             Assert.Greater(centred.y, left.y + 20, "and far below the top");
             Assert.AreEqual(new[] { 0, 1, 2, 3, 4, 5, 6 }, indexAt, "each cursor's place gives its index back");
             Assert.AreEqual(centred + new Vector2(-30, 7), clipped, "a clip offset moves the cursor with the text");
+            Assert.Greater(boldEnd, plainEnd, "bold letters are wider");
         }
         finally
         {
