@@ -114,6 +114,29 @@ TEST_F(GUIClipStateTest, ImbalanceAndBadMatricesAreLoggedAndChangeNothing)
     }
 }
 
+// Before a pass begins, or once it has ended, the stack is empty: a push and a second end are refused, the event is
+// left as it is, and every point maps to the origin.
+TEST_F(GUIClipStateTest, WithoutAPassPushingAndEndingAreRefusedAndPointsMapToTheOrigin)
+{
+    LogCapture log;
+    m_Clip.Push(m_Event, {0.0f, 0.0f, 10.0f, 10.0f}, {}, {}, false);
+    EXPECT_TRUE(m_Clip.GetStack().empty());
+    m_Clip.EndOnGUI(m_Event);
+    EXPECT_EQ(m_Event.mousePosition, Vector2f(150.0f, 110.0f)) << "the refused end gives nothing back";
+    EXPECT_EQ(m_Event.mouseDelta, Vector2f(5.0f, 0.0f));
+    EXPECT_EQ(m_Clip.Unclip({3.0f, 4.0f}), Vector2f(0.0f, 0.0f));
+    EXPECT_EQ(m_Clip.Clip({3.0f, 4.0f}), Vector2f(0.0f, 0.0f));
+    EXPECT_EQ(m_Clip.UnclipRect({3.0f, 4.0f, 5.0f, 6.0f}), Rectf{});
+    EXPECT_THAT(log.Errors(),
+                ElementsAre("GUIClip pushing empty stack not allowed.",
+                            "GUI Error: You are popping more GUIClips than you are pushing. Make sure they are "
+                            "balanced)"));
+
+    m_Clip.BeginOnGUI(m_Event);
+    m_Clip.Push(m_Event, {20.0f, 30.0f, 10.0f, 10.0f}, {}, {}, false);
+    EXPECT_EQ(m_Clip.Unclip({3.0f, 4.0f}), Vector2f(23.0f, 34.0f)) << "inside a pass a point moves by the area";
+}
+
 TEST_F(GUIClipStateTest, TheClipMatrixMapsTheRectOntoTheOpaqueInteriorAndAnEmptyRectOntoTheRing)
 {
     const Matrix4x4f matrix = CalcGUIClipTextureMatrix({10.0f, 20.0f, 100.0f, 50.0f});

@@ -267,6 +267,47 @@ TEST_F(GUIStyleDrawTest, AnImageLeftOfAWrappedTextNarrowsItsWrapWidth)
 
 namespace
 {
+// Beside, above, alone or left out: each image position sums the text and the image its own way, padding added.
+TEST_F(GUIStyleDrawTest, EachImagePositionMeasuresTheTextAndTheImageItsOwnWay)
+{
+    Texture2D* image = CreateObject<Texture2D>();
+    image->ResetDefaults();
+    ASSERT_TRUE(image->InitTexture(64, 32, kTexFormatRGBA32, 0));
+    const GUIContent withImage{u"words", {}, PPtr<Texture>(image)};
+    m_Style.m_ImagePosition = static_cast<int>(ImagePosition::TextOnly);
+    float textWidth = 0.0f;
+    float ignored = 0.0f;
+    m_Style.CalcMinMaxWidth(GetGUIState(), {u"words", {}, {}}, textWidth, ignored);
+    const float textHeight = m_Style.CalcHeight(GetGUIState(), {u"words", {}, {}}, 1000.0f);
+    ASSERT_GT(textWidth, 0.0f);
+    ASSERT_LT(textWidth, 64.0f) << "narrower than the image";
+    ASSERT_LT(textHeight, 32.0f) << "lower than the image";
+
+    m_Style.m_Padding = {1, 2, 3, 4};
+    const struct
+    {
+        ImagePosition position;
+        float width;
+        float height;
+    } cases[] = {
+        {ImagePosition::ImageLeft, textWidth + 64.0f, 32.0f},
+        {ImagePosition::ImageAbove, 64.0f, textHeight + 32.0f},
+        {ImagePosition::ImageOnly, 64.0f, 32.0f},
+        {ImagePosition::TextOnly, textWidth, textHeight},
+    };
+    for (const auto& c : cases)
+    {
+        m_Style.m_ImagePosition = static_cast<int>(c.position);
+        float minWidth = 0.0f;
+        float maxWidth = 0.0f;
+        m_Style.CalcMinMaxWidth(GetGUIState(), withImage, minWidth, maxWidth);
+        EXPECT_EQ(minWidth, c.width + 3.0f) << static_cast<int>(c.position);
+        EXPECT_EQ(maxWidth, c.width + 3.0f) << static_cast<int>(c.position);
+        EXPECT_EQ(m_Style.CalcHeight(GetGUIState(), withImage, 1000.0f), c.height + 7.0f)
+            << static_cast<int>(c.position);
+    }
+}
+
 TEST_F(GUIStyleDrawTest, UnderATurnedMatrixTheGroupStillCutsItsText)
 {
     InputEvent& event = BeginRepaint();

@@ -57,6 +57,12 @@ TEST(TextMarkupTests, NestedTagsGiveOpeningAndClosingRecordsInTextOrder)
     EXPECT_EQ(records[5].flags, kSize | kClosing);
     EXPECT_EQ(records[5].size, 0);
     EXPECT_EQ(text.substr(records[5].start, records[5].length), u"</size>");
+
+    const auto material = Parse(u"<material=3>m</material>");
+    ASSERT_EQ(material.size(), 2u);
+    EXPECT_EQ(material[0].flags, kMaterial);
+    EXPECT_EQ(material[0].materialIndex, 3);
+    EXPECT_EQ(material[1].flags, kMaterial | kClosing);
 }
 
 TEST(TextMarkupTests, BadNestingTurnsTheMarkupOfTheTextOff)
@@ -97,6 +103,13 @@ TEST(TextMarkupTests, AQuadCarriesItsAttributesAndClosesItself)
     EXPECT_EQ(records[0].length, 48);
     EXPECT_EQ(records[1].flags, kQuad | kMaterial | kClosing);
     EXPECT_EQ(records[1].length, 0);
+
+    // Numbers are read as the C library reads them: leading white space and a plus sign are skipped.
+    const auto plusAndSpace = Parse(u"<quad x=+0.25 y=\t0.75 width=-0.5>");
+    ASSERT_EQ(plusAndSpace.size(), 2u);
+    EXPECT_EQ(plusAndSpace[0].quadX, 0.25f);
+    EXPECT_EQ(plusAndSpace[0].quadY, 0.75f);
+    EXPECT_EQ(plusAndSpace[0].quadWidth, -0.5f);
 
     const auto bad = Parse(u"<quad x=abc y=inf size=-4 color=blue>");
     ASSERT_EQ(bad.size(), 2u);

@@ -195,6 +195,46 @@ TEST_F(TextMeshGeneratorTests, MalformedMarkupAndHugeSizesDrawWhatCanBeDrawn)
         EXPECT_TRUE(std::isfinite(vertex.x));
 }
 
+// A quad tag draws a sprite of its texture rectangle in the slot of its last character, as tall as the font's ascent
+// scaled by its size, and moves the pen by its width.
+TEST_F(TextMeshGeneratorTests, AQuadTagDrawsASpriteOfTheAscentScaledByItsSize)
+{
+    TextMeshSettings settings;
+    settings.richText = true;
+    const float ascent = m_Font.GetAscent();
+    ASSERT_GT(ascent, 0.0f);
+    TextMeshGenerator* plain = Layout(u"AB", settings);
+    ASSERT_NE(plain, nullptr);
+    const float afterA = plain->GetCursorPosition({}, 1).x;
+    const struct
+    {
+        std::u16string text;
+        float size;
+    } cases[] = {
+        {u"A<quad x=0.25 y=0.5 width=0.5 height=0.25>B", ascent},
+        {u"A<quad size=48 x=0.25 y=0.5 width=0.5 height=0.25>B", 2.0f * ascent},
+    };
+    for (const auto& c : cases)
+    {
+        TextMeshGenerator* mesh = Layout(c.text, settings);
+        ASSERT_NE(mesh, nullptr);
+        const std::size_t slot = c.text.find(u'>', c.text.find(u"<quad"));
+        const TextVertex* sprite = &mesh->GetVertices()[4 * slot];
+        EXPECT_FLOAT_EQ(sprite[0].x, afterA);
+        EXPECT_FLOAT_EQ(sprite[1].x - sprite[0].x, c.size);
+        EXPECT_FLOAT_EQ(sprite[3].y - sprite[0].y, c.size);
+        EXPECT_FLOAT_EQ(sprite[2].y - sprite[1].y, c.size);
+        const float uvs[4][2] = {{0.25f, 0.75f}, {0.75f, 0.75f}, {0.75f, 0.5f}, {0.25f, 0.5f}};
+        for (int k = 0; k < 4; ++k)
+        {
+            EXPECT_FLOAT_EQ(sprite[k].u, uvs[k][0]) << k;
+            EXPECT_FLOAT_EQ(sprite[k].v, uvs[k][1]) << k;
+        }
+        EXPECT_FLOAT_EQ(mesh->GetCursorPosition({}, static_cast<int>(c.text.size()) - 1).x, afterA + c.size)
+            << "B follows the sprite";
+    }
+}
+
 TEST_F(TextMeshGeneratorTests, TabsMoveToTheNextStop)
 {
     TextMeshSettings settings;

@@ -10,6 +10,7 @@ public class WaveListener : MonoBehaviour
 {
     public static List<string> heard = new List<string>();
     public static System.Action<WaveListener> onWave;
+    public static AnimationEvent lastWave;
 
     void OnCue(string data)
     {
@@ -24,6 +25,7 @@ public class WaveListener : MonoBehaviour
     void OnWave(AnimationEvent evt)
     {
         heard.Add("wave");
+        lastWave = evt;
         if (onWave != null)
             onWave(this);
     }
@@ -133,6 +135,42 @@ public class AnimationEventTests
         WaveListener.onWave = null;
         CollectionAssert.AreEqual(new[] { "cue quarter", "beat 3", "wave" }, WaveListener.heard);
         Assert.IsFalse(mover);
+    }
+
+    // A handler may copy the event it is handed into another clip, which then calls it too; once the call is over the
+    // event it kept is gone.
+    [PlayTest(MaxFrames = 400)]
+    public IEnumerator AnEventHandedToAHandlerCopiesIntoAnotherClipOnlyDuringItsCall()
+    {
+        var copy = new AnimationClip();
+        copy.SetCurve("", typeof(Transform), "localPosition.x", AnimationCurve.Linear(0, 0, 1, 1));
+        WaveListener.onWave = listener => copy.AddEvent(WaveListener.lastWave);
+        GameObject mover;
+        PlayWave(out mover);
+        var copier = new GameObject("Copier");
+        try
+        {
+            foreach (object frame in PlayFor(1.2f))
+                yield return frame;
+            WaveListener.onWave = null;
+            var gone = Assert.Throws<System.NullReferenceException>(() => copy.AddEvent(WaveListener.lastWave));
+            Assert.AreEqual("(null)", gone.Message);
+
+            WaveListener.heard.Clear();
+            var animation = (Animation)copier.AddComponent(typeof(Animation));
+            copier.AddComponent(typeof(WaveListener));
+            animation.AddClip(copy, "Copy");
+            Assert.IsTrue(animation.Play("Copy"));
+            foreach (object frame in PlayFor(1.3f))
+                yield return frame;
+            CollectionAssert.AreEqual(new[] { "wave" }, WaveListener.heard);
+        }
+        finally
+        {
+            WaveListener.onWave = null;
+            Object.DestroyImmediate(mover);
+            Object.DestroyImmediate(copier);
+        }
     }
 
     // An event on the last moment of a clip that plays once is heard as the clip ends, as the clip ends.

@@ -337,6 +337,40 @@ public class AnimationTests
         Object.DestroyImmediate(mover);
     }
 
+    // Bounds set by a script are the culling bounds from then on; another culling type shows none.
+    [Test]
+    public void ScriptBoundsCullFromThenOnAndTheFlagsReadBackAsSet()
+    {
+        Animation animation;
+        AnimatedFields fields;
+        GameObject mover = MakeMover(out animation, out fields);
+        try
+        {
+            Bounds box = new Bounds(new Vector3(1, 2, 3), new Vector3(4, 6, 8));
+            Assert.AreEqual(new Bounds(Vector3.zero, Vector3.zero), animation.localBounds);
+            animation.localBounds = box;
+            Assert.AreEqual(AnimationCullingType.BasedOnUserBounds, animation.cullingType);
+            Assert.AreEqual(box, animation.localBounds);
+            animation.cullingType = AnimationCullingType.BasedOnRenderers;
+            Assert.AreEqual(AnimationCullingType.BasedOnRenderers, animation.cullingType);
+            Assert.AreEqual(new Bounds(Vector3.zero, Vector3.zero), animation.localBounds);
+            animation.cullingType = AnimationCullingType.BasedOnUserBounds;
+            Assert.AreEqual(box, animation.localBounds, "the script's bounds are kept");
+
+            foreach (bool value in new[] { false, true, false })
+            {
+                animation.playAutomatically = value;
+                animation.animatePhysics = !value;
+                Assert.AreEqual(value, animation.playAutomatically);
+                Assert.AreEqual(!value, animation.animatePhysics);
+            }
+        }
+        finally
+        {
+            Object.DestroyImmediate(mover);
+        }
+    }
+
     [Test]
     public void AStateOfADestroyedComponentIsGone()
     {

@@ -51,6 +51,27 @@ public class GradientTests
     }
 
     [Test]
+    public void AlphaKeysComeBackSortedByTimeAndQuantisedAndTooManyAreRefused()
+    {
+        var gradient = new Gradient();
+        gradient.alphaKeys = new[] { new GradientAlphaKey(0.2f, 0.9f), new GradientAlphaKey(1, 0.1f),
+                                     new GradientAlphaKey(0, 0.5f) };
+        GradientAlphaKey[] keys = gradient.alphaKeys;
+        Assert.AreEqual(new[] { 1, 0, 51 / 255.0f }, new[] { keys[0].alpha, keys[1].alpha, keys[2].alpha });
+        Assert.AreEqual(0.1f, keys[0].time, 1.0f / 65535);
+        Assert.AreEqual(0.9f, keys[2].time, 1.0f / 65535);
+        Assert.AreEqual(0, gradient.Evaluate(0.5f).a);
+        Assert.AreEqual(2, gradient.colorKeys.Length, "the colour keys stay as they were");
+
+        Play.CaptureLog();
+        gradient.alphaKeys = new GradientAlphaKey[9];
+        gradient.alphaKeys = null;
+        Assert.AreEqual(new[] { "Max number of alpha keys is 8 (given 9)", "SetKeys: Invalid input AlphaKey array" },
+                        Play.LoggedMessages());
+        Assert.AreEqual(3, gradient.alphaKeys.Length);
+    }
+
+    [Test]
     public void NullOrTooManyKeysAreRefusedWithAnErrorAndChangeNothing()
     {
         Gradient gradient = RedToBlue();

@@ -51,15 +51,24 @@ public class MeshTests
         Assert.AreEqual(MeshTopology.Quads, mesh.GetTopology(2));
         Assert.AreEqual(new int[] { 0, 1, 2, 0, 2, 3 }, mesh.GetTriangles(2));
         Assert.AreEqual(new int[] { 0, 1, 2, 3 }, mesh.GetIndices(2));
+        mesh.SetTriangles(new int[] { 3, 2, 1 }, 1);
+        Assert.AreEqual(new int[] { 3, 2, 1 }, mesh.GetTriangles(1));
+        Assert.AreEqual(MeshTopology.Quads, mesh.GetTopology(2), "the other sub-meshes stay");
+        mesh.Optimize();
+        Assert.AreEqual(new int[] { 3, 2, 1 }, mesh.GetTriangles(1), "optimising leaves the mesh as it was");
+        Assert.AreEqual(3, mesh.subMeshCount);
         mesh.triangles = new int[] { 0, 1, 2 };
         Assert.AreEqual(1, mesh.subMeshCount);
 
         Play.CaptureLog();
         mesh.subMeshCount = -1;
         Assert.AreEqual(MeshTopology.Triangles, mesh.GetTopology(5));
+        mesh.SetTriangles(new int[] { 2, 1, 0 }, 1);
         Assert.AreEqual(1, mesh.subMeshCount);
+        Assert.AreEqual(new int[] { 0, 1, 2 }, mesh.triangles);
         StringAssert.StartsWith("subMeshCount can't be set to negative value", Play.LoggedMessages()[0]);
         StringAssert.StartsWith("Failed getting topology. Submesh index is out of bounds.", Play.LoggedMessages()[1]);
+        StringAssert.StartsWith("Failed setting triangles. Submesh index is out of bounds.", Play.LoggedMessages()[2]);
     }
 
     [Test]
@@ -100,6 +109,17 @@ public class MeshTests
         mesh.bindposes = new Matrix4x4[] { Matrix4x4.identity, Matrix4x4.identity };
         Assert.AreEqual(2, mesh.bindposes.Length);
         Assert.AreEqual(0, mesh.boneWeights.Length);
+        BoneWeight weight = BoneWeightTests.Make(0.75f, 0.25f, 0, 0, 1, 0, 0, 0);
+        mesh.boneWeights = new BoneWeight[] { weight, weight, weight, weight };
+        Assert.AreEqual(4, mesh.boneWeights.Length);
+        Assert.AreEqual(1, mesh.boneWeights[3].boneIndex0);
+        Assert.AreEqual(0.25f, mesh.boneWeights[3].weight1);
+        Play.CaptureLog();
+        mesh.boneWeights = new BoneWeight[] { weight };
+        Assert.AreEqual(4, mesh.boneWeights.Length, "weights for another vertex count are refused");
+        StringAssert.StartsWith("Mesh.boneWeights is out of bounds.", Play.LoggedMessages()[0]);
+        mesh.boneWeights = new BoneWeight[0];
+        Assert.AreEqual(0, mesh.boneWeights.Length, "an empty array removes the skin");
         mesh.colors32 = new Color32[] { new Color32(1, 2, 3, 4), new Color32(), new Color32(), new Color32() };
         Assert.AreEqual(new Color32(1, 2, 3, 4), mesh.colors32[0]);
         Assert.AreEqual(1.0f / 255, mesh.colors[0].r, 1e-6f);

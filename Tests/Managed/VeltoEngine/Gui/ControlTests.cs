@@ -467,15 +467,29 @@ public class ControlTests
         }
     }
 
-    // With no control's tooltip under the pointer the tooltip reads as empty, never null.
+    static string MouseTooltip()
+    {
+        return (string)typeof(GUI)
+            .GetProperty("mouseTooltip", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Static)
+            .GetValue(null, null);
+    }
+
+    // With no control's tooltip under the pointer the tooltip reads as empty, never null; the mouse's own reads as
+    // none.
     [PlayTest(MaxFrames = 4)]
     public IEnumerator WithoutATooltipTheTooltipIsEmpty()
     {
         string tooltip = null;
-        GuiScript.Add(() => tooltip = GUI.tooltip);
+        string mouseTooltip = "";
+        GuiScript.Add(() =>
+        {
+            tooltip = GUI.tooltip;
+            mouseTooltip = MouseTooltip();
+        });
         yield return null;
         yield return null;
         Assert.AreEqual("", tooltip);
+        Assert.IsNull(mouseTooltip);
     }
 
     // The tooltip of the control under the pointer comes before one a script set; a label of no content draws as
@@ -484,6 +498,7 @@ public class ControlTests
     public IEnumerator TheHoveredTooltipComesFirstAndNoContentIsWarnedOf()
     {
         string tooltip = null;
+        string mouseTooltip = null;
         Play.CaptureLog();
         GuiScript gui = GuiScript.Add(() =>
         {
@@ -491,7 +506,10 @@ public class ControlTests
             GUI.Label(new Rect(0, 0, 10000, 10000), new GUIContent("Label", "hovered"));
             GUI.Label(new Rect(0, 0, 10, 10), (GUIContent)null);
             if (GuiScript.repainting)
+            {
                 tooltip = GUI.tooltip;
+                mouseTooltip = MouseTooltip();
+            }
         });
         try
         {
@@ -499,6 +517,7 @@ public class ControlTests
             yield return null;
             yield return null;
             Assert.AreEqual("hovered", tooltip);
+            Assert.AreEqual("hovered", mouseTooltip);
             string[] warned = System.Array.FindAll(Play.LoggedMessages(), m => m.Contains("GUIContent is null. Use GUIContent.none."));
             Assert.Greater(warned.Length, 0);
             Device.Touch(0, TouchPhase.Ended, 100, 100);

@@ -11,10 +11,14 @@ public class DepthProbe : MonoBehaviour
     public static string seen = "";
     public int depth;
     public bool takesPresses;
+    public int depthBefore = -100;
+    public int depthRead = -100;
 
     void OnGUI()
     {
+        depthBefore = GUI.depth;
         GUI.depth = depth;
+        depthRead = GUI.depth;
         Event current = Event.current;
         if (current.type == EventType.MouseDown || current.type == EventType.MouseUp || current.type == EventType.Used)
         {
@@ -55,6 +59,8 @@ public class GUIOrderTests
         Device.Touch(1, TouchPhase.Began, 50, 50);
         yield return null;
         Assert.AreEqual("front:MouseDown back:MouseDown ", DepthProbe.seen);
+        Assert.AreEqual(new[] { 1, 1 }, new[] { back.depthBefore, front.depthBefore }, "each pass starts at depth 1");
+        Assert.AreEqual(new[] { 1, 0 }, new[] { back.depthRead, front.depthRead }, "and reads back what it set");
         Device.Touch(1, TouchPhase.Ended, 50, 50);
         yield return null;
     }

@@ -37,6 +37,31 @@ public class GUIPassTests
         Assert.AreEqual(1, probe.clicks, "the far-away release clicks nothing");
     }
 
+    // The flag that a text field has the keyboard reads back as set and is cleared by the GUI's repaint, which a
+    // field still focused sets again.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator TheTextFieldFlagReadsBackAndTheRepaintClearsIt()
+    {
+        var flag = typeof(GUIUtility).GetProperty(
+            "textFieldInput", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Static);
+        GuiScript gui = GuiScript.Add(() => { });
+        try
+        {
+            yield return null;
+            foreach (bool value in new[] { true, false, true })
+            {
+                flag.SetValue(null, value, null);
+                Assert.AreEqual(value, flag.GetValue(null, null));
+            }
+            yield return null;
+            Assert.AreEqual(false, flag.GetValue(null, null), "the repaint cleared it");
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
     [PlayTest(MaxFrames = 6)]
     public IEnumerator APressOutsideOrAReleaseOutsideClicksNothing()
     {

@@ -109,6 +109,69 @@ public class GUIStyleTests
         }
     }
 
+    // The line height is the height an empty text takes; the alignment and the clip offset move where the text
+    // starts, bold letters take more room, and a cursor's place maps back to its index.
+    [PlayTest(MaxFrames = 4)]
+    public System.Collections.IEnumerator ALineIsAsTallAsAnEmptyTextAndTheStylesSettingsPlaceTheText()
+    {
+        float lineHeight = 0, emptyHeight = 0;
+        Vector2 left = Vector2.zero, centred = Vector2.zero, clipped = Vector2.zero;
+        float plainEnd = 0, boldEnd = 0;
+        int[] indexAt = null;
+        GUISkin skin = null;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            if (skin == null)
+            {
+                skin = new GUISkin();
+                skin.font = Resources.Load("Fonts/Plain") as Font;
+            }
+            GUI.skin = skin;
+            if (!GuiScript.repainting)
+                return;
+            GUIStyle style = skin.label;
+            var area = new Rect(0, 0, 400, 100);
+            var content = new GUIContent("ab");
+            lineHeight = style.lineHeight;
+            emptyHeight = style.CalcSize(new GUIContent("")).y - style.padding.vertical;
+            style.alignment = TextAnchor.UpperLeft;
+            left = style.GetCursorPixelPosition(area, content, 0);
+            style.alignment = TextAnchor.MiddleCenter;
+            centred = style.GetCursorPixelPosition(area, content, 0);
+            var wide = new GUIContent("abcdef");
+            indexAt = new int[7];
+            for (int i = 0; i <= 6; ++i)
+                indexAt[i] = style.GetCursorStringIndex(area, wide, style.GetCursorPixelPosition(area, wide, i));
+            var clipOffset = typeof(GUIStyle).GetProperty(
+                "Internal_clipOffset", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Instance);
+            clipOffset.SetValue(style, new Vector2(-30, 7), null);
+            clipped = style.GetCursorPixelPosition(area, content, 0);
+            clipOffset.SetValue(style, Vector2.zero, null);
+            style.alignment = TextAnchor.UpperLeft;
+            plainEnd = style.GetCursorPixelPosition(area, wide, 6).x;
+            style.fontStyle = FontStyle.Bold;
+            boldEnd = style.GetCursorPixelPosition(area, wide, 6).x;
+            style.fontStyle = FontStyle.Normal;
+        });
+        try
+        {
+            yield return null;
+            yield return null;
+            Assert.Greater(lineHeight, 0.0f);
+            Assert.AreEqual(Mathf.Round(emptyHeight), lineHeight);
+            Assert.Greater(centred.x, left.x + 100, "centred in 400 the text starts far from the left");
+            Assert.Greater(centred.y, left.y + 20, "and far below the top");
+            Assert.AreEqual(new[] { 0, 1, 2, 3, 4, 5, 6 }, indexAt, "each cursor's place gives its index back");
+            Assert.AreEqual(centred + new Vector2(-30, 7), clipped, "a clip offset moves the cursor with the text");
+            Assert.Greater(boldEnd, plainEnd, "bold letters are wider");
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+            Object.DestroyImmediate(skin);
+        }
+    }
+
     // Drawing a control with no content is a mistake the log reports, once a call.
     [Test]
     public void DrawingAControlWithoutContentIsLogged()

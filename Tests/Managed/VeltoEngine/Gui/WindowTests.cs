@@ -54,6 +54,95 @@ public class WindowTests
         Assert.AreEqual(new int[] { 2 }, pressedIn.ToArray(), "the second came to the front when pressed");
     }
 
+    // A script sends a window behind the others or brings it before them; the press where they overlap goes to the
+    // one in front.
+    [PlayTest(MaxFrames = 40)]
+    public IEnumerator AScriptSendsAWindowToTheBackAndBringsItToTheFront()
+    {
+        List<int> pressedIn = new List<int>();
+        System.Action<int> order = null;
+        GUI.WindowFunction function = id =>
+        {
+            if (Event.current.type == EventType.MouseDown)
+                pressedIn.Add(id);
+        };
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            GUI.Window(1, new Rect(20, 100, 200, 150), function, "One");
+            GUI.Window(2, new Rect(120, 180, 200, 150), function, "Two");
+            if (order != null && Event.current.type == EventType.Layout)
+            {
+                order(0);
+                order = null;
+            }
+        });
+        try
+        {
+            yield return null;
+            yield return null;
+            var cases = new[] { new { move = (System.Action<int>)(_ => GUI.BringWindowToBack(1)), front = 2 },
+                                new { move = (System.Action<int>)(_ => GUI.BringWindowToFront(1)), front = 1 },
+                                new { move = (System.Action<int>)(_ => GUI.BringWindowToFront(2)), front = 2 },
+                                new { move = (System.Action<int>)(_ => GUI.BringWindowToBack(2)), front = 1 } };
+            foreach (var step in cases)
+            {
+                order = step.move;
+                yield return null;
+                yield return null;
+                pressedIn.Clear();
+                yield return gui.StartCoroutine(Drag(new Vector2(200, 200), new Vector2(200, 200)));
+                Assert.AreEqual(new int[] { step.front }, pressedIn.ToArray());
+            }
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
+    // Keys go to the window a script focused, and to none once it takes the focus away.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator KeysGoToTheWindowAScriptFocuses()
+    {
+        List<int> keyedIn = new List<int>();
+        System.Action focus = null;
+        GUI.WindowFunction function = id =>
+        {
+            if (Event.current.type == EventType.KeyDown)
+                keyedIn.Add(id);
+        };
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            GUI.Window(1, new Rect(20, 100, 200, 150), function, "One");
+            GUI.Window(2, new Rect(300, 100, 200, 150), function, "Two");
+            if (focus != null && Event.current.type == EventType.Layout)
+            {
+                focus();
+                focus = null;
+            }
+        });
+        try
+        {
+            yield return null;
+            var cases = new[] { new { focus = (System.Action)(() => GUI.FocusWindow(2)), keyed = new[] { 2 } },
+                                new { focus = (System.Action)(() => GUI.FocusWindow(1)), keyed = new[] { 1 } },
+                                new { focus = (System.Action)(() => GUI.UnfocusWindow()), keyed = new int[0] } };
+            foreach (var step in cases)
+            {
+                focus = step.focus;
+                yield return null;
+                keyedIn.Clear();
+                Device.QueueKeyDown('a', EventModifiers.None);
+                yield return null;
+                Assert.AreEqual(step.keyed, keyedIn.ToArray());
+            }
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
     [PlayTest(MaxFrames = 12)]
     public IEnumerator AModalWindowKeepsPressesFromWhatLiesBehind()
     {
@@ -76,6 +165,55 @@ public class WindowTests
 
         yield return gui.StartCoroutine(Drag(new Vector2(250, 260), new Vector2(250, 260)));
         Assert.AreEqual(1, modalClicks);
+    }
+
+    // A window first declared as an ordinary one becomes modal when it is declared modal; while it is, another window
+    // declared modal is refused that and stays ordinary.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator AnOrdinaryWindowDeclaredModalBecomesModal()
+    {
+        int clicks = 0;
+        bool modal = false;
+        bool hadModal = false;
+        GUI.WindowFunction empty = id => { };
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            if (GuiScript.repainting)
+                hadModal = GUIUtility.hasModalWindow;
+            if (GUI.Button(new Rect(10, 10, 100, 40), "Behind"))
+                clicks++;
+            GUI.Window(8, new Rect(300, 600, 100, 100), empty, "Other");
+            if (modal)
+            {
+                GUI.ModalWindow(7, new Rect(200, 200, 200, 150), empty, "Now modal");
+                GUI.ModalWindow(8, new Rect(300, 600, 100, 100), empty, "Other");
+            }
+            else
+            {
+                GUI.Window(7, new Rect(200, 200, 200, 150), empty, "Ordinary");
+            }
+        });
+        try
+        {
+            yield return null;
+            yield return gui.StartCoroutine(Drag(new Vector2(50, 30), new Vector2(50, 30)));
+            Assert.AreEqual(1, clicks, "an ordinary window lets the press through beside it");
+            Assert.IsFalse(hadModal);
+
+            Play.CaptureLog();
+            modal = true;
+            yield return null;
+            yield return null;
+            Assert.IsTrue(hadModal);
+            yield return gui.StartCoroutine(Drag(new Vector2(50, 30), new Vector2(50, 30)));
+            Assert.AreEqual(1, clicks, "the modal window keeps the press from what lies behind");
+            StringAssert.Contains("Attempting to show modal windows at once; the newer windows will not be modal",
+                                  string.Join("\n", Play.LoggedMessages()));
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
     }
 
     // A press taken inside a window follows the finger out of it: the release far away reaches the window's button,

@@ -107,6 +107,15 @@ public class ApplicationTests
         foreach (string folder in new[] {Application.dataPath, Application.persistentDataPath,
                                          Application.temporaryCachePath})
             StringAssert.StartsWith("/", folder);
+        Assert.AreEqual(System.IO.Path.Combine(Application.dataPath, "Raw"), Application.streamingAssetsPath);
+    }
+
+    // No host page sets them here.
+    [Test]
+    public void TheHostsTextsAreEmpty()
+    {
+        Assert.AreEqual("", Application.srcValue);
+        Assert.AreEqual("", Application.absoluteURL);
     }
 
     [TestCase("a()", ExpectedResult = "External Call: a();")]

@@ -101,5 +101,23 @@ public class UnhandledExceptionHandlerTests
                      each.Method.Name == "HandleUnhandledException";
         Assert.IsTrue(heard);
     }
+
+    // Only the main thread stops the player; on another thread the handler returns.
+    [Test]
+    public void AnExceptionNoScriptCaughtOnAnotherThreadLeavesThePlayerRunning()
+    {
+        MethodInfo handler = typeof(UnhandledExceptionHandler)
+                                 .GetMethod("HandleUnhandledException", BindingFlags.NonPublic | BindingFlags.Static);
+        var arguments = new UnhandledExceptionEventArgs(new InvalidOperationException("lost"), false);
+        bool returned = false;
+        var worker = new System.Threading.Thread(() =>
+        {
+            handler.Invoke(null, new object[] {null, arguments});
+            returned = true;
+        });
+        worker.Start();
+        Assert.IsTrue(worker.Join(60000), "the handler came back");
+        Assert.IsTrue(returned);
+    }
 }
 }

@@ -1,4 +1,5 @@
 using NUnit.Framework;
+using VeltoEngine.Testing;
 
 namespace VeltoEngine.Tests
 {
@@ -86,6 +87,34 @@ public class FontTests
         Assert.AreEqual(7f, info.width);
         Assert.IsTrue(info.flipped);
         Assert.AreEqual(0.5f, font.characterInfo[0].uv.width);
+
+        var material = new Material(Shader.Find("Test/Tint"));
+        font.material = material;
+        Assert.AreSame(material, font.material);
+        font.material = null;
+        Assert.IsNull(font.material);
+        Play.CaptureLog();
+        font.fontNames = new[] { "Serif" };
+        Assert.AreEqual(new[] { "Font.names can only be set for dynamic fonts." }, Play.LoggedMessages());
+        Assert.AreEqual(0, font.fontNames.Length);
+    }
+
+    [Test]
+    public void ADynamicFontTakesTheFamilyNamesItIsGiven()
+    {
+        Font font = LoadPlain();
+        string[] names = font.fontNames;
+        try
+        {
+            font.fontNames = new[] { "Serif", "Sans" };
+            Assert.AreEqual(new[] { "Serif", "Sans" }, font.fontNames);
+            font.fontNames = null;
+            Assert.AreEqual(0, font.fontNames.Length);
+        }
+        finally
+        {
+            font.fontNames = names;
+        }
     }
 }
 }

@@ -9,7 +9,7 @@ namespace VeltoEngineTests
 public class BoneWeightTests
 {
     // Scripts cannot set a bone weight; meshes hand them over from native memory.
-    private static BoneWeight Make(float w0, float w1, float w2, float w3, int i0, int i1, int i2, int i3)
+    internal static BoneWeight Make(float w0, float w1, float w2, float w3, int i0, int i1, int i2, int i3)
     {
         float[] weights = {w0, w1, w2, w3};
         int[] indices = {i0, i1, i2, i3};

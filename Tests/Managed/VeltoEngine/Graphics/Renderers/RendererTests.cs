@@ -116,6 +116,45 @@ public class RendererTests
         Assert.IsTrue(skin.alwaysTrue);
     }
 
+    // Baking writes the pose the bones give into another mesh, in the renderer's own space.
+    [Test]
+    public void BakingASkinWritesThePosedVerticesIntoTheTarget()
+    {
+        VeltoEngine.Testing.OffscreenDevice.Open(64, 64);
+        var body = new GameObject("Body", typeof(SkinnedMeshRenderer));
+        var hip = new GameObject("Hip").transform;
+        try
+        {
+            var skin = (SkinnedMeshRenderer)body.renderer;
+            body.transform.position = new Vector3(0, 0, 5);
+            hip.position = new Vector3(2, 0, 5);
+            var mesh = new Mesh();
+            mesh.vertices = new[] { new Vector3(0, 0, 0), new Vector3(1, 0, 0), new Vector3(1, 1, 0) };
+            mesh.triangles = new[] { 0, 1, 2 };
+            var weight = VeltoEngineTests.BoneWeightTests.Make(1, 0, 0, 0, 0, 0, 0, 0);
+            mesh.boneWeights = new[] { weight, weight, weight };
+            mesh.bindposes = new[] { Matrix4x4.identity };
+            skin.sharedMesh = mesh;
+            skin.bones = new[] { hip };
+
+            var baked = new Mesh();
+            skin.BakeMesh(baked);
+            Assert.AreEqual(new[] { new Vector3(2, 0, 0), new Vector3(3, 0, 0), new Vector3(3, 1, 0) },
+                            baked.vertices);
+            Assert.AreEqual(new[] { 0, 1, 2 }, baked.triangles);
+            Assert.AreEqual(0, baked.boneWeights.Length);
+            Assert.AreEqual(new[] { new Vector3(0, 0, 0), new Vector3(1, 0, 0), new Vector3(1, 1, 0) }, mesh.vertices,
+                            "the source stays as it was");
+            Assert.Throws<NullReferenceException>(() => skin.BakeMesh(null));
+        }
+        finally
+        {
+            Object.DestroyImmediate(body);
+            Object.DestroyImmediate(hip.gameObject);
+            VeltoEngine.Testing.OffscreenDevice.Close();
+        }
+    }
+
     [Test]
     public void AMeshFilterHandsItsMeshToTheRenderer()
     {
