@@ -36,14 +36,17 @@ public class ChoiceMenuTests
         font = TestFonts.MakeBlockFont();
         TestQuad owner = scene.AddButton("Owner", new Vector2(0f, 20f), new Vector2(30f, 10f), Color.gray, 1);
         caption = TestFonts.AddLabel(font, owner.transform.parent, new Vector2(-40f, 40f), "");
-        listener = owner.gameObject.AddComponent<ChoiceListener>();
+        // The screen that hears the change is another object than the owner.
+        var screen = new GameObject("Screen");
+        screen.transform.parent = scene.stage.root.transform;
+        listener = screen.AddComponent<ChoiceListener>();
         menu = owner.gameObject.AddComponent<UIChoiceMenu>();
         menu.menuAtlas = atlas;
         menu.itemFont = font;
         menu.backgroundSpriteName = "Frame";
         menu.highlightSpriteName = "Frame";
         menu.captionLabel = caption;
-        menu.notifyTarget = owner.gameObject;
+        menu.notifyTarget = screen;
         menu.choices.AddRange(new[] { "Easy", "Hard", "Expert" });
         menu.animated = false;
         menu.placement = UIChoiceMenu.Placement.OpensDown;
@@ -82,6 +85,9 @@ public class ChoiceMenuTests
         CollectionAssert.AreEqual(new[] { "Easy by Owner" }, listener.chosen);
         Assert.AreEqual("Easy", caption.text);
         Assert.IsNull(UIChoiceMenu.current);
+        int highest = int.MinValue;
+        foreach (UIWidget widget in scene.stage.root.GetComponentsInChildren<UIWidget>())
+            highest = Mathf.Max(highest, widget.depth);
 
         foreach (object frame in ToggleTests.Tap(0f, 20f))
             yield return frame;
@@ -94,6 +100,7 @@ public class ChoiceMenuTests
             Assert.AreEqual(new Vector3(8f, rows[i], -1f), labels[i].transform.localPosition, labels[i].text);
         UISpriteWidget[] sprites = menuObject.GetComponentsInChildren<UISpriteWidget>();
         Transform background = sprites[0].transform;
+        Assert.Greater(sprites[0].depth, highest, "the background above the panel's widgets");
         Assert.AreEqual(new Vector3(0f, 4f, 0f), background.localPosition);
         Assert.AreEqual(48f, background.localScale.y, "44 below the top and the border above it");
         Assert.AreEqual(30f + 2f * (4f + 4f), background.localScale.x, "the widest text, paddings and borders");
@@ -105,7 +112,8 @@ public class ChoiceMenuTests
         scene.stage.Save("menu-open");
         WidgetStage.AssertColor(new Color32(255, 0, 0, 255), scene.stage.At(-14f, 0f), "the background's border");
 
-        foreach (object frame in ToggleTests.Tap(0f, -7f))
+        // Right of the text, where only a row as wide as the menu reaches.
+        foreach (object frame in ToggleTests.Tap(20f, -7f))
             yield return frame;
         Assert.AreEqual("Hard", menu.choice);
         Assert.AreEqual("Hard", caption.text);
@@ -115,23 +123,38 @@ public class ChoiceMenuTests
         Assert.IsNull(menuObject, "destroyed at once without animation");
     }
 
-    // Up on the first item and down on the last change nothing; Escape closes. The same choice twice reports once,
-    // an absent one nothing.
+    // The arrows move the choice one row, up on the first item and down on the last change nothing, and the
+    // highlight of a menu without animation is on the new row at once; Escape closes. While the owner's navigator
+    // has the keys back, the menu leaves them. The same choice twice reports once, an absent one nothing.
     [PlayTest(MaxFrames = 6)]
     public IEnumerator KeysMoveTheChoiceWhileOpen()
     {
+        menu.gameObject.AddComponent<UIKeyNavigator>();
         yield return null;
         menu.Open();
+        UISpriteWidget highlight = menuObject.GetComponentsInChildren<UISpriteWidget>()[1];
+        var presses = new[] {
+            new { key = KeyCode.UpArrow, choice = "Easy", row = 0f },
+            new { key = KeyCode.DownArrow, choice = "Hard", row = -12f },
+            new { key = KeyCode.UpArrow, choice = "Easy", row = 0f },
+            new { key = KeyCode.DownArrow, choice = "Hard", row = -12f },
+            new { key = KeyCode.DownArrow, choice = "Expert", row = -24f },
+            new { key = KeyCode.DownArrow, choice = "Expert", row = -24f },
+        };
+        for (int i = 0; i < presses.Length; ++i)
+        {
+            menu.SendMessage("OnWidgetKey", presses[i].key);
+            Assert.AreEqual(presses[i].choice, menu.choice, "press " + i);
+            Assert.AreEqual(new Vector3(4f, presses[i].row, 0f), highlight.transform.localPosition, "press " + i);
+        }
+        menu.handlesKeys = false;
         menu.SendMessage("OnWidgetKey", KeyCode.UpArrow);
-        Assert.AreEqual("Easy", menu.choice);
-        menu.SendMessage("OnWidgetKey", KeyCode.DownArrow);
-        menu.SendMessage("OnWidgetKey", KeyCode.DownArrow);
-        Assert.AreEqual("Expert", menu.choice);
-        menu.SendMessage("OnWidgetKey", KeyCode.DownArrow);
-        Assert.AreEqual("Expert", menu.choice);
+        Assert.AreEqual("Expert", menu.choice, "the navigator's key");
+        menu.handlesKeys = true;
         menu.choice = "Expert";
         menu.choice = null;
-        CollectionAssert.AreEqual(new[] { "Easy by Owner", "Hard by Owner", "Expert by Owner" }, listener.chosen);
+        CollectionAssert.AreEqual(new[] { "Easy by Owner", "Hard by Owner", "Easy by Owner", "Hard by Owner",
+                                          "Expert by Owner" }, listener.chosen);
         Assert.AreEqual("Expert", caption.text, "an absent choice leaves the caption");
         menu.SendMessage("OnWidgetKey", KeyCode.Escape);
         Assert.IsFalse(menu.isOpen);
@@ -187,7 +210,7 @@ public class ChoiceMenuTests
     // In the lower half of the view Automatic opens upwards: the menu's bottom sits on the owner's top. The entry
     // slides in; a hover on a sliding item leaves the highlight. Animated closing disables the rows at once and
     // removes the menu 0.15 s later.
-    [PlayTest(MaxFrames = 50)]
+    [PlayTest(MaxFrames = 60)]
     public IEnumerator AnimatedMenusOpenUpwardsInTheLowerHalf()
     {
         menu.transform.localPosition = new Vector3(0f, -20f, 0f);
@@ -212,6 +235,13 @@ public class ChoiceMenuTests
         // A hover on a settled item glides the highlight there in a tenth of a second.
         menu.ItemHovered(labels[1].gameObject, true);
         Assert.AreNotEqual(-12f, highlight.transform.localPosition.y, "not there at once");
+        yield return null;
+        yield return null;
+        UIPositionTween glide = highlight.GetComponent<UIPositionTween>();
+        Assert.That(glide.progress, Is.InRange(0.05f, 0.95f), "gliding");
+        float easedOut = Mathf.Sin(glide.progress * 1.5707964f);
+        Assert.AreEqual(Mathf.Lerp(glide.tweenFrom.y, -12f, easedOut), highlight.transform.localPosition.y, 1e-3f,
+                        "easing out, ahead of an even glide");
         for (int i = 0; i < 8; ++i)
             yield return null;
         Assert.AreEqual(new Vector3(4f, -12f, 0f), highlight.transform.localPosition, "one border up and left of it");
@@ -231,6 +261,50 @@ public class ChoiceMenuTests
         for (int i = 0; i < frames; ++i)
             yield return null;
         Assert.IsTrue(closing == null, "gone after the fade");
+    }
+
+    // An animated menu starts faded out, its rows gathered at the owner's edge (its top opening down, the menu's
+    // bottom opening up) and its background one row high (8, and a border of 4 above and below) growing from that
+    // edge; 0.15 s later everything is in place. Rows as in the first test: -4, -16, -28, the last row's bottom -36.
+    [PlayTest(MaxFrames = 30)]
+    public IEnumerator AnimatedEntriesGrowFromTheOwnersEdge()
+    {
+        menu.animated = true;
+        yield return null;
+        var cases = new[] {
+            new { placement = UIChoiceMenu.Placement.OpensDown, rowsFrom = 0f, backgroundFrom = 4f },
+            new { placement = UIChoiceMenu.Placement.OpensUp, rowsFrom = -36f, backgroundFrom = 4f - 48f + 16f },
+        };
+        foreach (var c in cases)
+        {
+            menu.placement = c.placement;
+            menu.Open();
+            GameObject opened = menuObject;
+            List<UITextWidget> labels = Labels();
+            UISpriteWidget[] sprites = opened.GetComponentsInChildren<UISpriteWidget>();
+            Transform background = sprites[0].transform;
+            foreach (UIWidget widget in opened.GetComponentsInChildren<UIWidget>())
+                Assert.AreEqual(0f, widget.color.a, c.placement + " " + widget.name + " fades in");
+            foreach (UITextWidget label in labels)
+                Assert.AreEqual(new Vector3(8f, c.rowsFrom, -1f), label.transform.localPosition, label.text);
+            Assert.AreEqual(c.rowsFrom, sprites[1].transform.localPosition.y, c.placement + " the highlight");
+            Assert.AreEqual(16f, background.localScale.y, c.placement + " one row high");
+            Assert.AreEqual(c.backgroundFrom, background.localPosition.y, c.placement + " the background's top");
+
+            int frames = Mathf.CeilToInt(0.15f / VeltoEngine.Testing.Play.frameSeconds) + 2;
+            for (int i = 0; i < frames; ++i)
+                yield return null;
+            float[] rows = { -4f, -16f, -28f };
+            for (int i = 0; i < 3; ++i)
+                Assert.AreEqual(new Vector3(8f, rows[i], -1f), labels[i].transform.localPosition, labels[i].text);
+            Assert.AreEqual(new Vector3(0f, 4f, 0f), background.localPosition, c.placement + " in place");
+            Assert.AreEqual(48f, background.localScale.y, c.placement + " grown");
+            Assert.AreEqual(Color.white, labels[0].color, c.placement + " faded in");
+            menu.animated = false;
+            menu.Close(false);
+            menu.animated = true;
+            yield return null;
+        }
     }
 
     // A stored choice is reported again at the start. A menu of texts narrower than its owner is as wide as the

@@ -132,7 +132,8 @@ public class LanguageTests
         stage.Close();
     }
 
-    // A localized choice menu shows its choice's text in the language of the moment, and again after a change.
+    // A localized choice menu shows its choice's text in the language of the moment, and again after a change; its
+    // items show their texts, and pressing one chooses its key.
     [PlayTest(MaxFrames = 3)]
     public IEnumerator ALocalizedChoiceShowsItsTextInTheCurrentLanguage()
     {
@@ -151,12 +152,27 @@ public class LanguageTests
         UIChoiceMenu menu = owner.AddComponent<UIChoiceMenu>();
         menu.captionLabel = caption;
         menu.localized = true;
-        menu.choices.Add("Greeting");
+        menu.choices.AddRange(new[] { "Greeting", "Farewell" });
+        UIImageAtlas atlas = SpritePage.Make();
+        menu.menuAtlas = atlas;
+        menu.itemFont = font;
+        menu.backgroundSpriteName = "Frame";
+        menu.highlightSpriteName = "Frame";
+        menu.animated = false;
         yield return null;
         Assert.AreEqual("Greeting", menu.choice, "the choice is the key");
         Assert.AreEqual("Hi", caption.text);
+        menu.Open();
+        UITextWidget[] items =
+            owner.transform.parent.Find(UIKitLiterals.kChoiceMenuObjectName).GetComponentsInChildren<UITextWidget>();
+        CollectionAssert.AreEqual(new[] { "Hi", "Goodbye" }, System.Array.ConvertAll(items, item => item.text));
+        menu.ItemPressed(items[1].gameObject, true);
+        Assert.AreEqual("Farewell", menu.choice, "the pressed item's key");
+        Assert.AreEqual("Goodbye", caption.text);
         table.currentLanguage = "German";
-        Assert.AreEqual("Hallo", caption.text);
+        Assert.AreEqual("Auf Wiedersehen", caption.text);
+        menu.Close(false);
+        SpritePage.Destroy(atlas);
         TestFonts.Destroy(font);
         stage.Close();
     }

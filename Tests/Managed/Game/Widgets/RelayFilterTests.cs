@@ -46,12 +46,19 @@ public class RelayFilterTests
         var cases = new[] {
             new object[] { UITextEntryFilter.Rule.WholeNumber, "-1-", "-1" },
             new object[] { UITextEntryFilter.Rule.WholeNumber, "1.5", "15" },
+            new object[] { UITextEntryFilter.Rule.WholeNumber, "1-2", "12" },
             new object[] { UITextEntryFilter.Rule.DecimalNumber, "3.1.4", "3.14" },
+            new object[] { UITextEntryFilter.Rule.DecimalNumber, "-2.5-", "-2.5" },
+            new object[] { UITextEntryFilter.Rule.DecimalNumber, ".5.", ".5" },
             new object[] { UITextEntryFilter.Rule.LettersAndDigits, "aB3_!", "aB3" },
             new object[] { UITextEntryFilter.Rule.LowerLettersAndDigits, "AbC9_", "abc9" },
+            new object[] { UITextEntryFilter.Rule.LowerLettersAndDigits, "Zz", "zz" },
             new object[] { UITextEntryFilter.Rule.PersonName, "mary  o'neil", "Mary O'neil" },
             new object[] { UITextEntryFilter.Rule.PersonName, "o'N'EIL", "O'Neil" },
+            new object[] { UITextEntryFilter.Rule.PersonName, "o' x", "O'x" },
+            new object[] { UITextEntryFilter.Rule.PersonName, "a 'b", "A B" },
             new object[] { UITextEntryFilter.Rule.AnyText, "a_ !", "a_ !" },
+            new object[] { (UITextEntryFilter.Rule)9, "a1", "" },
         };
         foreach (object[] c in cases)
             Assert.AreEqual(c[2], TypeInto((UITextEntryFilter.Rule)c[0], (string)c[1], true), c[0] + " " + c[1]);
@@ -108,6 +115,14 @@ public class RelayFilterTests
     public IEnumerator RelaysPassMessagesOnWithoutLooping()
     {
         yield return null;
+        UIMessageRelay aimless = new GameObject("Aimless").AddComponent<UIMessageRelay>();
+        aimless.relayHover = aimless.relayClick = aimless.relaySubmit = aimless.relayScroll = true;
+        VeltoEngine.Testing.Play.CaptureLog();
+        aimless.SendMessage("OnWidgetHover", true);
+        aimless.gameObject.SendMessage("OnWidgetClick");
+        aimless.SendMessage(UIKitLiterals.kSubmitMessage, "typed");
+        aimless.SendMessage("OnWidgetScroll", 1f);
+        CollectionAssert.IsEmpty(VeltoEngine.Testing.Play.LoggedMessages(), "without a target nothing is sent");
         MessageLog.heard.Clear();
         var target = new GameObject("Target");
         target.AddComponent<MessageLog>();
@@ -161,7 +176,30 @@ public class RelayFilterTests
         button.hoverSpriteName = "Tile";
         button.pressedSpriteName = "Frame";
         button.disabledSpriteName = "walk_01";
+        // Without a collider a button is not interactive; one whose collider is off shows so once enabled.
+        UISpriteWidget bare = SpritePage.AddSprite<UISpriteWidget>(stage, atlas, "Solid", new Vector2(20f, 0f),
+                                                                   new Vector2(8f, 8f));
+        UISpriteWidget off = SpritePage.AddSprite<UISpriteWidget>(stage, atlas, "Solid", new Vector2(-20f, 0f),
+                                                                  new Vector2(8f, 8f));
+        off.gameObject.AddComponent<BoxCollider>().enabled = false;
+        var still = new List<UISpriteStateButton>();
+        foreach (UISpriteWidget widget in new[] { bare, off })
+        {
+            UISpriteStateButton other = widget.gameObject.AddComponent<UISpriteStateButton>();
+            other.enabled = false;
+            other.idleSpriteName = "Solid";
+            other.hoverSpriteName = "Tile";
+            other.disabledSpriteName = "walk_01";
+            other.enabled = true;
+            still.Add(other);
+        }
         yield return null;
+        foreach (UISpriteStateButton other in still)
+        {
+            Assert.IsFalse(other.interactive, other.name);
+            other.SendMessage("OnWidgetHover", true);
+            Assert.AreEqual("walk_01", other.stateSprite.spriteName, other.name);
+        }
         Assert.AreSame(sprite, button.stateSprite);
         button.SendMessage("OnWidgetHover", true);
         Assert.AreEqual("Tile", sprite.spriteName);

@@ -306,6 +306,19 @@ public class TweenTests
         Assert.AreSame(parent.transform, moved.transform.parent);
         again.ApplyProgress(1f, true);
         Assert.AreSame(to.transform, moved.transform.parent, "under the target at the end");
+
+        // Between two transforms the start transform's pose takes the place of the first one.
+        var from = new GameObject("From");
+        from.transform.position = new Vector3(-1f, -3f, 0f);
+        from.transform.localScale = new Vector3(1f, 3f, 1f);
+        var between = new GameObject("Between");
+        UITransformTween.Begin(between, 1f, from.transform, to.transform).ApplyProgress(0.5f, false);
+        Assert.AreEqual(new Vector3(5f, 0f, 0f).ToString(), between.transform.position.ToString());
+        Assert.AreEqual(new Vector3(2f, 2f, 1f).ToString(), between.transform.localScale.ToString());
+        Assert.AreEqual(45f, between.transform.rotation.eulerAngles.z, 1e-3f);
+        from.transform.rotation = Quaternion.Euler(0f, 0f, 30f);
+        between.GetComponent<UITransformTween>().ApplyProgress(0.5f, false);
+        Assert.AreEqual(60f, between.transform.rotation.eulerAngles.z, 1e-3f, "from the start transform's turn");
     }
 
     // A duration of 0 that a scene gives a tween before it ever ran means 1000 a second, like one given later: the
@@ -349,6 +362,66 @@ public class TweenTests
         Assert.AreEqual(Color.white, quad.color);
         Assert.AreEqual(12f, holder.transform.localPosition.x, 1e-4f);
         yield return null;
+    }
+
+    // Each value tween blends its own property from its present value. A designer curve that overshoots to 1.2 takes
+    // the camera, volume and scale blends a fifth beyond their ends, while the alpha and colour blends stop at the end.
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator ValueTweensBlendTheirOwnPropertyFromItsPresentValue()
+    {
+        yield return null;
+        var eye = new GameObject("Eye", typeof(Camera));
+        Camera view = eye.GetComponent<Camera>();
+        view.fieldOfView = 40f;
+        view.orthographicSize = 5f;
+        var speaker = new GameObject("Speaker");
+        AudioSource source = speaker.AddComponent<AudioSource>();
+        source.volume = 0.5f;
+        var faded = new GameObject("Faded");
+        var inner = new GameObject("Inner");
+        inner.transform.parent = faded.transform;
+        TestQuad quad = inner.AddComponent<TestQuad>();
+        quad.alpha = 0.2f;
+        var painted = new GameObject("Painted");
+        Material paint = WidgetStage.NewMaterial("Paint");
+        paint.color = Color.red;
+        painted.AddComponent<MeshRenderer>().material = paint;
+        Material ownPaint = painted.GetComponent<Renderer>().material;
+        ownPaint.color = Color.red;
+        var tweens = new UITweener[] {
+            UIFieldOfViewTween.Begin(eye, 1f, 60f), UIOrthoSizeTween.Begin(eye, 1f, 15f),
+            UIVolumeTween.Begin(speaker, 1f, 0.75f), UIAlphaTween.Begin(faded, 1f, 0.8f),
+            UIColorTween.Begin(painted, 1f, Color.blue),
+            UIScaleTween.Begin(new GameObject("Grower"), 1f, 2f * Vector3.one),
+        };
+        var overshoot = new AnimationCurve(new Keyframe(0f, 0f), new Keyframe(1f, 1.2f));
+        foreach (UITweener tween in tweens)
+        {
+            tween.ApplyProgress(0.5f, false);
+            tween.shapeCurve = overshoot;
+        }
+        Assert.AreEqual(50f, view.fieldOfView, 1e-3f, "half way from 40 to 60");
+        Assert.AreEqual(10f, view.orthographicSize, 1e-3f, "half way from 5 to 15");
+        Assert.AreEqual(0.625f, source.volume, 1e-4f);
+        Assert.AreEqual(0.5f, quad.alpha, 1e-4f, "the widget below the tween's object");
+        Assert.AreEqual(new Color(0.5f, 0f, 0.5f, 1f), ownPaint.color, "from the material's red");
+        foreach (UITweener tween in tweens)
+            tween.ApplyProgress(1f, false);
+        Assert.AreEqual(64f, view.fieldOfView, 1e-3f);
+        Assert.AreEqual(17f, view.orthographicSize, 1e-3f);
+        Assert.AreEqual(0.8f, source.volume, 1e-4f);
+        Assert.AreEqual(0.8f, quad.alpha, 1e-4f, "clamped at the end");
+        Assert.AreEqual(Color.blue, ownPaint.color, "clamped at the end");
+        Assert.AreEqual(2.2f, tweens[5].transform.localScale.y, 1e-4f);
+
+        // A source is on only above a volume of 0.01, a light above a colour sum of 0.01 in any channels.
+        UIVolumeTween.Begin(speaker, 0f, 0.005f);
+        Assert.IsFalse(source.enabled, "0.005 is not heard");
+        Light lamp = new GameObject("Lamp").AddComponent<Light>();
+        UIColorTween.Begin(lamp.gameObject, 0f, new Color(0f, 0f, 0.5f, 1f));
+        Assert.IsTrue(lamp.enabled, "a blue light is on");
+        Object.Destroy(paint);
+        Object.Destroy(ownPaint);
     }
 
     // On screen: two quads fading from black to white over a second, one linear and one easing in, read half way.
