@@ -218,6 +218,28 @@ TEST_F(SubModuleTest, AParticleBornWithinAStepFeedsItsBirthSubSystemForTheRestOf
     EXPECT_LE(sub.GetParticleCount(), 505u);
 }
 
+// A parent particle that lives 3 s feeds a sub system of 1 s and 10 particles a second: for that second, or, when the
+// sub system loops, for the particle's whole life.
+TEST_F(SubModuleTest, ALoopingBirthSubSystemIsFedForTheParentParticlesWholeLife)
+{
+    for (const bool looping : {false, true})
+    {
+        ParticleSystem& parent = MakeSystem();
+        ParticleSystem& sub = MakeSystem();
+        SetEmission(parent, 3.0f, 0.0f, 1);
+        Feed(parent, 0, sub);
+        SetEmission(sub, 10.0f, 10.0f);
+        sub.GetMainSettings().looping = looping;
+        sub.GetMainSettings().lengthInSec = 1.0f;
+        parent.Simulate(2.5f, false);
+        ASSERT_EQ(parent.GetParticleCount(), 1u) << looping;
+        sub.StepNow(0.02f, true, false);
+        const std::size_t expected = looping ? 25u : 10u;
+        EXPECT_GE(sub.GetParticleCount(), expected - 1) << looping;
+        EXPECT_LE(sub.GetParticleCount(), expected + 1) << looping;
+    }
+}
+
 TEST_F(SubModuleTest, ParticlesWaitingForAnIdleSubSystemKeepItPlayingUntilItStepsThem)
 {
     ParticleSystem& parent = MakeSystem();
