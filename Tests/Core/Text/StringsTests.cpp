@@ -15,6 +15,7 @@ TEST(StringsTest, ComparisonFoldsOnlyAsciiLettersAndTreatsBytesAsSigned)
     EXPECT_GT(StrCmp("[", "A"), 0);
     EXPECT_EQ(StrICmp("a", "aB"), -'b');
     EXPECT_LT(StrCmp("\xC3", "a"), 0);
+    EXPECT_EQ(StrICmp("\x80", "A"), -128 - 'a');
     EXPECT_EQ(ToLower("@AZ[\xC3\x89"), "@az[\xC3\x89");
 }
 

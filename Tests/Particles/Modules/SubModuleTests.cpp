@@ -1,17 +1,23 @@
 // The systems a system drives as sub-emitters, and the feeding of birth sub-emitters from living particles.
+#include "Assets/Files/PathNamePersistentManager.h"
+#include "Core/Files/PathName.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
+#include "Objects/Lifetime/Destruction.h"
 #include "Objects/Transform.h"
 #include "Particles/Modules/SubModule.h"
 #include "Particles/ParticleClasses.h"
 #include "Particles/ParticleSystem.h"
 #include "Tests/Particles/Modules/ModuleTestParticles.h"
 #include "Tests/Support/GameManagersTest.h"
+#include "Tests/Support/TemporaryFolder.h"
+#include "Tools/Builder/OutputFile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace
 {
@@ -105,6 +111,43 @@ TEST_F(SubModuleTest, ParticlesKeepOneBirthTimerForEachBirthSubEmitterThatResolv
     parent.StepNow(0.02f, true, false);
     ASSERT_EQ(parent.GetParticleCount(), 2u);
     EXPECT_EQ(parent.GetParticles().GetBirthTimerCount(), 1);
+}
+
+// A system stored in a file and not in memory yet is loaded from it when a parent resolves its reference, and takes
+// the dying particle's burst.
+TEST_F(SubModuleTest, AReferenceToAStoredSystemNotInMemoryLoadsItFromItsFile)
+{
+    TemporaryFolder folder;
+    SetBaseFolder(folder.Path());
+    std::optional<PathNamePersistentManager> storage(std::in_place);
+    const std::string path = folder.Path("sub.assets");
+    {
+        GameObject& gameObject = CreateGameObjectWithTransform("Stored");
+        auto& system = *static_cast<ParticleSystem*>(AddComponent(gameObject, ClassID::ParticleSystem));
+        SetEmission(system, 5.0f, 0.0f, 3);
+        OutputFile file(path);
+        file.Append(std::vector<Object*>{&gameObject, gameObject.GetTransform(), &system});
+        const Bytes bytes = file.Write();
+        folder.Write("sub.assets", std::string(bytes.begin(), bytes.end()));
+        DestroyObjectImmediate(&gameObject);
+    }
+    const InstanceID stored = GetPersistentManager().InstanceIDForPathAndPathID(path, 3);
+    ASSERT_EQ(PPtr<ParticleSystem>(stored).GetIfLoaded(), nullptr);
+
+    ParticleSystem& parent = MakeSystem();
+    SetEmission(parent, 0.05f, 0.0f, 1);
+    parent.GetSubModule().enabled = true;
+    parent.GetSubModule().references[5] = PPtr<ParticleSystem>(stored);
+    SubEmitterList list;
+    ASSERT_EQ(parent.GetSubModule().GetDeathSubEmitters(list), 1);
+    ASSERT_EQ(list[0]->GetInstanceID(), stored);
+    parent.Simulate(0.1f, false);
+    list[0]->StepNow(0.02f, true, false);
+    EXPECT_EQ(list[0]->GetParticleCount(), 3u);
+
+    DestroyAllObjects();
+    storage.reset();
+    SetBaseFolder("");
 }
 
 TEST_F(SubModuleTest, AReferenceThatLeadsBackToItsOwnSystemIsSkipped)
@@ -216,6 +259,28 @@ TEST_F(SubModuleTest, AParticleBornWithinAStepFeedsItsBirthSubSystemForTheRestOf
     sub.StepNow(0.001f, false, false);
     EXPECT_GE(sub.GetParticleCount(), 440u);
     EXPECT_LE(sub.GetParticleCount(), 505u);
+}
+
+// A parent particle that lives 3 s feeds a sub system of 1 s and 10 particles a second: for that second, or, when the
+// sub system loops, for the particle's whole life.
+TEST_F(SubModuleTest, ALoopingBirthSubSystemIsFedForTheParentParticlesWholeLife)
+{
+    for (const bool looping : {false, true})
+    {
+        ParticleSystem& parent = MakeSystem();
+        ParticleSystem& sub = MakeSystem();
+        SetEmission(parent, 3.0f, 0.0f, 1);
+        Feed(parent, 0, sub);
+        SetEmission(sub, 10.0f, 10.0f);
+        sub.GetMainSettings().looping = looping;
+        sub.GetMainSettings().lengthInSec = 1.0f;
+        parent.Simulate(2.5f, false);
+        ASSERT_EQ(parent.GetParticleCount(), 1u) << looping;
+        sub.StepNow(0.02f, true, false);
+        const std::size_t expected = looping ? 25u : 10u;
+        EXPECT_GE(sub.GetParticleCount(), expected - 1) << looping;
+        EXPECT_LE(sub.GetParticleCount(), expected + 1) << looping;
+    }
 }
 
 TEST_F(SubModuleTest, ParticlesWaitingForAnIdleSubSystemKeepItPlayingUntilItStepsThem)

@@ -93,6 +93,58 @@ public class WebPageScreenTests : ScreenTest
         StringAssert.StartsWith("-1|network|", screen.failures[0]);
     }
 
+    // Opened hidden, the view draws nothing over the frame (black here) until it is shown; then its white background
+    // covers the screen.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator AViewOpenedHiddenDrawsNothingUntilItIsShown()
+    {
+        OffscreenDevice.Open(540, 960);
+        try
+        {
+            var black = new Texture2D(2, 2);
+            for (int y = 0; y < 2; ++y)
+            {
+                for (int x = 0; x < 2; ++x)
+                    black.SetPixel(x, y, Color.black);
+            }
+            black.Apply();
+            GuiScript.Add(() => GUI.DrawTexture(new Rect(0, 0, 540, 960), black));
+            var screen = Make<WebViewScreen>("Base");
+            screen.url = "file:///nonexistent/velto/page.html";
+            screen.CreateView();
+            screen.Open(false);
+            yield return null;
+            yield return null;
+            Assert.AreEqual(0, OffscreenDevice.ReadPixel(null, 270, 100).r, "hidden");
+            screen.SetVisible(true);
+            yield return null;
+            Assert.AreEqual(255, OffscreenDevice.ReadPixel(null, 270, 100).r, "shown");
+        }
+        finally
+        {
+            OffscreenDevice.Close();
+        }
+    }
+
+    // Open hands the view both scripts at once, the device one too on the handheld platform the engine reports; a
+    // script in the view that asks what they set sends it back, and the base logs the page's message with its text.
+    [PlayTest(MaxFrames = 300)]
+    public IEnumerator ThePageSeesBothScriptsOfOpenAndItsMessageIsLoggedWithItsText()
+    {
+        Assert.AreEqual(RuntimePlatform.HandheldPlayer, Application.platform);
+        var screen = Make<WebViewScreen>("Base");
+        screen.url = "file:///nonexistent/velto/page.html";
+        screen.CreateView();
+        screen.Open(true);
+        Play.CaptureLog();
+        screen.webView.EvaluateJS("location.href = 'velto:' + window.insideGame + '/' + window.gameVersion");
+        string sent = string.Format(WebViewScreen.MessageLine, "true/1");
+        foreach (object frame in Wait.Until(() => Play.LoggedMessages().Length > 0, "the page's message came"))
+            yield return frame;
+        // The message was sent inside the call; the missing page fails later.
+        Assert.AreEqual(sent, Play.LoggedMessages()[0]);
+    }
+
     // A page that never comes: the busy sign shown at start goes at the time limit, once; a sign shown after that
     // stays.
     [PlayTest(MaxFrames = 600)]
