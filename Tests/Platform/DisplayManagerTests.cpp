@@ -53,6 +53,17 @@ TEST_F(DisplayManagerTests, ASecondScreenComesAndGoesAndTheListFollows)
     EXPECT_THAT(m_Lists, ElementsAre(ElementsAre(1, 2), ElementsAre(1, 2, 3), ElementsAre(1, 3), ElementsAre(1)));
 }
 
+TEST_F(DisplayManagerTests, AScreenThatConnectsAgainTakesTheNewSizeInItsOldPlace)
+{
+    Manager().ScreenDidConnect({2, {320, 200}});
+    ASSERT_EQ(GetDisplaySize(2).width, 320);
+    Manager().ScreenDidConnect({2, {100, 80}});
+    EXPECT_EQ(Manager().GetDisplayCount(), 2u);
+    EXPECT_EQ(GetDisplaySize(2).width, 100);
+    EXPECT_EQ(GetDisplaySize(2).height, 80);
+    EXPECT_THAT(m_Lists.back(), ElementsAre(1, 2));
+}
+
 TEST_F(DisplayManagerTests, AScreenThatWentAwayReadsAsNoScreen)
 {
     Manager().ScreenDidConnect({2, {320, 200}});
