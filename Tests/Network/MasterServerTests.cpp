@@ -567,6 +567,18 @@ TEST(NetworkPeerTest, ForeignShortAndLongDatagramsAreDropped)
     ASSERT_EQ(recv(sender, answer, sizeof(answer), 0), 3);
     ASSERT_EQ(std::string(answer, 3), std::string("VN\x02", 3));
     EXPECT_EQ(listener.GetConnectionCount(), 1);
+    // A request again, as when the answer was lost, is accepted again on the same connection.
+    send(std::string("VN\x01", 3));
+    // The listener's pings may come first on a slow machine.
+    std::string again;
+    for (int datagram = 0; datagram < 10 && (again.empty() || again == std::string("VN\x07", 3)); ++datagram)
+    {
+        const ssize_t received = recv(sender, answer, sizeof(answer), 0);
+        ASSERT_GT(received, 0);
+        again.assign(answer, static_cast<std::size_t>(received));
+    }
+    EXPECT_EQ(again, std::string("VN\x02", 3));
+    EXPECT_EQ(listener.GetConnectionCount(), 1);
     // Connected now: a header alone and a datagram too long, then a marker.
     send("VN");
     send("VN\x09" + std::string(NetworkPeer::kLargestPacket + 10, 'x'));
