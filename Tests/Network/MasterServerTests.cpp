@@ -567,6 +567,18 @@ TEST(NetworkPeerTest, ForeignShortAndLongDatagramsAreDropped)
     ASSERT_EQ(recv(sender, answer, sizeof(answer), 0), 3);
     ASSERT_EQ(std::string(answer, 3), std::string("VN\x02", 3));
     EXPECT_EQ(listener.GetConnectionCount(), 1);
+    // A request again, as when the answer was lost, is accepted again on the same connection.
+    send(std::string("VN\x01", 3));
+    // The listener's pings may come first on a slow machine.
+    std::string again;
+    for (int datagram = 0; datagram < 10 && (again.empty() || again == std::string("VN\x07", 3)); ++datagram)
+    {
+        const ssize_t received = recv(sender, answer, sizeof(answer), 0);
+        ASSERT_GT(received, 0);
+        again.assign(answer, static_cast<std::size_t>(received));
+    }
+    EXPECT_EQ(again, std::string("VN\x02", 3));
+    EXPECT_EQ(listener.GetConnectionCount(), 1);
     // Connected now: a header alone and a datagram too long, then a marker.
     send("VN");
     send("VN\x09" + std::string(NetworkPeer::kLargestPacket + 10, 'x'));
@@ -615,6 +627,63 @@ TEST(NetworkPeerTest, AnUnansweredConnectionFailsAfterItsAttempts)
     EXPECT_EQ(packet->data, std::vector<std::uint8_t>{PacketID::kConnectionAttemptFailed});
     EXPECT_FALSE(talker.Connect({0, 23466}, "", 3, 20)) << "nowhere to send to";
     close(silent);
+}
+
+TEST(NetworkPeerTest, EachRefusalReachesTheConnectingSideAsItsOwnPacket)
+{
+    // Attempts far apart: an unanswered connection would fail only after the patience of the test.
+    constexpr int kAttempts = 100;
+    constexpr int kIntervalMs = 1000;
+    const auto nextPacket = [](NetworkPeer& peer) {
+        std::optional<NetworkPacket> packet;
+        WaitFor([&] { return (packet = peer.Receive()).has_value(); });
+        return packet.has_value() ? packet->data : std::vector<std::uint8_t>{};
+    };
+    NetworkPeer listener;
+    ASSERT_TRUE(listener.Startup(4, 0, 5, 0));
+    listener.SetMaximumIncomingConnections(1);
+    listener.SetIncomingPassword("secret");
+    const NetworkAddress address{kLoopback, listener.GetLocalPort()};
+    NetworkPeer first;
+    NetworkPeer second;
+    ASSERT_TRUE(first.Startup(1, 0, 5, 0));
+    ASSERT_TRUE(second.Startup(1, 0, 5, 0));
+    ASSERT_TRUE(first.Connect(address, "guess", kAttempts, kIntervalMs));
+    EXPECT_EQ(nextPacket(first), std::vector<std::uint8_t>{PacketID::kConnectionAttemptFailed});
+    EXPECT_FALSE(first.IsConnected(address));
+    ASSERT_TRUE(first.Connect(address, "secret", kAttempts, kIntervalMs));
+    EXPECT_EQ(nextPacket(first), std::vector<std::uint8_t>{PacketID::kConnectionAccepted});
+    // The one incoming place is taken.
+    ASSERT_TRUE(second.Connect(address, "secret", kAttempts, kIntervalMs));
+    EXPECT_EQ(nextPacket(second), std::vector<std::uint8_t>{PacketID::kNoFreeIncomingConnections});
+    EXPECT_EQ(listener.GetConnectionCount(), 1);
+
+    // A far side that says it is banned or already connected.
+    const int refuser = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(kLoopback);
+    socklen_t length = sizeof(local);
+    ASSERT_EQ(bind(refuser, reinterpret_cast<const sockaddr*>(&local), sizeof(local)), 0);
+    ASSERT_EQ(getsockname(refuser, reinterpret_cast<sockaddr*>(&local), &length), 0);
+    timeval patience{static_cast<time_t>(kPatience.count()), 0};
+    setsockopt(refuser, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof(patience));
+    const NetworkAddress refuserAddress{kLoopback, ntohs(local.sin_port)};
+    for (const auto& [answer, packet] : {std::pair{std::string("VN\x04", 3), PacketID::kBanned},
+                                         std::pair{std::string("VN\x03", 3), PacketID::kAlreadyConnected}})
+    {
+        NetworkPeer talker;
+        ASSERT_TRUE(talker.Startup(1, 0, 5, 0));
+        ASSERT_TRUE(talker.Connect(refuserAddress, "", kAttempts, kIntervalMs));
+        char request[64];
+        sockaddr_in from{};
+        socklen_t fromLength = sizeof(from);
+        ASSERT_GE(recvfrom(refuser, request, sizeof(request), 0, reinterpret_cast<sockaddr*>(&from), &fromLength), 3);
+        sendto(refuser, answer.data(), answer.size(), 0, reinterpret_cast<const sockaddr*>(&from), fromLength);
+        EXPECT_EQ(nextPacket(talker), std::vector<std::uint8_t>{packet});
+        EXPECT_FALSE(talker.IsConnected(refuserAddress));
+    }
+    close(refuser);
 }
 
 TEST(NetworkPeerTest, AConnectionThatFallsSilentIsLost)

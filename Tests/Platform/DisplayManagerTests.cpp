@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace
@@ -51,6 +52,28 @@ TEST_F(DisplayManagerTests, ASecondScreenComesAndGoesAndTheListFollows)
     Manager().ScreenDidDisconnect(3);
     EXPECT_THAT(disconnected, ElementsAre(2));
     EXPECT_THAT(m_Lists, ElementsAre(ElementsAre(1, 2), ElementsAre(1, 2, 3), ElementsAre(1, 3), ElementsAre(1)));
+}
+
+TEST_F(DisplayManagerTests, ASecondStartKeepsTheManagerThatRunsAndSaysSo)
+{
+    DisplayManager* const running = DisplayManager::Instance();
+    testing::internal::CaptureStdout();
+    DisplayManager::Initialize({1, {10, 10}}, {"Second start", true});
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(DisplayManager::Instance(), running);
+    EXPECT_EQ(GetDisplaySize(1).width, 48);
+    EXPECT_THAT(printed, testing::HasSubstr("[DisplayManager Initialize] called after creating handler"));
+}
+
+TEST_F(DisplayManagerTests, AScreenThatConnectsAgainTakesTheNewSizeInItsOldPlace)
+{
+    Manager().ScreenDidConnect({2, {320, 200}});
+    ASSERT_EQ(GetDisplaySize(2).width, 320);
+    Manager().ScreenDidConnect({2, {100, 80}});
+    EXPECT_EQ(Manager().GetDisplayCount(), 2u);
+    EXPECT_EQ(GetDisplaySize(2).width, 100);
+    EXPECT_EQ(GetDisplaySize(2).height, 80);
+    EXPECT_THAT(m_Lists.back(), ElementsAre(1, 2));
 }
 
 TEST_F(DisplayManagerTests, AScreenThatWentAwayReadsAsNoScreen)

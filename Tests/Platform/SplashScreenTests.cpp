@@ -1,9 +1,69 @@
+#include "Platform/Displays/DisplayManager.h"
+#include "Platform/Displays/MainDisplay.h"
 #include "Platform/Displays/SplashScreen.h"
+
+#include "Tests/Support/HandMadeImages.h"
+#include "Tests/Support/OffscreenVideo.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
 
+#include <GLES2/gl2.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
 namespace
 {
+using Pixel = std::array<std::uint8_t, 4>;
+
+// What the main window shows at a point, read in its own context.
+Pixel ReadWindowPixel(int x, int y)
+{
+    DisplayConnection& main = DisplayManager::Instance()->GetMainDisplay();
+    ContextScope scope(main.GetWindow(), main.GetSurface().context);
+    Pixel pixel{};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+    return pixel;
+}
+
+TEST(SplashScreenTests, TheLaunchImageFillsTheWindowUprightAndTheIndicatorSitsAtItsCentre)
+{
+    HoldOffscreenVideo();
+    MainDisplay display;
+    // A phone of one pixel a point: the picture is "Default.png".
+    ASSERT_EQ(display.Open("Splash test", true, {48, 64}), "");
+    DisplayManager::Instance()->GetMainDisplay().RecreateSurface(true);
+    TemporaryFolder folder;
+    const HandMade::Bytes red{255, 0, 0, 255, 0, 0};
+    const HandMade::Bytes blue{0, 0, 255, 0, 0, 255};
+    const HandMade::Bytes png = HandMade::MakePNG(2, 2, 8, 2, {red, blue});
+    folder.Write("Default.png", std::string(png.begin(), png.end()));
+
+    ShowSplashScreen(folder.Path());
+    // The picture's top row at the window's top, GL's last row.
+    EXPECT_EQ(ReadWindowPixel(4, 60), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(ReadWindowPixel(44, 4), (Pixel{0, 0, 255, 255}));
+    const Pixel centre = ReadWindowPixel(24, 32);
+    ShowActivityIndicator(-1);
+    EXPECT_EQ(ReadWindowPixel(24, 32), centre);
+    ShowActivityIndicator(0);
+    const Pixel indicator = ReadWindowPixel(24, 32);
+    EXPECT_GT(indicator[1], 200) << "the indicator is light over the picture";
+    EXPECT_LT(ReadWindowPixel(24, 40)[1], 60) << "and small";
+
+    // With no picture in the folder, the splash colour alone.
+    HideSplashScreen();
+    ShowSplashScreen(folder.Path("Elsewhere"));
+    const Pixel plain = ReadWindowPixel(4, 60);
+    EXPECT_EQ(plain, ReadWindowPixel(44, 4));
+    EXPECT_LT(plain[0], 60);
+    EXPECT_LT(plain[1], 60);
+    HideSplashScreen();
+}
+
 TEST(SplashScreenTests, TheLaunchImageFollowsTheDeviceAndItsOrientation)
 {
     const SupportedOrientations all;
