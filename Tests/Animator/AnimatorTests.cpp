@@ -249,6 +249,30 @@ TEST_F(AnimatorTest, ALayeredControllerWithATransitionAndABlendTreeGivesHandWork
     EXPECT_NEAR(b.GetLocalPosition().y, 0.5f * (0.25f * 2.0f) + 0.5f * 4.0f, 1e-4f);
 }
 
+// An additive layer adds by its weight what its clip has moved since its first frame, so a clip that starts away from
+// the rest pose adds nothing at its start.
+TEST_F(AnimatorTest, AnAdditiveLayerAddsWhatItsClipMovesFromItsFirstFrame)
+{
+    GameObject& rig = MakeRig("Rig");
+    clips = {&MakeClip("B", "m_LocalPosition.y", 2, 2), &MakeClip("B", "m_LocalPosition.y", 4, 6)};
+    ControllerDesc desc;
+    StateDesc hold;
+    hold.motions = {{BlendNodeDesc{.clip = 0}}};
+    StateDesc rise;
+    rise.motions = {{BlendNodeDesc{.clip = 1}}};
+    desc.stateMachines = {{.states = {hold}}, {.states = {rise}}};
+    desc.layers = {LayerDesc{}, LayerDesc{.stateMachine = 1, .additive = true, .defaultWeight = 0.5f}};
+    auto* controller = static_cast<AnimatorController*>(CreateObjectFromClassID(ClassID::AnimatorController));
+    ASSERT_TRUE(controller->Build(desc, {PPtr<AnimationClip>(clips[0]), PPtr<AnimationClip>(clips[1])}));
+    Animator& animator = MakeAnimator(rig, MakeAvatar(), *controller);
+    Transform& b = Child(rig, 1);
+    for (const float time : {0.25f, 0.5f})
+    {
+        Step(animator, 0.25f);
+        EXPECT_NEAR(b.GetLocalPosition().y, 2.0f + 0.5f * (2.0f * time), 1e-4f) << time;
+    }
+}
+
 // A node that the upper layer's body mask lists with weight 0 keeps the lower layer's pose; one listed above 0 takes
 // the upper layer as without a mask.
 TEST_F(AnimatorTest, AnUpperLayersBodyMaskKeepsItOffTheNodesItWeighsZero)
