@@ -361,6 +361,38 @@ TEST_F(AnimatorTest, EachTransformCurveDrivesItsOwnChannelOfItsNode)
     }
 }
 
+// A rotation curve of four lanes turns its node to the curve's quaternion, each lane into its own component.
+TEST_F(AnimatorTest, ARotationCurveTurnsItsNodeLaneByLane)
+{
+    auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    // A turn of 0.6 about an axis with no two components alike.
+    const float half = 0.3f;
+    const float axis[3] = {0.48f, 0.6f, 0.64f};
+    const float q[4] = {axis[0] * std::sin(half), axis[1] * std::sin(half), axis[2] * std::sin(half), std::cos(half)};
+    const char* const lanes[4] = {"m_LocalRotation.x", "m_LocalRotation.y", "m_LocalRotation.z", "m_LocalRotation.w"};
+    for (int lane = 0; lane < 4; ++lane)
+    {
+        const AnimationCurve curve = Line(0.0f, q[lane], 1.0f, q[lane]);
+        clip->SetCurve("A", static_cast<int>(ClassID::Transform), {}, lanes[lane], &curve);
+    }
+    ASSERT_TRUE(clip->BuildMuscleClip(false));
+    ControllerDesc desc;
+    StateDesc only;
+    only.motions = {{BlendNodeDesc{.clip = 0}}};
+    desc.stateMachines = {{.states = {only}}};
+    desc.layers = {LayerDesc{}};
+    auto& controller = *static_cast<AnimatorController*>(CreateObjectFromClassID(ClassID::AnimatorController));
+    ASSERT_TRUE(controller.Build(desc, {PPtr<AnimationClip>(clip)}));
+    GameObject& rig = MakeRig("Rig");
+    Animator& animator = MakeAnimator(rig, MakeAvatar(), controller);
+    Step(animator, 0.25f);
+    const Quaternionf turned = Child(rig, 0).GetLocalRotation();
+    const float got[4] = {turned.x, turned.y, turned.z, turned.w};
+    for (int lane = 0; lane < 4; ++lane)
+        EXPECT_NEAR(got[lane], q[lane], 1e-4f) << lane;
+    EXPECT_EQ(Child(rig, 1).GetLocalRotation().w, 1.0f);
+}
+
 // A layer whose state plays nothing gives the avatar's default pose, frame after frame, and the upper layer lays its
 // share over that.
 TEST_F(AnimatorTest, AStateThatPlaysNothingHoldsTheDefaultPoseUnderTheLayerAbove)
