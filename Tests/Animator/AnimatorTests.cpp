@@ -273,6 +273,36 @@ TEST_F(AnimatorTest, AnAdditiveLayerAddsWhatItsClipMovesFromItsFirstFrame)
     }
 }
 
+// A controller value that a clip's curve drives starts each frame from its default, so an upper layer at half weight
+// adds half the curve to the default every frame rather than to what the frame before left.
+TEST_F(AnimatorTest, AClipDrivenValueStartsEachFrameFromItsDefault)
+{
+    GameObject& rig = MakeRig("Rig");
+    AnimationClip& paced = MakeClip("A", "m_LocalPosition.x", 0, 1);
+    const AnimationCurve pace = Line(0.0f, 1.0f, 1.0f, 3.0f);
+    paced.SetCurve("", static_cast<int>(ClassID::Animator), {}, "Pace", &pace);
+    ASSERT_TRUE(paced.BuildMuscleClip(false));
+    clips = {&MakeClip("B", "m_LocalPosition.y", 2, 2), &paced};
+    ControllerDesc desc;
+    desc.parameters = {{.name = "Pace", .type = kFloatType, .defaultFloat = 0.5f}};
+    StateDesc hold;
+    hold.motions = {{BlendNodeDesc{.clip = 0}}};
+    StateDesc walk;
+    walk.motions = {{BlendNodeDesc{.clip = 1}}};
+    desc.stateMachines = {{.states = {hold}}, {.states = {walk}}};
+    desc.layers = {LayerDesc{}, LayerDesc{.stateMachine = 1, .defaultWeight = 0.5f}};
+    auto* controller = static_cast<AnimatorController*>(CreateObjectFromClassID(ClassID::AnimatorController));
+    ASSERT_TRUE(controller->Build(desc, {PPtr<AnimationClip>(clips[0]), PPtr<AnimationClip>(clips[1])}));
+    Animator& animator = MakeAnimator(rig, MakeAvatar(), *controller);
+    for (const float time : {0.25f, 0.5f, 0.75f})
+    {
+        Step(animator, 0.25f);
+        float value = 0.0f;
+        ASSERT_TRUE(animator.GetFloat(Crc32("Pace"), value));
+        EXPECT_NEAR(value, 0.5f + 0.5f * (1.0f + 2.0f * time), 1e-4f) << time;
+    }
+}
+
 // A node that the upper layer's body mask lists with weight 0 keeps the lower layer's pose; one listed above 0 takes
 // the upper layer as without a mask.
 TEST_F(AnimatorTest, AnUpperLayersBodyMaskKeepsItOffTheNodesItWeighsZero)
