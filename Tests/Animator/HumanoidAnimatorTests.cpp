@@ -213,14 +213,27 @@ TEST_F(HumanoidAnimator, ALayerOverTheWalkLaysItsPoseAndItsMotionByItsWeightAndM
         float placedArm;
         float stride;
         float bodyShare;
+        float gravity;
     } cases[] = {
-        {false, 0.5f, HumanPoseMask::Full(), 0.5f, 0.5f, 0.5f * kStride, 0.5f},
-        {false, 1.0f, HumanPoseMask::Full(), kHeldArm, kHeldArm, 0.0f, 0.0f},
-        {false, 0.5f, noRoot, 0.5f, 0.9f, kStride, 1.0f},
-        {true, 1.0f, HumanPoseMask::Full(), 0.9f, 0.9f, kStride, 1.0f},
+        {false, 0.5f, HumanPoseMask::Full(), 0.5f, 0.5f, 0.5f * kStride, 0.5f, 0.5f},
+        {false, 1.0f, HumanPoseMask::Full(), kHeldArm, kHeldArm, 0.0f, 0.0f, 0.0f},
+        {false, 0.5f, noRoot, 0.5f, 0.9f, kStride, 1.0f, 1.0f},
+        {true, 1.0f, HumanPoseMask::Full(), 0.9f, 0.9f, kStride, 1.0f, 1.0f},
+    };
+    // The walk's height is loop blended, so it weighs gravity fully; the held clip's is not, so it weighs none.
+    const auto heightBlendWalks = [] {
+        std::vector<Object*> found;
+        FindObjectsOfClass(ClassID::AnimationClip, &found);
+        for (Object* object : found)
+        {
+            auto& clip = *static_cast<AnimationClip*>(object);
+            if (clip.GetName() == std::string("Walk"))
+                const_cast<ClipMuscleConstant&>(*clip.GetMuscleClip()).m_LoopBlendPositionY = true;
+        }
     };
     // Where the walk alone puts the body after the same frames.
     Animator& walker = MakeWalker(false);
+    heightBlendWalks();
     Step(walker, 31);
     const float4 walkBody = walker.GetAvatarOutput()->m_BodyX.t;
     ASSERT_GT(Length3(walkBody), 0.5f);
@@ -231,11 +244,13 @@ TEST_F(HumanoidAnimator, ALayerOverTheWalkLaysItsPoseAndItsMotionByItsWeightAndM
                                         << c.mask.Has(kMaskRoot));
         const build::LayerDesc hold{.additive = c.additive, .defaultWeight = c.weight, .humanMask = c.mask};
         Animator& animator = MakeWalker(false, &hold);
+        heightBlendWalks();
         Step(animator);
         const Vector3f start = body.root->GetTransform()->GetPosition();
         Step(animator, 30);
         EXPECT_NEAR((body.root->GetTransform()->GetPosition() - start).x, c.stride, 0.05f);
         const AvatarOutput& output = *animator.GetAvatarOutput();
+        EXPECT_FLOAT_EQ(output.m_GravityWeight, c.gravity);
         for (int axis = 0; axis < 3; ++axis)
             EXPECT_NEAR(output.m_BodyX.t[axis], walkBody[axis] * c.bodyShare, 1e-3f) << axis;
         for (const int bone : {kLeftUpperArm, kRightUpperArm})
