@@ -473,6 +473,9 @@ TEST(AnimatorRuntime, SimpleDirectionalWeightsSolveForTheNeighboursOnEachSideAnd
         {{{0, 0}, {1, 0}, {0, 1}}, {-0.25f, -0.25f}, {1, 0, 0}},
         // Without a centre child what the neighbours leave is shared by all.
         {{{2, 0}, {0, 2}, {-2, 0}, {0, -2}}, {0.5f, 0.5f}, {0.375f, 0.375f, 0.125f, 0.125f}},
+        // At the origin the centre child, wherever it is in the list, takes it all; a lone child always does.
+        {{{2, 0}, {0, 0}, {0, 2}}, {0.0f, 0.0f}, {0, 1, 0}},
+        {{{0, 2}}, {0.5f, -0.5f}, {1}},
     };
     for (const Case& c : cases)
     {

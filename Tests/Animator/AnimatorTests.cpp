@@ -249,6 +249,60 @@ TEST_F(AnimatorTest, ALayeredControllerWithATransitionAndABlendTreeGivesHandWork
     EXPECT_NEAR(b.GetLocalPosition().y, 0.5f * (0.25f * 2.0f) + 0.5f * 4.0f, 1e-4f);
 }
 
+// An additive layer adds by its weight what its clip has moved since its first frame, so a clip that starts away from
+// the rest pose adds nothing at its start.
+TEST_F(AnimatorTest, AnAdditiveLayerAddsWhatItsClipMovesFromItsFirstFrame)
+{
+    GameObject& rig = MakeRig("Rig");
+    clips = {&MakeClip("B", "m_LocalPosition.y", 2, 2), &MakeClip("B", "m_LocalPosition.y", 4, 6)};
+    ControllerDesc desc;
+    StateDesc hold;
+    hold.motions = {{BlendNodeDesc{.clip = 0}}};
+    StateDesc rise;
+    rise.motions = {{BlendNodeDesc{.clip = 1}}};
+    desc.stateMachines = {{.states = {hold}}, {.states = {rise}}};
+    desc.layers = {LayerDesc{}, LayerDesc{.stateMachine = 1, .additive = true, .defaultWeight = 0.5f}};
+    auto* controller = static_cast<AnimatorController*>(CreateObjectFromClassID(ClassID::AnimatorController));
+    ASSERT_TRUE(controller->Build(desc, {PPtr<AnimationClip>(clips[0]), PPtr<AnimationClip>(clips[1])}));
+    Animator& animator = MakeAnimator(rig, MakeAvatar(), *controller);
+    Transform& b = Child(rig, 1);
+    for (const float time : {0.25f, 0.5f})
+    {
+        Step(animator, 0.25f);
+        EXPECT_NEAR(b.GetLocalPosition().y, 2.0f + 0.5f * (2.0f * time), 1e-4f) << time;
+    }
+}
+
+// A controller value that a clip's curve drives starts each frame from its default, so an upper layer at half weight
+// adds half the curve to the default every frame rather than to what the frame before left.
+TEST_F(AnimatorTest, AClipDrivenValueStartsEachFrameFromItsDefault)
+{
+    GameObject& rig = MakeRig("Rig");
+    AnimationClip& paced = MakeClip("A", "m_LocalPosition.x", 0, 1);
+    const AnimationCurve pace = Line(0.0f, 1.0f, 1.0f, 3.0f);
+    paced.SetCurve("", static_cast<int>(ClassID::Animator), {}, "Pace", &pace);
+    ASSERT_TRUE(paced.BuildMuscleClip(false));
+    clips = {&MakeClip("B", "m_LocalPosition.y", 2, 2), &paced};
+    ControllerDesc desc;
+    desc.parameters = {{.name = "Pace", .type = kFloatType, .defaultFloat = 0.5f}};
+    StateDesc hold;
+    hold.motions = {{BlendNodeDesc{.clip = 0}}};
+    StateDesc walk;
+    walk.motions = {{BlendNodeDesc{.clip = 1}}};
+    desc.stateMachines = {{.states = {hold}}, {.states = {walk}}};
+    desc.layers = {LayerDesc{}, LayerDesc{.stateMachine = 1, .defaultWeight = 0.5f}};
+    auto* controller = static_cast<AnimatorController*>(CreateObjectFromClassID(ClassID::AnimatorController));
+    ASSERT_TRUE(controller->Build(desc, {PPtr<AnimationClip>(clips[0]), PPtr<AnimationClip>(clips[1])}));
+    Animator& animator = MakeAnimator(rig, MakeAvatar(), *controller);
+    for (const float time : {0.25f, 0.5f, 0.75f})
+    {
+        Step(animator, 0.25f);
+        float value = 0.0f;
+        ASSERT_TRUE(animator.GetFloat(Crc32("Pace"), value));
+        EXPECT_NEAR(value, 0.5f + 0.5f * (1.0f + 2.0f * time), 1e-4f) << time;
+    }
+}
+
 // A node that the upper layer's body mask lists with weight 0 keeps the lower layer's pose; one listed above 0 takes
 // the upper layer as without a mask.
 TEST_F(AnimatorTest, AnUpperLayersBodyMaskKeepsItOffTheNodesItWeighsZero)
@@ -335,6 +389,38 @@ TEST_F(AnimatorTest, EachTransformCurveDrivesItsOwnChannelOfItsNode)
         }
         DestroyObjectImmediate(&rig);
     }
+}
+
+// A rotation curve of four lanes turns its node to the curve's quaternion, each lane into its own component.
+TEST_F(AnimatorTest, ARotationCurveTurnsItsNodeLaneByLane)
+{
+    auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    // A turn of 0.6 about an axis with no two components alike.
+    const float half = 0.3f;
+    const float axis[3] = {0.48f, 0.6f, 0.64f};
+    const float q[4] = {axis[0] * std::sin(half), axis[1] * std::sin(half), axis[2] * std::sin(half), std::cos(half)};
+    const char* const lanes[4] = {"m_LocalRotation.x", "m_LocalRotation.y", "m_LocalRotation.z", "m_LocalRotation.w"};
+    for (int lane = 0; lane < 4; ++lane)
+    {
+        const AnimationCurve curve = Line(0.0f, q[lane], 1.0f, q[lane]);
+        clip->SetCurve("A", static_cast<int>(ClassID::Transform), {}, lanes[lane], &curve);
+    }
+    ASSERT_TRUE(clip->BuildMuscleClip(false));
+    ControllerDesc desc;
+    StateDesc only;
+    only.motions = {{BlendNodeDesc{.clip = 0}}};
+    desc.stateMachines = {{.states = {only}}};
+    desc.layers = {LayerDesc{}};
+    auto& controller = *static_cast<AnimatorController*>(CreateObjectFromClassID(ClassID::AnimatorController));
+    ASSERT_TRUE(controller.Build(desc, {PPtr<AnimationClip>(clip)}));
+    GameObject& rig = MakeRig("Rig");
+    Animator& animator = MakeAnimator(rig, MakeAvatar(), controller);
+    Step(animator, 0.25f);
+    const Quaternionf turned = Child(rig, 0).GetLocalRotation();
+    const float got[4] = {turned.x, turned.y, turned.z, turned.w};
+    for (int lane = 0; lane < 4; ++lane)
+        EXPECT_NEAR(got[lane], q[lane], 1e-4f) << lane;
+    EXPECT_EQ(Child(rig, 1).GetLocalRotation().w, 1.0f);
 }
 
 // A layer whose state plays nothing gives the avatar's default pose, frame after frame, and the upper layer lays its

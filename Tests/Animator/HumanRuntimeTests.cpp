@@ -319,6 +319,9 @@ TEST(HumanPoseTest, OverrideAndAdditiveTouchOnlyTheMaskedParts)
     EXPECT_EQ(pose.m_LeftHandPose.m_DoFArray[5], 0.5f);
     EXPECT_EQ(pose.m_DoFArray[0], 0.0f);
     EXPECT_EQ(pose.m_GoalArray[0].m_WeightT, 0.0f);
+    HumanPoseOverride(pose, layer, -0.5f, HumanPoseMask::Full());
+    EXPECT_EQ(pose.m_DoFArray[0], 0.0f) << "a weight of 0 or less lays nothing";
+    EXPECT_FLOAT_EQ(pose.m_RootX.t.x, 1.0f);
     HumanPoseAdditive(pose, layer, -1.0f, HumanPoseMask::Full());
     EXPECT_EQ(pose.m_DoFArray[0], 0.0f) << "a weight of 0 or less adds nothing";
     HumanPoseAdditive(pose, layer, 2.0f, HumanPoseMask::Full());

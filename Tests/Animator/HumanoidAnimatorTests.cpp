@@ -142,13 +142,13 @@ protected:
     }
 
     // A humanoid walking its clip, seen from the side, with an Animator ready to play.
-    Animator& MakeWalker(bool ikPass)
+    Animator& MakeWalker(bool ikPass, const build::LayerDesc* holdLayer = nullptr)
     {
         Material& material = MakeMaterial(MakeShader(kLitShader));
         body = MakeHumanoidBody(humanoid, "Walker", material.GetInstanceID());
         body.root->GetTransform()->SetRotation(Quaternionf(0, 0.70710678f, 0, 0.70710678f));
 
-        Animator* animator = AddWalkAnimator(body, humanoid, ikPass, kStride);
+        Animator* animator = AddWalkAnimator(body, humanoid, ikPass, kStride, holdLayer);
         EXPECT_NE(animator, nullptr);
         EXPECT_TRUE(animator->IsReady());
         return *animator;
@@ -194,6 +194,73 @@ TEST_F(HumanoidAnimator, AMuscleClipWalksTheBodyForwardByItsRootMotion)
     EXPECT_GT(WorldOf(kLeftFoot).x - WorldOf(kRightFoot).x, 0.3f);
     Step(animator, 15);
     EXPECT_LT(WorldOf(kLeftFoot).x - WorldOf(kRightFoot).x, -0.3f);
+}
+
+// A second layer over the walk, holding the upper arms and moving nowhere: an override meets the walk's pose by its
+// weight in the pose that poses the bones, and in the pose that places the body and its motion only when its mask has
+// the root; an additive one adds what its clip moves from its first
+// frame, and a held clip moves nothing.
+TEST_F(HumanoidAnimator, ALayerOverTheWalkLaysItsPoseAndItsMotionByItsWeightAndMask)
+{
+    HumanPoseMask noRoot = HumanPoseMask::Full();
+    noRoot.Clear(kMaskRoot);
+    const struct
+    {
+        bool additive;
+        float weight;
+        HumanPoseMask mask;
+        float arm;
+        float placedArm;
+        float stride;
+        float bodyShare;
+        float gravity;
+    } cases[] = {
+        {false, 0.5f, HumanPoseMask::Full(), 0.5f, 0.5f, 0.5f * kStride, 0.5f, 0.5f},
+        {false, 1.0f, HumanPoseMask::Full(), kHeldArm, kHeldArm, 0.0f, 0.0f, 0.0f},
+        {false, 0.5f, noRoot, 0.5f, 0.9f, kStride, 1.0f, 1.0f},
+        {true, 1.0f, HumanPoseMask::Full(), 0.9f, 0.9f, kStride, 1.0f, 1.0f},
+    };
+    // The walk's height is loop blended, so it weighs gravity fully; the held clip's is not, so it weighs none.
+    const auto heightBlendWalks = [] {
+        std::vector<Object*> found;
+        FindObjectsOfClass(ClassID::AnimationClip, &found);
+        for (Object* object : found)
+        {
+            auto& clip = *static_cast<AnimationClip*>(object);
+            if (clip.GetName() == std::string("Walk"))
+                const_cast<ClipMuscleConstant&>(*clip.GetMuscleClip()).m_LoopBlendPositionY = true;
+        }
+    };
+    // Where the walk alone puts the body after the same frames.
+    Animator& walker = MakeWalker(false);
+    heightBlendWalks();
+    Step(walker, 31);
+    const float4 walkBody = walker.GetAvatarOutput()->m_BodyX.t;
+    ASSERT_GT(Length3(walkBody), 0.5f);
+    DestroyObjectImmediate(body.root);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "additive " << c.additive << " weight " << c.weight << " root "
+                                        << c.mask.Has(kMaskRoot));
+        const build::LayerDesc hold{.additive = c.additive, .defaultWeight = c.weight, .humanMask = c.mask};
+        Animator& animator = MakeWalker(false, &hold);
+        heightBlendWalks();
+        Step(animator);
+        const Vector3f start = body.root->GetTransform()->GetPosition();
+        Step(animator, 30);
+        EXPECT_NEAR((body.root->GetTransform()->GetPosition() - start).x, c.stride, 0.05f);
+        const AvatarOutput& output = *animator.GetAvatarOutput();
+        EXPECT_FLOAT_EQ(output.m_GravityWeight, c.gravity);
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(output.m_BodyX.t[axis], walkBody[axis] * c.bodyShare, 1e-3f) << axis;
+        for (const int bone : {kLeftUpperArm, kRightUpperArm})
+        {
+            const int muscle = kBoneMuscleIndex[bone][2];
+            EXPECT_NEAR(output.m_HumanPoseBase.m_DoFArray[muscle], c.arm, 1e-4f) << bone;
+            EXPECT_NEAR(output.m_HumanPose.m_DoFArray[muscle], c.placedArm, 1e-4f) << bone;
+        }
+        DestroyObjectImmediate(body.root);
+    }
 }
 
 // Without a gravity curve of its own, a human's clip weighs gravity fully only when its height is loop blended.

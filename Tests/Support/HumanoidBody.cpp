@@ -206,7 +206,8 @@ build::ClipDesc HumanoidWalkClip(float stride, float height, build::ClipEncoding
     return desc;
 }
 
-Animator* AddWalkAnimator(const HumanoidBody& body, const Humanoid& humanoid, bool ikPass, float stride)
+Animator* AddWalkAnimator(const HumanoidBody& body, const Humanoid& humanoid, bool ikPass, float stride,
+                          const build::LayerDesc* holdLayer)
 {
     auto* avatar = CreateObject<Avatar>();
     avatar->ResetDefaults();
@@ -240,10 +241,38 @@ Animator* AddWalkAnimator(const HumanoidBody& body, const Humanoid& humanoid, bo
     build::LayerDesc layer;
     layer.ikPass = ikPass;
     desc.layers.push_back(layer);
+    std::vector<PPtr<AnimationClip>> clips{PPtr<AnimationClip>(clip)};
+    if (holdLayer != nullptr)
+    {
+        auto* hold = CreateObject<AnimationClip>();
+        hold->ResetDefaults();
+        hold->SetName("Hold");
+        hold->SetAnimationType(AnimationClip::kHumanType);
+        hold->SetWrapMode(2);
+        hold->SetSampleRate(30.0f);
+        hold->SetCurve("", animator, {}, "RootT.y", &height);
+        AnimationCurve arm;
+        arm.AddKey({0.0f, kHeldArm, 0.0f, 0.0f});
+        arm.AddKey({1.0f, kHeldArm, 0.0f, 0.0f});
+        for (const int bone : {kLeftUpperArm, kRightUpperArm})
+            hold->SetCurve("", animator, {}, MuscleCurveName(kBoneMuscleIndex[bone][2]), &arm);
+        if (!hold->BuildMuscleClip(false))
+            return nullptr;
+        build::StateDesc held;
+        build::BlendNodeDesc holdLeaf;
+        holdLeaf.clip = 1;
+        held.motions.push_back({holdLeaf});
+        build::StateMachineDesc holdMachine;
+        holdMachine.states.push_back(held);
+        desc.stateMachines.push_back(holdMachine);
+        build::LayerDesc second = *holdLayer;
+        second.stateMachine = 1;
+        desc.layers.push_back(second);
+        clips.emplace_back(hold);
+    }
     auto* controller = CreateObject<AnimatorController>();
     controller->ResetDefaults();
-    if (avatar->GetConstant() == nullptr || !clip->BuildMuscleClip(false) ||
-        !controller->Build(desc, {PPtr<AnimationClip>(clip)}))
+    if (avatar->GetConstant() == nullptr || !clip->BuildMuscleClip(false) || !controller->Build(desc, clips))
         return nullptr;
 
     auto& player = *static_cast<Animator*>(AddComponent(*body.root, ClassID::Animator));

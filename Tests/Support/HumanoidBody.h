@@ -35,4 +35,8 @@ strovan::build::ClipDesc HumanoidWalkClip(float stride, float height, strovan::b
 // An avatar of the humanoid, a looping walk clip of `stride` a second at the rest pose's height and a one-state
 // controller playing it (its layer asks for the IK message when `ikPass`), and an Animator on the body's root that
 // plays them whether or not it is seen. Null when any of them could not be made.
-Animator* AddWalkAnimator(const HumanoidBody& body, const strovan::Humanoid& humanoid, bool ikPass, float stride);
+// With `holdLayer`, the controller has a second layer of those settings playing a clip that keeps the body at its rest
+// height with no motion of its own and holds each upper arm's front-back muscle at kHeldArm (the walk's is 0.9).
+Animator* AddWalkAnimator(const HumanoidBody& body, const strovan::Humanoid& humanoid, bool ikPass, float stride,
+                          const strovan::build::LayerDesc* holdLayer = nullptr);
+inline constexpr float kHeldArm = 0.1f;
