@@ -113,6 +113,49 @@ public class CardEffectTests : ScreenTest
         Assert.IsTrue(end.activeSelf);
     }
 
+    // An animation event whose value is the trigger moves each seek animation's own clip to the seek time, one
+    // animation a frame, and leaves its other clips; any other value moves nothing.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator TheSeekTriggerMovesEachAnimationsClipToTheSeekTimeAFrameApart()
+    {
+        GameObject next;
+        GameObject end;
+        CardPageViewer viewer = MakeViewer(1, 0, out next, out end);
+        viewer.seekTrigger = 2;
+        viewer.seekTime = 0.4f;
+        viewer.seekAnimations = new Animation[2];
+        for (int i = 0; i < viewer.seekAnimations.Length; ++i)
+        {
+            var animation = (Animation)Make("Seek" + i).AddComponent(typeof(Animation));
+            foreach (string name in new[] { "other", "own" })
+            {
+                var clip = new AnimationClip();
+                made.Add(clip);
+                clip.name = name;
+                clip.SetCurve("", typeof(Transform), "localPosition.x", AnimationCurve.Linear(0f, 0f, 1f, 1f));
+                animation.AddClip(clip, name);
+                animation.clip = clip;
+            }
+            viewer.seekAnimations[i] = animation;
+        }
+        System.Func<string> times = () => {
+            string shown = "";
+            foreach (Animation each in viewer.seekAnimations)
+                shown += each["own"].time.ToString("0.0") + "/" + each["other"].time.ToString("0.0") + " ";
+            return shown;
+        };
+        yield return null;
+        viewer.SeekOnTrigger(1);
+        yield return null;
+        yield return null;
+        Assert.AreEqual("0.0/0.0 0.0/0.0 ", times(), "another value moves nothing");
+        viewer.SeekOnTrigger(2);
+        Assert.AreEqual("0.4/0.0 0.0/0.0 ", times(), "the first at once");
+        for (int frame = 0; frame < 5 && viewer.seekAnimations[1]["own"].time == 0f; ++frame)
+            yield return null;
+        Assert.AreEqual("0.4/0.0 0.4/0.0 ", times(), "the second a frame later");
+    }
+
     EnhanceResultEffect MakeResult(out GameObject newLevel)
     {
         GameObject root = Make("Result");

@@ -245,6 +245,12 @@ public class HomeScreenTests : ScreenTest
         Assert.IsFalse(home.playButton.IsOn);
         Assert.IsTrue(home.recoverButton.IsOn);
         Assert.IsTrue(home.CanRecover());
+        // The grey PLAY says that no play is left.
+        dialog.messageLabel.text = "";
+        home.OpenSongSelect();
+        StringAssert.Contains(LanguageTable.Localize(SongTexts.NoPlaysLeftKey).Replace(' ', '\u00A0'),
+                              dialog.messageLabel.text);
+        ScreenBase.HideTop();
         home.itemLabels[2].text = "0";
         Assert.IsFalse(home.CanRecover(), "no drink left");
         home.itemLabels[2].text = "2";

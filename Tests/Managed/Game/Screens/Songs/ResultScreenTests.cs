@@ -435,6 +435,59 @@ public class ResultScreenTests : ScreenTest
         }
     }
 
+    // With no play left and drinks held, RECOVER spends a drink (item 1) and the profile asked again brings PLAY AGAIN
+    // on and RECOVER off; pressed again with plays left it only says why, and asks the server nothing though a drink
+    // is still held.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator RecoverSpendsADrinkOnlyWhenNoPlayIsLeft()
+    {
+        ServeAPlay("[]");
+        result.failed = true;
+        string profile = CachedProfile.Replace("\"level\":4", "\"level\":4,\"nextStaminaTime\":4000000000," +
+                                                            "\"items\":[{\"id\":1,\"count\":ITEMS}],\"stamina\":PLAYS");
+        Server.GameData.Serve("api/profile", profile.Replace("ITEMS", "2").Replace("PLAYS", "0"));
+        GameFlowManager dialog = MakeDialog();
+        try
+        {
+            MakeScreen();
+            screen.recoverButton = Button("Recover");
+            screen.gameObject.SetActive(true);
+            yield return null;
+            for (int frame = 0; frame < NetworkFrames / 4 && !WaysOn(); ++frame)
+                yield return null;
+            yield return null;
+            Assert.AreEqual("2", screen.item1CountLabel.text);
+            Assert.IsTrue(screen.recoverButton.IsOn, "drinks and no play left");
+            Assert.IsFalse(screen.playAgainButton.IsOn);
+
+            Server.GameData.Serve("api/items/use", "{}");
+            Server.GameData.Serve("api/profile", profile.Replace("ITEMS", "1").Replace("PLAYS", "5"));
+            int before = WebServer.RequestTargets().Length;
+            screen.UseRecoveryItem();
+            for (int frame = 0; frame < NetworkFrames / 4 && !screen.playAgainButton.IsOn; ++frame)
+                yield return null;
+            string[] asked = WebServer.RequestTargets();
+            StringAssert.StartsWith("/api/items/use?", asked[before]);
+            StringAssert.Contains("item=1", asked[before], "the drink");
+            Assert.Less(before, System.Array.FindLastIndex(asked, t => t.StartsWith("/api/profile")), "the profile asked again");
+            Assert.IsTrue(screen.playAgainButton.IsOn, "the drink's plays");
+            Assert.IsFalse(screen.recoverButton.IsOn);
+            Assert.AreEqual("1", screen.item1CountLabel.text);
+
+            before = WebServer.RequestTargets().Length;
+            screen.UseRecoveryItem();
+            for (int frame = 0; frame < 30; ++frame)
+                yield return null;
+            Assert.AreEqual(before, WebServer.RequestTargets().Length, "nothing asked with plays left");
+            StringAssert.Contains(HomeScreen.RecoveryRefusal(5, 1).Replace(' ', '\u00A0'), dialog.messageLabel.text,
+                                  "why: plays are left");
+        }
+        finally
+        {
+            Object.DestroyImmediate(dialog.gameObject);
+        }
+    }
+
     // A reward draw that fails is offered again, and HOME stays off until it is drawn or let go.
     [PlayTest(MaxFrames = NetworkFrames)]
     public IEnumerator AFailedRewardDrawIsOfferedAgain()

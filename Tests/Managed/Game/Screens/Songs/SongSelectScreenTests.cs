@@ -110,6 +110,7 @@ public class SongSelectScreenTests : ScreenTest
         holder.SetActive(false);
         screen = holder.AddComponent<SongSelectScreen>();
         screen.songScroll = Carousel();
+        screen.songScroll.target = holder;
         screen.titleLabel = Label("Title");
         screen.recordLabel = Label("Record");
         screen.priceLabel = Label("Price");
@@ -139,14 +140,16 @@ public class SongSelectScreenTests : ScreenTest
 
         // It opens on the player's song; by number, the newest first: Charlie, Bravo, Alpha.
         Assert.AreEqual("Alpha | best 640 | record panel | start on", Shown());
-        screen.songScroll.Step(-1);
-        screen.ShowSelectedSong();
+        // The side jackets step the row, and each step shows the song it brings to the centre.
+        screen.StepBack();
         Assert.AreEqual("Bravo | " + SongTexts.PricePrefix + "300 | price panel | start off", Shown());
         screen.StartSong();
         Assert.AreEqual(0, SaveData.GetSelectedMusicId(), "a song to buy is not begun");
-        screen.songScroll.Step(-1);
-        screen.ShowSelectedSong();
+        screen.StepBack();
         Assert.AreEqual("Charlie | " + SongTexts.PricePrefix + "0 | price panel | start on", Shown());
+        screen.StepForward();
+        Assert.AreEqual("Bravo | " + SongTexts.PricePrefix + "300 | price panel | start off", Shown(), "and back");
+        screen.StepBack();
 
         // Another order rebuilds the row; the same order with every jacket there does not.
         screen.songScroll.Step(1);
