@@ -84,6 +84,30 @@ public class GUIStyleTests
         Assert.AreSame(fancy, skin.FindStyle("Button"));
         Assert.IsNull(skin.FindStyle("Fancy"));
 
+        // Every built-in slot keeps the style set into it and finds it by its key, the slot's name in lower case.
+        string[] slots = { "box", "button", "toggle", "label", "window", "textField", "textArea", "horizontalSlider",
+                           "horizontalSliderThumb", "verticalSlider", "verticalSliderThumb", "horizontalScrollbar",
+                           "horizontalScrollbarThumb", "horizontalScrollbarLeftButton",
+                           "horizontalScrollbarRightButton", "verticalScrollbar", "verticalScrollbarThumb",
+                           "verticalScrollbarUpButton", "verticalScrollbarDownButton", "scrollView" };
+        var placed = new System.Collections.Generic.Dictionary<string, GUIStyle>();
+        foreach (string slot in slots)
+        {
+            var style = new GUIStyle();
+            typeof(GUISkin).GetProperty(slot).SetValue(skin, style, null);
+            placed[slot] = style;
+        }
+        foreach (string slot in slots)
+        {
+            Assert.AreSame(placed[slot], typeof(GUISkin).GetProperty(slot).GetValue(skin, null), slot);
+            Assert.AreSame(placed[slot], skin.FindStyle(slot.ToLowerInvariant()), slot);
+        }
+        var custom = new GUIStyle();
+        custom.name = "Mine";
+        skin.customStyles = new[] { custom };
+        Assert.AreEqual(new[] { custom }, skin.customStyles);
+        Assert.AreSame(custom, skin.FindStyle("Mine"));
+
         Play.CaptureLog();
         skin.customStyles = null;
         Assert.AreEqual(1, Play.LoggedMessages().Length, "a skin without custom styles says so");
