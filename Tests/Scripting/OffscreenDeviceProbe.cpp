@@ -5,6 +5,7 @@
 #include "Graphics/Device/GfxDevice.h"
 #include "Graphics/Meshes/Mesh.h"
 #include "Graphics/Meshes/MeshUploads.h"
+#include "Graphics/Textures/BuiltinTextures.h"
 #include "Graphics/Textures/RenderBufferManager.h"
 #include "Graphics/Textures/RenderTexture.h"
 #include "Graphics/Textures/Texture.h"
@@ -40,6 +41,8 @@ void OffscreenDevice_Open(int width, int height)
         s_Display.reset();
         RaiseVeltoException("No offscreen device: %s", problem.c_str());
     }
+    // As the player's start does once its device is up: the white texture the styles draw cursors and selections with.
+    InitializeBuiltinTextures();
     if (GetScreenManager() == nullptr)
     {
         CreateScreenManager();

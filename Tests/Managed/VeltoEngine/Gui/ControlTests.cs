@@ -121,6 +121,56 @@ public class ControlTests
         }
     }
 
+    // Every form of the button and of the repeat button, by text, picture or content, with the skin's style or one
+    // given, answers a tap on its own rectangle and no other: one row of forms, each tapped in turn.
+    [PlayTest(MaxFrames = 80)]
+    public IEnumerator EveryFormOfTheButtonsAnswersATapOnItsOwnRectangle()
+    {
+        Texture2D picture = new Texture2D(2, 2);
+        GUIStyle style = null;
+        var forms = new System.Func<Rect, bool>[] {
+            r => GUI.Button(r, "a"),
+            r => GUI.Button(r, picture),
+            r => GUI.Button(r, new GUIContent("c")),
+            r => GUI.Button(r, "d", style),
+            r => GUI.Button(r, picture, style),
+            r => GUI.Button(r, new GUIContent("f"), style),
+            r => GUI.RepeatButton(r, "g"),
+            r => GUI.RepeatButton(r, picture),
+            r => GUI.RepeatButton(r, new GUIContent("i")),
+            r => GUI.RepeatButton(r, "j", style),
+            r => GUI.RepeatButton(r, picture, style),
+            r => GUI.RepeatButton(r, new GUIContent("l"), style),
+        };
+        var answered = new int[forms.Length];
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            if (style == null)
+                style = GUI.skin.box;
+            for (int i = 0; i < forms.Length; ++i)
+            {
+                if (forms[i](new Rect(10, 10 + 60 * i, 100, 40)))
+                    answered[i]++;
+            }
+        });
+        try
+        {
+            yield return null;
+            for (int i = 0; i < forms.Length; ++i)
+            {
+                yield return gui.StartCoroutine(Tap(new Vector2(50, 30 + 60 * i)));
+                for (int j = 0; j < forms.Length; ++j)
+                    Assert.AreEqual(j == i, answered[j] > 0, "form " + j + " after a tap on form " + i);
+                System.Array.Clear(answered, 0, answered.Length);
+            }
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+            Object.DestroyImmediate(picture);
+        }
+    }
+
     [PlayTest(MaxFrames = 24)]
     public IEnumerator AButtonClicksOnAReleaseInsideAndARepeatButtonWhileHeld()
     {

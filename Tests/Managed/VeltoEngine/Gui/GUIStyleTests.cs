@@ -84,6 +84,30 @@ public class GUIStyleTests
         Assert.AreSame(fancy, skin.FindStyle("Button"));
         Assert.IsNull(skin.FindStyle("Fancy"));
 
+        // Every built-in slot keeps the style set into it and finds it by its key, the slot's name in lower case.
+        string[] slots = { "box", "button", "toggle", "label", "window", "textField", "textArea", "horizontalSlider",
+                           "horizontalSliderThumb", "verticalSlider", "verticalSliderThumb", "horizontalScrollbar",
+                           "horizontalScrollbarThumb", "horizontalScrollbarLeftButton",
+                           "horizontalScrollbarRightButton", "verticalScrollbar", "verticalScrollbarThumb",
+                           "verticalScrollbarUpButton", "verticalScrollbarDownButton", "scrollView" };
+        var placed = new System.Collections.Generic.Dictionary<string, GUIStyle>();
+        foreach (string slot in slots)
+        {
+            var style = new GUIStyle();
+            typeof(GUISkin).GetProperty(slot).SetValue(skin, style, null);
+            placed[slot] = style;
+        }
+        foreach (string slot in slots)
+        {
+            Assert.AreSame(placed[slot], typeof(GUISkin).GetProperty(slot).GetValue(skin, null), slot);
+            Assert.AreSame(placed[slot], skin.FindStyle(slot.ToLowerInvariant()), slot);
+        }
+        var custom = new GUIStyle();
+        custom.name = "Mine";
+        skin.customStyles = new[] { custom };
+        Assert.AreEqual(new[] { custom }, skin.customStyles);
+        Assert.AreSame(custom, skin.FindStyle("Mine"));
+
         Play.CaptureLog();
         skin.customStyles = null;
         Assert.AreEqual(1, Play.LoggedMessages().Length, "a skin without custom styles says so");
@@ -169,6 +193,76 @@ public class GUIStyleTests
         {
             Play.DestroyGameObject(gui);
             Object.DestroyImmediate(skin);
+        }
+    }
+
+    // A text with keyboard focus shows its selection in the skin's selection colour and its cursor in the skin's
+    // cursor colour, painted on the repaint event; without focus no selection shows. Read back from the screen over
+    // a text of spaces, so that no letter hides the marks; a flash period of 0 keeps the cursor lit.
+    [PlayTest(MaxFrames = 6)]
+    public System.Collections.IEnumerator TheFocusedTextShowsItsSelectionAndCursorInTheSkinsColours()
+    {
+        OffscreenDevice.Open(540, 960);
+        var black = new Texture2D(2, 2);
+        for (int i = 0; i < 4; ++i)
+            black.SetPixel(i % 2, i / 2, Color.black);
+        black.Apply();
+        GUISkin skin = null;
+        var content = new GUIContent("          ");
+        var selected = new Rect(50, 100, 400, 40);
+        var unfocused = new Rect(50, 200, 400, 40);
+        var cursor = new Rect(50, 300, 400, 40);
+        Vector2 selectionStart = Vector2.zero, selectionEnd = Vector2.zero, cursorAt = Vector2.zero;
+        float lineHeight = 0;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            if (skin == null)
+            {
+                skin = new GUISkin();
+                skin.font = Resources.Load("Fonts/Plain") as Font;
+                var flags = System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Instance;
+                typeof(GUISettings).GetField("m_CursorFlashSpeed", flags).SetValue(skin.settings, 0.0f);
+                typeof(GUISettings).GetField("m_CursorColor", flags).SetValue(skin.settings, Color.red);
+                typeof(GUISettings).GetField("m_SelectionColor", flags).SetValue(skin.settings, Color.green);
+            }
+            GUI.skin = skin;
+            GUIStyle style = skin.label;
+            if (GuiScript.repainting)
+                GUI.DrawTexture(new Rect(0, 0, 540, 960), black);
+            int focused = GUIUtility.GetControlID(FocusType.Keyboard);
+            int other = GUIUtility.GetControlID(FocusType.Keyboard);
+            GUIUtility.keyboardControl = focused;
+            if (GuiScript.repainting)
+            {
+                style.DrawWithTextSelection(selected, content, focused, 2, 6);
+                style.DrawWithTextSelection(unfocused, content, other, 2, 6);
+            }
+            style.DrawCursor(cursor, content, focused, 4);
+            lineHeight = style.lineHeight;
+            selectionStart = style.GetCursorPixelPosition(selected, content, 2);
+            selectionEnd = style.GetCursorPixelPosition(selected, content, 6);
+            cursorAt = style.GetCursorPixelPosition(cursor, content, 4);
+        });
+        try
+        {
+            yield return null;
+            yield return null;
+            yield return null;
+            System.Func<float, float, Color32> at = (x, y) => OffscreenDevice.ReadPixel(null, (int)x, 960 - 1 - (int)y);
+            float middle = selectionStart.y + lineHeight / 2;
+            float inside = (selectionStart.x + selectionEnd.x) / 2;
+            Assert.Greater(selectionEnd.x, selectionStart.x + 4, "spaces take room");
+            Assert.AreEqual(new Color32(0, 255, 0, 255), at(inside, middle), "the selection");
+            Assert.AreEqual(new Color32(0, 0, 0, 255), at(selectionStart.x - 3, middle), "nothing before it");
+            Assert.AreEqual(new Color32(0, 0, 0, 255), at(selectionEnd.x + 3, middle), "nothing after it");
+            Assert.AreEqual(new Color32(0, 0, 0, 255), at(inside, middle + 100), "no selection without focus");
+            Assert.AreEqual(new Color32(255, 0, 0, 255), at(cursorAt.x, cursorAt.y + lineHeight / 2), "the cursor");
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+            Object.DestroyImmediate(skin);
+            OffscreenDevice.Close();
         }
     }
 

@@ -336,6 +336,122 @@ public class WindowTests
         }
     }
 
+    // Every form of the window and of the modal window, by picture, content or text with a style, calls its
+    // function with its ID and hands it a press on its own rectangle: the windows side by side, then each modal form
+    // alone.
+    [PlayTest(MaxFrames = 80)]
+    public IEnumerator EveryFormOfTheWindowsHearsAPressOnItsOwnRectangle()
+    {
+        Texture2D picture = new Texture2D(2, 2);
+        var pressedIn = new List<int>();
+        GUI.WindowFunction function = id =>
+        {
+            if (Event.current.type == EventType.MouseDown)
+                pressedIn.Add(id);
+        };
+        var forms = new System.Func<int, Rect, Rect>[] {
+            (id, r) => GUI.Window(id, r, function, picture),
+            (id, r) => GUI.Window(id, r, function, new GUIContent("b")),
+            (id, r) => GUI.Window(id, r, function, "c", GUI.skin.window),
+            (id, r) => GUI.Window(id, r, function, picture, GUI.skin.window),
+        };
+        var modalForms = new System.Func<int, Rect, Rect>[] {
+            (id, r) => GUI.ModalWindow(id, r, function, picture),
+            (id, r) => GUI.ModalWindow(id, r, function, new GUIContent("f")),
+            (id, r) => GUI.ModalWindow(id, r, function, "g", GUI.skin.window),
+            (id, r) => GUI.ModalWindow(id, r, function, picture, GUI.skin.window),
+            (id, r) => GUI.ModalWindow(id, r, function, new GUIContent("i"), GUI.skin.window),
+        };
+        int modal = -1;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            for (int i = 0; i < forms.Length; ++i)
+                forms[i](20 + i, new Rect(10, 10 + 120 * i, 150, 100));
+            if (modal >= 0)
+                modalForms[modal](40 + modal, new Rect(300, 10 + 120 * modal, 150, 100));
+        });
+        try
+        {
+            yield return null;
+            yield return null;
+            for (int i = 0; i < forms.Length; ++i)
+            {
+                pressedIn.Clear();
+                yield return gui.StartCoroutine(Drag(new Vector2(80, 60 + 120 * i), new Vector2(80, 60 + 120 * i)));
+                Assert.AreEqual(new[] { 20 + i }, pressedIn.ToArray(), "window form " + i);
+            }
+            for (int i = 0; i < modalForms.Length; ++i)
+            {
+                modal = i;
+                yield return null;
+                yield return null;
+                pressedIn.Clear();
+                yield return gui.StartCoroutine(Drag(new Vector2(370, 60 + 120 * i), new Vector2(370, 60 + 120 * i)));
+                Assert.AreEqual(new[] { 40 + i }, pressedIn.ToArray(), "modal form " + i);
+            }
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+            Object.DestroyImmediate(picture);
+        }
+    }
+
+    // A script may hand the event to the windows itself in the middle of its own layout, inside a group: the windows
+    // lay out or take a press in their own caches, and the script's next controls are placed in the script's layout,
+    // in the group, after it and in a later area, as if they had not.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator AScriptThatRunsTheWindowsItselfKeepsItsOwnLayout()
+    {
+        GUIStyle plain = new GUIStyle();
+        var placed = new Dictionary<EventType, Rect[]>();
+        int windowCalls = 0;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            Rect first = GUILayoutUtility.GetRect(GUIContent.none, plain, GUILayout.Width(80), GUILayout.Height(30));
+            GUILayout.BeginVertical();
+            GUI.Window(6, new Rect(200, 400, 150, 100), id =>
+            {
+                ++windowCalls;
+                GUILayout.BeginVertical();
+                GUILayoutUtility.GetRect(GUIContent.none, plain, GUILayout.Width(120), GUILayout.Height(70));
+                GUILayoutUtility.GetRect(GUIContent.none, plain, GUILayout.Width(120), GUILayout.Height(70));
+                GUILayout.EndVertical();
+            }, "W");
+            GUI.BeginWindows(0, 0);
+            GUI.EndWindows();
+            Rect inGroup = GUILayoutUtility.GetRect(GUIContent.none, plain, GUILayout.Width(60), GUILayout.Height(20));
+            GUILayout.EndVertical();
+            Rect after = GUILayoutUtility.GetRect(GUIContent.none, plain, GUILayout.Width(40), GUILayout.Height(10));
+            GUILayout.BeginArea(new Rect(300, 50, 100, 100));
+            Rect inArea = GUILayoutUtility.GetRect(GUIContent.none, plain, GUILayout.Width(30), GUILayout.Height(10));
+            GUILayout.EndArea();
+            EventType type = Event.current.type;
+            if (type == EventType.Repaint || type == EventType.MouseDown)
+                placed[type] = new[] { first, inGroup, after, inArea };
+        });
+        try
+        {
+            yield return null;
+            yield return null;
+            Device.Touch(0, TouchPhase.Began, 250, 450);
+            yield return null;
+            Device.Touch(0, TouchPhase.Ended, 250, 450);
+            yield return null;
+            yield return null;
+            Assert.Greater(windowCalls, 0, "the windows ran");
+            Rect[] painted = placed[EventType.Repaint];
+            Assert.AreEqual(new Rect(painted[0].x, painted[0].yMax, 60, 20), painted[1], "in the group, under the first");
+            Assert.AreEqual(new Rect(painted[0].x, painted[1].yMax, 40, 10), painted[2], "after the group");
+            Assert.AreEqual(new Rect(0, 0, 30, 10), painted[3], "an area of the script's is laid out with the script");
+            Assert.AreEqual(painted, placed[EventType.MouseDown], "the press finds the same places");
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
     static Texture2D Plain(Color color)
     {
         var texture = new Texture2D(2, 2);
