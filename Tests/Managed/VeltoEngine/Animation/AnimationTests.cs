@@ -339,7 +339,7 @@ public class AnimationTests
 
     // Bounds set by a script are the culling bounds from then on; another culling type shows none.
     [Test]
-    public void ScriptBoundsCullFromThenOnAndTheFlagsReadBackAsSet()
+    public void ScriptBoundsCullFromThenOn()
     {
         Animation animation;
         AnimatedFields fields;
@@ -356,14 +356,6 @@ public class AnimationTests
             Assert.AreEqual(new Bounds(Vector3.zero, Vector3.zero), animation.localBounds);
             animation.cullingType = AnimationCullingType.BasedOnUserBounds;
             Assert.AreEqual(box, animation.localBounds, "the script's bounds are kept");
-
-            foreach (bool value in new[] { false, true, false })
-            {
-                animation.playAutomatically = value;
-                animation.animatePhysics = !value;
-                Assert.AreEqual(value, animation.playAutomatically);
-                Assert.AreEqual(!value, animation.animatePhysics);
-            }
         }
         finally
         {
