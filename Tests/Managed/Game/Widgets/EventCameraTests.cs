@@ -229,6 +229,26 @@ public class EventCameraTests
         Assert.AreSame(scene.events, CameraWitness.seenOnClick, "the pass's event camera after the selection moved");
     }
 
+    // A finger's record goes with its touch, so a touch double-clicks only when the device counts it as a second tap.
+    [PlayTest(MaxFrames = 8)]
+    public IEnumerator ATouchDoubleClicksWhenTheDeviceCountsASecondTap()
+    {
+        scene.AddButton("Twice", Vector2.zero, new Vector2(20f, 20f), Color.red, 0);
+        var cases = new[] {
+            new { taps = 1, heard = "Twice:Press(True) Twice:Press(False) Twice:Select(True) Twice:Click" },
+            new { taps = 2, heard = "Twice:Press(True) Twice:Press(False) Twice:Click Twice:DoubleClick" },
+        };
+        foreach (var one in cases)
+        {
+            MessageLog.heard.Clear();
+            EventStage.Tap(4, TouchPhase.Began, 0f, 0f, one.taps);
+            yield return null;
+            EventStage.Tap(4, TouchPhase.Ended, 0f, 0f, one.taps);
+            yield return null;
+            Assert.AreEqual(one.heard, string.Join(" ", MessageLog.heard.ToArray()), one.taps + " taps");
+        }
+    }
+
     // With multi-touch off only the first touch counts, as pointer 1; with it on, each finger is a pointer.
     [PlayTest(MaxFrames = 8)]
     public IEnumerator WithoutMultiTouchOnlyTheFirstFingerCounts()

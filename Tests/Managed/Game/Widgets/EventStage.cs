@@ -80,6 +80,12 @@ public class EventStage
         Device.Touch(finger, phase, ScreenX(x), ScreenY(y));
     }
 
+    // A touch with the device's own count of taps at that place.
+    public static void Tap(int finger, TouchPhase phase, float x, float y, int tapCount)
+    {
+        Device.TouchAt(finger, phase, ScreenX(x), ScreenY(y), Time.realtimeSinceStartup, tapCount);
+    }
+
     public static void Move(int finger, float fromX, float fromY, float x, float y)
     {
         Device.Touch(finger, TouchPhase.Moved, ScreenX(x), ScreenY(y), ScreenX(fromX), ScreenY(fromY));

@@ -65,15 +65,18 @@ public class TransformTests
         Transform local = Make("Local");
         Transform world = Make("World");
         Transform other = Make("Other");
-        foreach (Transform tilted in new[] {local, world, other})
+        Transform otherAngles = Make("OtherAngles");
+        foreach (Transform tilted in new[] {local, world, other, otherAngles})
             tilted.rotation = tilt;
         local.Rotate(0, 90, 0, Space.Local);
         world.Rotate(0, 90, 0, Space.World);
         other.Rotate(Vector3.up, 90, (Space)2);
+        otherAngles.Rotate(new Vector3(0, 90, 0), (Space)2);
         VectorAssert.AreEqual(tilt * (turn * Vector3.forward), local.forward, kTolerance);
         VectorAssert.AreEqual(turn * (tilt * Vector3.forward), world.forward, kTolerance);
         VectorAssert.AreEqual(turn * (tilt * Vector3.right), world.right, kTolerance);
         VectorAssert.AreEqual(world.right, other.right, kTolerance);
+        VectorAssert.AreEqual(world.forward, otherAngles.forward, kTolerance);
         Assert.That((local.forward - world.forward).magnitude, Is.GreaterThan(1));
         // The axis of the axis-and-angle form is the transform's own too, unless the world's is asked for.
         Transform localAxis = Make("LocalAxis");
@@ -138,6 +141,11 @@ public class TransformTests
 
         note.forward = new Vector3(0, 0, -2);
         VectorAssert.AreEqual(new Vector3(0, 0, -1), note.forward, kTolerance);
+        // Turned onto a slope, it keeps its right level and its up above.
+        note.forward = new Vector3(1, 1, 0);
+        VectorAssert.AreEqual(new Vector3(1, 1, 0).normalized, note.forward, kTolerance);
+        VectorAssert.AreEqual(new Vector3(0, 0, -1), note.right, kTolerance);
+        VectorAssert.AreEqual(new Vector3(-1, 1, 0).normalized, note.up, kTolerance);
         note.right = new Vector3(0, 1, 0);
         VectorAssert.AreEqual(new Vector3(0, 1, 0), note.right, kTolerance);
         note.up = new Vector3(0, 0, 1);
