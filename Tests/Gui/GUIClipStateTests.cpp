@@ -90,8 +90,10 @@ TEST_F(GUIClipStateTest, ImbalanceAndBadMatricesAreLoggedAndChangeNothing)
     Matrix4x4f moved = Matrix4x4f::kIdentity;
     moved.SetTranslate({5.0f, 0.0f, 0.0f});
     m_Clip.SetMatrix(m_Event, moved);
+    EXPECT_EQ(m_Event.mousePosition, Vector2f(145.0f, 110.0f)) << "the new matrix maps the mouse at once";
     m_Clip.SetMatrix(m_Event, flat);
     EXPECT_EQ(m_Clip.GetMatrix(), moved);
+    EXPECT_EQ(m_Event.mousePosition, Vector2f(145.0f, 110.0f)) << "and stays in force";
 
     m_Clip.Push(m_Event, {0.0f, 0.0f, 10.0f, 10.0f}, {}, {}, false);
     m_Clip.EndOnGUI(m_Event);
