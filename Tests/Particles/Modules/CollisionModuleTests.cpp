@@ -177,10 +177,12 @@ TEST_F(CollisionModuleTest, WorldHitsBounceAndAreLoggedByCollider)
     AddTestParticle(Particles(), {.place = {3, 3, 0}, .motion = {0, 0, 2}});
     Collide(module, 0.1f);
     EXPECT_NEAR(Particles().motion[0].z, -2.0f, 1e-5f);
-    EXPECT_NEAR(Particles().place[0].z, 1.8f, 1e-4f);
+    // The contact is kept 1e-5 in front of the face, so the reflection ends twice that short of 1.8.
+    EXPECT_NEAR(Particles().place[0].z, 1.8f - 2e-5f, 2e-6f);
     EXPECT_EQ(Particles().motion[1].z, 2.0f);
     ASSERT_EQ(Particles().hitLog.GetCurrent().size(), 1u);
     const ParticleHitRecord& hit = Particles().hitLog.GetCurrent()[0];
+    EXPECT_NEAR(hit.position.z, 1.9f - 1e-5f, 1e-6f);
     EXPECT_EQ(hit.colliderInstanceID, wall.GetInstanceID());
     EXPECT_EQ(hit.bodyInstanceID, wall.GetInstanceID());
     EXPECT_EQ(hit.normal, Vector3f(0, 0, -1));

@@ -130,16 +130,31 @@ public class EffectTests
         Assert.AreNotSame(effect.layers[0].idleNodes[0], clone.layers[0].idleNodes[0], "nodes of its own");
     }
 
-    [Test]
-    public void TheMeshObjectsTakeTheEffectScaleBeforeTheRootIsReset()
+    // The root's world scale counts, its holder's included, and is taken before the root's own scale is reset.
+    [TestCase(1f, 2f, 1.5f)]
+    [TestCase(2f, 1f, 3f)]
+    [TestCase(2f, 2f, 1.5f)]
+    public void TheMeshObjectsTakeTheEffectScaleBeforeTheRootIsReset(float holderScale, float rootScale,
+                                                                   float meshWorldScale)
     {
-        EffectComponent effect = Effect("Big");
-        effect.transform.localScale = new Vector3(2f, 2f, 2f);
-        effect.meshScale = 3f;
-        Layer(effect, "Layer", TestLayers.PlainMaterial("Plain"));
-        effect.Initialize();
-        Assert.AreEqual(new Vector3(1f, 1f, 1f), effect.transform.localScale);
-        Assert.AreEqual(new Vector3(1.5f, 1.5f, 1.5f), effect.meshObjects[0].transform.lossyScale);
+        var holder = new GameObject("Holder");
+        try
+        {
+            holder.transform.localScale = new Vector3(holderScale, holderScale, holderScale);
+            EffectComponent effect = Effect("Big");
+            effect.transform.parent = holder.transform;
+            effect.transform.localScale = new Vector3(rootScale, rootScale, rootScale);
+            effect.meshScale = 3f;
+            Layer(effect, "Layer", TestLayers.PlainMaterial("Plain"));
+            effect.Initialize();
+            Assert.AreEqual(new Vector3(1f, 1f, 1f), effect.transform.localScale);
+            Assert.AreEqual(new Vector3(meshWorldScale, meshWorldScale, meshWorldScale),
+                            effect.meshObjects[0].transform.lossyScale);
+        }
+        finally
+        {
+            Object.DestroyImmediate(holder);
+        }
     }
 
     [PlayTest(MaxFrames = 8)]
