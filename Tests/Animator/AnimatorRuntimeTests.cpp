@@ -1540,6 +1540,8 @@ TEST(AnimatorRuntime, BoundRecordsStartAsTheConstantsSayAndGiveBackAllTheyTook)
         memory::ChainedAllocator constants(1 << 16);
         ControllerDesc desc = ThreeStates();
         desc.parameters.push_back({.name = "Pace", .type = kFloatType, .defaultFloat = 0.75f});
+        // Three parameters on two layers, so that a count taken from the layers shows.
+        desc.parameters.push_back({.name = "Held", .type = kBoolType, .defaultBool = true});
         desc.layers[1].defaultWeight = 0.4f;
         if (!c.thresholds.empty())
             desc.stateMachines[0].states[1].motions[c.motionSet] = Blend1D(c.thresholds, "Pace");
@@ -1582,6 +1584,9 @@ TEST(AnimatorRuntime, BoundRecordsStartAsTheConstantsSayAndGiveBackAllTheyTook)
         const std::int32_t pace = FindValueIndex(controller->m_Values.Get(), Crc32("Pace"));
         ASSERT_GE(pace, 0);
         EXPECT_EQ(controllerMemory->m_Values->m_FloatValues[controller->m_Values->m_ValueArray[pace].m_Index], 0.75f);
+        const std::int32_t held = FindValueIndex(controller->m_Values.Get(), Crc32("Held"));
+        ASSERT_GE(held, 0);
+        EXPECT_TRUE(controllerMemory->m_Values->m_BoolValues[controller->m_Values->m_ValueArray[held].m_Index]);
         ASSERT_EQ(controllerMemory->m_AdditionalCount, controller->m_Values->m_Count);
         for (std::uint32_t i = 0; i < controllerMemory->m_AdditionalCount; ++i)
             EXPECT_FALSE(controllerMemory->m_IsAdditionalArray[i]) << i;

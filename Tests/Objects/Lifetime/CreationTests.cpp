@@ -1,6 +1,11 @@
+#include "Objects/ClassRegistry.h"
 #include "Objects/Lifetime/ComponentRequirements.h"
 #include "Objects/Lifetime/ScriptCreation.h"
+#include "Player/EngineClasses.h"
 #include "Tests/Support/SceneTest.h"
+
+#include <span>
+#include <vector>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -30,6 +35,42 @@ TEST_F(CreationTest, RequirementsReachSubclassesAndAreAddedFirst)
     EXPECT_THAT(ComponentClassesOf(created),
                 ElementsAre("Transform", "Camera", "FlareLayer", "AudioSource", "AudioSource"));
     EXPECT_THAT(m_Log.Errors(), ElementsAre("Can't add component because class 'Nothing' doesn't exist!"));
+}
+
+// Every engine requirement whose classes this system registers, each reaching the subclasses of its dependent:
+// renderers, filters, particle systems, cameras, lights, bodies, GUI elements, audio and colliders need a Transform,
+// the camera layers a Camera; a class with no requirement needs nothing. The table follows the classes registered, so
+// this runs with the engine's own.
+class EngineRequirementTest : public ObjectTest
+{
+    void RegisterTestClasses() override { RegisterEngineClasses(); }
+};
+
+TEST_F(EngineRequirementTest, EachRequirementInForceNamesWhatItsClassesNeed)
+{
+    const std::pair<ClassID, std::vector<ClassID>> cases[] = {
+        {ClassID::MeshRenderer, {ClassID::Transform}},
+        {ClassID::SkinnedMeshRenderer, {ClassID::Transform}},
+        {ClassID::MeshFilter, {ClassID::Transform}},
+        {ClassID::ParticleSystem, {ClassID::Transform}},
+        {ClassID::ParticleSystemRenderer, {ClassID::Transform}},
+        {ClassID::Camera, {ClassID::Transform}},
+        {ClassID::Light, {ClassID::Transform}},
+        {ClassID::Rigidbody, {ClassID::Transform}},
+        {ClassID::GUIText, {ClassID::Transform}},
+        {ClassID::AudioSource, {ClassID::Transform}},
+        {ClassID::AudioListener, {ClassID::Transform}},
+        {ClassID::BoxCollider, {ClassID::Transform}},
+        {ClassID::FlareLayer, {ClassID::Camera}},
+        {ClassID::GUILayer, {ClassID::Camera}},
+        {ClassID::GameObject, {}},
+        {ClassID::Transform, {}},
+    };
+    for (const auto& [classID, required] : cases)
+    {
+        const std::span<const ClassID> found = GetRequiredComponentClasses(classID);
+        EXPECT_EQ(std::vector<ClassID>(found.begin(), found.end()), required) << ClassIDToString(classID);
+    }
 }
 
 TEST_F(CreationTest, ARefusalGivesItsReasonToTheCaller)
