@@ -106,15 +106,24 @@ TEST_F(MonoManagerTests, AMissingScriptAssemblyIsReportedAndTheRestLoads)
     EXPECT_TRUE(log.Contains("Loading script assembly \"Managed/Absent.dll\" failed!"));
 }
 
+// A load drops the method records made before it: a lookup after it answers a record that the load made.
 TEST_F(MonoManagerTests, ASecondLoadIsReportedAndLoadsAnyway)
 {
     MonoManager& manager = MakeOther({"VeltoEngine.dll"});
     EXPECT_EQ(manager.ReloadAssembly({true}), MonoManager::ReloadResult::Loaded);
+    MonoClass* objectClass = manager.GetScriptingClassByIndex(ClassID::Object);
+    const ScriptingMethod* before = manager.GetMethodRegistry().GetMethod(objectClass, "Instantiate");
+    ASSERT_NE(before, nullptr);
+    MonoMethod* instantiate = before->method;
     LogCapture log;
 
     EXPECT_EQ(manager.ReloadAssembly({true}), MonoManager::ReloadResult::Loaded);
     EXPECT_TRUE(log.Contains("Reload Assembly may not be called multiple times in the player"));
     EXPECT_EQ(manager.GetEngineImage(), Engine().GetEngineImage());
+    const ScriptingMethod* after = manager.GetMethodRegistry().GetMethod(objectClass, "Instantiate");
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->method, instantiate);
+    EXPECT_EQ(after, manager.GetMethodRegistry().GetMethodFromRuntimeMethod(instantiate));
 }
 
 TEST_F(MonoManagerTests, AMissingEngineClassIsReportedUnlessQuiet)

@@ -143,17 +143,23 @@ public class CachingTests
     }
 
     // The tests run with a user folder; with none named by VELTO_HOME, XDG_CACHE_HOME or HOME there is no cache.
+    // Being ready is the start-up measurement's being done, which a cache that went away does not undo.
     [Test]
     public void TheCacheIsEnabledWhereTheUserHasAFolderForIt()
     {
         string[] names = {"VELTO_HOME", "XDG_CACHE_HOME", "HOME"};
         string[] kept = Array.ConvertAll(names, Environment.GetEnvironmentVariable);
         Assert.IsTrue(Caching.enabled);
+        var waited = System.Diagnostics.Stopwatch.StartNew();
+        while (!Caching.ready && waited.Elapsed.TotalSeconds < 120)
+            System.Threading.Thread.Sleep(10);
+        Assert.IsTrue(Caching.ready, "the measurement of the cache ends");
         try
         {
             foreach (string name in names)
                 Environment.SetEnvironmentVariable(name, null);
             Assert.IsFalse(Caching.enabled);
+            Assert.IsTrue(Caching.ready);
             Assert.IsFalse(Caching.IsVersionCached("http://localhost/never.bundle", 1));
         }
         finally

@@ -1,3 +1,5 @@
+using System;
+using System.Reflection;
 using NUnit.Framework;
 using VeltoEngine.Testing;
 
@@ -92,6 +94,24 @@ public class GradientTests
         }, Play.LoggedMessages());
         Assert.AreEqual(before, gradient.Evaluate(0.25f));
         Assert.AreEqual(2, gradient.colorKeys.Length);
+    }
+
+    // What the finalizer does, done early: the native gradient is gone and every call says so.
+    [Test]
+    public void AGradientWhoseNativeGradientWasFreedRaisesTheNullExceptionOnEveryCall()
+    {
+        Gradient gradient = RedToBlue();
+        typeof(Gradient).GetMethod("Cleanup", BindingFlags.Instance | BindingFlags.NonPublic).Invoke(gradient, null);
+        var calls = new TestDelegate[] {
+            () => gradient.Evaluate(0.5f),
+            () => { GradientColorKey[] keys = gradient.colorKeys; },
+            () => gradient.colorKeys = new GradientColorKey[2],
+            () => { GradientAlphaKey[] keys = gradient.alphaKeys; },
+            () => gradient.alphaKeys = new GradientAlphaKey[2],
+            () => gradient.SetKeys(new GradientColorKey[2], new GradientAlphaKey[2]),
+        };
+        for (int i = 0; i < calls.Length; ++i)
+            Assert.AreEqual("", Assert.Throws<NullReferenceException>(calls[i]).Message, "call " + i);
     }
 }
 }
