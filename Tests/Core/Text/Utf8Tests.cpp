@@ -13,8 +13,9 @@ TEST(Utf8Test, ConvertsEveryLengthOfSequenceAndDropsAnIncompleteEnd)
 
 TEST(Utf8Test, IllFormedTextGivesNothing)
 {
-    for (const char* text : {"a\x80", "\xC1\xBF", "\xC3z", "\xE0\x9F\xBF", "\xED\xA0\x80", "\xF0\x8F\xBF\xBF",
-                             "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xFF\x80\x80\x80\x80\x80"})
+    // Among them a lead byte where a trailing byte belongs, and the first and the last surrogate.
+    for (const char* text : {"a\x80", "\xC1\xBF", "\xC3z", "\xC3\xC3", "\xE0\x9F\xBF", "\xED\xA0\x80", "\xED\xBF\xBF",
+                             "\xF0\x8F\xBF\xBF", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xFF\x80\x80\x80\x80\x80"})
     {
         dynamic_array<std::uint16_t> units = {1};
         EXPECT_FALSE(Utf8ToUtf16Array(text, units)) << testing::PrintToString(text);

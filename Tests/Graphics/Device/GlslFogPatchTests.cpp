@@ -104,16 +104,18 @@ private:
 } // namespace
 
 // Each mode reads its own parameters, in both forms: the fog factor passed alone and blended in the fragment stage,
-// or passed with the fog colour pre-multiplied by it; whether the program writes gl_FragColor or gl_FragData[0].
+// or passed with the fog colour pre-multiplied by it; whether the program writes gl_FragColor or gl_FragData[0], and
+// whether it is written with no blank between its statements.
 TEST_F(GlslFogDraw, EachModeLeavesItsShareOfTheColourInBothForms)
 {
     const std::string dataFragment =
         "precision mediump float;\nvoid main()\n{\n  gl_FragData[0] = vec4(1.0, 0.0, 0.0, 1.0);\n}\n";
+    const std::string denseFragment = "precision mediump float;void main(){gl_FragColor=vec4(1.0,0.0,0.0,1.0);}";
     for (const int mode : {1, 2, 3})
     {
         for (const bool twoVaryings : {false, true})
         {
-            for (const std::string& fragment : {kFragment, dataFragment})
+            for (const std::string& fragment : {kFragment, dataFragment, denseFragment})
             {
                 SCOPED_TRACE(testing::Message()
                              << "mode " << mode << (twoVaryings ? ", two varyings" : ", one") << ", " << fragment);
