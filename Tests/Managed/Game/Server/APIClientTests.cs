@@ -195,14 +195,17 @@ public class APIClientTests
     [PlayTest(MaxFrames = NetworkFrames)]
     public IEnumerator TheReplyDelayHoldsTheCallbackBackAndOnlyEnvironmentsZeroAndThreeHaveAnAddress()
     {
-        ServerConfig.ReplyDelaySeconds = 2;
+        // Counted from the server's answer, so that however many frames the download takes, the delay shows.
+        ServerConfig.ReplyDelaySeconds = 30;
         GameData.Serve("api/tips", "[{\"text\":\"Wait.\"}]");
         var calls = new Calls();
-        float start = Time.time;
         APIClient.Instance.Request31(calls.Receive, false, false);
+        while (WebServer.RequestTargets().Length == 0)
+            yield return null;
+        float answered = Time.time;
         while (calls.replies.Count == 0)
             yield return null;
-        Assert.GreaterOrEqual(Time.time - start, 2.0f);
+        Assert.GreaterOrEqual(Time.time - answered, 30.0f);
         Assert.IsTrue(calls.replies[0].Success);
 
         string zero = ServerConfig.BaseURL;
