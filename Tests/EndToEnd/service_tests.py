@@ -86,6 +86,17 @@ class ApplicationTests(ScriptedReplay):
                                "probe paused True runInBackground=False", "probe paused False runInBackground=True",
                                "-> applicationDidBecomeActive()", "-> applicationWillTerminate()"])
 
+    def test_a_quit_asked_by_a_script_ends_the_game_after_that_frame(self):
+        # The replay would go on for 30 s more: the game ends in the tick of the frame that asked, after the scripts
+        # heard of the quit, and not by the replay's end.
+        log = self.replay("wait 2\nkey down q\nkey up q\nwait 30\n",
+                          ("probe quit", "probe frame", "-> applicationWill"))
+        quits = [line for line in log if not line.startswith("probe frame")]
+        self.assertEqual(len(quits), 2, log[-5:])
+        frame = quits[0].rsplit(" ", 1)[1]
+        self.assertEqual(quits, ["probe quit asked in frame " + frame, "probe quit heard in frame " + frame])
+        self.assertEqual(log[-1], quits[1], "no frame after the quit")
+
 
 class StatisticsServer(http.server.BaseHTTPRequestHandler):
     """Keeps every request it is sent; answers each with an empty 200."""

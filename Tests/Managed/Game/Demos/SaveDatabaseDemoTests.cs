@@ -1,22 +1,25 @@
 using System.Collections;
+using System.Text.RegularExpressions;
 using NUnit.Framework;
 using VeltoEngine;
 using VeltoEngine.Testing;
 
 namespace Game.Tests.Demos
 {
-// The saved-value store's two demonstrations, in a fresh installation of their own.
+// The saved-value store's two demonstrations, in a fresh installation of their own, on a screen that draws.
 public class SaveDatabaseDemoTests
 {
     [SetUp]
     public void Open()
     {
         Server.GameData.Open();
+        OffscreenDevice.Open(540, ScreenHeight);
     }
 
     [TearDown]
     public void Close()
     {
+        OffscreenDevice.Close();
         Server.GameData.Close();
     }
 
@@ -52,6 +55,44 @@ public class SaveDatabaseDemoTests
         }
     }
 
+    // Run by its frames, the first figure is the whole write phase from the start, the frames between batches
+    // included: here at least two frames of 100 ms.
+    [PlayTest(MaxFrames = 30)]
+    public IEnumerator TheBenchmarksFirstFigureTimesTheWholeWritePhase()
+    {
+        var bench =
+            (SaveDatabaseBenchmark)VeltoEngine.Testing.Play.AddScript("Benchmark", typeof(SaveDatabaseBenchmark));
+        bench.counter = 99950;
+        while (!bench.done)
+        {
+            System.Threading.Thread.Sleep(100);
+            yield return null;
+        }
+        Match written = Regex.Match(bench.status, "^Wrote 100050 entries in ([0-9]+) ms\n");
+        Assert.IsTrue(written.Success, bench.status);
+        Assert.GreaterOrEqual(long.Parse(written.Groups[1].Value), 200L, bench.status);
+    }
+
+    // The points of the screen's rectangle (from the top left) that text lights up.
+    static int LitPoints(Rect area)
+    {
+        int lit = 0;
+        for (int y = (int)area.yMin; y < (int)area.yMax; ++y)
+        {
+            for (int x = (int)area.xMin; x < (int)area.xMax; ++x)
+            {
+                Color32 c = OffscreenDevice.ReadPixel(null, x, ScreenHeight - 1 - y);
+                if (c.r > 128 && c.g > 128 && c.b > 128)
+                    ++lit;
+            }
+        }
+        return lit;
+    }
+
+    // Shown under the four buttons, in its own rectangle.
+    static readonly Rect TextArea = new Rect(10, 250, 350, 120);
+    const int ScreenHeight = 960;
+
     [PlayTest(MaxFrames = 30)]
     public IEnumerator TheSampleShowsEachKindFromBothFamiliesOnItsButton()
     {
@@ -60,6 +101,7 @@ public class SaveDatabaseDemoTests
         yield return null;
         yield return null;
         Assert.AreEqual("", sample.text, "no button, no label");
+        Assert.AreEqual(0, LitPoints(TextArea), "no label");
 
         var buttons = new[] {
             new { y = 150f, shown = "Plain: 12345.67\nEnciphered: 76543.21" },
@@ -76,6 +118,7 @@ public class SaveDatabaseDemoTests
             yield return null;
             Assert.AreEqual(button.shown, sample.text);
         }
+        Assert.Greater(LitPoints(TextArea), 0, "the label is drawn in the text rectangle");
         // The enciphered entry is no plain text in storage.
         Assert.AreNotEqual("76543.21", PlayerPrefs.GetString(SaveDatabaseSample.FloatKey));
     }

@@ -195,14 +195,17 @@ public class APIClientTests
     [PlayTest(MaxFrames = NetworkFrames)]
     public IEnumerator TheReplyDelayHoldsTheCallbackBackAndOnlyEnvironmentsZeroAndThreeHaveAnAddress()
     {
-        ServerConfig.ReplyDelaySeconds = 2;
+        // Counted from the server's answer, so that however many frames the download takes, the delay shows.
+        ServerConfig.ReplyDelaySeconds = 30;
         GameData.Serve("api/tips", "[{\"text\":\"Wait.\"}]");
         var calls = new Calls();
-        float start = Time.time;
         APIClient.Instance.Request31(calls.Receive, false, false);
+        while (WebServer.RequestTargets().Length == 0)
+            yield return null;
+        float answered = Time.time;
         while (calls.replies.Count == 0)
             yield return null;
-        Assert.GreaterOrEqual(Time.time - start, 2.0f);
+        Assert.GreaterOrEqual(Time.time - answered, 30.0f);
         Assert.IsTrue(calls.replies[0].Success);
 
         string zero = ServerConfig.BaseURL;
@@ -217,21 +220,25 @@ public class APIClientTests
         Assert.AreEqual(zero, ServerConfig.BaseURL);
     }
 
+    // A request may also have no callback at all: it is sent and ends as quietly.
     [PlayTest(MaxFrames = NetworkFrames)]
-    public IEnumerator AScreenThatWentWhileItsRequestRanHearsNothingOfIt()
+    public IEnumerator AScreenThatWentHearsNothingOfItsRequestAndOneWithoutACallbackEndsQuietly()
     {
         GameData.Serve("api/tips", "[{\"text\":\"Wait.\"}]");
+        VeltoEngine.Testing.Play.CaptureLog();
         var gone = new GameObject("gone").AddComponent<ReplyReceiver>();
         var kept = new GameObject("kept").AddComponent<ReplyReceiver>();
+        APIClient.Instance.Request31(null, false, false);
         APIClient.Instance.Request31(gone.Receive, false, false);
         APIClient.Instance.Request31(kept.Receive, false, false);
         VeltoEngine.Object.DestroyImmediate(gone.gameObject);
-        while (kept.replies == 0)
+        while (kept.replies == 0 || WebServer.RequestTargets().Length < 3)
             yield return null;
         for (int frame = 0; frame < 30; ++frame)
             yield return null;
         Assert.AreEqual(0, gone.replies);
         Assert.AreEqual(1, kept.replies);
+        Assert.That(VeltoEngine.Testing.Play.LoggedMessages(), Has.None.Contains("Exception"));
         VeltoEngine.Object.DestroyImmediate(kept.gameObject);
     }
 
