@@ -360,17 +360,26 @@ public class ChoiceMenuTests
         }
     }
 
-    // Without an atlas a click does not open; a font of no size opens without rows to touch instead of NaN boxes;
-    // a highlight sprite the atlas lacks leaves an open menu without items.
+    // Without an atlas, a font or a choice a click does not open and builds nothing; a font of no size opens without
+    // rows to touch instead of NaN boxes; a highlight sprite the atlas lacks leaves an open menu without items.
     [PlayTest(MaxFrames = 3)]
     public IEnumerator MenusThatCannotBeBuilt()
     {
         yield return null;
-        menu.menuAtlas = null;
-        menu.SendMessage("OnWidgetClick", SendMessageOptions.DontRequireReceiver);
-        Assert.IsFalse(menu.isOpen);
+        List<string> texts = menu.choices;
+        foreach (string missing in new[] { "atlas", "font", "choices" })
+        {
+            menu.menuAtlas = missing == "atlas" ? null : atlas;
+            menu.itemFont = missing == "font" ? null : font;
+            menu.choices = missing == "choices" ? new List<string>() : texts;
+            menu.SendMessage("OnWidgetClick", SendMessageOptions.DontRequireReceiver);
+            Assert.IsFalse(menu.isOpen, "without " + missing);
+            Assert.IsNull(menuObject, "nothing built without " + missing);
+        }
 
         menu.menuAtlas = atlas;
+        menu.itemFont = font;
+        menu.choices = texts;
         menu.highlightSpriteName = "Missing";
         menu.Open();
         Assert.IsTrue(menu.isOpen);

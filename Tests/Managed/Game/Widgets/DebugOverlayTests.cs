@@ -35,6 +35,62 @@ public class DebugOverlayTests
         Assert.AreEqual(1, Object.FindObjectsOfType(typeof(UIDebugOverlay)).Length);
     }
 
+    // The GUI pass lists every line from the top, oldest first: a long line above a short one, read back from the
+    // screen (y from the top) over a black ground that a GUI script behind the overlay paints.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator TheOverlayListsItsLinesFromTheTopOldestFirst()
+    {
+        OffscreenDevice.Open(540, 960);
+        var black = new Texture2D(2, 2);
+        for (int i = 0; i < 4; ++i)
+            black.SetPixel(i % 2, i / 2, Color.black);
+        black.Apply();
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            GUI.depth = 10;
+            GUI.DrawTexture(new Rect(0, 0, 540, 960), black);
+        });
+        try
+        {
+            UIDebugOverlay.overlayLines.Clear();
+            UIDebugOverlay.AddLine("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM");
+            UIDebugOverlay.AddLine("I");
+            yield return null;
+            yield return null;
+            int firstRow = -1;
+            int lastRow = -1;
+            int firstWideRow = -1;
+            int lastWideRow = -1;
+            for (int y = 0; y < 80; ++y)
+            {
+                for (int x = 0; x < 300; x += 2)
+                {
+                    Color32 c = OffscreenDevice.ReadPixel(null, x, 960 - 1 - y);
+                    if (c.r + c.g + c.b < 240)
+                        continue;
+                    if (firstRow < 0)
+                        firstRow = y;
+                    lastRow = y;
+                    if (x >= 100)
+                    {
+                        if (firstWideRow < 0)
+                            firstWideRow = y;
+                        lastWideRow = y;
+                    }
+                }
+            }
+            Assert.GreaterOrEqual(firstWideRow, 0, "the long line is drawn");
+            Assert.Less(firstWideRow - firstRow, 3, "the long line, added first, is the top one");
+            Assert.Greater(lastRow - lastWideRow, 8, "the short line is drawn below it");
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+            Object.DestroyImmediate(black);
+            OffscreenDevice.Close();
+        }
+    }
+
     // The overlay outlives a level that replaces the one it was made in; one destroyed by other code is made again
     // by the next line, which keeps the lines before it.
     [PlayTest(MaxFrames = 600)]

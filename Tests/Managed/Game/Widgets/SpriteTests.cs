@@ -100,15 +100,18 @@ public class SpriteTests
 
     // Tiles of the 4-pixel pattern from the top-left corner; the last column and the last row show only the part of
     // the tile that fits: the box of 18 x 4 ends half-way through its fifth column, that of 4 x 6 half-way through its
-    // second row. The pattern is the same whatever the atlas's unit.
-    [TestCase(18f, 4f, false, 5, 0.4375f, 0.75f)]
-    [TestCase(4f, 6f, false, 2, 0.5f, 0.875f)]
-    [TestCase(18f, 4f, true, 5, 0.4375f, 0.75f)]
-    public void RepeatedTilesAreCutAtTheBoxsEdges(float width, float height, bool normalized, int quads, float lastU,
-                                                  float lastV)
+    // second row. The pattern is the same whatever the atlas's unit. At the atlas's pixel scale 2 the tiles are 8
+    // pixels both ways: 18 x 12 holds three columns, the last a quarter shown, and two rows, the last half shown.
+    [TestCase(18f, 4f, false, 1f, 5, 0.4375f, 0.75f)]
+    [TestCase(4f, 6f, false, 1f, 2, 0.5f, 0.875f)]
+    [TestCase(18f, 4f, true, 1f, 5, 0.4375f, 0.75f)]
+    [TestCase(18f, 12f, false, 2f, 6, 0.40625f, 0.875f)]
+    public void RepeatedTilesAreCutAtTheBoxsEdges(float width, float height, bool normalized, float pixelScale,
+                                                  int quads, float lastU, float lastV)
     {
         if (normalized)
             atlas.coordinates = UIAtlasCoordinates.Normalized;
+        atlas.pixelScale = pixelScale;
         UIRepeatedSprite tiles =
             SpritePage.AddSprite<UIRepeatedSprite>(stage, atlas, "Tile", Vector2.zero, new Vector2(width, height));
         var positions = new UIKitList<Vector3>();
