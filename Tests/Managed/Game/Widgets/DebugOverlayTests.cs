@@ -100,7 +100,11 @@ public class DebugOverlayTests
         UIDebugOverlay.overlayLines.Clear();
         UIDebugOverlay.AddLine("before");
         UIDebugOverlay made = UIDebugOverlay.overlayInstance;
-        yield return Application.LoadLevelAsync("LoosePanel");
+        // The level loads on the loading thread, which a loaded machine may hold for many frames: they are waits.
+        AsyncOperation load = Application.LoadLevelAsync("LoosePanel");
+        foreach (object frame in Wait.Until(() => load.isDone, "the level loaded"))
+            yield return frame;
+        yield return null;
         Assert.AreEqual("LoosePanel", Application.loadedLevelName);
         Assert.IsTrue(made != null, "kept across the load");
         Object.DestroyImmediate(made.gameObject);
