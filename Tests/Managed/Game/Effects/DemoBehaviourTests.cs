@@ -17,8 +17,13 @@ public class DemoBehaviourTests
         layer.gameObject.name = StretchToTargetDemo.kStretchedLayer;
         layer.maxNodes = 2;
         effect.Initialize();
+        // Both ends away from the origin and the target under a moved parent: the distance is of world positions.
+        effect.transform.position = new Vector3(1f, 0f, 0f);
+        var holder = new GameObject("Holder");
+        holder.transform.position = new Vector3(1f, 0f, 0f);
         var target = new GameObject("Target");
-        target.transform.position = new Vector3(3f, 0f, 4f);
+        target.transform.parent = holder.transform;
+        target.transform.localPosition = new Vector3(3f, 0f, 4f);
         StretchToTargetDemo demo = new GameObject("Demo").AddComponent<StretchToTargetDemo>();
         demo.effect = effect;
         demo.target = target.transform;
@@ -26,6 +31,8 @@ public class DemoBehaviourTests
         Assert.AreEqual(new Vector2(1f, 5f), layer.idleNodes[0].scale, "as long as the distance");
         Vector3 forward = effect.transform.forward;
         Assert.Less((forward - new Vector3(0.6f, 0f, 0.8f)).magnitude, 1e-4f, forward.ToString());
+        Vector3 up = effect.transform.up;
+        Assert.Less((up - Vector3.up).magnitude, 1e-4f, "upright: " + up);
     }
 
     [PlayTest(MaxFrames = 4)]
@@ -54,18 +61,24 @@ public class DemoBehaviourTests
         StringAssert.Contains(new Vector3(1f, 2f, 3f).ToString(), logged[0], "and where");
     }
 
-    // A press of the left button starts a copy of the template at the origin, switched on.
-    [PlayTest(MaxFrames = 6)]
+    // A press of the left button starts one copy of the template at the origin, unturned and switched on, however long
+    // the button is held.
+    [PlayTest(MaxFrames = 8)]
     public IEnumerator AClickStartsACopyOfTheTemplateAtTheOrigin()
     {
         Device.UseScreen();
         EffectComponent template;
         EffectStage.NewLayer("Template", EffectStage.NewMaterial("Template"), out template);
         template.transform.position = new Vector3(5f, 0f, 0f);
+        template.transform.rotation = Quaternion.Euler(0f, 90f, 0f);
         template.gameObject.SetActive(false);
         new GameObject("Spawner").AddComponent<ClickSpawnDemo>().effectTemplate = template;
         yield return null;
         Device.Touch(0, TouchPhase.Began, 300f, 480f);
+        yield return null;
+        Device.Touch(0, TouchPhase.Stationary, 300f, 480f);
+        yield return null;
+        Device.Touch(0, TouchPhase.Stationary, 300f, 480f);
         yield return null;
         Device.Touch(0, TouchPhase.Ended, 300f, 480f);
         yield return null;
@@ -74,6 +87,7 @@ public class DemoBehaviourTests
         var copy = (EffectComponent)playing[0];
         Assert.AreNotSame(template, copy);
         Assert.AreEqual(Vector3.zero, copy.transform.position);
+        Assert.AreEqual(Quaternion.identity, copy.transform.rotation);
         Assert.IsTrue(copy.initialized);
     }
 
