@@ -91,6 +91,59 @@ public class DemoBehaviourTests
         Assert.IsTrue(copy.initialized);
     }
 
+    // Each demo's caption is drawn in the top rows from its own left edge: read back from the screen, y from the top,
+    // the text starts just right of that edge and stays within the caption's 25 rows.
+    [PlayTest(MaxFrames = 12)]
+    public IEnumerator EachDemoDrawsItsCaptionAtItsPlace()
+    {
+        OffscreenDevice.Open(540, 960);
+        GuiScript gui = GuiScript.Add(() => {});
+        GameObject demo = null;
+        var cases = new object[][] {
+            new object[] { typeof(CollisionDemo), 200 },
+            new object[] { typeof(StretchToTargetDemo), 150 },
+            new object[] { typeof(ClickSpawnDemo), 150 },
+        };
+        try
+        {
+            foreach (object[] c in cases)
+            {
+                demo = new GameObject("Demo", (System.Type)c[0]);
+                int left = (int)c[1];
+                yield return null;
+                yield return null;
+                int lit = 0, minX = 540, minY = 60, maxY = -1;
+                for (int y = 0; y < 60; ++y)
+                {
+                    for (int x = 0; x < 540; ++x)
+                    {
+                        Color32 p = OffscreenDevice.ReadPixel(null, x, 960 - 1 - y);
+                        if (p.r + p.g + p.b < 120)
+                            continue;
+                        ++lit;
+                        minX = Mathf.Min(minX, x);
+                        minY = Mathf.Min(minY, y);
+                        maxY = Mathf.Max(maxY, y);
+                    }
+                }
+                string what = ((System.Type)c[0]).Name + ": " + lit + " lit from (" + minX + ", " + minY + ") to row " +
+                              maxY;
+                Assert.Greater(lit, 20, what);
+                Assert.IsTrue(minX >= left && minX < left + 8, what);
+                Assert.IsTrue(minY < 8 && maxY < 25, what);
+                Object.Destroy(demo);
+                demo = null;
+            }
+        }
+        finally
+        {
+            if (demo != null)
+                Object.Destroy(demo);
+            Play.DestroyGameObject(gui);
+            OffscreenDevice.Close();
+        }
+    }
+
     // The first sound gives the main camera a listener and an audio source, which later sounds share.
     [Test]
     public void ASoundPlaysOnceAPlayFromTheListenersSource()
