@@ -83,6 +83,8 @@ public class ModifierTests
         node.age = 0.5f;
         new SizeModifier(AnimationCurve.Linear(0f, 0f, 1f, 4f), null, node).Update(0.1f);
         Assert.AreEqual(new Vector2(2f, 1f), node.scale, "no y curve leaves y");
+        new SizeModifier(new AnimationCurve(), null, node).Update(0.1f);
+        Assert.AreEqual(new Vector2(2f, 1f), node.scale, "a curve without keys is no curve");
         node.scale = new Vector2(1f, 0f);
         var shrink = new SizeModifier(-2f, 3f, node);
         shrink.Update(0.4f);
@@ -106,6 +108,8 @@ public class ModifierTests
         AssertNear(new Color(0.05f, 0f, 0.95f, 1f), node.color, "at 1.9");
         once.Update(0.6f);
         AssertNear(new Color(0.05f, 0f, 0.95f, 1f), node.color, "past the end it keeps the last mix");
+        once.Update(0.5f);
+        AssertNear(new Color(0.05f, 0f, 0.95f, 1f), node.color, "and never starts again");
 
         var five = new TintModifier(new[] { Color.red, Color.green, Color.blue, Color.white, Color.black }, 2f, 1, node);
         five.Update(2f);
