@@ -89,6 +89,8 @@ public class FrameModifierTests
         Assert.AreEqual(3, indices[15]);
         Assert.AreEqual(new Vector2(0.75f, 0f), node.uvOrigin);
         Assert.AreEqual(new Vector2(0.25f, 1f), node.uvSize);
+        modifier.Reset();
+        CollectionAssert.AreEqual(indices, Indices(modifier, 20, 0.05f), "a reset starts the clock again");
     }
 
     [Test]
@@ -121,15 +123,18 @@ public class FrameModifierTests
         modifier.Update(0.01f);
         Assert.AreEqual(new Vector2(0.5f, 0f), node.uvOrigin, "frame 1 again");
 
-        var starts = new HashSet<int>();
+        // A random start is drawn when the modifier is made and again at each reset.
+        var made = new HashSet<int>();
+        var reset = new HashSet<int>();
         for (int i = 0; i < 200; ++i)
         {
             var random = new FrameSheetModifier(Sheet(5), 1f, node, true);
-            starts.Add(random.frames.index);
+            made.Add(random.frames.index);
             random.Reset();
-            starts.Add(random.frames.index);
+            reset.Add(random.frames.index);
         }
-        CollectionAssert.AreEquivalent(new[] { 0, 1, 2, 3 }, starts, "never the last frame");
+        CollectionAssert.AreEquivalent(new[] { 0, 1, 2, 3 }, made, "never the last frame");
+        CollectionAssert.AreEquivalent(new[] { 0, 1, 2, 3 }, reset, "never the last frame after a reset");
     }
 }
 }

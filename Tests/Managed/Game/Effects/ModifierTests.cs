@@ -31,6 +31,29 @@ public class ModifierTests
         return t;
     }
 
+    // Every constructor gives its modifier the kind by which the layer finds it.
+    [Test]
+    public void EachModifierCarriesTheKindOfItsClass()
+    {
+        ParticleNode node = NewNode();
+        var curve = AnimationCurve.Linear(0f, 0f, 1f, 1f);
+        var cases = new object[][] {
+            new object[] { new SpinModifier(curve, node), ModifierKind.Spin },
+            new object[] { new SpinModifier(1f, node), ModifierKind.Spin },
+            new object[] { new FrameSheetModifier(new FrameSheet(), 1f, node, false), ModifierKind.Frames },
+            new object[] { new TexScrollModifier(1f, 1f, node), ModifierKind.TexScroll },
+            new object[] { new SizeModifier(curve, null, node), ModifierKind.Size },
+            new object[] { new SizeModifier(1f, 1f, node), ModifierKind.Size },
+            new object[] { new TintModifier(new[] { Color.red, Color.blue }, 1f, 0, node), ModifierKind.Tint },
+        };
+        foreach (object[] c in cases)
+        {
+            var modifier = (NodeModifier)c[0];
+            Assert.AreEqual(c[1], modifier.kind, modifier.GetType().Name);
+            Assert.AreSame(node, modifier.node);
+        }
+    }
+
     [Test]
     public void SpinTurnsByCurveInWholeDegreesOrBySpeed()
     {
@@ -60,6 +83,8 @@ public class ModifierTests
         node.age = 0.5f;
         new SizeModifier(AnimationCurve.Linear(0f, 0f, 1f, 4f), null, node).Update(0.1f);
         Assert.AreEqual(new Vector2(2f, 1f), node.scale, "no y curve leaves y");
+        new SizeModifier(new AnimationCurve(), null, node).Update(0.1f);
+        Assert.AreEqual(new Vector2(2f, 1f), node.scale, "a curve without keys is no curve");
         node.scale = new Vector2(1f, 0f);
         var shrink = new SizeModifier(-2f, 3f, node);
         shrink.Update(0.4f);
@@ -67,6 +92,9 @@ public class ModifierTests
         Assert.AreEqual(0f, node.scale.y, "an axis at 0 stays 0");
         shrink.Update(0.4f);
         Assert.AreEqual(0.2f, node.scale.x, 1e-6f, "the candidate -0.6 changes sign");
+        node.scale = new Vector2(1f, 1f);
+        new SizeModifier(0f, 0.5f, node).Update(1f);
+        Assert.AreEqual(new Vector2(1f, 1.5f), node.scale, "each axis at its own speed");
     }
 
     [Test]
@@ -80,24 +108,34 @@ public class ModifierTests
         AssertNear(new Color(0.05f, 0f, 0.95f, 1f), node.color, "at 1.9");
         once.Update(0.6f);
         AssertNear(new Color(0.05f, 0f, 0.95f, 1f), node.color, "past the end it keeps the last mix");
+        once.Update(0.5f);
+        AssertNear(new Color(0.05f, 0f, 0.95f, 1f), node.color, "and never starts again");
 
         var five = new TintModifier(new[] { Color.red, Color.green, Color.blue, Color.white, Color.black }, 2f, 1, node);
         five.Update(2f);
         AssertNear(Color.black, node.color, "elapsed equal to the period is the last key");
 
         var repeat = new TintModifier(new[] { Color.red, Color.green, Color.blue }, 1f, 1, node);
+        node.color = Color.white;
         repeat.Update(1.5f);
+        Assert.AreEqual(Color.white, node.color, "the update that ends a pass leaves the colour");
         repeat.Update(0.25f);
         AssertNear(Color.Lerp(Color.green, Color.blue, 0.5f), node.color, "repeated: the same way again");
 
-        Color[] keys = { Color.red, Color.green, Color.blue };
-        var pingPong = new TintModifier(keys, 1f, 2, node);
-        pingPong.Update(1.5f);
-        CollectionAssert.AreEqual(new[] { Color.blue, Color.green, Color.red }, pingPong.keys, "reversed");
-        pingPong.Update(0.25f);
-        AssertNear(Color.Lerp(Color.green, Color.red, 0.5f), node.color, "running back, at 0.75 of the pass");
-        pingPong.Reset();
-        CollectionAssert.AreEqual(new[] { Color.red, Color.green, Color.blue }, pingPong.keys, "in the order given");
+        // Back and forth is mode 2 and every mode but 0 and 1.
+        foreach (int mode in new[] { 2, 3 })
+        {
+            Color[] keys = { Color.red, Color.green, Color.blue };
+            var pingPong = new TintModifier(keys, 1f, mode, node);
+            pingPong.Update(1.5f);
+            CollectionAssert.AreEqual(new[] { Color.blue, Color.green, Color.red }, pingPong.keys, "reversed " + mode);
+            pingPong.Update(0.25f);
+            AssertNear(Color.Lerp(Color.green, Color.red, 0.5f), node.color, "running back, at 0.75 of the pass");
+            pingPong.Reset();
+            CollectionAssert.AreEqual(new[] { Color.red, Color.green, Color.blue }, pingPong.keys, "in the order given");
+            pingPong.Update(0.25f);
+            AssertNear(Color.Lerp(Color.red, Color.green, 0.5f), node.color, "a reset starts the pass again");
+        }
 
         node.color = Color.white;
         node.lifetime = 0f;
@@ -107,6 +145,9 @@ public class ModifierTests
         node.lifetime = 1f;
         fromLife.Update(0f);
         AssertNear(new Color(0.5f, 0f, 0.5f, 1f), node.color, "the period follows the life");
+        node.color = Color.white;
+        new TintModifier(new[] { Color.red, Color.blue }, 0f, 0, node).Update(0.5f);
+        Assert.AreEqual(Color.white, node.color, "a period of 0 is none, whatever the life");
     }
 
     [Test]
@@ -130,6 +171,21 @@ public class ModifierTests
         scroll.Reset();
         scroll.Update(0.5f);
         Assert.AreEqual(before + new Vector2(0.5f, 1f), node.uvOrigin, "without a random start, only the speed");
+
+        // The starts spread over [-1, 1] on each axis, both signs.
+        node.layer.randomUvStart = true;
+        float lowX = 0f, lowY = 0f, highX = 0f, highY = 0f;
+        for (int i = 0; i < 100; ++i)
+        {
+            node.uvOrigin = Vector2.zero;
+            new TexScrollModifier(0f, 0f, node).Update(0.1f);
+            lowX = Mathf.Min(lowX, node.uvOrigin.x);
+            lowY = Mathf.Min(lowY, node.uvOrigin.y);
+            highX = Mathf.Max(highX, node.uvOrigin.x);
+            highY = Mathf.Max(highY, node.uvOrigin.y);
+        }
+        Assert.IsTrue(lowX < -0.5f && lowY < -0.5f && highX > 0.5f && highY > 0.5f,
+                      lowX + ", " + lowY + " to " + highX + ", " + highY);
     }
 
     [Test]

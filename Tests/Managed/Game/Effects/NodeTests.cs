@@ -232,6 +232,39 @@ public class NodeTests
         AssertNear(new Vector3(2f, 0f, 0f), still.position, "a node that does not follow stays");
     }
 
+    // A tick runs the modifiers on the node's new age and moves the node by the velocity they leave; recycling puts
+    // them back at their start, so a relaunched node tints as the first launch did.
+    [Test]
+    public void ATickRunsTheModifiersOnTheNewAgeBeforeTheMoveAndARecycleResetsThem()
+    {
+        ParticleLayer layer = TestLayers.Build(1, l => {
+            l.spinEnabled = true;
+            l.spinMode = 2;
+            l.spinCurve = AnimationCurve.Linear(0f, 0f, 1f, 100f);
+            l.thrustEnabled = true;
+            l.thrustMagnitude = 4f;
+            l.tintEnabled = true;
+            l.tintMode = 1;
+            l.tintPeriod = 2f;
+            l.startColor = Color.red;
+            l.tintKey2 = Color.blue;
+        });
+        var colours = new List<Color>();
+        for (int launch = 0; launch < 2; ++launch)
+        {
+            ParticleNode node = Launched(layer, new Vector3(1f, 0f, 0f), 3f, -1f);
+            node.Tick(0.5f);
+            string what = "launch " + launch;
+            Assert.AreEqual(50f, node.spin, what + ": the curve at the new age");
+            AssertNear(new Vector3(5f, 0f, 0f), node.velocity, what + ": 4 a second for half a second");
+            AssertNear(new Vector3(2.5f, 0f, 0f), node.localPosition, what + ": moved by the thrust's velocity");
+            colours.Add(node.color);
+            node.Retire();
+        }
+        Assert.AreEqual(Color.Lerp(Color.red, Color.blue, 0.25f), colours[0]);
+        Assert.AreEqual(colours[0], colours[1], "the tint starts its pass again");
+    }
+
     [Test]
     public void ARecycledNodeIsClearAtTheEmitterOriginOrWhereItLastWas()
     {
