@@ -766,6 +766,7 @@ TEST(AnimatorRuntime, PoseLayersBlendScalesByPowersAndAChainIsRebuiltFromItsTop)
     skeleton.m_Count = 3;
     skeleton.m_Node.Set(nodes);
     skeleton.m_ID.Set(ids);
+    EXPECT_EQ(FindSkeletonNode(skeleton, 5), 0);
     EXPECT_EQ(FindSkeletonNode(skeleton, 7), 1);
     EXPECT_EQ(FindSkeletonNode(skeleton, 9), -1);
 
@@ -787,6 +788,10 @@ TEST(AnimatorRuntime, PoseLayersBlendScalesByPowersAndAChainIsRebuiltFromItsTop)
     // The running scale keeps its own sign; the node without both layer bits is left alone.
     EXPECT_NEAR(a->m_X[0].s.y, 4.0f, 1e-5f);
     EXPECT_EQ(a->m_X[1].s.x, 2.0f);
+    // A quarter of the way from 2 to 8 is 2^0.75 · 8^0.25 = 2^1.5 (from node 2's own 2, before the full weight).
+    a->m_X[2].s = {2, 2, 2, 1};
+    PoseLayerOverride(*a, *b, 0.25f, flags);
+    EXPECT_NEAR(a->m_X[2].s.x, std::pow(2.0f, 1.5f), 1e-5f);
     PoseLayerOverride(*a, *b, 1.0f, flags);
     EXPECT_EQ(a->m_X[2].s.y, -8.0f);
     EXPECT_EQ(a->m_X[2].t.x, 2.0f);
@@ -804,11 +809,28 @@ TEST(AnimatorRuntime, PoseLayersBlendScalesByPowersAndAChainIsRebuiltFromItsTop)
     SkeletonPose* turn = NewSkeletonPose(&skeleton, allocator);
     turn->m_X[0].t = {2, 0, 0, 0};
     turn->m_X[0].q = {0, std::sin(0.5f), 0, std::cos(0.5f)};
+    // A layer of weight 0 adds nothing, not even the sign of its mirrored scale.
+    turn->m_X[0].s = {-1, 1, 1, 1};
+    PoseLayerAdditive(*base, *turn, 0.0f, flags);
+    EXPECT_EQ(base->m_X[0].s.x, 1.0f);
+    turn->m_X[0].s = {1, 1, 1, 1};
     PoseLayerAdditive(*base, *turn, 0.5f, flags);
     EXPECT_NEAR(base->m_X[0].t.x, 1.0f, 1e-6f);
     const float4 halved = Normalize4({0, 0.5f * std::sin(0.5f), 0, std::cos(0.5f)});
     EXPECT_NEAR(base->m_X[0].q.y, halved.y, 1e-6f);
     EXPECT_NEAR(base->m_X[0].q.w, halved.w, 1e-6f);
+    // The layer moves a node in that node's own turned frame; a node without both layer bits is not moved.
+    const float4 quarterZ{0, 0, std::sqrt(0.5f), std::sqrt(0.5f)};
+    for (std::uint32_t i = 1; i < 3; ++i)
+    {
+        base->m_X[i].q = quarterZ;
+        turn->m_X[i].t = {2, 0, 0, 0};
+    }
+    PoseLayerAdditive(*base, *turn, 0.5f, flags);
+    EXPECT_NEAR(base->m_X[2].t.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(base->m_X[2].t.y, 1.0f, 1e-6f);
+    EXPECT_EQ(base->m_X[1].t.x, 0.0f);
+    EXPECT_EQ(base->m_X[1].t.y, 0.0f);
 
     // A copy between poses of different sizes copies their common part.
     Skeleton single;
@@ -825,6 +847,15 @@ TEST(AnimatorRuntime, PoseLayersBlendScalesByPowersAndAChainIsRebuiltFromItsTop)
     EXPECT_EQ(one->m_X[0].t.x, 7.0f);
     EXPECT_EQ(behind->m_Count, 1u);
     EXPECT_EQ(behind->m_X[0].t.x, 9.0f);
+    // A scatter puts source transform i at the destination's index i; the rest of the destination stays.
+    SkeletonPose* scattered = NewSkeletonPose(&skeleton, allocator);
+    scattered->m_X[1].t = {5, 0, 0, 0};
+    b->m_X[1].t = {3, 0, 0, 0};
+    const std::int32_t where[2] = {2, 0};
+    PoseScatter(*b, *scattered, 2, where);
+    EXPECT_EQ(scattered->m_X[2].t.x, 7.0f);
+    EXPECT_EQ(scattered->m_X[0].t.x, 3.0f);
+    EXPECT_EQ(scattered->m_X[1].t.x, 5.0f);
 
     // A chain up to the root is rebuilt from the root down, whatever the global pose held before.
     SkeletonPose* local = NewSkeletonPose(&skeleton, allocator);

@@ -139,7 +139,7 @@ inline float SignOf(float v)
     return std::signbit(v) ? -1.0f : 1.0f;
 }
 
-// sign(b) · |a|^(1-w) · |b|^w per lane: the scale blend.
+// sign(a) · |a|^(1-w) · |b|^w per lane: the scale blend; the result keeps a's signs.
 inline float4 ScaleBlend(const float4& a, const float4& b, float w)
 {
     float4 r;
@@ -166,8 +166,7 @@ inline xform XformBlend(const xform& a, const xform& b, float w)
     r.t = a.t + (b.t - a.t) * w;
     const float sigma = std::signbit(Dot4(a.q, b.q)) ? -1.0f : 1.0f;
     r.q = Normalize4(a.q + (b.q * sigma - a.q) * w);
-    for (int lane = 0; lane < 4; ++lane)
-        r.s[lane] = SignOf(a.s[lane]) * std::pow(std::fabs(a.s[lane]), 1.0f - w) * std::pow(std::fabs(b.s[lane]), w);
+    r.s = ScaleBlend(a.s, b.s, w);
     return r;
 }
 

@@ -60,6 +60,12 @@ TEST_F(MeshDeviceBufferTest, AForeignVBOGetsTheWantedChannelsServedFromWhatTheMe
     EXPECT_EQ(uv1, uv0);
     EXPECT_NE(vbo.GetStreams()[uv0.stream].channelMask & ChannelBit(kChannelUV1), 0u);
     EXPECT_FALSE(mesh.GetVertexData().HasChannel(kChannelUV1));
+    // A mesh with its own second set keeps it.
+    const std::vector<Vector2f> uv1Data = {{1, 1}, {0, 1}, {1, 0}, {0, 0}};
+    mesh.SetUV(1, uv1Data.data(), 4);
+    ASSERT_TRUE(mesh.CopyToVBO(ChannelBit(kChannelUV1), vbo));
+    EXPECT_EQ(vbo.GetBufferedChannels()[kChannelUV1], mesh.GetVertexData().GetChannels()[kChannelUV1]);
+    EXPECT_NE(vbo.GetBufferedChannels()[kChannelUV1], vbo.GetBufferedChannels()[kChannelUV0]);
 
     Mesh& empty = *CreateObject<Mesh>();
     EXPECT_FALSE(empty.CopyToVBO(0, vbo));

@@ -221,7 +221,9 @@ TEST_F(MeshEditTest, RepeatedBoundsFollowMovedVerticesAndChangedIndices)
 TEST_F(MeshEditTest, SkinCachesFollowTheSkin)
 {
     Mesh& mesh = MakeMesh(std::vector<Vector3f>(2), {});
-    const std::vector<BoneInfluence> skin = {{{0.6f, 0.2f, 0.2f, 0}, {3, 1, 2, 0}}, {{0, 0, 1, 0}, {5, 6, 7, 0}}};
+    EXPECT_EQ(mesh.GetMaxBoneIndex(), 0);
+    // The largest index is looked for in all four slots, weighed or not.
+    const std::vector<BoneInfluence> skin = {{{0.6f, 0.2f, 0.2f, 0}, {3, 1, 2, 0}}, {{0, 0, 1, 0}, {5, 6, 7, 9}}};
     LogCapture log;
     EXPECT_FALSE(mesh.SetBoneWeights(skin.data(), 1));
     EXPECT_TRUE(mesh.SetBoneWeights(skin.data(), 2));
@@ -229,11 +231,20 @@ TEST_F(MeshEditTest, SkinCachesFollowTheSkin)
     EXPECT_FLOAT_EQ(two[0].weight[0], 0.75f);
     EXPECT_FLOAT_EQ(two[0].weight[1], 0.25f);
     EXPECT_EQ(two[0].boneIndex[0], 3);
+    EXPECT_EQ(two[0].boneIndex[1], 1);
     // Two weights of nothing would divide by zero: the first bone takes the vertex.
     EXPECT_EQ(two[1].weight[0], 1.0f);
     EXPECT_EQ(two[1].weight[1], 0.0f);
     EXPECT_EQ(mesh.GetSkinInfluences(3), nullptr);
-    EXPECT_EQ(mesh.GetMaxBoneIndex(), 7);
+    EXPECT_EQ(mesh.GetMaxBoneIndex(), 9);
+
+    // A load that brings a new skin of the same size is not skinned from the caches of the old one.
+    mesh.GetSkinForWriting()[0] = {{0.5f, 0.5f, 0, 0}, {4, 12, 0, 0}};
+    mesh.OnLoaded(LoadMode::FromFile);
+    two = static_cast<const BoneInfluence2*>(mesh.GetSkinInfluences(2));
+    EXPECT_FLOAT_EQ(two[0].weight[0], 0.5f);
+    EXPECT_EQ(two[0].boneIndex[1], 12);
+    EXPECT_EQ(mesh.GetMaxBoneIndex(), 12);
 
     // A grown mesh must not skin from a cache sized for fewer vertices.
     mesh.SetVertices(std::vector<Vector3f>(5).data(), 5);
@@ -246,7 +257,7 @@ TEST_F(MeshEditTest, SkinCachesFollowTheSkin)
 TEST_F(MeshEditTest, BonesBoundsSkipUnweightedAndUnknownBones)
 {
     Mesh& mesh = MakeMesh({{1, 2, 3}, {-1, 0, 0}}, {});
-    const std::vector<BoneInfluence> skin = {{{1, 0, 0, 0}, {0, 1, 0, 0}}, {{0.5f, 0.5f, 0, 0}, {0, 5, 0, 0}}};
+    const std::vector<BoneInfluence> skin = {{{1, 0, 0, 0}, {0, 1, 0, 0}}, {{0.5f, 0.25f, 0.25f, 0}, {0, 5, -1, 0}}};
     mesh.SetBoneWeights(skin.data(), 2);
     // Boxes lie in the space of each bone's bind pose.
     std::vector<Matrix4x4f> poses(2, Matrix4x4f::kIdentity);
@@ -262,6 +273,9 @@ TEST_F(MeshEditTest, BonesBoundsSkipUnweightedAndUnknownBones)
     const std::vector<Vector3f> moved = {{2, 2, 3}, {-1, 0, 0}};
     mesh.SetVertices(moved.data(), moved.size());
     EXPECT_EQ(mesh.GetCachedBonesBounds()[0].max, (Vector3f{12, 2, 3}));
+    // Fewer bind poses, fewer boxes.
+    mesh.SetBindposes(poses.data(), 1);
+    EXPECT_EQ(mesh.GetCachedBonesBounds().size(), 1u);
 }
 
 TEST_F(MeshEditTest, RecalculatedNormalsWeighByArea)

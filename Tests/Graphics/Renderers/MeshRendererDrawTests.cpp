@@ -350,6 +350,45 @@ TEST_F(MeshRendererDraw, AMeshUploadsOnlyWhatItsSharedVBOLacks)
     EXPECT_EQ(GetMeshVertexUploadCount(), loaded + 1);
     mesh.GetSharedVBO(ChannelBit(kChannelNormal));
     EXPECT_EQ(GetMeshVertexUploadCount(), loaded + 1);
+    // A static mesh's buffers are not written in place; its VBO is counted in the statistics.
+    VBO* still = mesh.GetSharedVBO(0);
+    EXPECT_EQ(still->GetVertexStreamMode(0), kStreamModeNoAccess);
+    EXPECT_FALSE(still->AreIndicesDynamic());
+    EXPECT_FALSE(still->m_HideFromRuntimeStats);
+
+    // Positions and one set of UVs: asking for nothing asks for positions, which the VBO has; UV1 read from UV0
+    // stays in the VBO when the vertices are uploaded again.
+    Mesh& bare = *CreateObject<Mesh>();
+    bare.ResetDefaults();
+    const std::vector<Vector3f> corners{{-1, -1, 0}, {-1, 1, 0}, {1, -1, 0}};
+    const std::vector<Vector2f> uv{{0, 0}, {0, 1}, {1, 0}};
+    bare.SetVertices(corners.data(), corners.size());
+    bare.SetUV(0, uv.data(), uv.size());
+    const std::vector<std::int32_t> triangle{0, 1, 2};
+    bare.SetIndices(triangle.data(), triangle.size(), 0, kPrimitiveTriangles);
+    bare.SetInternal(true);
+    bare.OnLoaded(LoadMode::CreatedFromCode);
+    const std::uint64_t bareLoaded = GetMeshVertexUploadCount();
+    auto* bareVBO = dynamic_cast<BufferedVBO*>(bare.GetSharedVBO(0));
+    ASSERT_NE(bareVBO, nullptr);
+    EXPECT_EQ(GetMeshVertexUploadCount(), bareLoaded);
+    EXPECT_TRUE(bareVBO->m_HideFromRuntimeStats);
+    bare.GetSharedVBO(ChannelBit(kChannelUV1));
+    bare.SetVertices(corners.data(), corners.size());
+    bare.GetSharedVBO(0);
+    EXPECT_EQ(GetMeshVertexUploadCount(), bareLoaded + 2);
+    EXPECT_TRUE(bareVBO->GetBufferedChannels()[kChannelUV1].IsValid());
+    EXPECT_EQ(bareVBO->GetBufferedChannels()[kChannelUV1], bareVBO->GetBufferedChannels()[kChannelUV0]);
+
+    // Loaded unreadable, the quad hands its vertices to the device: the VBO lets go of its own copy too.
+    Mesh& handedOver = MakeQuadMesh();
+    handedOver.SetIsReadable(false);
+    handedOver.OnLoaded(LoadMode::FromFile);
+    auto* handedVBO = dynamic_cast<BufferedVBO*>(handedOver.GetSharedVBO(0));
+    ASSERT_NE(handedVBO, nullptr);
+    EXPECT_EQ(handedOver.GetVertexData().GetDataPtr(), nullptr);
+    EXPECT_EQ(handedVBO->GetBufferedData(), nullptr);
+    EXPECT_TRUE(handedVBO->GetBufferedChannels()[kChannelColor].IsValid());
 
     Mesh& moving = MakeQuadMesh();
     moving.MarkDynamic();
@@ -366,12 +405,16 @@ TEST_F(MeshRendererDraw, AMeshUploadsOnlyWhatItsSharedVBOLacks)
     skinned->ResetDefaults();
     skinned->SetVertices(positions.data(), positions.size());
     skinned->SetIndices(indices.data(), indices.size(), 0, kPrimitiveTriangles);
+    // Drawn once unskinned, then given a skin and loaded unreadable: a skinned mesh keeps its copies.
+    ASSERT_NE(skinned->GetSharedVBO(0), nullptr);
+    skinned->SetIsReadable(false);
     const std::vector<BoneInfluence> skin(positions.size(), BoneInfluence{{1, 0, 0, 0}, {0, 0, 0, 0}});
     ASSERT_TRUE(skinned->SetBoneWeights(skin.data(), skin.size()));
     skinned->SetBindposes(&Matrix4x4f::kIdentity, 1);
     const std::uint64_t before = GetMeshVertexUploadCount();
     skinned->OnLoaded(LoadMode::CreatedFromCode);
     EXPECT_EQ(GetMeshVertexUploadCount(), before);
+    EXPECT_NE(skinned->GetVertexData().GetDataPtr(), nullptr);
 }
 
 TEST_F(MeshRendererDraw, AMeshWithoutIndicesOrSubMeshesDrawsNothing)
