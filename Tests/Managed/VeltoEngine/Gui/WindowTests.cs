@@ -55,6 +55,31 @@ public class WindowTests
         Assert.AreEqual(new int[] { 2 }, pressedIn.ToArray(), "the second came to the front when pressed");
     }
 
+    // A window declared under a scaling GUI matrix takes presses where it is drawn and follows the finger in the
+    // matrix's space: twice the scale, half the distance.
+    [PlayTest(MaxFrames = 12)]
+    public IEnumerator AWindowUnderAScaledMatrixIsDraggedInItsOwnSpace()
+    {
+        Rect window = new Rect(50, 50, 100, 75);
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            GUI.matrix = Matrix4x4.TRS(Vector3.zero, Quaternion.identity, new Vector3(2, 2, 1));
+            window = GUI.Window(1, window, id => GUI.DragWindow(), "");
+            GUI.matrix = Matrix4x4.identity;
+        });
+        try
+        {
+            yield return null;
+            yield return null;
+            yield return gui.StartCoroutine(Drag(new Vector2(120, 110), new Vector2(160, 150)));
+            Assert.AreEqual(new Rect(70, 70, 100, 75), window);
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
     // A script sends a window behind the others or brings it before them; the press where they overlap goes to the
     // one in front.
     [PlayTest(MaxFrames = 40)]
