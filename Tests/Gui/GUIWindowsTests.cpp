@@ -79,6 +79,24 @@ TEST_F(GUIWindowsTest, NewWindowsComeInFrontInDeclarationOrderAndAClickBringsOne
     EXPECT_THAT(Order(), testing::ElementsAre(4, 3, 1, 2));
 }
 
+// A window takes the presses from its left and top edges up to, but not on, its right and bottom ones.
+TEST_F(GUIWindowsTest, APressOnAWindowsEdgeFocusesItOnlyOnTheLeftAndTopEdges)
+{
+    LayoutPass({1});
+    const struct
+    {
+        Vector2f mouse;
+        int focused;
+    } cases[] = {
+        {{100.0f, 0.0f}, 1}, {{189.5f, 89.5f}, 1}, {{190.0f, 5.0f}, -1}, {{150.0f, 90.0f}, -1}, {{99.5f, 5.0f}, -1}};
+    for (const auto& press : cases)
+    {
+        Event(InputEventType::MouseDown, press.mouse);
+        BeginWindows(State(), true, true);
+        EXPECT_EQ(Windows().focusedWindow, press.focused) << press.mouse.x << ", " << press.mouse.y;
+    }
+}
+
 TEST_F(GUIWindowsTest, AWindowNoLongerDeclaredGoesAtTheNextLayoutAndTakesItsFocus)
 {
     LayoutPass({1, 2});

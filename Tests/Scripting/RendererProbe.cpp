@@ -57,11 +57,19 @@ float RendererProbe_GetLightRange(MonoObject* light)
     return GetNativeObjectOrRaise<Light>(light).GetRange();
 }
 
+// The renderer's shadow switches, which scripts can only set: 1 when it casts shadows, plus 2 when it receives them.
+int RendererProbe_GetShadowFlags(MonoObject* renderer)
+{
+    const Renderer& native = GetNativeObjectOrRaise<Renderer>(renderer);
+    return (native.GetCastShadows() ? 1 : 0) | (native.GetReceiveShadows() ? 2 : 0);
+}
+
 const InternalCallTable kRendererProbeCalls("VeltoEngine.Testing.RendererProbe",
                                             {
                                                 INTERNAL_CALL("GetColorComponent", RendererProbe_GetColorComponent),
                                                 INTERNAL_CALL("GetTextureTransform", RendererProbe_GetTextureTransform),
                                                 INTERNAL_CALL("GetLightIntensity", RendererProbe_GetLightIntensity),
                                                 INTERNAL_CALL("GetLightRange", RendererProbe_GetLightRange),
+                                                INTERNAL_CALL("GetShadowFlags", RendererProbe_GetShadowFlags),
                                             });
 } // namespace

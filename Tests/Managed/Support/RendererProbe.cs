@@ -19,5 +19,9 @@ public static class RendererProbe
 
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern float GetLightRange(Light light);
+
+    // 1 when the renderer casts shadows, plus 2 when it receives them.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern int GetShadowFlags(Renderer renderer);
 }
 }

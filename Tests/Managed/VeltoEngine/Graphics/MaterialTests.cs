@@ -15,6 +15,7 @@ public class MaterialTests
         Assert.AreEqual("Test/Tint", tint.name);
         Assert.IsNull(Shader.Find("Test/Nothing"));
         Assert.IsNull(Shader.Find("test/tint"));
+        Assert.IsNull(Shader.Find(null));
     }
 
     // The limit on the level of detail holds for every shader: one above it falls back to its next subshader.
@@ -25,8 +26,11 @@ public class MaterialTests
         Assert.AreEqual(3000, levels.renderQueue);
         try
         {
-            Shader.globalMaximumLOD = 150;
-            Assert.AreEqual(2000, levels.renderQueue);
+            foreach (int[] limitAndQueue in new[] { new[] { 150, 2000 }, new[] { 200, 3000 }, new[] { 199, 2000 } })
+            {
+                Shader.globalMaximumLOD = limitAndQueue[0];
+                Assert.AreEqual(limitAndQueue[1], levels.renderQueue, "a limit of " + limitAndQueue[0]);
+            }
         }
         finally
         {

@@ -40,6 +40,7 @@ public class WindowTests
 
         yield return gui.StartCoroutine(Drag(new Vector2(40, 110), new Vector2(70, 150)));
         Assert.AreEqual(new Rect(50, 140, 200, 150), first, "dragged by the press");
+        Assert.AreEqual(0, GUIUtility.hotControl, "the release lets the window go");
         Assert.AreEqual(new Rect(120, 180, 200, 150), second);
 
         // Where both windows lie, the one pressed last is in front and takes the press.
@@ -52,6 +53,31 @@ public class WindowTests
         pressedIn.Clear();
         yield return gui.StartCoroutine(Drag(new Vector2(200, 220), new Vector2(200, 220)));
         Assert.AreEqual(new int[] { 2 }, pressedIn.ToArray(), "the second came to the front when pressed");
+    }
+
+    // A window declared under a scaling GUI matrix takes presses where it is drawn and follows the finger in the
+    // matrix's space: twice the scale, half the distance.
+    [PlayTest(MaxFrames = 12)]
+    public IEnumerator AWindowUnderAScaledMatrixIsDraggedInItsOwnSpace()
+    {
+        Rect window = new Rect(50, 50, 100, 75);
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            GUI.matrix = Matrix4x4.TRS(Vector3.zero, Quaternion.identity, new Vector3(2, 2, 1));
+            window = GUI.Window(1, window, id => GUI.DragWindow(), "");
+            GUI.matrix = Matrix4x4.identity;
+        });
+        try
+        {
+            yield return null;
+            yield return null;
+            yield return gui.StartCoroutine(Drag(new Vector2(120, 110), new Vector2(160, 150)));
+            Assert.AreEqual(new Rect(70, 70, 100, 75), window);
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
     }
 
     // A script sends a window behind the others or brings it before them; the press where they overlap goes to the
@@ -143,17 +169,24 @@ public class WindowTests
         }
     }
 
-    [PlayTest(MaxFrames = 12)]
+    // Presses go to the modal window alone; a key reaches it first and then, still a key, the script behind.
+    [PlayTest(MaxFrames = 14)]
     public IEnumerator AModalWindowKeepsPressesFromWhatLiesBehind()
     {
         int clicks = 0;
         int modalClicks = 0;
+        int keysBehind = 0;
+        int modalKeys = 0;
         GuiScript gui = GuiScript.Add(() =>
         {
+            if (Event.current.type == EventType.KeyDown)
+                keysBehind++;
             if (GUI.Button(new Rect(10, 10, 100, 40), "Behind"))
                 clicks++;
             GUI.ModalWindow(5, new Rect(200, 200, 200, 150), id =>
             {
+                if (Event.current.type == EventType.KeyDown)
+                    modalKeys++;
                 if (GUI.Button(new Rect(20, 40, 100, 40), "OK"))
                     modalClicks++;
             }, "Sure?");
@@ -165,6 +198,10 @@ public class WindowTests
 
         yield return gui.StartCoroutine(Drag(new Vector2(250, 260), new Vector2(250, 260)));
         Assert.AreEqual(1, modalClicks);
+
+        Device.QueueKeyDown('a', EventModifiers.None);
+        yield return null;
+        Assert.AreEqual(new[] { 1, 1 }, new[] { modalKeys, keysBehind }, "the modal window's key, then the script's");
     }
 
     // A window first declared as an ordinary one becomes modal when it is declared modal; while it is, another window
@@ -515,8 +552,129 @@ public class WindowTests
         }
     }
 
+    // The windows are drawn from the back to the front: where two overlap, the one in front shows, and a script that
+    // brings the other to the front shows that one. Read back from the screen, y from the top.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator WhereWindowsOverlapTheOneInFrontIsDrawnOverTheOther()
+    {
+        OffscreenDevice.Open(540, 960);
+        Texture2D white = Plain(Color.white);
+        Texture2D green = Plain(Color.green);
+        bool bringSecond = false;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            GUI.Window(1, new Rect(100, 100, 200, 150), id => GUI.DrawTexture(new Rect(0, 0, 200, 150), white), "");
+            GUI.Window(2, new Rect(200, 150, 200, 150), id => GUI.DrawTexture(new Rect(0, 0, 200, 150), green), "");
+            if (bringSecond && Event.current.type == EventType.Layout)
+            {
+                GUI.BringWindowToFront(2);
+                bringSecond = false;
+            }
+        });
+        try
+        {
+            yield return null;
+            yield return null;
+            Assert.AreEqual(new Color32(255, 255, 255, 255), OffscreenDevice.ReadPixel(null, 250, 960 - 1 - 200),
+                            "the first declared is in front");
+            bringSecond = true;
+            yield return null;
+            yield return null;
+            Assert.AreEqual(new Color32(0, 255, 0, 255), OffscreenDevice.ReadPixel(null, 250, 960 - 1 - 200),
+                            "the second, brought to the front");
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+            OffscreenDevice.Close();
+        }
+    }
+
+    // A window painted under the finger tells the GUI that it used the mouse (so the objects below hear nothing of
+    // it); one painted beside the finger does not. Read by a script in front, which paints after the windows.
+    [PlayTest(MaxFrames = 12)]
+    public IEnumerator AWindowPaintedUnderTheFingerUsesTheMouse()
+    {
+        var mouseUsed = typeof(GUIUtility).GetProperty(
+            "mouseUsed", System.Reflection.BindingFlags.Static | System.Reflection.BindingFlags.NonPublic);
+        float windowX = 100;
+        bool usedAtRepaint = false;
+        GuiScript behind = GuiScript.Add(() =>
+        {
+            GUI.Window(3, new Rect(windowX, 100, 200, 150), id => { }, "");
+        });
+        GuiScript front = GuiScript.Add(() =>
+        {
+            GUI.depth = -1;
+            if (Event.current.type == EventType.Repaint)
+                usedAtRepaint = (bool)mouseUsed.GetValue(null, null);
+        });
+        try
+        {
+            foreach (bool over in new[] { true, false })
+            {
+                windowX = over ? 100 : 320;
+                yield return null;
+                Device.Touch(0, TouchPhase.Began, 150, 150);
+                yield return null;
+                yield return null;
+                Assert.AreEqual(over, usedAtRepaint, over ? "under the finger" : "beside it");
+                Device.Touch(0, TouchPhase.Ended, 150, 150);
+                yield return null;
+            }
+        }
+        finally
+        {
+            Play.DestroyGameObject(behind);
+            Play.DestroyGameObject(front);
+        }
+    }
+
+    // The title given at each declaration is written in the frame's title bar: a long one changes it, and an empty
+    // one declared after it leaves the bar as bare as before.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator EachDeclarationsTitleIsWrittenInTheFrame()
+    {
+        OffscreenDevice.Open(540, 960);
+        Texture2D black = Plain(Color.black);
+        string title = "";
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            GUI.DrawTexture(new Rect(0, 0, 540, 960), black);
+            GUI.Window(4, new Rect(100, 100, 300, 150), id => { }, title);
+        });
+        System.Func<string> titleBar = () =>
+        {
+            var row = new System.Text.StringBuilder();
+            for (int y = 100; y < 124; y += 2)
+            {
+                for (int x = 104; x < 396; x += 2)
+                    row.Append(OffscreenDevice.ReadPixel(null, x, 960 - 1 - y).r).Append(' ');
+            }
+            return row.ToString();
+        };
+        try
+        {
+            var bars = new List<string>();
+            foreach (string step in new[] { "", "MMMMMMMMMMMMMMMMMMMM", "" })
+            {
+                title = step;
+                yield return null;
+                yield return null;
+                bars.Add(titleBar());
+            }
+            Assert.AreNotEqual(bars[0], bars[1], "the long title shows");
+            Assert.AreEqual(bars[0], bars[2], "and goes with the next declaration");
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+            OffscreenDevice.Close();
+        }
+    }
+
     // A window's frame takes the GUI colour and enabled flag in force where it is declared, not those the script
-    // leaves behind; its contents start from white and enabled again. Read back from the screen: the skin's title
+    // leaves behind, and is drawn on while the window has the focus; its contents start from white and enabled again. Read back from the screen: the skin's title
     // bar at (200, 108), the contents at (170, 170).
     [PlayTest(MaxFrames = 10)]
     public IEnumerator TheFrameTakesTheColoursOfItsDeclarationAndTheContentsStartWhite()
@@ -526,8 +684,13 @@ public class WindowTests
         Texture2D white = Plain(Color.white);
         Color declaredColor = Color.white;
         bool declaredEnabled = true;
+        bool focused = false;
         GuiScript gui = GuiScript.Add(() =>
         {
+            if (focused)
+                GUI.FocusWindow(4);
+            else
+                GUI.UnfocusWindow();
             GUI.DrawTexture(new Rect(0, 0, 540, 960), black);
             GUI.color = declaredColor;
             GUI.enabled = declaredEnabled;
@@ -541,10 +704,11 @@ public class WindowTests
         try
         {
             Color32 plain = new Color32();
-            foreach (string step in new[] { "white", "green", "disabled" })
+            foreach (string step in new[] { "white", "green", "disabled", "focused" })
             {
                 declaredColor = step == "green" ? Color.green : Color.white;
                 declaredEnabled = step != "disabled";
+                focused = step == "focused";
                 yield return null;
                 yield return null;
                 Color32 frame = OffscreenDevice.ReadPixel(null, 200, 960 - 1 - 108);
@@ -560,9 +724,13 @@ public class WindowTests
                     Assert.Less(frame.b, 8, "the frame, tinted green");
                     Assert.AreEqual(plain.g, frame.g, 8);
                 }
-                else
+                else if (step == "disabled")
                 {
                     Assert.AreEqual(plain.b / 2, frame.b, 12, "the frame, disabled, at half strength");
+                }
+                else
+                {
+                    Assert.AreNotEqual(plain.ToString(), frame.ToString(), "the focused window's frame is drawn on");
                 }
             }
         }

@@ -110,6 +110,33 @@ public class RenderTextureTests
         RenderTexture.ReleaseTemporary(none);
     }
 
+    // The short request is the full one with the default format, the default read-write mode and one sample: the
+    // texture it gives back is handed out again for that full request and for none that differs in one of them.
+    [Test]
+    public void TheShortRequestIsTheDefaultFormatAndModeWithOneSample()
+    {
+        RenderTexture shortForm = RenderTexture.GetTemporary(8, 4, 0);
+        Assert.AreEqual(new[] { 8, 4 }, new[] { shortForm.width, shortForm.height });
+        RenderTexture.ReleaseTemporary(shortForm);
+        RenderTextureFormat plain = RenderTextureFormat.Default;
+        RenderTextureReadWrite asIs = RenderTextureReadWrite.Default;
+        var cases = new[] {
+            new { format = plain, readWrite = asIs, samples = 1, same = true },
+            new { format = RenderTextureFormat.DefaultHDR, readWrite = asIs, samples = 1, same = false },
+            new { format = plain, readWrite = RenderTextureReadWrite.sRGB, samples = 1, same = false },
+            new { format = plain, readWrite = asIs, samples = 2, same = false },
+        };
+        foreach (var request in cases)
+        {
+            RenderTexture full =
+                RenderTexture.GetTemporary(8, 4, 0, request.format, request.readWrite, request.samples);
+            string what = request.format + ", " + request.readWrite + ", " + request.samples + " samples";
+            Assert.IsNotNull(full, what);
+            Assert.AreEqual(request.same, ReferenceEquals(shortForm, full), what);
+            RenderTexture.ReleaseTemporary(full);
+        }
+    }
+
     [PlayTest(MaxFrames = 1)]
     public IEnumerator ACameraDrawsIntoABorrowedTextureThatABlitCopies()
     {

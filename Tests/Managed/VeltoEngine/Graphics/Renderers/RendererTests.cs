@@ -32,12 +32,41 @@ public class RendererTests
 
         renderer.material = c;
         CollectionAssert.AreEqual(new[] { c, null, b }, renderer.sharedMaterials, "the other slots stay");
+        renderer.sharedMaterials = new[] { a, b };
+        renderer.material = c;
+        CollectionAssert.AreEqual(new[] { c, b }, renderer.sharedMaterials, "two slots stay two");
         renderer.sharedMaterials = new[] { a };
         renderer.sharedMaterial = b;
         CollectionAssert.AreEqual(new[] { b }, renderer.sharedMaterials);
 
         var refusal = Assert.Throws<NullReferenceException>(() => renderer.sharedMaterials = null);
         Assert.AreEqual("material array is null", refusal.Message);
+    }
+
+    // Each switch is the renderer's own: setting one leaves the other as it was.
+    [Test]
+    public void TheShadowSwitchesAreSetOneByOne()
+    {
+        var holder = new GameObject("Holder", typeof(MeshRenderer));
+        Renderer renderer = holder.renderer;
+        try
+        {
+            Assert.AreEqual(3, VeltoEngine.Testing.RendererProbe.GetShadowFlags(renderer), "both on at first");
+            var steps = new[] { new { cast = false, receive = true, flags = 2 },
+                                new { cast = true, receive = false, flags = 1 },
+                                new { cast = false, receive = false, flags = 0 } };
+            foreach (var step in steps)
+            {
+                renderer.castShadows = step.cast;
+                renderer.receiveShadows = step.receive;
+                Assert.AreEqual(step.flags, VeltoEngine.Testing.RendererProbe.GetShadowFlags(renderer),
+                                "cast " + step.cast + ", receive " + step.receive);
+            }
+        }
+        finally
+        {
+            Object.DestroyImmediate(holder);
+        }
     }
 
     [Test]
@@ -103,10 +132,16 @@ public class RendererTests
         Assert.AreEqual(0, skin.bones.Length);
         skin.rootBone = hip;
         Assert.AreSame(hip, skin.rootBone);
-        skin.quality = SkinQuality.Bone2;
-        Assert.AreEqual(SkinQuality.Bone2, skin.quality);
-        skin.updateWhenOffscreen = true;
-        Assert.IsTrue(skin.updateWhenOffscreen);
+        foreach (SkinQuality quality in new[] { SkinQuality.Bone2, SkinQuality.Auto, SkinQuality.Bone4 })
+        {
+            skin.quality = quality;
+            Assert.AreEqual(quality, skin.quality);
+        }
+        foreach (bool update in new[] { true, false })
+        {
+            skin.updateWhenOffscreen = update;
+            Assert.AreEqual(update, skin.updateWhenOffscreen);
+        }
         var mesh = new Mesh();
         skin.sharedMesh = mesh;
         Assert.AreSame(mesh, skin.sharedMesh);
