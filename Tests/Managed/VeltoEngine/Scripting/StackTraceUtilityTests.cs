@@ -166,14 +166,17 @@ public class StackTraceUtilityTests
         FakeTrace trace = new FakeTrace(
             new FakeFrame(null, "/any/File.cs", 1), new FakeFrame(new FakeMethod("Orphan", null), "/any/File.cs", 2),
             new FakeFrame(new FakeMethod("Run", new NamedType(null, "Global")), null, 0),
+            new FakeFrame(new FakeMethod("Run", new NamedType("", "Loose")), null, 0),
             new FakeFrame(new FakeMethod("Log", new NamedType("VeltoEngine", "Debug")), m_SourceFolder + "Debug.cs", 3),
             new FakeFrame(new FakeMethod("Step", new NamedType("Game.Play", "Note"), typeof(float), typeof(Vector3)),
                           m_SourceFolder + "Play/Note.cs", 40),
-            new FakeFrame(new FakeMethod("Other", new NamedType("Game", "Far")), "/elsewhere/Far.cs", 5),
+            new FakeFrame(new FakeMethod("Other", new NamedType("Game", "Far")),
+                          "/elsewhere" + m_SourceFolder + "Far.cs", 5),
             new FakeFrame(new FakeMethod("Log", new NamedType("Game", "Debug")), m_SourceFolder + "Debug.cs", 6));
-        Assert.AreEqual("Global:Run()\n" + "VeltoEngine.Debug:Log()\n" +
+        Assert.AreEqual("Global:Run()\n" + "Loose:Run()\n" + "VeltoEngine.Debug:Log()\n" +
                             "Game.Play.Note:Step(Single, Vector3) (at Play/Note.cs:40)\n" +
-                            "Game.Far:Other() (at /elsewhere/Far.cs:5)\n" + "Game.Debug:Log() (at Debug.cs:6)\n",
+                            "Game.Far:Other() (at /elsewhere" + m_SourceFolder + "Far.cs:5)\n" +
+                            "Game.Debug:Log() (at Debug.cs:6)\n",
                         StackTraceUtility.ExtractFormattedStackTrace(trace));
     }
 
@@ -214,6 +217,23 @@ public class StackTraceUtilityTests
                 "VeltoEngine.SetupCoroutine.InvokeMember (System.Object o, System.String n) (at <ff>:0)\n" +
                 "Game.Boot.Main () (at Boot.cs:1)\n",
             StackTraceUtility.PostprocessStacktrace(kRawTrace, false));
+    }
+
+    // One rule a case: a system frame on the last line has no next frame to yield to; the formatter's own
+    // "Mono." frames collapse like the class library's; the wrappers' plumbing frames go in either mode; a line
+    // that only opens with a bracket is a frame like any other.
+    [TestCase("at Game.A () [0x1] in Game.cs:3\nat System.B () [0x2] in <x>:0", true,
+              "Game.A () (at Game.cs:3)\nSystem.B () (at <x>:0)\n")]
+    [TestCase("Mono.Runtime:Invoke()\nat System.C () [0x2] in <x>:0\nat Game.A () [0x1] in Game.cs:3\n", true,
+              "System.C ()\nGame.A () (at Game.cs:3)\n")]
+    [TestCase("at (wrapper delegate-invoke) <Module>.invoke_void ()\n" +
+                  "at (wrapper runtime-invoke) object.runtime_invoke_void (object,intptr,intptr,intptr)\n" +
+                  "at Game.A () [0x1] in Game.cs:3\n",
+              false, "Game.A () (at Game.cs:3)\n")]
+    [TestCase("[0x00000] in Game.cs:3\n", true, "[0x00000] (at Game.cs:3)\n")]
+    public void EachLineRuleHolds(string raw, bool strip, string expected)
+    {
+        Assert.AreEqual(expected, StackTraceUtility.PostprocessStacktrace(raw, strip));
     }
 
     [Test]
