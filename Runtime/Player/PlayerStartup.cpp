@@ -27,6 +27,7 @@
 #include "Objects/Application/ApplicationRequests.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Destruction.h"
+#include "Objects/Managers/CursorRecord.h"
 #include "Objects/Managers/GameManager.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Managers/TimeManager.h"
@@ -138,6 +139,7 @@ void CleanupEngine()
     s_PersistentManager.reset();
     CleanupObjectModel();
     DestroyJobScheduler();
+    ReleaseCursorRecord();
     DestroyScreenManager();
 }
 } // namespace

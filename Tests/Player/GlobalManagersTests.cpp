@@ -6,6 +6,8 @@
 #include "Core/ColorSpace.h"
 #include "Graphics/Cameras/SceneSettings.h"
 #include "Graphics/Textures/Texture.h"
+#include "Navigation/NavMeshLayers.h"
+#include "Navigation/NavMeshSettings.h"
 #include "Objects/LoadedObjectLists.h"
 #include "Objects/Managers/CursorRecord.h"
 #include "Objects/Managers/ManagerContext.h"
@@ -359,4 +361,22 @@ TEST_F(GlobalManagersTest, BuiltinResourcesAreFoundByNameAndClass)
     DestroySingleObject(intruder);
     EXPECT_THAT(log.Errors(), ElementsAre("The resource Arial.ttf could not be loaded from the resource file!",
                                           "The resource Arial.ttf could not be loaded from the resource file!"));
+}
+
+// Where the navigation's classes are registered, the last of the global slots is filled with the others.
+class GlobalManagersWithNavigationTest : public BuiltContentTest
+{
+protected:
+    void RegisterTestClasses() override
+    {
+        BuiltContentTest::RegisterTestClasses();
+        RegisterNavigationClasses();
+    }
+};
+
+TEST_F(GlobalManagersWithNavigationTest, TheLastGlobalManagerIsMadeWithTheOthers)
+{
+    EXPECT_EQ(PlayerLoadGlobalManagers("absent"), "");
+    ASSERT_NE(GetNavMeshLayers(), nullptr);
+    EXPECT_STREQ(GetNavMeshLayers()->GetName(), "NavMeshLayers");
 }

@@ -11,7 +11,10 @@
 #include "Graphics/Textures/TextureList.h"
 #include "Objects/Managers/DelayedCall.h"
 #include "Objects/Managers/DelayedCallManager.h"
+#include "Objects/Managers/GameManager.h"
+#include "Objects/Managers/ManagerContext.h"
 #include "Objects/Managers/TimeManager.h"
+#include "Objects/ObjectClass.h"
 #include "Objects/Settings/LightmapSettings.h"
 #include "Player/PlayerLoop.h"
 #include "Tests/Support/BuiltContentTest.h"
@@ -25,9 +28,28 @@ using namespace testing;
 
 namespace
 {
+// Stands in the physics manager's slot and counts the level unloads it hears.
+class UnloadListener final : public GameManager
+{
+    DECLARE_OBJECT_CLASS_WITH_ID(UnloadListener, GameManager, ClassID{214}, false)
+
+public:
+    explicit UnloadListener(MemoryLabel label) : Super(label) {}
+
+    void FrameHook23() override { ++s_Unloads; }
+
+    static inline int s_Unloads = 0;
+};
+
 class LevelLoadingThreadTest : public BuiltContentTest
 {
 protected:
+    void RegisterTestClasses() override
+    {
+        BuiltContentTest::RegisterTestClasses();
+        RegisterObjectClass<UnloadListener>();
+    }
+
     void SetUp() override
     {
         BuiltContentTest::SetUp();
@@ -43,6 +65,19 @@ protected:
     LogCapture m_Log;
 };
 } // namespace
+
+// The physics manager lets go of what only the last level used once that level's objects are gone. The new level's
+// managers then take the slots back.
+TEST_F(LevelLoadingThreadTest, ThePhysicsManagerHearsTheLevelItReplaces)
+{
+    UnloadListener::s_Unloads = 0;
+    const InstanceID listener = CreateObject<UnloadListener>()->GetInstanceID();
+    SetManagerInContext(ManagerSlot::PhysicsManager, InstanceIDToObject(listener));
+
+    LoadLevel("Stage");
+    EXPECT_EQ(UnloadListener::s_Unloads, 1);
+    DestroySingleObject(InstanceIDToObject(listener));
+}
 
 TEST_F(LevelLoadingThreadTest, ALevelReplacesTheLastAndOnlyItsAssetsStay)
 {

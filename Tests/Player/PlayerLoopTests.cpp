@@ -15,9 +15,11 @@
 #include "Text/DynamicFonts.h"
 #include "Text/TextMeshGenerator.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 using testing::ElementsAre;
 
@@ -315,6 +317,12 @@ TEST_F(PlayerLoopTest, TheManagersHearTheirStepsOfTheFrameInOrder)
     EXPECT_THAT(hooks(RunFrame(camera)),
                 ElementsAre("Physics time stopped", "Physics after fixed steps", "Network after update",
                             "Master after update", "Physics before render", "Present"));
+    // Time stands still below a millionth of its pace, and not just above it.
+    for (const auto& [scale, stopped] : {std::pair{5e-7f, true}, std::pair{2e-6f, false}})
+    {
+        GetTimeManager()->SetTimeScale(scale);
+        EXPECT_EQ(std::ranges::count(hooks(RunFrame(camera)), "Physics time stopped"), stopped ? 1 : 0) << scale;
+    }
     GetTimeManager()->SetTimeScale(1.0f);
     for (const ManagerSlot slot :
          {ManagerSlot::PhysicsManager, ManagerSlot::NetworkManager, ManagerSlot::MasterServerInterface})
