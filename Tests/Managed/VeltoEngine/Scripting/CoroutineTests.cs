@@ -189,12 +189,15 @@ public class CoroutineTests
         Assert.IsNotNull(named.StartCoroutine("Count", 2));
         Assert.IsNull(named.StartCoroutine("Once", 7), "A method that is no coroutine runs once");
         Assert.IsNotNull(named.StartCoroutine("Ticks"));
+        named.StartCoroutine(named.Count(3));
         yield return null;
         named.StopCoroutine("Count");
         yield return null;
 
         Assert.AreEqual(new[] {"Count 2", "Once 7", "Tick", "Count 2"},
-                        Journal.Events("FixedUpdate", "Update", "LateUpdate"));
+                        Journal.Events("FixedUpdate", "Update", "LateUpdate", "Count 3"));
+        Assert.AreEqual(3, Array.FindAll(Journal.Events(), e => e == "Count 3").Length,
+                        "the stop by name leaves one started from an enumerator");
     }
 
     // A number converts toward zero; what does not convert goes to the class library's binder, whose refusal is logged.
