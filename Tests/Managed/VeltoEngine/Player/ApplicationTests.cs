@@ -400,6 +400,32 @@ public class UserAuthorizationTests
         Assert.IsTrue(first, "the first went on with the answer");
     }
 
+    // A coroutine stopped while it waits for an open request gives the request up: another may wait for it then.
+    [PlayTest(MaxFrames = 60)]
+    public IEnumerator AStoppedCoroutineGivesUpTheRequestItWaitedFor()
+    {
+        Play.CaptureLog();
+        AsyncOperation asked = Application.RequestUserAuthorization((UserAuthorization)32);
+        bool stoppedResumed = false;
+        bool keptResumed = false;
+        var stopped = (Waiter)Play.AddScript("Stopped", typeof(Waiter));
+        stopped.StartCoroutine(WaitFor(asked, () => stoppedResumed = true));
+        yield return null;
+        Play.SetActive(stopped, false);
+        MonoBehaviour waiter = GuiScript.Add(() => { });
+        waiter.StartCoroutine(WaitFor(asked, () => keptResumed = true));
+        yield return null;
+        yield return null;
+        Assert.That(Play.LoggedMessages(), Has.None.StartsWith("This asynchronous operation is already being yielded"));
+        Assert.IsFalse(keptResumed, "it waits for the answer");
+
+        Vector2 allow = DialogButton(true);
+        yield return waiter.StartCoroutine(Tap(allow.x, allow.y));
+        Assert.IsTrue(asked.isDone);
+        Assert.IsTrue(keptResumed, "the second went on with the answer");
+        Assert.IsFalse(stoppedResumed);
+    }
+
     static IEnumerator WaitFor(AsyncOperation operation, Action done)
     {
         yield return operation;

@@ -21,8 +21,8 @@ public class CoroutineTests
         return Journal.Events("FixedUpdate");
     }
 
-    [PlayTest(MaxFrames = 3)]
-    public IEnumerator NullAndZeroSecondsResumeAfterTheNextFramesUpdate()
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator NullZeroSecondsAndAnyOtherValueResumeAfterTheNextFramesUpdate()
     {
         yield return null;
         Journal.Write("Resumed");
@@ -30,9 +30,11 @@ public class CoroutineTests
         Journal.Write("Resumed");
         yield return new WaitForSeconds(0f);
         Journal.Write("Resumed");
+        yield return 7;
+        Journal.Write("Resumed");
 
         Assert.AreEqual(new[] {"Update", "Resumed", "LateUpdate", "Update", "Resumed", "LateUpdate", "Update",
-                               "Resumed"},
+                               "Resumed", "LateUpdate", "Update", "Resumed"},
                         Passes());
     }
 
@@ -122,6 +124,43 @@ public class CoroutineTests
                         Journal.Events("FixedUpdate", "Update", "LateUpdate"));
     }
 
+    // Stopping either side of a wait frees the waiting coroutine's enumerator, and with it what the enumerator holds.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator AStoppedWaitLetsGoOfTheWaitingEnumerator()
+    {
+        const int kWaits = 10;
+        var stoppedWaiting = (Waiter)Play.AddScript("Stopped waiting", typeof(Waiter));
+        var keptAwaited = (Waiter)Play.AddScript("Kept awaited", typeof(Waiter));
+        var keptWaiting = (Waiter)Play.AddScript("Kept waiting", typeof(Waiter));
+        var stoppedAwaited = (Waiter)Play.AddScript("Stopped awaited", typeof(Waiter));
+        WeakReference[] waiterStopped = StartHeldWaits(stoppedWaiting, keptAwaited, kWaits);
+        WeakReference[] awaitedStopped = StartHeldWaits(keptWaiting, stoppedAwaited, kWaits);
+        yield return null;
+        Play.SetActive(stoppedWaiting, false);
+        Play.SetActive(stoppedAwaited, false);
+        GC.Collect();
+        GC.WaitForPendingFinalizers();
+        GC.Collect();
+
+        // The collector scans the stack conservatively and may still see an object made last.
+        Assert.LessOrEqual(Array.FindAll(waiterStopped, w => w.IsAlive).Length, 1, "the waiting side stopped");
+        Assert.LessOrEqual(Array.FindAll(awaitedStopped, w => w.IsAlive).Length, 1, "the awaited side stopped");
+    }
+
+    // In a call of its own, so that no held object is left where the collector looks for live ones.
+    [MethodImpl(MethodImplOptions.NoInlining)]
+    static WeakReference[] StartHeldWaits(Waiter waiting, Waiter awaited, int count)
+    {
+        var held = new WeakReference[count];
+        for (int i = 0; i < count; ++i)
+        {
+            var thing = new object();
+            held[i] = new WeakReference(thing);
+            waiting.StartCoroutine(waiting.Hold(awaited.StartCoroutine(awaited.Beats(1000)), thing));
+        }
+        return held;
+    }
+
     static void Restart(MonoBehaviour behaviour)
     {
         Play.SetActive(behaviour, false);
@@ -150,12 +189,15 @@ public class CoroutineTests
         Assert.IsNotNull(named.StartCoroutine("Count", 2));
         Assert.IsNull(named.StartCoroutine("Once", 7), "A method that is no coroutine runs once");
         Assert.IsNotNull(named.StartCoroutine("Ticks"));
+        named.StartCoroutine(named.Count(3));
         yield return null;
         named.StopCoroutine("Count");
         yield return null;
 
         Assert.AreEqual(new[] {"Count 2", "Once 7", "Tick", "Count 2"},
-                        Journal.Events("FixedUpdate", "Update", "LateUpdate"));
+                        Journal.Events("FixedUpdate", "Update", "LateUpdate", "Count 3"));
+        Assert.AreEqual(3, Array.FindAll(Journal.Events(), e => e == "Count 3").Length,
+                        "the stop by name leaves one started from an enumerator");
     }
 
     // A number converts toward zero; what does not convert goes to the class library's binder, whose refusal is logged.
@@ -173,17 +215,24 @@ public class CoroutineTests
     }
 
     [PlayTest(MaxFrames = 4)]
+    // Thrown by the step or by the value it yields; a coroutine waiting for the one that threw never goes on.
     public IEnumerator AnExceptionEndsOnlyItsCoroutine()
     {
         Play.CaptureLog();
         var named = (Named)Play.AddScript("Named", typeof(Named));
-        named.StartCoroutine(named.Fails());
+        Coroutine failing = named.StartCoroutine(named.Fails());
+        named.StartCoroutine(new ThrowingCurrent());
         named.StartCoroutine(named.Count(1));
+        var waiter = (Waiter)Play.AddScript("Waiter", typeof(Waiter));
+        waiter.StartCoroutine(waiter.Wait(failing, "Failed waiter"));
         yield return null;
         yield return null;
 
         Assert.AreEqual(3, Array.FindAll(Journal.Events(), e => e == "Count 1").Length);
+        Assert.AreEqual(1, Array.FindAll(Journal.Events(), e => e == "Step").Length);
+        Assert.That(Journal.Events(), Has.None.EqualTo("Failed waiter resumed"));
         Assert.That(Play.LoggedMessages(), Has.Some.EqualTo("InvalidOperationException: off the chart"));
+        Assert.That(Play.LoggedMessages(), Has.Some.EqualTo("InvalidOperationException: no current"));
     }
 
     [PlayTest(MaxFrames = 4)]
@@ -273,11 +322,34 @@ public class Waiter : MonoBehaviour
         Journal.Write(name + " resumed");
     }
 
+    public IEnumerator Hold(Coroutine other, object held)
+    {
+        yield return other;
+        GC.KeepAlive(held);
+    }
+
     public IEnumerator Immediately()
     {
         Journal.Write("Ran");
         yield break;
     }
+}
+
+// Steps for ever, but has no current value to give.
+public class ThrowingCurrent : IEnumerator
+{
+    public bool MoveNext()
+    {
+        Journal.Write("Step");
+        return true;
+    }
+
+    public object Current
+    {
+        get { throw new InvalidOperationException("no current"); }
+    }
+
+    public void Reset() {}
 }
 
 public class Named : MonoBehaviour
