@@ -309,7 +309,9 @@ public class CardEffectTests : ScreenTest
         made.Add(material);
         var baseCard = new Texture2D(2, 2);
         made.Add(baseCard);
-        result.Setup(Make("Screen"), baseCard, new[] { material }, "wave", 3, 5, 12, 0.3f, 0.8f);
+        GameObject screen = Make("Screen");
+        result.Setup(screen, baseCard, new[] { material }, "wave", 3, 5, 12, 0.3f, 0.8f);
+        Assert.AreSame(screen, result.closeButton.messageTarget);
         Assert.AreSame(baseCard, result.baseRenderer.material.mainTexture);
         Assert.AreEqual(1, result.effectRoot.GetComponent<CardPageViewer>().seekTrigger);
         Assert.AreSame(material, result.materialSlots[0].texture);
@@ -317,6 +319,7 @@ public class CardEffectTests : ScreenTest
         Assert.IsFalse(newLevel.activeSelf);
         Assert.IsFalse(result.bonusLabel.gameObject.activeSelf);
         Assert.IsFalse(result.revealObject.gameObject.activeSelf);
+        Assert.IsFalse(result.closeButton.gameObject.activeSelf);
         Assert.AreEqual("3", result.levelLabel.text);
         Assert.AreEqual("3", result.levelBeforeLabel.text);
         Assert.AreEqual("wave", result.groupLabel.text);
