@@ -89,7 +89,9 @@ public class CardEffectTests : ScreenTest
         reveal.viewer = viewer;
         GameObject screen = Make("Screen");
         reveal.closeButton = Make("Close").AddComponent<UIMessageTrigger>();
-        reveal.Setup(screen, viewer.pictures, new[] { 2, 3 });
+        Texture2D[] cards = viewer.pictures;
+        viewer.pictures = null;
+        reveal.Setup(screen, cards, new[] { 2, 3 });
         Assert.AreSame(screen, reveal.closeButton.messageTarget);
         yield return null;
         Assert.IsTrue(next.activeSelf, "several pictures: the next control");
@@ -105,8 +107,10 @@ public class CardEffectTests : ScreenTest
         Assert.AreEqual("o---", Marks(viewer), "no entry for the page: mark 0");
         Assert.AreSame(viewer.pictures[2], viewer.pictureRenderer.material.mainTexture);
         viewer.pageMarkIndex = new[] { 0, 0, 0, 9 };
+        viewer.pictures[3] = null;
         viewer.NextPage();
         Assert.AreEqual("o---", Marks(viewer), "an index past the marks changes nothing");
+        Assert.AreSame(viewer.pictures[2], viewer.pictureRenderer.material.mainTexture, "no picture: the last stays");
         Assert.IsTrue(viewer.IsLastPage());
         viewer.autoAdvance = true;
         viewer.OnPageShown();
@@ -156,6 +160,119 @@ public class CardEffectTests : ScreenTest
         Assert.AreEqual("0.4/0.0 0.4/0.0 ", times(), "the second a frame later");
     }
 
+    // At start the end controls are hidden, and the next control shows only for two pages or more turned by hand.
+    [TestCase(1, false, false)]
+    [TestCase(2, false, true)]
+    [TestCase(3, true, false)]
+    public void AtStartTheNextControlShowsOnlyForSeveralPagesTurnedByHand(int pictureCount, bool autoAdvance,
+                                                                          bool nextShown)
+    {
+        GameObject next;
+        GameObject end;
+        CardPageViewer viewer = MakeViewer(pictureCount, 0, out next, out end);
+        viewer.autoAdvance = autoAdvance;
+        next.SetActive(!nextShown);
+        viewer.SendMessage("Start", null);
+        Assert.AreEqual(nextShown, next.activeSelf);
+        Assert.IsFalse(end.activeSelf);
+    }
+
+    // A page's mark index outside the marks, on either side, leaves every mark as it was.
+    [TestCase(-1)]
+    [TestCase(4)]
+    [TestCase(9)]
+    public void AMarkIndexOutsideTheMarksLeavesThem(int markIndex)
+    {
+        GameObject next;
+        GameObject end;
+        CardPageViewer viewer = MakeViewer(1, 4, out next, out end);
+        viewer.pageMarks[1].gameObject.SetActive(false);
+        viewer.pageMarkIndex = new[] { markIndex };
+        viewer.NextPage();
+        Assert.AreEqual("o-oo", Marks(viewer));
+    }
+
+    // What each step of a page leaves of the controls, whatever the last page or the prefab left shown: a new page
+    // hides both; a page shown offers the next one or, the last, the end controls alone.
+    [TestCase("NextPage", 0, true, true, false, false)]
+    [TestCase("OnPageShown", 0, false, false, true, false)]
+    [TestCase("OnPageShown", 1, true, false, false, true)]
+    [TestCase("ContinueOrFinish", 1, false, false, false, true)]
+    public void EachPageStepLeavesTheControlsItSays(string step, int page, bool nextBefore, bool endBefore, bool nextAfter,
+                                                     bool endAfter)
+    {
+        GameObject next;
+        GameObject end;
+        CardPageViewer viewer = MakeViewer(2, 0, out next, out end);
+        viewer.pageIndex = page;
+        next.SetActive(nextBefore);
+        end.SetActive(endBefore);
+        viewer.SendMessage(step, null);
+        Assert.AreEqual(nextAfter, next.activeSelf, "next");
+        Assert.AreEqual(endAfter, end.activeSelf, "end");
+    }
+
+    // The effect's animation events act on the viewer's own animation: a clip played by name, that clip or every clip
+    // rewound, the animation stopped; the next control rewinds and replays the page animations; the page sound
+    // starts again from its beginning.
+    [PlayTest(MaxFrames = 60)]
+    public IEnumerator TheEventsPlayRewindAndStopTheAnimationsAndRestartTheSound()
+    {
+        GameObject page = Make("Page");
+        Animation own = AddAnimation(page, "turn", "spin");
+        var viewer = page.AddComponent<CardPageViewer>();
+        System.Func<string> times = () => own["turn"].time.ToString("0.0") + "/" + own["spin"].time.ToString("0.0");
+        viewer.PlayClip("turn");
+        Assert.IsTrue(own.IsPlaying("turn"));
+        Assert.IsFalse(own.IsPlaying("spin"), "the clip named, not the default");
+        own["turn"].time = 0.5f;
+        own["spin"].time = 0.5f;
+        viewer.RewindClip("turn");
+        Assert.AreEqual("0.0/0.5", times(), "that clip only");
+        viewer.RewindAnimation();
+        Assert.AreEqual("0.0/0.0", times(), "every clip");
+        viewer.StopAnimation();
+        Assert.IsFalse(own.isPlaying);
+
+        Animation replayed = AddAnimation(Make("Replayed"), "page");
+        viewer.replayAnimations = new[] { replayed };
+        viewer.pictures = new Texture2D[2];
+        viewer.pageIndex = 0;
+        replayed["page"].time = 1.5f;
+        viewer.ContinueOrFinish();
+        Assert.IsTrue(replayed.IsPlaying("page"), "replayed for the next page");
+        Assert.AreEqual(0f, replayed["page"].time, 1e-4f, "from its start");
+
+        var sound = page.AddComponent<AudioSource>();
+        sound.clip = AudioClip.Create("Page", 44100 * 20, 1, 44100, false, false);
+        made.Add(sound.clip);
+        viewer.sound = sound;
+        viewer.PlaySound();
+        Assert.IsTrue(sound.isPlaying);
+        for (int frame = 0; frame < 50 && sound.timeSamples < 441; ++frame)
+            yield return null;
+        int heard = sound.timeSamples;
+        Assert.GreaterOrEqual(heard, 441);
+        viewer.PlaySound();
+        Assert.IsTrue(sound.isPlaying);
+        Assert.Less(sound.timeSamples, heard, "again from its start");
+    }
+
+    Animation AddAnimation(GameObject where, params string[] clipNames)
+    {
+        var animation = (Animation)where.AddComponent(typeof(Animation));
+        foreach (string name in clipNames)
+        {
+            var clip = new AnimationClip();
+            made.Add(clip);
+            clip.name = name;
+            clip.SetCurve("", typeof(Transform), "localPosition.x", AnimationCurve.Linear(0f, 0f, 2f, 1f));
+            animation.AddClip(clip, name);
+            animation.clip = clip;
+        }
+        return animation;
+    }
+
     EnhanceResultEffect MakeResult(out GameObject newLevel)
     {
         GameObject root = Make("Result");
@@ -172,6 +289,13 @@ public class CardEffectTests : ScreenTest
         result.bonusLabel = Make("Bonus").AddComponent<UITextWidget>();
         result.progressSlider = Make("Progress").AddComponent<UIValueSlider>();
         result.materialSlots = new[] { Make("M0").AddComponent<UITextureWidget>(), Make("M1").AddComponent<UITextureWidget>() };
+        result.groupLabel = Make("Group").AddComponent<UITextWidget>();
+        result.revealObject = Make("Reveal").transform;
+        GameObject face = GameObject.CreatePrimitive(PrimitiveType.Quad);
+        made.Add(face);
+        result.baseRenderer = face.renderer;
+        result.baseRenderer.material = new Material(Shader.Find("Widgets/Unlit Colored"));
+        made.Add(result.baseRenderer.material);
         return result;
     }
 
@@ -183,13 +307,23 @@ public class CardEffectTests : ScreenTest
         EnhanceResultEffect result = MakeResult(out newLevel);
         var material = new Texture2D(2, 2);
         made.Add(material);
-        result.Setup(Make("Screen"), null, new[] { material }, "wave", 3, 5, 12, 0.3f, 0.8f);
+        var baseCard = new Texture2D(2, 2);
+        made.Add(baseCard);
+        GameObject screen = Make("Screen");
+        result.Setup(screen, baseCard, new[] { material }, "wave", 3, 5, 12, 0.3f, 0.8f);
+        Assert.AreSame(screen, result.closeButton.messageTarget);
+        Assert.AreSame(baseCard, result.baseRenderer.material.mainTexture);
         Assert.AreEqual(1, result.effectRoot.GetComponent<CardPageViewer>().seekTrigger);
         Assert.AreSame(material, result.materialSlots[0].texture);
         Assert.IsFalse(result.materialSlots[1].gameObject.activeSelf, "no second material");
         Assert.IsFalse(newLevel.activeSelf);
         Assert.IsFalse(result.bonusLabel.gameObject.activeSelf);
+        Assert.IsFalse(result.revealObject.gameObject.activeSelf);
+        Assert.IsFalse(result.closeButton.gameObject.activeSelf);
         Assert.AreEqual("3", result.levelLabel.text);
+        Assert.AreEqual("3", result.levelBeforeLabel.text);
+        Assert.AreEqual("wave", result.groupLabel.text);
+        Assert.AreEqual("80", result.percentLabel.text);
         Assert.AreEqual("5", result.newLevelLabel.text);
         Assert.AreEqual("12", result.bonusLabel.text);
 
@@ -224,6 +358,7 @@ public class CardEffectTests : ScreenTest
         Assert.IsTrue(newLevel.activeSelf);
         Assert.IsTrue(result.closeButton.gameObject.activeSelf);
         Assert.IsTrue(result.bonusLabel.gameObject.activeSelf);
+        Assert.IsTrue(result.revealObject.gameObject.activeSelf);
     }
 
     // No level gained and no progress beyond the start: the first step shows the start and already finishes. A full
@@ -244,6 +379,65 @@ public class CardEffectTests : ScreenTest
         Assert.IsTrue(result.finished);
         Assert.AreEqual(shown, result.progressSlider.value, 1e-4f);
         Assert.IsTrue(newLevel.activeSelf);
+    }
+
+    // The gauge step by step, each step forced by its interval: the level and the percent after Setup, then after
+    // each step, "!" where it finishes. A level gained past the target stops at the target level and progress.
+    [TestCase(3, 3, 0.9f, 0.95f, "3:90 3:90 3:95!")]
+    [TestCase(3, 4, 0.8f, 0.1f, "3:80 3:80 3:90 4:+ 4:10!")]
+    [TestCase(1, 1, 0.25f, 0.4f, "1:25 1:25 1:35 1:40!")]
+    public void TheGaugeStepsATenthAtATimeAndStopsAtTheTarget(int before, int after, float progressBefore,
+                                                              float newProgress, string steps)
+    {
+        GameObject newLevel;
+        EnhanceResultEffect result = MakeResult(out newLevel);
+        System.Func<string> shown = () => result.levelLabel.text + ":" +
+                                          (result.percentLabel.text == LanguageTable.Localize(CardTexts.LevelUpKey)
+                                               ? "+"
+                                               : result.percentLabel.text) +
+                                          (result.finished ? "!" : "");
+        result.Setup(Make("Screen"), null, null, "leaf", before, after, 0, newProgress, progressBefore);
+        var seen = new List<string> { shown() };
+        for (int step = 0; step < 30 && !result.finished; ++step)
+        {
+            result.elapsed = result.stepInterval;
+            result.SendMessage("Update", null);
+            seen.Add(shown());
+        }
+        Assert.AreEqual(steps, string.Join(" ", seen.ToArray()));
+    }
+
+    // The gauge waits while the effect's own animation plays, and starts once it has stopped.
+    [Test]
+    public void TheGaugeWaitsForTheEffectsAnimation()
+    {
+        GameObject newLevel;
+        EnhanceResultEffect result = MakeResult(out newLevel);
+        Animation show = AddAnimation(result.effectRoot, "show");
+        result.Setup(Make("Screen"), null, null, "leaf", 2, 2, 0, 0.5f, 0.5f);
+        show.Play("show");
+        result.elapsed = 1f;
+        result.SendMessage("Update", null);
+        Assert.IsFalse(result.finished, "waits while it plays");
+        show.Stop();
+        result.SendMessage("Update", null);
+        Assert.IsTrue(result.finished);
+    }
+
+    // A step comes once 0.05 s have passed since the last one, and the wait starts again from it.
+    [Test]
+    public void AStepComesATwentiethOfASecondAfterTheLast()
+    {
+        GameObject newLevel;
+        EnhanceResultEffect result = MakeResult(out newLevel);
+        result.Setup(Make("Screen"), null, null, "leaf", 1, 1, 0, 0.4f, 0.25f);
+        for (int step = 0; step < 2; ++step)
+        {
+            result.elapsed = 0.06f;
+            result.SendMessage("Update", null);
+            Assert.AreEqual(0f, result.elapsed, "the wait starts again");
+        }
+        Assert.AreEqual("35", result.percentLabel.text);
     }
 }
 }
