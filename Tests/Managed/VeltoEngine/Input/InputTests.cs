@@ -40,6 +40,7 @@ public class InputTests
         Assert.AreEqual(TouchPhase.Stationary, Input.GetTouch(0).phase);
         Assert.AreEqual(TouchPhase.Moved, Input.GetTouch(1).phase);
         Assert.AreEqual(20.0f, Input.GetTouch(1).deltaPosition.x);
+        Assert.AreNotEqual(Input.GetTouch(0).fingerId, Input.GetTouch(1).fingerId, "each finger its own identifier");
         Device.Touch(1, TouchPhase.Ended, 10, 10);
         Device.Touch(2, TouchPhase.Ended, 70, 10);
         yield return null;
