@@ -125,6 +125,9 @@ public class InputTests
         keyboard.active = true;
         Device.Type("kept");
         Assert.AreEqual("kept", keyboard.text);
+        keyboard.text = "set";
+        Device.Type("!");
+        Assert.AreEqual("set!", keyboard.text, "a script's text replaces the typed one");
         keyboard.Destroy();
     }
 }
