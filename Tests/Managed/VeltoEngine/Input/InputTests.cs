@@ -27,6 +27,21 @@ public class InputTests
         Assert.AreEqual(0, Input.touchCount);
     }
 
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator ATouchTheDeviceCancelsIsSeenCancelledOnceAndThenGone()
+    {
+        Device.Touch(6, TouchPhase.Began, 30, 40);
+        yield return null;
+        Device.Touch(6, TouchPhase.Canceled, 30, 40);
+        yield return null;
+
+        Assert.AreEqual(1, Input.touchCount);
+        Assert.AreEqual(TouchPhase.Canceled, Input.GetTouch(0).phase);
+        yield return null;
+
+        Assert.AreEqual(0, Input.touchCount);
+    }
+
     [PlayTest(MaxFrames = 3)]
     public IEnumerator TwoFingersMoveApart()
     {
