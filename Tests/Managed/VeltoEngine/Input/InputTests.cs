@@ -27,6 +27,21 @@ public class InputTests
         Assert.AreEqual(0, Input.touchCount);
     }
 
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator ATouchTheDeviceCancelsIsSeenCancelledOnceAndThenGone()
+    {
+        Device.Touch(6, TouchPhase.Began, 30, 40);
+        yield return null;
+        Device.Touch(6, TouchPhase.Canceled, 30, 40);
+        yield return null;
+
+        Assert.AreEqual(1, Input.touchCount);
+        Assert.AreEqual(TouchPhase.Canceled, Input.GetTouch(0).phase);
+        yield return null;
+
+        Assert.AreEqual(0, Input.touchCount);
+    }
+
     [PlayTest(MaxFrames = 3)]
     public IEnumerator TwoFingersMoveApart()
     {
@@ -40,6 +55,7 @@ public class InputTests
         Assert.AreEqual(TouchPhase.Stationary, Input.GetTouch(0).phase);
         Assert.AreEqual(TouchPhase.Moved, Input.GetTouch(1).phase);
         Assert.AreEqual(20.0f, Input.GetTouch(1).deltaPosition.x);
+        Assert.AreNotEqual(Input.GetTouch(0).fingerId, Input.GetTouch(1).fingerId, "each finger its own identifier");
         Device.Touch(1, TouchPhase.Ended, 10, 10);
         Device.Touch(2, TouchPhase.Ended, 70, 10);
         yield return null;
@@ -124,6 +140,9 @@ public class InputTests
         keyboard.active = true;
         Device.Type("kept");
         Assert.AreEqual("kept", keyboard.text);
+        keyboard.text = "set";
+        Device.Type("!");
+        Assert.AreEqual("set!", keyboard.text, "a script's text replaces the typed one");
         keyboard.Destroy();
     }
 }

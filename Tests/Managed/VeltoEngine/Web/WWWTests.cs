@@ -67,22 +67,27 @@ public class WWWTests
     }
 
     [PlayTest(MaxFrames = NetworkFrames)]
-    public IEnumerator AQuotedCharsetFollowedByAnotherParameterNamesTheEncoding()
+    public IEnumerator ACharsetParameterNamesTheEncodingWhateverItsCaseAndQuotes()
     {
         WebServer.Serve("/latin", new byte[] {0x63, 0x61, 0x66, 0xE9}, "text/plain; charset=\"iso-8859-1\"; format=flowed",
                         1, 0);
         WebServer.Serve("/unknown", new byte[] {0xC3, 0xA9}, "text/plain; charset=klingon", 1, 0);
+        WebServer.Serve("/shouted", new byte[] {0x63, 0x61, 0x66, 0xE9}, "text/plain; CHARSET='iso-8859-1'", 1, 0);
         var latin = new WWW(root + "/latin");
         var unknown = new WWW(root + "/unknown");
+        var shouted = new WWW(root + "/shouted");
         yield return latin;
         yield return unknown;
+        yield return shouted;
 
         Assert.AreEqual("caf\u00e9", latin.text);
+        Assert.AreEqual("caf\u00e9", shouted.text, "an upper-case parameter name and a single-quoted value");
         Play.CaptureLog();
         Assert.AreEqual("\u00e9", unknown.text);
         CollectionAssert.Contains(Play.LoggedMessages(), "Unsupported encoding: 'klingon'");
         latin.Dispose();
         unknown.Dispose();
+        shouted.Dispose();
     }
 
     [PlayTest(MaxFrames = NetworkFrames)]
@@ -103,8 +108,9 @@ public class WWWTests
         WebServer.Serve("/song", new byte[4000], "application/octet-stream", 4, 40);
         var request = new WWW(root + "/song");
         Assert.AreEqual(0, request.bytes.Length);
-        Assert.Throws<VeltoException>(() => { string ignored = request.text; });
-        Assert.Throws<VeltoException>(() => { var ignored = request.responseHeaders; });
+        var early = Assert.Throws<VeltoException>(() => { string ignored = request.text; });
+        var earlyHeaders = Assert.Throws<VeltoException>(() => { var ignored = request.responseHeaders; });
+        Assert.AreNotEqual(earlyHeaders.Message, early.Message, "each says which read came too early");
         int frames = 0;
         float last = 0.0f;
         int changes = 0;
