@@ -362,10 +362,12 @@ int EvaluateSource(duk_context* context)
     return duk_peval(context);
 }
 
+// The whole text, NUL bytes included: a script's string may hold them anywhere.
 std::string TextAt(duk_context* context, duk_idx_t index)
 {
-    const char* text = duk_safe_to_string(context, index);
-    return text != nullptr ? text : "";
+    duk_size_t length = 0;
+    const char* text = duk_safe_to_lstring(context, index, &length);
+    return text != nullptr ? std::string(text, length) : std::string();
 }
 } // namespace
 
@@ -549,8 +551,11 @@ bool PageScript::Evaluate(std::string_view source, std::string* result, std::str
             *error = TextAt(m_Context, -1);
             duk_pop(m_Context);
         }
-        else
+        // An error without a message, or an empty string thrown, still says that the script failed and with what.
+        if (!duk_is_error(m_Context, -1) || error->empty())
             *error = TextAt(m_Context, -1);
+        if (error->empty())
+            *error = "the script threw an empty text";
     }
     if (succeeded && result != nullptr)
         *result = TextAt(m_Context, -1);

@@ -68,6 +68,22 @@ TEST(PageScript, DatesKeepTheirBehaviour)
         EXPECT_EQ(RunInPage(source), expected) << source;
 }
 
+// A script that fails always says why: an error's message whole, NUL bytes and all; an error with no message by its
+// name; an empty text thrown as such.
+TEST(PageScript, AFailedScriptAlwaysSaysWhy)
+{
+    using namespace std::string_literals;
+    const std::pair<const char*, std::string> cases[] = {
+        {"throw new Error('stop here')", "failed: stop here"},
+        {"throw new Error('\\0\\0stop ' + 10)", "failed: \0\0stop 10"s},
+        {"throw new TypeError('')", "failed: TypeError"},
+        {"throw 'own'", "failed: own"},
+        {"throw ''", "failed: the script threw an empty text"},
+    };
+    for (const auto& [source, expected] : cases)
+        EXPECT_EQ(RunInPage(source), expected) << source;
+}
+
 // The page's own code that a date calls (a conversion, a replaced method) is stopped by the budget like any other.
 TEST(PageScript, ThePagesOwnCodeInsideADateIsStoppedByTheBudget)
 {
