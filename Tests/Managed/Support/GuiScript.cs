@@ -18,7 +18,31 @@ public class GuiScript : MonoBehaviour
         return script;
     }
 
+    // Paints the whole test screen black behind every other GUI script, for a test that reads the screen back:
+    // nothing else clears it. The texture goes with the script.
+    public static GuiScript AddBlackGround()
+    {
+        var black = new Texture2D(2, 2);
+        for (int i = 0; i < 4; ++i)
+            black.SetPixel(i % 2, i / 2, Color.black);
+        black.Apply();
+        GuiScript script = Add(() =>
+        {
+            GUI.depth = 10;
+            GUI.DrawTexture(new Rect(0, 0, 540, 960), black);
+        });
+        script.ground = black;
+        return script;
+    }
+
+    private Texture2D ground;
     private static int s_RepaintedFrame = -1;
+
+    private void OnDestroy()
+    {
+        if (ground != null)
+            VeltoEngine.Object.Destroy(ground);
+    }
 
     private void LateUpdate()
     {

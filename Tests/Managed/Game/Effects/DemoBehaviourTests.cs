@@ -92,20 +92,12 @@ public class DemoBehaviourTests
     }
 
     // Each demo's caption is drawn in the top rows from its own left edge: read back from the screen, y from the top,
-    // the text starts just right of that edge and stays within the caption's 25 rows. Nothing else clears the screen,
-    // so a GUI script behind the demos paints it black first.
+    // the text starts just right of that edge and stays within the caption's 25 rows, over a black ground.
     [PlayTest(MaxFrames = 12)]
     public IEnumerator EachDemoDrawsItsCaptionAtItsPlace()
     {
         OffscreenDevice.Open(540, 960);
-        var black = new Texture2D(2, 2);
-        for (int i = 0; i < 4; ++i)
-            black.SetPixel(i % 2, i / 2, Color.black);
-        black.Apply();
-        GuiScript gui = GuiScript.Add(() => {
-            GUI.depth = 10;
-            GUI.DrawTexture(new Rect(0, 0, 540, 960), black);
-        });
+        GuiScript gui = GuiScript.AddBlackGround();
         GameObject demo = null;
         var cases = new object[][] {
             new object[] { typeof(CollisionDemo), 200 },
@@ -148,7 +140,6 @@ public class DemoBehaviourTests
             if (demo != null)
                 Object.Destroy(demo);
             Play.DestroyGameObject(gui);
-            Object.DestroyImmediate(black);
             OffscreenDevice.Close();
         }
     }

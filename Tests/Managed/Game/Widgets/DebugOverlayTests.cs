@@ -41,15 +41,7 @@ public class DebugOverlayTests
     public IEnumerator TheOverlayListsItsLinesFromTheTopOldestFirst()
     {
         OffscreenDevice.Open(540, 960);
-        var black = new Texture2D(2, 2);
-        for (int i = 0; i < 4; ++i)
-            black.SetPixel(i % 2, i / 2, Color.black);
-        black.Apply();
-        GuiScript gui = GuiScript.Add(() =>
-        {
-            GUI.depth = 10;
-            GUI.DrawTexture(new Rect(0, 0, 540, 960), black);
-        });
+        GuiScript gui = GuiScript.AddBlackGround();
         try
         {
             UIDebugOverlay.overlayLines.Clear();
@@ -86,7 +78,6 @@ public class DebugOverlayTests
         finally
         {
             Play.DestroyGameObject(gui);
-            Object.DestroyImmediate(black);
             OffscreenDevice.Close();
         }
     }

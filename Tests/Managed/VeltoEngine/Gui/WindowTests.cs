@@ -674,8 +674,8 @@ public class WindowTests
     }
 
     // A window's frame takes the GUI colour and enabled flag in force where it is declared, not those the script
-    // leaves behind, and is drawn on while the window has the focus; its contents start from white and enabled again. Read back from the screen: the skin's title
-    // bar at (200, 108), the contents at (170, 170).
+    // leaves behind, and is drawn on while the window has the focus; its contents start from white and enabled again.
+    // Read back from the screen: the skin's title bar at (200, 108), the contents at (170, 170).
     [PlayTest(MaxFrames = 10)]
     public IEnumerator TheFrameTakesTheColoursOfItsDeclarationAndTheContentsStartWhite()
     {
