@@ -30,6 +30,7 @@ public:
         FFmpegLibrary& calls = m_Calls;
         Find(utility, "av_log_set_level", calls.av_log_set_level);
         Find(utility, "av_strerror", calls.av_strerror);
+        Find(utility, "av_cpu_max_align", calls.av_cpu_max_align);
         Find(utility, "av_channel_layout_default", calls.av_channel_layout_default);
         Find(utility, "av_frame_alloc", calls.av_frame_alloc);
         Find(utility, "av_frame_free", calls.av_frame_free);

@@ -9,6 +9,7 @@ extern "C"
 {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/cpu.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -17,6 +18,7 @@ struct FFmpegLibrary
 {
     decltype(&::av_log_set_level) av_log_set_level;
     decltype(&::av_strerror) av_strerror;
+    decltype(&::av_cpu_max_align) av_cpu_max_align;
     decltype(&::av_channel_layout_default) av_channel_layout_default;
     decltype(&::av_frame_alloc) av_frame_alloc;
     decltype(&::av_frame_free) av_frame_free;

@@ -133,7 +133,10 @@ std::optional<MovieFrame> MovieReader::ReadFrame()
     auto pixels = std::make_shared<PixelBuffer>();
     pixels->width = frame.width;
     pixels->height = frame.height;
-    pixels->bytesPerRow = frame.width * 4;
+    // The scaler stores whole vector registers, so it writes each row on to the next multiple of the processor's
+    // widest store, past the row's last pixel: rows that long keep the last row's stores inside the buffer.
+    const int storeSize = static_cast<int>(av.av_cpu_max_align());
+    pixels->bytesPerRow = (frame.width * 4 + storeSize - 1) / storeSize * storeSize;
     pixels->bytes.resize(static_cast<std::size_t>(pixels->bytesPerRow) * static_cast<std::size_t>(frame.height));
     std::uint8_t* planes[4] = {pixels->bytes.data(), nullptr, nullptr, nullptr};
     int strides[4] = {pixels->bytesPerRow, 0, 0, 0};
