@@ -203,10 +203,14 @@ TEST_F(ProceduralTextureTest, ATextureThatShowsGeneratedPixelsKeepsThemWhenItIsL
     ProceduralTexture& texture = MakeTexture(21);
     Output generated = MakeOutput(2, 2, 1, {kGreen});
     texture.UploadGeneratedTexture(generated.output);
-    texture.SetBakedData(Bytes(16, 0x80), {2, 2, 1, kTexFormatRGBA32});
+    texture.SetBakedData(MakeOutput(2, 2, 1, {kRed}).pixels, {2, 2, 1, kTexFormatRGBA32});
     texture.OnLoaded(LoadMode::FromFile);
     EXPECT_EQ(texture.GetUploadState(), ProceduralTexture::kUploadGenerated);
     EXPECT_TRUE(IsNearColor(DrawAndRead(texture), kGreen));
+    // Textures reloaded on the device show the baked pixels the texture still holds.
+    texture.UploadToDevice();
+    EXPECT_EQ(texture.GetUploadState(), ProceduralTexture::kUploadBaked);
+    EXPECT_TRUE(IsNearColor(DrawAndRead(texture), kRed));
 
     // Invalidated, the next generated upload of the same layout makes new storage.
     texture.InvalidateUploadedParameters();
