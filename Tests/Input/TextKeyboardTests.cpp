@@ -93,6 +93,23 @@ TEST_F(TextKeyboardTests, ASecondKeyboardClosesTheFirst)
     EXPECT_EQ(first.GetText(), "one");
     EXPECT_EQ(second.GetText(), "two!");
     EXPECT_THAT(s_Shown, ElementsAre(true, false, true));
+
+    // Closing the one that is no longer shown leaves the shown one as it is.
+    first.Hide();
+    EXPECT_EQ(TextKeyboard::GetActive(), &second);
+    EXPECT_THAT(s_Shown, ElementsAre(true, false, true));
+}
+
+// Return in a multi-line entry starts a new line and leaves the entry open.
+TEST_F(TextKeyboardTests, ReturnInAMultiLineEntryAddsALineBreak)
+{
+    TextKeyboard keyboard("", {.multiline = true});
+    keyboard.Show("one");
+    TextKeyboard::ReceiveKey(DeviceKey::Return);
+    TextKeyboard::ReceiveText("two");
+    EXPECT_EQ(keyboard.GetText(), "one\ntwo");
+    EXPECT_FALSE(keyboard.IsDone());
+    EXPECT_TRUE(keyboard.IsActive());
 }
 
 // What the scripts never finalised goes at shutdown: the one handed over once, the shown one closed first.
@@ -104,6 +121,19 @@ TEST_F(TextKeyboardTests, ShutdownDestroysTheKeyboardsLeftAliveOnce)
     EXPECT_EQ(TextKeyboard::GetActive(), nullptr);
     EXPECT_THAT(s_Shown, ElementsAre(true, false));
     TextKeyboard::DestroyAll();
+    TextKeyboard::ReleaseDestroyed();
+    EXPECT_THAT(s_Shown, ElementsAre(true, false));
+}
+
+// One handed over from another thread goes at the next frame's release, closing its entry if it is shown.
+TEST_F(TextKeyboardTests, AKeyboardHandedOverIsDestroyedAtTheNextRelease)
+{
+    TextKeyboard* keyboard = TextKeyboard::Create("", {});
+    keyboard->Show("");
+    TextKeyboard::DestroyLater(keyboard);
+    EXPECT_EQ(TextKeyboard::GetActive(), keyboard);
+    TextKeyboard::ReleaseDestroyed();
+    EXPECT_EQ(TextKeyboard::GetActive(), nullptr);
     EXPECT_THAT(s_Shown, ElementsAre(true, false));
 }
 } // namespace

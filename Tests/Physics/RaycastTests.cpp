@@ -108,7 +108,10 @@ TEST_F(RaycastTest, LayerMasksTriggersAndInactiveCollidersDecideWhatIsSeen)
 
     box.SetEnabled(false);
     EXPECT_FALSE(m_Manager->RaycastAny(IntoScreen(0.0f, 0.0f), kInfinity, ~0u));
+    box.GetGameObject()->GetTransform()->SetPosition({3.0f, 4.0f, 5.0f});
+    EXPECT_EQ(box.GetBounds().center, Vector3f(3.0f, 4.0f, 5.0f));
     EXPECT_EQ(box.GetBounds().extent, Vector3f::kZero);
+    box.GetGameObject()->GetTransform()->SetPosition(Vector3f::kZero);
     box.SetEnabled(true);
     EXPECT_TRUE(m_Manager->RaycastAny(IntoScreen(0.0f, 0.0f), kInfinity, ~0u));
 
@@ -118,6 +121,11 @@ TEST_F(RaycastTest, LayerMasksTriggersAndInactiveCollidersDecideWhatIsSeen)
     m_Manager->SetRaycastsHitTriggers(true);
     EXPECT_FALSE(m_Manager->RaycastAny(IntoScreen(0.0f, 0.0f), kInfinity, ~0u));
     box.SetIsTrigger(true);
+    EXPECT_TRUE(m_Manager->RaycastAny(IntoScreen(0.0f, 0.0f), kInfinity, ~0u));
+    // A solid box told it is solid again stays in sight, whatever the setting for triggers.
+    box.SetIsTrigger(false);
+    m_Manager->SetRaycastsHitTriggers(false);
+    box.SetIsTrigger(false);
     EXPECT_TRUE(m_Manager->RaycastAny(IntoScreen(0.0f, 0.0f), kInfinity, ~0u));
 
     box.GetGameObject()->Deactivate(DeactivateMode::Normal);
@@ -177,6 +185,74 @@ TEST_F(RaycastTest, ANonFiniteSizeMakesNoShape)
     gameObject.SendMessageToComponents(Messages::kForceRecreateCollider);
     EXPECT_FALSE(box->HasShape());
     EXPECT_EQ(log.Errors().size(), 2u);
+}
+
+// Enabling what is enabled, or asking a disabled or inactive collider to be built anew, changes nothing in the world.
+TEST_F(RaycastTest, OnlyAnEnabledColliderOnAnActiveGameObjectEntersTheWorld)
+{
+    BoxCollider& first = MakeBox("First", {0.0f, 0.0f, 0.0f}, Vector3f::kOne);
+    BoxCollider& second = MakeBox("Second", {5.0f, 0.0f, 0.0f}, Vector3f::kOne);
+    first.SetEnabled(true);
+    EXPECT_THAT(Collider::GetWorldColliders(), testing::ElementsAre(&first, &second));
+
+    first.SetEnabled(false);
+    first.GetGameObject()->SendMessageToComponents(Messages::kForceRecreateCollider);
+    EXPECT_FALSE(first.HasShape());
+
+    GameObject& inactive = *second.GetGameObject();
+    inactive.Deactivate(DeactivateMode::Normal);
+    second.SetEnabled(false);
+    second.SetEnabled(true);
+    EXPECT_FALSE(second.HasShape());
+
+    // A material given while the collider is out of the world is the one its shape takes when it comes in.
+    auto* material = static_cast<PhysicMaterial*>(CreateObjectFromClassID(ClassID::PhysicMaterial));
+    material->SetBounciness(1.0f);
+    second.SetMaterial(PPtr<PhysicMaterial>(material));
+    inactive.Activate();
+    ASSERT_TRUE(second.HasShape());
+    EXPECT_EQ(second.GetMaterialIndex(), material->GetKitMaterialIndex());
+    EXPECT_NE(second.GetMaterialIndex(), PhysicsManager::kDefaultMaterialIndex);
+
+    // A shape made while raycasts hit triggers is seen as a trigger.
+    m_Manager->SetRaycastsHitTriggers(true);
+    second.SetIsTrigger(true);
+    EXPECT_FALSE(second.IsHiddenFromRaycasts());
+}
+
+// A collider in the world that loads stored values takes their material at once, and leaves the world when they
+// say it is disabled.
+TEST_F(RaycastTest, AColliderLoadedIntoTheWorldTakesItsStoredMaterialAndEnabledFlag)
+{
+    const auto store = [](Collider& collider) {
+        dynamic_array<std::uint8_t> buffer;
+        MemoryCacheWriter sink(buffer);
+        BinaryWriteTransfer writer(sink, kNoTransferFlags);
+        collider.TransferWrite(writer);
+        writer.FinishWriting();
+        return Bytes(buffer.begin(), buffer.end());
+    };
+    const auto load = [](Collider& collider, const Bytes& stored) {
+        MemoryCacheReader source(stored);
+        BinaryReadTransfer reader(source, 0, stored.size(), kNoTransferFlags);
+        collider.TransferRead(reader);
+        reader.End();
+        collider.OnLoaded(LoadMode::FromFile);
+    };
+    auto* material = static_cast<PhysicMaterial*>(CreateObjectFromClassID(ClassID::PhysicMaterial));
+    BoxCollider& bouncy = MakeBox("Bouncy", {20.0f, 0.0f, 0.0f}, Vector3f::kOne);
+    bouncy.SetMaterial(PPtr<PhysicMaterial>(material));
+    BoxCollider& disabled = MakeBox("Disabled", {20.0f, 0.0f, 0.0f}, Vector3f::kOne);
+    disabled.SetEnabled(false);
+
+    BoxCollider& box = MakeBox("Box", {0.0f, 0.0f, 0.0f}, Vector3f::kOne);
+    ASSERT_EQ(box.GetMaterialIndex(), PhysicsManager::kDefaultMaterialIndex);
+    load(box, store(bouncy));
+    ASSERT_TRUE(box.HasShape());
+    EXPECT_EQ(box.GetMaterialIndex(), material->GetKitMaterialIndex());
+    load(box, store(disabled));
+    EXPECT_FALSE(box.HasShape());
+    EXPECT_FALSE(m_Manager->RaycastAny(IntoScreen(0.0f, 0.0f), kInfinity, ~0u));
 }
 
 TEST_F(RaycastTest, AShortLayerMatrixIsPaddedWithLayersThatCollideWithAll)
@@ -297,7 +373,8 @@ TEST_F(StoredFormTest, ABoxStoresItsSizeThenItsCentreAfterTheColliderFieldsAtVer
     box.TransferWrite(writer);
     writer.FinishWriting();
     const Bytes stored(buffer.begin(), buffer.end());
-    const Bytes fields = Pack(1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f);
+    // The trigger and enabled flags, padded to four bytes, then size and centre.
+    const Bytes fields = Pack(false, true, std::uint16_t{0}, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f);
     ASSERT_GE(stored.size(), fields.size());
     EXPECT_EQ(Bytes(stored.end() - static_cast<std::ptrdiff_t>(fields.size()), stored.end()), fields);
 

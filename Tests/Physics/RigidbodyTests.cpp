@@ -351,6 +351,37 @@ TEST_F(RigidbodyTest, ABodyTakesTheCollidersBelowItAndGivesThemBackWhenItGoes)
     child.GetGameObject()->GetTransform()->SetParent(nullptr);
     EXPECT_EQ(child.GetAttachedRigidbody(), nullptr);
     EXPECT_EQ(body.GetShapeColliders().size(), 1u);
+
+    // Moved under another body, it goes over to that one; out of the world it has none.
+    Rigidbody& other = MakeBody("Other", {0.0f, 5.0f, 0.0f});
+    child.GetGameObject()->GetTransform()->SetParent(body.GetGameObject()->GetTransform());
+    child.GetGameObject()->GetTransform()->SetParent(other.GetGameObject()->GetTransform(),
+                                                     ReparentMode::KeepLocalValues);
+    EXPECT_EQ(child.GetAttachedRigidbody(), &other);
+    EXPECT_EQ(body.GetShapeColliders().size(), 1u);
+    child.SetEnabled(false);
+    EXPECT_EQ(child.GetAttachedRigidbody(), nullptr);
+    child.SetEnabled(true);
+
+    // A body taken off its active game object lets its colliders go to the next one above, or stand alone.
+    DestroyObjectImmediate(&other);
+    EXPECT_EQ(child.GetAttachedRigidbody(), nullptr);
+    EXPECT_TRUE(child.HasShape());
+}
+
+TEST_F(RigidbodyTest, AColliderPassesOverABodyWhoseGameObjectIsInactive)
+{
+    Rigidbody& top = MakeBody("Top", {0.0f, 0.0f, 0.0f});
+    Rigidbody& middle = MakeBody("Middle", {0.0f, 2.0f, 0.0f});
+    middle.GetGameObject()->GetTransform()->SetParent(top.GetGameObject()->GetTransform());
+    BoxCollider& child = MakeBox("Child", {0.0f, 4.0f, 0.0f}, Vector3f::kOne);
+    child.GetGameObject()->GetTransform()->SetParent(middle.GetGameObject()->GetTransform());
+    EXPECT_EQ(child.GetAttachedRigidbody(), &middle);
+    // Asked while the body between them is inactive, the collider looks past it.
+    middle.GetGameObject()->Deactivate(DeactivateMode::Normal);
+    EXPECT_FALSE(child.HasShape());
+    EXPECT_EQ(child.FindNewAttachedRigidbody(nullptr), &top);
+    EXPECT_EQ(child.FindNewAttachedRigidbody(&top), nullptr);
 }
 } // namespace
 

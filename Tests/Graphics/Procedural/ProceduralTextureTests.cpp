@@ -4,6 +4,8 @@
 #include "Tests/Graphics/Procedural/ProceduralTest.h"
 
 #include "Core/Memory/MemoryManager.h"
+#include "Graphics/Shaders/FastPropertyName.h"
+#include "Graphics/Shaders/PropertySheet.h"
 #include "Objects/Transfer/MemoryCacheReader.h"
 #include "Objects/Transfer/Transfers.h"
 #include "Objects/Transfer/TypeTreeTransfer.h"
@@ -81,7 +83,7 @@ protected:
         return bytes;
     }
 
-    ProceduralTexture& Load(const Bytes& bytes)
+    static ProceduralTexture& Read(const Bytes& bytes)
     {
         auto* texture = static_cast<ProceduralTexture*>(CreateObjectFromClassID(ClassID::ProceduralTexture));
         texture->ResetDefaults();
@@ -89,9 +91,16 @@ protected:
         BinaryReadTransfer read(source, 0, bytes.size(), kNoTransferFlags);
         texture->TransferRead(read);
         read.End();
-        texture->OnLoadedThreaded();
-        texture->OnLoaded(LoadMode::FromFile);
         return *texture;
+    }
+
+    // Read as the loading thread does, then integrated on the main thread.
+    static ProceduralTexture& Load(const Bytes& bytes)
+    {
+        ProceduralTexture& texture = Read(bytes);
+        texture.OnLoadedThreaded();
+        texture.OnLoaded(LoadMode::LevelLoad);
+        return texture;
     }
 };
 
@@ -101,7 +110,7 @@ TEST_F(ProceduralTextureTest, UntilItsFirstResultATextureShowsOneOpaqueBluePixel
     EXPECT_EQ(texture.GetUploadState(), ProceduralTexture::kUploadPlaceholder);
     EXPECT_EQ(texture.GetDataWidth(), 0);
     EXPECT_EQ(texture.GetDataHeight(), 0);
-    EXPECT_TRUE(IsNearColor(DrawAndRead(texture), kBlue));
+    EXPECT_TRUE(IsNearColor(DrawAndRead(texture), kBlue, 0));
 }
 
 TEST_F(ProceduralTextureTest, GeneratedUploadsTakeTheirChainAndTheMasterTextureLimit)
@@ -141,6 +150,12 @@ TEST_F(ProceduralTextureTest, AMaterialThatAsksKeepsTheFirstLevelOfGeneratedRGBA
     EXPECT_EQ(rgba.GetBakedData().size(), 16384u);
     EXPECT_EQ(rgba.GetBakedParameters().mipLevels, 7);
     EXPECT_EQ(rgba.GetBakedParameters().textureFormat, kTexFormatRGBA32);
+    Output wide = MakeOutput(8, 4, 1, {kRed});
+    rgba.UploadGeneratedTexture(wide.output);
+    EXPECT_EQ(rgba.GetBakedData().size(), 128u);
+    EXPECT_EQ(rgba.GetBakedParameters().width, 8);
+    EXPECT_EQ(rgba.GetBakedParameters().height, 4);
+    rgba.UploadGeneratedTexture(output.output);
 
     EXPECT_EQ(pvrtc.GetDeviceFormat(), kTexFormatPVRTC_RGBA4);
     std::vector<std::uint8_t> blocks(64 * 64 / 2, 0);
@@ -160,7 +175,7 @@ TEST_F(ProceduralTextureTest, StoredBakedPixelsShowAtLoadWhenTheirLayoutAgrees)
 {
     const Bytes pixels = Pack(std::uint32_t{0xFF0000FF}, std::uint32_t{0xFF0000FF}, std::uint32_t{0xFF0000FF},
                               std::uint32_t{0xFF0000FF});
-    ProceduralTexture& texture = Load(StoredTexture(7, pixels, {2, 2, 1, kTexFormatRGBA32}, 3));
+    ProceduralTexture& texture = Load(StoredTexture(7, pixels, {4, 1, 1, kTexFormatRGBA32}, 3));
     EXPECT_STREQ(texture.GetName(), "Wood");
     EXPECT_EQ(texture.GetPackageOutputID(), 0x15u);
     EXPECT_EQ(texture.GetType(), 2);
@@ -169,8 +184,74 @@ TEST_F(ProceduralTextureTest, StoredBakedPixelsShowAtLoadWhenTheirLayoutAgrees)
     EXPECT_EQ(texture.GetDeviceFormat(), kTexFormatPVRTC_RGBA4);
     EXPECT_EQ(texture.GetUsageMode(), 4);
     EXPECT_EQ(texture.GetUploadState(), ProceduralTexture::kUploadBaked);
-    EXPECT_EQ(texture.GetDataWidth(), 2);
+    EXPECT_EQ(texture.GetDataWidth(), 4);
+    EXPECT_EQ(texture.GetDataHeight(), 1);
+    EXPECT_EQ(texture.GetUploadedFormat(), kTexFormatRGBA32);
     EXPECT_TRUE(IsNearColor(DrawAndRead(texture), kRed));
+
+    // Each of the two steps of a load turns the usage mode 3 into 4 by itself.
+    ProceduralTexture& threaded = Read(StoredTexture(1, {}, {}, 3));
+    threaded.OnLoadedThreaded();
+    EXPECT_EQ(threaded.GetUsageMode(), 4);
+    ProceduralTexture& integrated = Read(StoredTexture(1, {}, {}, 3));
+    integrated.OnLoaded(LoadMode::FromFile);
+    EXPECT_EQ(integrated.GetUsageMode(), 4);
+}
+
+TEST_F(ProceduralTextureTest, ATextureThatShowsGeneratedPixelsKeepsThemWhenItIsLoadedAgain)
+{
+    ProceduralTexture& texture = MakeTexture(21);
+    Output generated = MakeOutput(2, 2, 1, {kGreen});
+    texture.UploadGeneratedTexture(generated.output);
+    texture.SetBakedData(MakeOutput(2, 2, 1, {kRed}).pixels, {2, 2, 1, kTexFormatRGBA32});
+    texture.OnLoaded(LoadMode::FromFile);
+    EXPECT_EQ(texture.GetUploadState(), ProceduralTexture::kUploadGenerated);
+    EXPECT_TRUE(IsNearColor(DrawAndRead(texture), kGreen));
+    // Textures reloaded on the device show the baked pixels the texture still holds.
+    texture.UploadToDevice();
+    EXPECT_EQ(texture.GetUploadState(), ProceduralTexture::kUploadBaked);
+    EXPECT_TRUE(IsNearColor(DrawAndRead(texture), kRed));
+
+    // Invalidated, the next generated upload of the same layout makes new storage.
+    texture.InvalidateUploadedParameters();
+    EXPECT_EQ(texture.GetDataWidth(), 0);
+    EXPECT_EQ(texture.GetDataHeight(), 0);
+    EXPECT_EQ(texture.CountMipmaps(), 0);
+    EXPECT_EQ(texture.GetUploadedFormat(), TextureParameters::kNoFormat);
+}
+
+TEST_F(ProceduralTextureTest, TheMaterialReferenceIsResolvedWhenLoadedOffTheLoadingThread)
+{
+    SubstanceArchive& archive = MakeArchive();
+    ProceduralMaterial& material = MakeMaterial(&archive, {}, CheckerInputs(), 0, ProceduralMaterial::kLoadingNothing);
+    const Bytes stored = StoredTexture(1, {}, {}, 0);
+    ProceduralTexture& threaded = Read(stored);
+    threaded.SetSubstanceMaterialReference(material);
+    threaded.OnLoaded(LoadMode::LevelLoad);
+    EXPECT_EQ(threaded.GetOwningMaterial(), nullptr);
+    ProceduralTexture& integrated = Read(stored);
+    integrated.SetSubstanceMaterialReference(material);
+    integrated.OnLoaded(LoadMode::FromFile);
+    EXPECT_EQ(integrated.GetOwningMaterial(), &material);
+}
+
+// Minified by two, a texture with a chain shows its second level and one without shows its first.
+TEST_F(ProceduralTextureTest, GeneratedAndBakedChainsAreSampledThroughTheirLevels)
+{
+    const int side = kWidth * 2;
+    ProceduralTexture& generated = MakeTexture(21);
+    Output chain = MakeOutput(side, side, 0, {kRed, kGreen, kGreen, kGreen, kGreen, kGreen, kGreen, kGreen});
+    generated.UploadGeneratedTexture(chain.output);
+    EXPECT_TRUE(IsNearColor(DrawAndRead(generated), kGreen));
+    Output single = MakeOutput(side, side, 1, {kRed});
+    generated.UploadGeneratedTexture(single.output);
+    EXPECT_TRUE(IsNearColor(DrawAndRead(generated), kRed));
+
+    ProceduralTexture& baked = MakeTexture(22);
+    baked.SetBakedData(chain.pixels, {side, side, chain.output.mipCount, kTexFormatRGBA32});
+    baked.UploadBakedData();
+    EXPECT_EQ(baked.CountMipmaps(), chain.output.mipCount);
+    EXPECT_TRUE(IsNearColor(DrawAndRead(baked), kGreen));
 }
 
 TEST_F(ProceduralTextureTest, BakedPixelsThatDisagreeWithTheirLayoutAreDropped)
@@ -225,17 +306,36 @@ TEST_F(ProceduralTextureTest, TheTypeTreeNamesTheStoredFieldsInTheirOrder)
 TEST_F(ProceduralTextureTest, AClonedTexturePointsItsMaterialsPropertiesAtItselfOnItsFirstUpload)
 {
     SubstanceArchive& archive = MakeArchive();
-    ProceduralTexture& source = MakeTexture(21);
+    ProceduralTexture& source = MakeTexture(21, 1, 2);
+    source.SetName("Bark");
+    source.SetType(ProceduralTexture::kTypeOwnAlpha);
+    source.SetAlphaSource(3);
     ProceduralMaterial& material =
         MakeMaterial(&archive, {&source}, CheckerInputs(), 0, ProceduralMaterial::kLoadingNothing);
+    // A property of the material that shows the source.
+    const std::int32_t shown = Fenwright::FastPropertyName::Init("_MainTex");
+    Fenwright::PropertySheet* sheet = material.GetProperties();
+    ASSERT_NE(sheet, nullptr);
+    Fenwright::TexEnv shownSource;
+    shownSource.assignedTextureID = source.GetDeviceTextureID();
+    shownSource.currentDimension = Fenwright::kTexDim2D;
+    shownSource.declaredDimension = Fenwright::kTexDim2D;
+    sheet->AddTextureProperty(shown, shownSource);
     ProceduralTexture* copy = ProceduralTexture::CloneForMaterial(source, material);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetSubstanceTextureUID(), source.GetSubstanceTextureUID());
+    EXPECT_EQ(copy->GetMaterialReference().GetInstanceID(), material.GetInstanceID());
+    EXPECT_EQ(copy->GetType(), ProceduralTexture::kTypeOwnAlpha);
+    EXPECT_EQ(copy->GetAlphaSource(), 3);
+    EXPECT_EQ(copy->GetFormat(), 1);
+    EXPECT_STREQ(copy->GetName(), "Bark");
+    EXPECT_EQ(copy->GetUsageMode(), 2);
     EXPECT_EQ(copy->GetStateFlags() & ProceduralTexture::kStateRebindProperties,
               ProceduralTexture::kStateRebindProperties);
     Output output = MakeOutput(2, 2, 1, {kGreen});
     copy->UploadGeneratedTexture(output.output);
     EXPECT_EQ(copy->GetStateFlags() & ProceduralTexture::kStateRebindProperties, 0u);
+    EXPECT_EQ(sheet->FindTexEnv(shown)->assignedTextureID, copy->GetDeviceTextureID());
     EXPECT_TRUE(IsNearColor(DrawAndRead(*copy), kGreen));
 }
 } // namespace

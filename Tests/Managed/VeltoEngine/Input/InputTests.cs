@@ -131,6 +131,18 @@ public class InputTests
     }
 
     [Test]
+    public void ReturnInAMultiLineKeyboardStartsANewLine()
+    {
+        TouchScreenKeyboard keyboard =
+            TouchScreenKeyboard.Open("one", TouchScreenKeyboardType.Default, false, true, false);
+        Device.PressKey(Device.Return);
+        Device.Type("two");
+        Assert.AreEqual("one\ntwo", keyboard.text);
+        Assert.IsFalse(keyboard.done);
+        keyboard.Destroy();
+    }
+
+    [Test]
     public void NoKeyboardTakesTextWhenNoneIsActive()
     {
         TouchScreenKeyboard keyboard = TouchScreenKeyboard.Open("", TouchScreenKeyboardType.Default, false);
