@@ -19,10 +19,12 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -161,18 +163,18 @@ public:
         peer.SetMaximumIncomingConnections(4);
     }
 
-    int GetDebugLevel() const override { return 2; }
+    int GetDebugLevel() const override { return debugLevel; }
     bool IsServer() const override { return isServer; }
     NetworkPeer* GetPeer() override { return &peer; }
     int GetConnectionCount() const override { return connections; }
     int GetMaxConnections() const override { return 4; }
-    bool GetUseNat() const override { return false; }
+    bool GetUseNat() const override { return useNat; }
     int GetServerPort() const override { return peer.GetLocalPort(); }
     void SetMasterServerAddress(const NetworkAddress& address) override { oldMasterServer = address; }
     bool ChangeFacilitatorAddress(const NetworkAddress& address) override
     {
         facilitator = address;
-        return true;
+        return facilitatorReachable;
     }
 
     void Pump(MasterServerInterface& masterServer)
@@ -185,7 +187,10 @@ public:
     }
 
     NetworkPeer peer;
+    int debugLevel = 2;
     bool isServer = true;
+    bool useNat = false;
+    bool facilitatorReachable = true;
     int connections = 1;
     NetworkAddress oldMasterServer;
     NetworkAddress facilitator;
@@ -285,6 +290,8 @@ TEST_F(MasterServerTest, AHostRegistersIsListedAndLeaves)
     ASSERT_TRUE(RunUntil([&] { return client->GetHostIdentifier() != -1; }, &host));
     EXPECT_TRUE(log.Contains("Sent host registration to master server, registering a non-NAT assisted game as\n "
                              "\"Lounge\", 2, 5, not password protected, \"open to all\""));
+    EXPECT_TRUE(log.Contains("Attempting to connect to master server at 127.0.0.1:" +
+                             std::to_string(server.GetAddress().port)));
     EXPECT_TRUE(log.Contains("Received identifier 1 from master server"));
     EXPECT_THAT(MasterServerListener::s_Heard, ElementsAre("OnMasterServerEvent 3"));
     EXPECT_EQ(server.Count("update Morik test 1 'Lounge' 'open to all'"), 1);
@@ -329,6 +336,8 @@ TEST_F(MasterServerTest, UpdatesGoOutOnlyWhenTheRowChanges)
     const HeldClock clock;
     LoopbackHost host;
     Register(host, "first");
+    // A registration while one waits for its connection changes nothing.
+    client->RegisterHost("Morik test", "Lounge", "early");
     ASSERT_TRUE(RunUntil([&] { return client->GetHostIdentifier() != -1; }, &host));
     // A second registration within two seconds, and an update of the same row, send nothing: the next update to
     // arrive is the changed row.
@@ -344,6 +353,17 @@ TEST_F(MasterServerTest, UpdatesGoOutOnlyWhenTheRowChanges)
     client->SendHostUpdate();
     ASSERT_TRUE(RunUntil([&] { return server.Count("update") == 3; }, &host));
     EXPECT_THAT(server.Lines(), Contains("update Morik test 1 'Lounge' 'first' 4 1"));
+
+    // Told that its connection was lost, a host says so only in the log and sends what changed at once.
+    LogCapture log;
+    MasterServerListener::s_Heard.clear();
+    host.connections = 2;
+    client->HandlePacket({server.GetAddress(), {20}});
+    EXPECT_TRUE(log.Contains("Lost connection to master server, reconnecting and resending host info"));
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
+    EXPECT_THAT(MasterServerListener::s_Heard, testing::IsEmpty());
+    ASSERT_TRUE(RunUntil([&] { return server.Count("update") == 4; }, &host));
+    EXPECT_THAT(server.Lines(), Contains("update Morik test 1 'Lounge' 'first' 3 1"));
 }
 
 TEST_F(MasterServerTest, TheFrameTickUpdatesTheHostAndLetsAnIdleQueryPeerGo)
@@ -360,7 +380,7 @@ TEST_F(MasterServerTest, TheFrameTickUpdatesTheHostAndLetsAnIdleQueryPeerGo)
     clock.Advance(10.0);
     client->OnAfterUpdate();
     EXPECT_FALSE(updated());
-    clock.Advance(0.5);
+    clock.Advance(1e-5);
     client->OnAfterUpdate();
     EXPECT_TRUE(updated());
     ASSERT_TRUE(RunUntil([&] { return server.Count("update") == 2; }, &host));
@@ -381,6 +401,27 @@ TEST_F(MasterServerTest, TheFrameTickUpdatesTheHostAndLetsAnIdleQueryPeerGo)
     client->OnAfterUpdate();
     EXPECT_FALSE(updated());
 
+    // Nor once the master server could not be reached, nor for a game whose name has a single letter.
+    const auto anyUpdate = [&] { return log.Contains("Sent host update"); };
+    client->SetUpdateRate(10);
+    client->HandlePacket({server.GetAddress(), {15}});
+    clock.Advance(11.0);
+    client->OnAfterUpdate();
+    EXPECT_FALSE(anyUpdate());
+    client->RegisterHost("Morik test", "L", "ticked");
+    EXPECT_TRUE(log.Contains("Sent host registration"));
+    host.connections = 3;
+    clock.Advance(11.0);
+    client->OnAfterUpdate();
+    EXPECT_FALSE(anyUpdate());
+
+    // A registered host that also queried keeps its own peer after the 20 seconds.
+    client->QueryHostList("Morik test");
+    ASSERT_TRUE(RunUntil([&] { return !client->GetHostList().empty(); }, &host));
+    clock.Advance(21.0);
+    client->OnAfterUpdate();
+    EXPECT_TRUE(client->GetPeer().IsActive());
+
     // A client that only queried keeps its peer for 20 seconds after its last query, then lets it go.
     SetNetworkManagerServices(nullptr);
     MasterServerInterface* other = CreateObject<MasterServerInterface>();
@@ -393,9 +434,106 @@ TEST_F(MasterServerTest, TheFrameTickUpdatesTheHostAndLetsAnIdleQueryPeerGo)
     clock.Advance(20.0);
     other->OnAfterUpdate();
     EXPECT_TRUE(other->GetPeer().IsActive());
-    clock.Advance(0.5);
+    clock.Advance(1e-5);
     other->OnAfterUpdate();
     EXPECT_FALSE(other->GetPeer().IsActive());
+}
+
+// A query that waits for its connection keeps the peer past the 20 seconds, until the master server ends the wait.
+// What other senders say is not heeded.
+TEST_F(MasterServerTest, AWaitingQueryKeepsItsPeerUntilTheMasterServerEndsTheWait)
+{
+    HeldClock clock;
+    const NetworkAddress silent{kLoopback, 1};
+    struct Case
+    {
+        NetworkAddress sender;
+        std::uint8_t id; // 0 for no packet
+        bool keepsPeer;
+    };
+    const Case cases[] = {
+        {silent, 0, true},   {silent, 15, false}, {silent, 16, false},
+        {silent, 19, false}, {silent, 20, false}, {{kLoopback, 2}, 15, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.id));
+        client = CreateObject<MasterServerInterface>();
+        client->SetMasterServerAddress(silent);
+        client->QueryHostList("Morik test");
+        if (c.id != 0)
+            client->HandlePacket({c.sender, {c.id}});
+        clock.Advance(21.0);
+        client->OnAfterUpdate();
+        EXPECT_EQ(client->GetPeer().IsActive(), c.keepsPeer);
+    }
+}
+
+// Informational lines need a debug level above 0, the registration summary one above 1; the last host here asks for
+// the help of NAT.
+TEST_F(MasterServerTest, WhatIsLoggedFollowsTheDebugLevel)
+{
+    const HeldClock clock;
+    const std::pair<const char*, int> lines[] = {
+        {"Attempting to connect to master server at ", 1},
+        {"Connected to master server at ", 1},
+        {"Sent host registration to master server, registering a ", 2},
+        {"Received identifier ", 1},
+        {"Sent host update to master server with identifier ", 1},
+        {"Incoming host list query response from master server.", 1},
+        {"Disconnected from master server", 1},
+    };
+    for (const int level : {0, 1, 2})
+    {
+        SCOPED_TRACE(level);
+        LoopbackHost host;
+        host.debugLevel = level;
+        host.useNat = level == 2;
+        client = CreateObject<MasterServerInterface>();
+        client->SetMasterServerAddress(server.GetAddress());
+        LogCapture log;
+        Register(host, "");
+        ASSERT_TRUE(RunUntil([&] { return client->GetHostIdentifier() != -1; }, &host));
+        host.connections = 2;
+        client->SendHostUpdate();
+        client->QueryHostList("Morik test");
+        const auto listed = [&] {
+            return std::ranges::any_of(client->GetHostList(),
+                                       [&](const HostData& h) { return h.port == host.peer.GetLocalPort(); });
+        };
+        ASSERT_TRUE(RunUntil(listed, &host));
+        client->HandlePacket({server.GetAddress(), {19}});
+
+        for (const auto& [line, lowest] : lines)
+            EXPECT_EQ(log.Contains(line), level >= lowest) << line;
+        EXPECT_EQ(log.Contains("registering a NAT assisted game as\n \"Lounge\""), level == 2);
+        EXPECT_THAT(log.Errors(), testing::IsEmpty());
+        for (const HostData& listedHost : client->GetHostList())
+        {
+            if (listedHost.port == host.peer.GetLocalPort())
+            {
+                EXPECT_EQ(listedHost.useNat, level == 2 ? 1 : 0);
+            }
+        }
+    }
+}
+
+// The master server that never answers with an identifier: each update asks for a row of its own.
+TEST_F(MasterServerTest, AnUpdateBeforeAnyIdentifierAsksForANewRow)
+{
+    const HeldClock clock;
+    server.Command("no-identifiers");
+    ASSERT_TRUE(RunUntil([&] { return server.Count("done no-identifiers") == 1; }));
+    LoopbackHost host;
+    LogCapture log;
+    Register(host, "");
+    ASSERT_TRUE(RunUntil([&] { return server.Count("update") == 1; }, &host));
+    host.connections = 3;
+    client->SendHostUpdate();
+    ASSERT_TRUE(RunUntil([&] { return server.Count("update") == 2; }, &host));
+    EXPECT_TRUE(log.Contains("Sent new host update to master server"));
+    EXPECT_THAT(server.Lines(), Contains("update Morik test 2 'Lounge' '' 4 0"));
+    EXPECT_EQ(client->GetHostIdentifier(), -1);
 }
 
 TEST_F(MasterServerTest, WhatTheKitAndTheMasterServerSayIsLoggedAndToldToScripts)
@@ -445,7 +583,7 @@ TEST_F(MasterServerTest, TwoQueriesBeforeTheConnectionSendOne)
     MasterServerInterface* other = CreateObject<MasterServerInterface>();
     other->SetMasterServerAddress(server.GetAddress());
     other->QueryHostList("Morik test");
-    other->QueryHostList("Morik test");
+    other->QueryHostList("Elsewhere");
     ASSERT_TRUE(RunUntil([&] {
         other->OnAfterUpdate();
         return other->GetHostList().size() == 1;
@@ -458,13 +596,26 @@ TEST_F(MasterServerTest, TwoQueriesBeforeTheConnectionSendOne)
         return MasterServerListener::s_Heard.size() > heard;
     }));
     EXPECT_EQ(server.Count("query"), 2) << testing::PrintToString(server.Lines());
+    EXPECT_EQ(server.Count("query Elsewhere"), 0);
+
+    // Its one connection taken, the query peer cannot reach a second master server.
+    LoopbackMasterServer second;
+    LogCapture log;
+    MasterServerListener::s_Heard.clear();
+    other->SetMasterServerAddress(second.GetAddress());
+    other->QueryHostList("Morik test");
+    EXPECT_THAT(log.Errors(),
+                ElementsAre("Internal error while connecting to master server. Too many connected peers."));
+    EXPECT_THAT(MasterServerListener::s_Heard, testing::IsEmpty());
 }
 
 TEST_F(MasterServerTest, AnAddressCellOfTwentyBytesGivesAHostWithoutAddressesAndAnEmptyOneNoHost)
 {
     server.Command("row Odd 0");
     server.Command("row Odd 20");
-    ASSERT_TRUE(RunUntil([&] { return server.Count("done row") == 2; }));
+    server.Command("row Odd 16 unseen");
+    server.Command("row Odd 16 nameless");
+    ASSERT_TRUE(RunUntil([&] { return server.Count("done row") == 4; }));
     LogCapture log;
     client->QueryHostList("Odd");
     ASSERT_TRUE(RunUntil([&] { return !client->GetHostList().empty(); }));
@@ -484,6 +635,7 @@ TEST_F(MasterServerTest, MessagesRedirectsAndPacketsFromElsewhere)
     // An identifier from another socket, a message whose length runs past its end, then a real message.
     server.Command("identifier 99");
     server.Command("message-length 5000");
+    server.Command("message");
     server.Command("message Welcome back");
     ASSERT_TRUE(RunUntil([&] { return log.Contains("Message from master server: Welcome back"); }, &host));
     EXPECT_EQ(client->GetHostIdentifier(), 1);
@@ -492,13 +644,32 @@ TEST_F(MasterServerTest, MessagesRedirectsAndPacketsFromElsewhere)
     // Redirected to a second master server, the host registers there.
     LoopbackMasterServer second;
     const NetworkAddress first = server.GetAddress();
+    host.facilitatorReachable = false;
+    log.Clear();
     server.Command("redirect 127.0.0.1 " + std::to_string(second.GetAddress().port));
     ASSERT_TRUE(RunUntil([&] { return second.Count("update") == 1; }, &host));
+    EXPECT_THAT(log.Errors(), ElementsAre("Internal problem connecting to new facilitator address"));
+    EXPECT_TRUE(log.Contains("Changing facilitator location to 127.0.0.1:50005"));
+    ASSERT_TRUE(RunUntil([&] { return server.Count("goodbye") == 1; }, &host));
     EXPECT_EQ(client->GetMasterServerAddress(), second.GetAddress());
     EXPECT_EQ(host.oldMasterServer, first);
     EXPECT_EQ(host.facilitator, (NetworkAddress{kLoopback, 50005}));
     EXPECT_TRUE(log.Contains("Redirecting master server host updates to 127.0.0.1:" +
                              std::to_string(second.GetAddress().port)));
+}
+
+TEST_F(MasterServerTest, ARedirectedQueryIsAskedAgainOfTheNewMasterServer)
+{
+    LoopbackMasterServer second;
+    LogCapture log;
+    client->QueryHostList("Morik test");
+    ASSERT_TRUE(RunUntil([&] { return server.Count("query Morik test") == 1; }));
+    server.Command("redirect 127.0.0.1 " + std::to_string(second.GetAddress().port));
+    ASSERT_TRUE(RunUntil([&] { return second.Count("query Morik test") == 1; }));
+    EXPECT_EQ(client->GetMasterServerAddress(), second.GetAddress());
+    EXPECT_TRUE(log.Contains("Redirecting master server host list queries to 127.0.0.1:" +
+                             std::to_string(second.GetAddress().port)));
+    EXPECT_TRUE(log.Contains("Changing facilitator location to 127.0.0.1:50005"));
 }
 
 TEST_F(MasterServerTest, RefusalsAndNoMasterServer)
@@ -533,11 +704,71 @@ TEST_F(MasterServerTest, RefusalsAndNoMasterServer)
     EXPECT_EQ(client->GetMasterServerAddress(), server.GetAddress());
     EXPECT_THAT(log.Errors(), testing::IsEmpty());
 
-    // The player's shutdown resets the client.
+    // A host that does not serve may not register; one with no address for the master server cannot connect.
+    log.Clear();
+    MasterServerListener::s_Heard.clear();
+    LoopbackHost host;
+    host.isServer = false;
+    SetNetworkManagerServices(&host);
+    client->RegisterHost("Morik test", "Lounge", "");
+    host.isServer = true;
+    client->SetMasterServerAddress({0, server.GetAddress().port});
+    client->RegisterHost("Morik test", "Lounge", "");
+    EXPECT_THAT(log.Errors(), ElementsAre("It's not possible to register a host until it is running.",
+                                          HasSubstr("Cannot resolve master server address"),
+                                          "Internal error while attempting to connect to master server\n"));
+    EXPECT_THAT(MasterServerListener::s_Heard,
+                ElementsAre("OnMasterServerEvent 2", "OnFailedToConnectToMasterServer -5"));
+}
+
+// With every file descriptor taken, the query's own peer cannot start.
+TEST_F(MasterServerTest, AQueryWhosePeerCannotStartTellsScripts)
+{
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    rlimit none = limit;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    client->QueryHostList("Morik test");
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+
+    EXPECT_THAT(MasterServerListener::s_Heard, ElementsAre("OnFailedToConnectToMasterServer -2"));
+    EXPECT_FALSE(client->GetPeer().IsActive());
+}
+
+TEST_F(MasterServerTest, ThePlayersShutdownResetsTheClient)
+{
+    const HeldClock clock;
+    LoopbackHost host;
+    Register(host, "");
+    ASSERT_TRUE(RunUntil([&] { return client->GetHostIdentifier() != -1; }, &host));
+    client->QueryHostList("Morik test");
+    ASSERT_TRUE(RunUntil([&] { return !client->GetHostList().empty(); }, &host));
     client->SetUpdateRate(3);
+    client->SetDedicatedServer(true);
+
     client->OnQuitRequested();
     EXPECT_EQ(client->GetUpdateRate(), 10);
+    EXPECT_FALSE(client->GetDedicatedServer());
+    EXPECT_EQ(client->GetHostIdentifier(), -1);
+    EXPECT_TRUE(client->GetHostList().empty());
+    EXPECT_EQ(client->GetMasterServerAddress(), (NetworkAddress{0, 23466}));
     EXPECT_FALSE(client->GetPeer().IsActive());
+
+    // A query that was waiting for its connection is forgotten with the rest.
+    SetNetworkManagerServices(nullptr);
+    client->SetMasterServerAddress({kLoopback, 1});
+    client->QueryHostList("Morik test");
+    client->OnQuitRequested();
+    client->SetMasterServerAddress(server.GetAddress());
+    client->QueryHostList("Morik test");
+    ASSERT_TRUE(RunUntil([&] { return server.Count("query") == 2; }));
+}
+
+TEST(InternalAddressesTest, TheLoopbackAddressIsLeftOutAndTheLimitHeld)
+{
+    EXPECT_THAT(GetInternalIPv4Addresses(10), testing::Not(Contains("127.0.0.1")));
+    EXPECT_THAT(GetInternalIPv4Addresses(0), testing::IsEmpty());
 }
 
 TEST(NetworkPeerTest, ForeignShortAndLongDatagramsAreDropped)

@@ -6,8 +6,9 @@ speaks the network peer's datagrams and keeps host rows in tables named after ga
 
 It writes its UDP port to PORT_FILE and then reads commands from its standard input, one a line, to send to every
 connected peer: "message TEXT", "message-length N" (a message packet that claims N bytes and holds none), "redirect
-IP PORT", "row TABLE ADDRESS_BYTES" (a host row whose address cell has that many bytes), "identifier N" (an identifier
-packet from a second socket, which no client may heed), "quit". It prints what it takes: "connect", "query TABLE",
+IP PORT", "row TABLE ADDRESS_BYTES [unseen|nameless]" (a host row whose address cell has that many bytes, without the
+address the server saw it at or without a game name), "identifier N" (an identifier packet from a second socket, which
+no client may heed), "no-identifiers" (new rows get no identifier packet from now on), "quit". It prints what it takes: "connect", "query TABLE",
 "update TABLE ROW NAME COMMENT PLAYERS PASSWORDED", "goodbye".
 """
 import os
@@ -88,6 +89,7 @@ class MasterServer:
         self.peers = {}
         self.tables = {}
         self.next_row = 1
+        self.identifiers = True
 
     def send(self, peer, kind, body=b""):
         self.socket.sendto(MAGIC + bytes([kind]) + body, peer)
@@ -140,7 +142,8 @@ class MasterServer:
             if not has_row or row_id not in rows:
                 row_id = self.next_row
                 self.next_row += 1
-                self.send(peer, DATA, bytes([IDENTIFIER]) + struct.pack(">I", row_id))
+                if self.identifiers:
+                    self.send(peer, DATA, bytes([IDENTIFIER]) + struct.pack(">I", row_id))
             rows[row_id] = {"peer": peer, "cells": cells}
             players = cells.get("Connected players")
             passworded = cells.get("Password protected")
@@ -156,7 +159,9 @@ class MasterServer:
         for row_id, row in rows.items():
             ip, port = row["peer"]
             own = {"Row id": row_id, "Last update": time.time(), "System address": address(ip, port),
-                   "System port": port, "External address": f"{ip}:{port}"}
+                   "System port": port}
+            if row.get("seen", True):
+                own["External address"] = f"{ip}:{port}"
             body += struct.pack(">I", row_id)
             for name, kind in COLUMNS:
                 body += cell(kind, own[name] if name in own else row["cells"].get(name))
@@ -180,9 +185,14 @@ class MasterServer:
                 self.stranger.sendto(MAGIC + bytes([DATA, IDENTIFIER]) + struct.pack(">I", int(words[1])), peer)
         if words[0] == "row":
             rows = self.tables.setdefault(words[1], {})
-            rows[self.next_row] = {"peer": ("10.0.0.9", 40000), "cells": {
-                "Game name": "odd", "Port": 40000.0, "IP address": b"1" * int(words[2]), "Comment": ""}}
+            options = words[3:]
+            cells = {"Game name": "odd", "Port": 40000.0, "IP address": b"1" * int(words[2]), "Comment": ""}
+            if "nameless" in options:
+                del cells["Game name"]
+            rows[self.next_row] = {"peer": ("10.0.0.9", 40000), "cells": cells, "seen": "unseen" not in options}
             self.next_row += 1
+        elif words[0] == "no-identifiers":
+            self.identifiers = False
         print("done", words[0], flush=True)
         return True
 

@@ -12,6 +12,46 @@ using testing::IsEmpty;
 
 using CreationTest = SceneTest;
 
+namespace
+{
+// Notes each step by which it is made and attached.
+class MadeInSteps final : public Component
+{
+    DECLARE_OBJECT_CLASS_WITH_ID(MadeInSteps, Component, ClassID{212}, false)
+
+public:
+    explicit MadeInSteps(MemoryLabel label) : Super(label) {}
+
+    void ResetDefaults() override { s_Steps.push_back("ResetDefaults"); }
+    void ResetFromContext() override { s_Steps.push_back("ResetFromContext"); }
+    void OnLoaded(LoadMode mode) override
+    {
+        s_Steps.push_back("OnLoaded " + std::to_string(static_cast<int>(mode)));
+        Super::OnLoaded(mode);
+    }
+
+    static inline std::vector<std::string> s_Steps;
+};
+
+constexpr ClassID kUnmakeable{213};
+
+class ComponentMakingTest : public SceneTest
+{
+protected:
+    void RegisterTestClasses() override
+    {
+        SceneTest::RegisterTestClasses();
+        RegisterObjectClass<MadeInSteps>();
+        // A component class whose maker gives nothing, as a class of a missing plug-in does.
+        RegisterClassCallbacks(kUnmakeable, [] {
+            RegisterClass(
+                kUnmakeable, ClassID::Component, "Unmakeable", sizeof(Component),
+                [](MemoryLabel, ObjectCreationMode) -> Object* { return nullptr; }, false);
+        });
+    }
+};
+} // namespace
+
 TEST_F(CreationTest, ANewGameObjectIsActiveAndHasOnlyATransform)
 {
     const GameObject& created = CreateGameObjectWithTransform();
@@ -95,18 +135,38 @@ TEST_F(CreationTest, ARefusalGivesItsReasonToTheCaller)
     EXPECT_EQ(AddComponent(host, ClassID::GameObject, nullptr, &error), nullptr);
     EXPECT_EQ(error, "Can't add component because 'GameObject' is not derived from Component.");
 
+    // Only a stored game object that may not be edited is a generated prefab.
     host.SetPersistent(true);
+    EXPECT_NE(AddComponent(host, ClassID::AudioSource, nullptr, &error), nullptr);
+    host.SetPersistent(false);
     host.SetHideFlags(HideFlags::NotEditable);
+    EXPECT_NE(AddComponent(host, ClassID::AudioSource, nullptr, &error), nullptr);
+    host.SetPersistent(true);
     EXPECT_EQ(AddComponent(host, ClassID::AudioSource, nullptr, &error), nullptr);
     EXPECT_EQ(error, "Can't add component 'AudioSource' to Host because the game object is a generated prefab and can "
                      "only be modified through an AssetPostprocessor.");
-    EXPECT_EQ(host.GetComponentCount(), 2u);
+    EXPECT_EQ(host.GetComponentCount(), 4u);
     EXPECT_TRUE(m_Log.IsEmpty());
 
     // A script's call gets nothing back, and the reason goes to the log as plain information, not as an error.
     EXPECT_EQ(AddComponentByClassName(host, "NoSuchClass"), nullptr);
     EXPECT_THAT(m_Log.Messages(), ElementsAre("Can't add component because class 'NoSuchClass' doesn't exist!"));
     EXPECT_THAT(m_Log.Errors(), IsEmpty());
+    EXPECT_EQ(host.GetComponentCount(), 4u);
+}
+
+// Reset before it is attached, then after it has its place: reset again, from its context, and loaded as made by code.
+TEST_F(ComponentMakingTest, ANewComponentIsResetAttachedResetAndLoadedInThatOrder)
+{
+    GameObject& host = CreateGameObjectWithTransform("Host");
+    MadeInSteps::s_Steps.clear();
+    ASSERT_NE(AddComponent(host, MadeInSteps::kClassID), nullptr);
+    EXPECT_THAT(MadeInSteps::s_Steps,
+                ElementsAre("ResetDefaults", "OnLoaded 8", "ResetDefaults", "ResetFromContext", "OnLoaded 4"));
+
+    std::string error;
+    EXPECT_EQ(AddComponent(host, kUnmakeable, nullptr, &error), nullptr);
+    EXPECT_EQ(error, "Can't add component because the component 'Unmakeable' can't be produced.");
     EXPECT_EQ(host.GetComponentCount(), 2u);
 }
 

@@ -1,4 +1,6 @@
+#include "Objects/Lifetime/ComponentRemoval.h"
 #include "Objects/Managers/ManagerContext.h"
+#include "Objects/NamedObject.h"
 #include "Tests/Support/MockObjectStorage.h"
 #include "Tests/Support/SceneTest.h"
 #include "Tests/Support/TransformTest.h"
@@ -16,9 +18,24 @@ constexpr const char* kDestroyedTwice =
     "Destroying object multiple times. Don't use DestroyImmediate on the same object in OnDisable or OnDestroy.";
 constexpr const char* kIsActivating = "Cannot destroy GameObject while it is being activated or deactivated.";
 
+// An object of the plainest kind: neither a component nor a game object.
+class Leftover final : public NamedObject
+{
+    DECLARE_OBJECT_CLASS_WITH_ID(Leftover, NamedObject, ClassID{212}, false)
+
+public:
+    explicit Leftover(MemoryLabel label) : Super(label) {}
+};
+
 class DestructionTest : public SceneTest
 {
 protected:
+    void RegisterTestClasses() override
+    {
+        SceneTest::RegisterTestClasses();
+        RegisterObjectClass<Leftover>();
+    }
+
     // `reaction` must outlive the object.
     static void WhenDestroyed(Object& object, std::function<void()>& reaction)
     {
@@ -140,9 +157,31 @@ TEST_F(DestructionTest, AComponentGoesAloneUnlessAnotherDependsOnIt)
     EXPECT_THAT(m_Log.Errors(), ElementsAre("Can't remove Camera because FlareLayer depends on it",
                                             testing::StartsWith("Can't destroy Transform component.")));
 
+    static_cast<Probe*>(camera)->Once("WillDestroy", [&] {
+        EXPECT_EQ(static_cast<Probe*>(camera)->lastDeactivateMode, DeactivateMode::ComponentDestroyed);
+    });
     DestroyObjectImmediate(camera, DependencyCheck::Skip);
     EXPECT_THAT(TakeJournal(), ElementsAre("Deactivate Host", "WillDestroy Host"));
     EXPECT_THAT(ComponentClassesOf(host), ElementsAre("Transform", "FlareLayer"));
+
+    // On an inactive game object it is not deactivated again; one without a game object is simply destroyed.
+    host.Deactivate();
+    TakeJournal();
+    DestroyObjectImmediate(host.GetComponentExact(ClassID::FlareLayer));
+    EXPECT_THAT(TakeJournal(), ElementsAre("WillDestroy Host"));
+    DestroyObjectImmediate(CreateObject<StandIn::AudioSource>());
+    EXPECT_THAT(TakeJournal(), ElementsAre(testing::StartsWith("WillDestroy")));
+    EXPECT_EQ(CountObjects(ClassID::AudioSource), 0);
+    EXPECT_EQ(m_Log.Errors().size(), 2u);
+}
+
+TEST_F(DestructionTest, OnlyAListedComponentMayBeRemoved)
+{
+    const Component* loose = CreateObject<StandIn::AudioSource>();
+    std::string error = "stale";
+    EXPECT_FALSE(CanRemoveComponent(*loose, ClassID::Undefined, error));
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(CanRemoveComponent(ProbeOf(Make("Host")), ClassID::Undefined, error));
 }
 
 TEST_F(DestructionTest, IsRefusedForBundlesAndInsideForbiddenCallbacks)
@@ -290,6 +329,21 @@ TEST_F(DestructionTest, ADelayedDestructionWaitsForAPassAndForgetsADeadObject)
     DestroyObjectDelayed(&Make("Falling"));
     GetDelayedCallManager()->Update(DelayedCallMode::AfterFixedStep);
     EXPECT_EQ(CountObjects(ClassID::GameObject), 1);
+    EXPECT_TRUE(m_Log.IsEmpty());
+
+    // A refused destruction is tried once, not again in the frames after.
+    GameObject& kept = Make("Kept");
+    DestroyObjectDelayed(kept.GetTransform());
+    GetDelayedCallManager()->Update(DelayedCallMode::AfterUpdate);
+    BeginFrameAfter(0.5);
+    GetDelayedCallManager()->Update(DelayedCallMode::AfterUpdate);
+    EXPECT_THAT(m_Log.Errors(), ElementsAre(testing::StartsWith("Can't destroy Transform component.")));
+}
+
+TEST_F(DestructionTest, AnObjectThatIsNoComponentNorGameObjectGoesAtOnce)
+{
+    DestroyObjectImmediate(CreateObject<Leftover>());
+    EXPECT_EQ(CountObjects(Leftover::kClassID), 0);
     EXPECT_TRUE(m_Log.IsEmpty());
 }
 

@@ -225,6 +225,28 @@ TEST_F(ScriptComponentTest, ARefusedRemovalNamesEachDependantAndIgnoresOtherScri
     EXPECT_EQ(error, "Can't remove Voice (Script) because Singer (Script), Dancer (Script) depends on it");
 }
 
+// A required script class that shares an engine class's name but lies outside the engine's namespace is a script; a
+// component of another class that is also of the required type stands in for the one removed.
+TEST_F(ScriptComponentTest, RequiredTypesAreMetByNamespaceAndByAnyComponentOfTheType)
+{
+    ManagedClass& namesake = m_Runtime.DefineScript({"Camera"});
+    m_Runtime.DefineScript({.name = "Viewer", .required = {&namesake}});
+    ASSERT_NE(AddComponentByName(*m_Host, "Viewer"), nullptr);
+    EXPECT_THAT(DescribeComponents(), ElementsAre("Host (Camera)", "Host (Viewer)"));
+
+    ManagedClass& audio = m_Runtime.Define({"AudioBehaviour", ClassID::AudioBehaviour});
+    m_AudioSource.base = &audio;
+    m_Runtime.Define({.name = "AudioListener", .engineClass = ClassID::AudioListener, .base = &audio});
+    Component* source = AddComponentByName(*m_Host, "AudioSource");
+    ASSERT_NE(AddComponentByName(*m_Host, "AudioListener"), nullptr);
+    m_Runtime.DefineScript({.name = "Singer", .required = {&audio}});
+    ASSERT_NE(AddComponentByName(*m_Host, "Singer"), nullptr);
+
+    std::string error;
+    EXPECT_TRUE(CanRemoveComponent(*source, ClassID::Undefined, error)) << error;
+    EXPECT_THAT(m_Log.Errors(), testing::IsEmpty());
+}
+
 TEST_F(ScriptComponentTest, ScriptsAddByTypeAndByNameAndHearOfFailuresInTheLog)
 {
     ManagedClass& fresh = m_Runtime.Define({"Fresh"});

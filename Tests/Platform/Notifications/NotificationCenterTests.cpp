@@ -1,5 +1,6 @@
 // The device side of notifications: what the replay file and the desktop's push service answer, and the outcome of a
 // registration as the engine stores it.
+#include "Platform/Notifications/LocalNotification.h"
 #include "Platform/Notifications/ReceivedNotifications.h"
 #include "Platform/Notifications/RemoteRegistration.h"
 #include "Platform/Replay/ReplayDevice.h"
@@ -86,11 +87,14 @@ TEST(NotificationCenterTests, ARegistrationForgetsTheTokenAndTheErrorUntilTheDev
 {
     NotificationCenter replay(NotificationCenter::PushService::AnswersArriveAsEvents);
     SetNotificationService(&replay);
+    const std::uint8_t first[] = {9, 9};
     const std::uint8_t token[] = {1, 2, 3};
+    SetRemoteDeviceToken(first);
     SetRemoteDeviceToken(token);
     SetRemoteRegistrationError(std::nullopt);
     EXPECT_EQ(GetRegistrationError(), "unknown error");
     ASSERT_EQ(GetDeviceTokenLength(), 3u);
+    EXPECT_EQ(GetDeviceTokenBytes()[0], 1) << "a new token replaces the one before";
     EXPECT_EQ(GetDeviceTokenBytes()[2], 3);
 
     RegisterForRemoteNotificationTypes(7);
@@ -99,6 +103,39 @@ TEST(NotificationCenterTests, ARegistrationForgetsTheTokenAndTheErrorUntilTheDev
     EXPECT_EQ(GetDeviceTokenBytes(), nullptr);
     EXPECT_EQ(GetDeviceTokenLength(), 0u);
     EXPECT_EQ(GetRegistrationError(), "");
+
+    // The registration reaches the device, whose answer comes as an event.
+    NotificationCenter desktop(NotificationCenter::PushService::Unavailable);
+    SetNotificationService(&desktop);
+    RegisterForRemoteNotificationTypes(7);
+    SetNotificationService(nullptr);
+    NotificationRecorder recorder;
+    desktop.DeliverEvents(recorder);
+    EXPECT_THAT(recorder.events, ElementsAre(HasSubstr("3:no push notification service")));
+}
+
+// The wrapper behind a script's local notification: a new notification of the device, the badge it sets, presenting
+// it; once released it holds none and every call does nothing.
+TEST(NotificationCenterTests, ALocalNotificationWrapperSetsItsBadgeAndPresentsUntilReleased)
+{
+    NotificationCenter desktop(NotificationCenter::PushService::Unavailable);
+    SetNotificationService(&desktop);
+    const std::unique_ptr<LocalNotificationWrapper> wrapper = CreateLocalNotification();
+    ASSERT_NE(wrapper->notification, nullptr);
+    SetLocalNotificationBadgeNumber(*wrapper, 6);
+    EXPECT_EQ(wrapper->notification->applicationIconBadgeNumber, 6);
+    PresentLocalNotificationNow(*wrapper);
+    EXPECT_EQ(desktop.GetApplicationIconBadgeNumber(), 6);
+
+    ReleaseLocalNotification(*wrapper);
+    EXPECT_EQ(wrapper->notification, nullptr);
+    SetLocalNotificationBadgeNumber(*wrapper, 8);
+    PresentLocalNotificationNow(*wrapper);
+    SetNotificationService(nullptr);
+    EXPECT_EQ(desktop.GetApplicationIconBadgeNumber(), 6);
+    NotificationRecorder recorder;
+    desktop.DeliverEvents(recorder);
+    EXPECT_EQ(recorder.events.size(), 1u) << "only the notification presented before the release comes back";
 }
 
 TEST(NotificationCenterTests, RemoteNotificationsQueueInOrderUntilCleared)

@@ -87,6 +87,24 @@ TEST(RemoteNotificationTests, ValuesOfTheWrongKindLeaveTheirDefaults)
     EXPECT_EQ(Read(R"({"aps": {"badge": 2.9}})").badge, 2);
 }
 
+// Show-view and the badge are read as the device reads a flag and a whole number out of a value of any kind.
+TEST(RemoteNotificationTests, ShowViewAndTheBadgeAreReadOutOfValuesOfAnyKind)
+{
+    const std::tuple<const char*, bool, int> cases[] = {
+        {R"({"aps": {"alert": {"show-view": true}, "badge": -3}})", true, -3},
+        {R"({"aps": {"alert": {"show-view": 0}, "badge": true}})", false, 1},
+        {R"({"aps": {"alert": {"show-view": 2}, "badge": false}})", true, 0},
+        {R"({"aps": {"alert": {"show-view": "yes"}, "badge": -2147483649}})", true, -2147483648},
+        {R"({"aps": {"alert": {"show-view": "0"}, "badge": "7 songs"}})", false, 7},
+    };
+    for (const auto& [json, showView, badge] : cases)
+    {
+        const RemoteNotification notification = Read(json);
+        EXPECT_EQ(notification.showView, showView) << json;
+        EXPECT_EQ(notification.badge, badge) << json;
+    }
+}
+
 TEST(RemoteNotificationTests, PayloadsThatAreNoJsonAreRefusedWithAPlace)
 {
     NotificationPayload payload = NotificationPayload::MakeString("kept");
