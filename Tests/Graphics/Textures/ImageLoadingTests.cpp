@@ -186,7 +186,7 @@ TEST_F(ImageLoadingTest, EncodedPNGHeadersFollowTheSourceFormat)
     constexpr std::size_t kColourType = 25;
     constexpr std::size_t kInterlace = 28;
     const std::pair<TextureFormat, int> formats[] = {
-        {kTexFormatRGB24, kPNGRGB},   {kTexFormatRGB565, kPNGRGB}, {kTexFormatRGBA32, kPNGRGBA},
+        {kTexFormatRGB24, kPNGRGB},   {kTexFormatRGB565, kPNGRGB},  {kTexFormatRGBA32, kPNGRGBA},
         {kTexFormatARGB32, kPNGRGBA}, {kTexFormatAlpha8, kPNGRGBA},
     };
     for (const auto& [format, colourType] : formats)

@@ -185,6 +185,7 @@ TEST(ImageReference, EachLayoutPlacesItsChannels)
         EXPECT_EQ(std::vector<std::uint8_t>(image.data, image.data + test.bytes.size()), test.bytes) << test.format;
     }
 }
+
 // Each supported layout takes its channels at the written pixel; y wraps and clamps by the height as x does by the
 // width. A wrapped coordinate counts round the image; a clamped one stops at its edge.
 TEST(ImageReference, SetPixelPlacesEachFormatsChannelsOnEitherAxis)
@@ -233,11 +234,13 @@ TEST(ImageReference, SetPixelPlacesEachFormatsChannelsOnEitherAxis)
 TEST(ImageReference, BlockCopyCountsEachFormatsBlockBytes)
 {
     const std::pair<TextureFormat, std::size_t> formats[] = {
-        {kTexFormatDXT1, 8},           {kTexFormatDXT3, 16},        {kTexFormatDXT5, 16},
-        {kTexFormatETC1_RGB, 8},       {kTexFormatATC_RGB, 8},      {kTexFormatATC_RGBA, 16},
-        {kTexFormatEAC_R11, 8},        {kTexFormatEAC_R11_SIGNED, 8}, {kTexFormatEAC_RG11, 16},
-        {kTexFormatEAC_RG11_SIGNED, 16}, {kTexFormatETC2_RGB8, 8},  {kTexFormatETC2_RGB8_A1, 8},
-        {kTexFormatETC2_RGBA8, 16},    {kTexFormatPVRTC_RGB4, 16},
+        {kTexFormatDXT1, 8},        {kTexFormatDXT3, 16},
+        {kTexFormatDXT5, 16},       {kTexFormatETC1_RGB, 8},
+        {kTexFormatATC_RGB, 8},     {kTexFormatATC_RGBA, 16},
+        {kTexFormatEAC_R11, 8},     {kTexFormatEAC_R11_SIGNED, 8},
+        {kTexFormatEAC_RG11, 16},   {kTexFormatEAC_RG11_SIGNED, 16},
+        {kTexFormatETC2_RGB8, 8},   {kTexFormatETC2_RGB8_A1, 8},
+        {kTexFormatETC2_RGBA8, 16}, {kTexFormatPVRTC_RGB4, 16},
     };
     for (const auto& [format, blockBytes] : formats)
     {
@@ -245,8 +248,8 @@ TEST(ImageReference, BlockCopyCountsEachFormatsBlockBytes)
         for (std::size_t i = 0; i < source.size(); ++i)
             source[i] = static_cast<std::uint8_t>(i + 1);
         std::vector<std::uint8_t> destination(4 * blockBytes, 0xEE);
-        CopyCompressedBlocks(format, source.data(), source.size(), 8, 4, destination.data(), destination.size(), 12,
-                             4, true);
+        CopyCompressedBlocks(format, source.data(), source.size(), 8, 4, destination.data(), destination.size(), 12, 4,
+                             true);
         const auto part = [&](std::size_t from, std::size_t to) {
             return std::vector<std::uint8_t>(destination.begin() + from * blockBytes,
                                              destination.begin() + to * blockBytes);
