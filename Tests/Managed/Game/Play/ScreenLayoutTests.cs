@@ -90,8 +90,8 @@ public class ScreenLayoutTests
         }
     }
 
-    // The worked screens, each with the fitter's defaults: the two sides of the aspect limit, a tenth of a thousandth
-    // apart, a normal screen the width already fits, and a tall one raised past 1136.
+    // The worked screens, each with the fitter's defaults: screens just either side of the aspect limit, within a
+    // hundred-thousandth of it, a normal screen the width already fits, and a tall one raised past 1136.
     [Test]
     public void EachScreenGetsItsLayoutAndVirtualHeight()
     {
