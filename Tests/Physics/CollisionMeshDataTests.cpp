@@ -7,6 +7,8 @@
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/ObjectTest.h"
 
+#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <gmock/gmock.h>
 
 #include <cstring>
@@ -161,6 +163,100 @@ TEST_F(CollisionMeshDataTest, StreamsBecomeMeshesAndEachSlotIsFreedAsWhatItHolds
     data.ReleasePhysicsMeshes();
     EXPECT_TRUE(std::holds_alternative<std::monostate>(data.GetConvexSlot()));
 }
+// Whether two positions weld is decided by comparing all three coordinates, whatever bucket their bit patterns pick;
+// +0 and -0 compare equal and share a bucket, even in a table large enough to tell the sign bit from the others.
+TEST_F(CollisionMeshDataTest, OnlyPositionsEqualInEveryCoordinateWeld)
+{
+    std::vector<std::uint16_t> remap;
+    // Pairs that differ in one coordinate and share their bucket.
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        Vector3f first;
+        Vector3f second;
+        first[axis] = 1.0f;
+        second[axis] = 2.0f;
+        std::vector<Vector3f> pair = {first, second};
+        std::vector<std::uint16_t> indices = {1, 0};
+        EXPECT_FALSE(WeldVertices(pair, indices, remap)) << axis;
+        EXPECT_EQ(pair.size(), 2u) << axis;
+    }
+
+    // A bucket's chain is walked past its head: the second of two welded vertices in one bucket is found again.
+    std::vector<Vector3f> chained = {{1, 0, 0}, {4, 0, 0}, {1, 0, 0}, {0, 0, 0}};
+    std::vector<std::uint16_t> fan = {2, 3, 0};
+    EXPECT_TRUE(WeldVertices(chained, fan, remap));
+    EXPECT_THAT(remap, ElementsAre(0, 1, 0, 2));
+    EXPECT_THAT(fan, ElementsAre(0, 2, 0));
+
+    std::vector<Vector3f> many;
+    for (int i = 0; i < 1023; ++i)
+        many.emplace_back(static_cast<float>(i + 1), 0.0f, 0.0f);
+    many.emplace_back(-0.0f, 0.0f, 0.0f);
+    many.emplace_back(0.0f, 0.0f, 0.0f);
+    std::vector<std::uint16_t> ends = {1023, 1024};
+    EXPECT_TRUE(WeldVertices(many, ends, remap));
+    EXPECT_EQ(many.size(), 1024u);
+    EXPECT_THAT(ends, ElementsAre(1023, 1023));
+}
+
+// What each load mode and each kind of mesh leaves in the slots: a load that does not create leaves the streams, a
+// stream that makes no mesh leaves its slot empty, a mesh that gives no data cooks nothing, and only a single triangle
+// is doubled.
+TEST_F(CollisionMeshDataTest, EachSlotHoldsWhatItsLoadAndItsMeshAllow)
+{
+    Mesh& triangle = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+    CollisionMeshData both;
+    both.AwakeFromLoad(0);
+    EXPECT_FALSE(both.IsDirty()) << "nothing cooked, nothing out of date";
+    both.Cook(triangle, CollisionMeshData::kConvexUsage | CollisionMeshData::kTriangleUsage);
+    both.AwakeFromLoad(1);
+    EXPECT_NE(std::get_if<std::unique_ptr<MemoryStream>>(&both.GetTriangleSlot()), nullptr);
+    EXPECT_NE(std::get_if<std::unique_ptr<MemoryStream>>(&both.GetConvexSlot()), nullptr);
+    both.AwakeFromLoad(3);
+    const auto* hull = std::get_if<std::unique_ptr<PhysicsMesh>>(&both.GetConvexSlot());
+    ASSERT_NE(hull, nullptr);
+    const auto* shape = dynamic_cast<const btConvexHullShape*>((*hull)->shape.get());
+    ASSERT_NE(shape, nullptr);
+    ASSERT_EQ(shape->getNumPoints(), 3);
+    EXPECT_TRUE(shape->getUnscaledPoints()[1] == btVector3(1, 0, 0));
+    EXPECT_TRUE(shape->getUnscaledPoints()[2] == btVector3(0, 1, 0));
+    EXPECT_FALSE(both.IsDirty());
+
+    // A hull alone is enough for a change of the mesh to matter.
+    CollisionMeshData hullOnly;
+    hullOnly.Cook(triangle, CollisionMeshData::kConvexUsage);
+    hullOnly.MarkDirty();
+    EXPECT_TRUE(hullOnly.IsDirty());
+
+    // Positions without triangles cook a triangle stream that makes no triangle mesh; the hull is still made.
+    CollisionMeshData points;
+    points.Cook(MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {}),
+                CollisionMeshData::kConvexUsage | CollisionMeshData::kTriangleUsage);
+    ASSERT_NE(std::get_if<std::unique_ptr<MemoryStream>>(&points.GetTriangleSlot()), nullptr);
+    points.AwakeFromLoad(2);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(points.GetTriangleSlot()));
+    EXPECT_NE(std::get_if<std::unique_ptr<PhysicsMesh>>(&points.GetConvexSlot()), nullptr);
+
+    LogCapture log;
+    CollisionMeshData lines;
+    lines.Cook(MakeMesh({{0, 0, 0}, {1, 0, 0}}, {0, 1}, kPrimitiveLines),
+               CollisionMeshData::kConvexUsage | CollisionMeshData::kTriangleUsage);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(lines.GetTriangleSlot()));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(lines.GetConvexSlot()));
+
+    // Two triangles go as they are, over both sub-meshes in order.
+    Mesh& quad = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {0, 1, 2});
+    quad.SetSubMeshCount(2);
+    const std::vector<std::int32_t> second = {2, 1, 3};
+    quad.SetIndices(second.data(), second.size(), 1, kPrimitiveTriangles);
+    CollisionMeshData split;
+    split.Cook(quad, CollisionMeshData::kTriangleUsage);
+    split.AwakeFromLoad(2);
+    const auto* mesh = std::get_if<std::unique_ptr<PhysicsMesh>>(&split.GetTriangleSlot());
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_THAT((*mesh)->indices, ElementsAre(0, 1, 2, 2, 1, 3));
+    EXPECT_EQ((*mesh)->triangles->getIndexedMeshArray()[0].m_numTriangles, 2);
+}
 } // namespace
 
 namespace
@@ -175,9 +271,9 @@ protected:
         RegisterPhysicsClasses();
     }
 
-    // A triangle read from its stored form, whose usage bits ask for both forms, and loaded as the loading thread
-    // and then the main thread load it.
-    static Mesh& LoadTriangle()
+    // A triangle read from its stored form with those usage bits, and loaded as the loading thread and then the main
+    // thread load it.
+    static Mesh& LoadTriangle(std::int32_t usage = CollisionMeshData::kConvexUsage | CollisionMeshData::kTriangleUsage)
     {
         Mesh& source = *CreateObject<Mesh>();
         const std::vector<Vector3f> corners = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
@@ -187,7 +283,6 @@ protected:
         dynamic_array<std::uint8_t> bytes;
         EXPECT_TRUE(WriteObjectToBuffer(source, bytes, kNoTransferFlags));
         // The usage bits are the last field.
-        const std::int32_t usage = CollisionMeshData::kConvexUsage | CollisionMeshData::kTriangleUsage;
         std::memcpy(bytes.data() + bytes.size() - sizeof(usage), &usage, sizeof(usage));
         Mesh& mesh = *CreateObject<Mesh>();
         EXPECT_TRUE(ReadObjectFromBuffer(mesh, bytes, kNoTransferFlags));
@@ -227,6 +322,10 @@ TEST_F(MeshCollisionTest, AMeshCooksOnItsThreadedLoadAndItsEditsAndReleaseReachI
     EXPECT_FALSE(DataOf(mesh).IsDirty());
     mesh.ReleaseDeviceResources();
     EXPECT_TRUE(BothSlotsHold<std::monostate>(DataOf(mesh)));
+    // The stored bits choose what the threaded load cooks.
+    const CollisionMeshData& trianglesOnly = DataOf(LoadTriangle(CollisionMeshData::kTriangleUsage));
+    EXPECT_TRUE(std::holds_alternative<std::unique_ptr<MemoryStream>>(trianglesOnly.GetTriangleSlot()));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(trianglesOnly.GetConvexSlot()));
 
     const std::vector<Vector3f> moved = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}};
     const std::vector<std::int32_t> turned = {0, 2, 1};

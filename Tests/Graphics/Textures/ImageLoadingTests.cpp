@@ -178,4 +178,37 @@ TEST_F(ImageLoadingTest, CompressionIsAskedOnlyOfADeviceThatCompressesOnLoad)
     EXPECT_EQ(unasked.GetTextureFormat(), kTexFormatRGB24);
     caps.compressesTexturesOnLoad = saved;
 }
+// What the encoder writes: RGB for the colour formats without alpha, RGB24 and RGB565, RGBA for every other; eight
+// bits, no interlace, and image data deflated at the fastest level. An image with no pixels gives nothing.
+TEST_F(ImageLoadingTest, EncodedPNGHeadersFollowTheSourceFormat)
+{
+    constexpr std::size_t kBitDepth = 24;
+    constexpr std::size_t kColourType = 25;
+    constexpr std::size_t kInterlace = 28;
+    const std::pair<TextureFormat, int> formats[] = {
+        {kTexFormatRGB24, kPNGRGB},   {kTexFormatRGB565, kPNGRGB},  {kTexFormatRGBA32, kPNGRGBA},
+        {kTexFormatARGB32, kPNGRGBA}, {kTexFormatAlpha8, kPNGRGBA},
+    };
+    for (const auto& [format, colourType] : formats)
+    {
+        Image image = CreateOwnedImage(2, 1, format);
+        std::fill(image.data, image.data + image.rowBytes, 0x80);
+        Bytes png;
+        ASSERT_TRUE(EncodeImageToPNG(image, png)) << format;
+        ASSERT_GT(png.size(), kInterlace) << format;
+        EXPECT_EQ(png[kBitDepth], 8) << format;
+        EXPECT_EQ(png[kColourType], colourType) << format;
+        EXPECT_EQ(png[kInterlace], 0) << format;
+        // The zlib header that opens the image data: deflate, at the fastest level.
+        const std::string text(png.begin(), png.end());
+        const std::size_t data = text.find("IDAT");
+        ASSERT_NE(data, std::string::npos) << format;
+        EXPECT_EQ(png[data + 4] & 0x0F, 8) << format;
+        EXPECT_EQ(png[data + 5] >> 6, 0) << format;
+    }
+    Bytes none{1};
+    EXPECT_FALSE(EncodeImageToPNG(Image(), none));
+    EXPECT_TRUE(none.empty());
+}
+
 } // namespace

@@ -312,4 +312,55 @@ TEST(TextureDecompression, TheETC2EntriesAndTheReadBackEntryDecodeAsTheFormatCod
     EXPECT_NE(seen[1], seen[2]);
     EXPECT_NE(seen[0], seen[2]);
 }
+// Each of the sixteen rows of EAC modifiers, read with base 128 and multiplier 1: texel k of the block's first two
+// columns takes index k.
+TEST(TextureDecompression, EACAlphaUsesEachRowOfModifiers)
+{
+    constexpr int kModifiers[16][8] = {
+        {-3, -6, -9, -15, 2, 5, 8, 14}, {-3, -7, -10, -13, 2, 6, 9, 12}, {-2, -5, -8, -13, 1, 4, 7, 12},
+        {-2, -4, -6, -13, 1, 3, 5, 12}, {-3, -6, -8, -12, 2, 5, 7, 11},  {-3, -7, -9, -11, 2, 6, 8, 10},
+        {-4, -7, -8, -11, 3, 6, 7, 10}, {-3, -5, -8, -11, 2, 4, 7, 10},  {-2, -6, -8, -10, 1, 5, 7, 9},
+        {-2, -5, -8, -10, 1, 4, 7, 9},  {-2, -4, -8, -10, 1, 3, 7, 9},   {-2, -5, -7, -10, 1, 4, 6, 9},
+        {-3, -4, -7, -10, 2, 3, 6, 9},  {-1, -2, -3, -10, 0, 1, 2, 9},   {-4, -6, -8, -9, 3, 5, 7, 8},
+        {-3, -5, -7, -9, 2, 4, 6, 8},
+    };
+    for (int table = 0; table < 16; ++table)
+    {
+        std::uint64_t alpha = (std::uint64_t{128} << 56) | (std::uint64_t{1} << 52) | (std::uint64_t(table) << 48);
+        for (int texel = 0; texel < 8; ++texel)
+            alpha |= std::uint64_t(texel) << (45 - 3 * texel);
+        Bytes block;
+        AppendBigEndian(block, alpha);
+        AppendBigEndian(block, 0);
+        const std::vector<Texel> texels = Decode(kTexFormatETC2_RGBA8, block);
+        // Texel k lies in column k / 4, row k % 4.
+        for (int texel = 0; texel < 8; ++texel)
+            EXPECT_EQ(At(texels, texel / 4, texel % 4)[3], 128 + kModifiers[table][texel]) << table << " " << texel;
+    }
+}
+
+// Blocks lie row by row, ceil(width / 4) to a row; the texels of a block past the image's width are dropped, not
+// carried into the next row.
+TEST(TextureDecompression, TexelsPastTheWidthAreDropped)
+{
+    // A grey block, then one whose left half is red and right half green.
+    Bytes blocks(8, 0);
+    blocks.insert(blocks.end(), {0xF0, 0x0F, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01});
+    const std::vector<Texel> texels = Decode(kTexFormatETC2_RGB8, blocks, 6, 4);
+    for (int y = 0; y < 4; ++y)
+    {
+        EXPECT_EQ(At(texels, 0, y, 6), (Texel{2, 2, 2, 255})) << y;
+        EXPECT_EQ(At(texels, 5, y, 6), (Texel{255, 2, 2, 255})) << y;
+    }
+}
+
+// A punch-through block that is not opaque turns index 2 transparent in the T and H modes too; its other paints stay.
+TEST(TextureDecompression, PunchThroughAppliesToTheTMode)
+{
+    // The T-mode block of the colour test with its opaque bit clear: row 0 takes indices 0 to 3.
+    const std::vector<Texel> t = Decode(kTexFormatETC2_RGB8_A1, {0xFB, 0x00, 0x0F, 0x01, 0x11, 0x00, 0x10, 0x10});
+    EXPECT_THAT(std::vector<Texel>(t.begin(), t.begin() + 4),
+                ElementsAre(Texel{255, 0, 0, 255}, Texel{6, 255, 6, 255}, Texel{0, 0, 0, 0}, Texel{0, 249, 0, 255}));
+}
+
 } // namespace

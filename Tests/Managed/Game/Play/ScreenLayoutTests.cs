@@ -71,6 +71,102 @@ public class ScreenLayoutTests
         Assert.IsTrue(fitterObject.AddComponent<ScreenFitter>().IsTall);
         fitterObject.AddComponent<UIScreenRoot>();
         Object.DestroyImmediate(fitterObject);
+
+        // A 3:4 screen is not tall by its shape; the flag makes it so, and the root gets the tall height.
+        Device.UseScreenOf(768, 1024, 1);
+        try
+        {
+            var rootObject = new GameObject("Root");
+            UIScreenRoot root = rootObject.AddComponent<UIScreenRoot>();
+            ScreenFitter fitter = rootObject.AddComponent<ScreenFitter>();
+            Assert.IsTrue(fitter.IsTall, "768 x 1024 with the flag");
+            fitter.ApplyRootHeight();
+            Assert.AreEqual(1136, root.fixedHeight);
+            Object.DestroyImmediate(rootObject);
+        }
+        finally
+        {
+            Device.UseScreenOf(540, 960, 1);
+        }
+    }
+
+    // The worked screens, each with the fitter's defaults: screens just either side of the aspect limit, within a
+    // hundred-thousandth of it, a normal screen the width already fits, and a tall one raised past 1136.
+    [Test]
+    public void EachScreenGetsItsLayoutAndVirtualHeight()
+    {
+        var cases = new[] {
+            new { width = 640, height = 960, tall = false, virtualHeight = 960 },
+            new { width = 640, height = 1136, tall = true, virtualHeight = 1136 },
+            new { width = 768, height = 1024, tall = false, virtualHeight = 960 },
+            new { width = 600, height = 1100, tall = true, virtualHeight = 1173 },
+            new { width = 71, height = 126, tall = true, virtualHeight = 1136 },
+            new { width = 315, height = 559, tall = false, virtualHeight = 1135 },
+        };
+        try
+        {
+            foreach (var each in cases)
+            {
+                Device.UseScreenOf(each.width, each.height, 1);
+                var rootObject = new GameObject("Root");
+                UIScreenRoot root = rootObject.AddComponent<UIScreenRoot>();
+                root.minHeight = 0;
+                ScreenFitter fitter = rootObject.AddComponent<ScreenFitter>();
+                string what = each.width + " x " + each.height;
+                Assert.AreEqual(each.tall, fitter.IsTall, what);
+                fitter.ApplyRootHeight();
+                Assert.AreEqual(each.virtualHeight, root.fixedHeight, what);
+                Assert.AreEqual(0, root.minHeight, what + ": a minimum below 1 stays");
+                Object.DestroyImmediate(rootObject);
+            }
+        }
+        finally
+        {
+            Device.UseScreenOf(540, 960, 1);
+        }
+    }
+
+    // The fitter decides once, and says so in the log: a later screen does not change the answer, a write does; with
+    // no virtual height, or no root beside it, it writes nothing.
+    [Test]
+    public void TheFitterDecidesOnceAndWritesOnlyWhatItCan()
+    {
+        Device.UseScreen();
+        var rootObject = new GameObject("Root");
+        UIScreenRoot root = rootObject.AddComponent<UIScreenRoot>();
+        ScreenFitter fitter = rootObject.AddComponent<ScreenFitter>();
+        var bare = new GameObject("Bare").AddComponent<ScreenFitter>();
+        try
+        {
+            VeltoEngine.Testing.Play.CaptureLog();
+            Assert.IsTrue(fitter.IsTall);
+            string[] lines = VeltoEngine.Testing.Play.LoggedMessages();
+            Assert.AreEqual(1, lines.Length);
+            StringAssert.Contains("540", lines[0]);
+            StringAssert.Contains("960", lines[0]);
+            StringAssert.Contains(((float)(540.0 / 960)).ToString(), lines[0]);
+            Device.UseScreenOf(768, 1024, 1);
+            Assert.IsTrue(fitter.IsTall, "decided on the first screen");
+            fitter.IsTall = false;
+            Assert.IsFalse(fitter.IsTall, "the write holds once initialised");
+            Device.UseScreen();
+            fitter.referenceWidth = 700;
+            fitter.ApplyRootHeight();
+            Assert.AreEqual(1244, root.fixedHeight, "960 raised by 960 * 700 / (540 * 960), truncated");
+
+            fitter.normalHeight = 0;
+            root.fixedHeight = 5;
+            fitter.ApplyRootHeight();
+            Assert.AreEqual(5, root.fixedHeight, "no virtual height, no writes");
+            bare.ApplyRootHeight();
+            Assert.IsNull(bare.uiRoot);
+        }
+        finally
+        {
+            Device.UseScreenOf(540, 960, 1);
+            Object.DestroyImmediate(rootObject);
+            Object.DestroyImmediate(bare.gameObject);
+        }
     }
 
     // On the tall test screen, and on the same screen judged normal by a lower limit, each placement takes its values
@@ -82,6 +178,7 @@ public class ScreenLayoutTests
         foreach (bool tall in new[] { true, false })
         {
             var fitterObject = new GameObject("Fitter");
+            UIScreenRoot root = fitterObject.AddComponent<UIScreenRoot>();
             fitterObject.AddComponent<ScreenFitter>().tallAspectLimit = tall ? 0.5635f : 0.5f;
             var offset = new GameObject("Offset").AddComponent<TallScreenOffset>();
             offset.transform.localPosition = new Vector3(3f, 1f, 2f);
@@ -104,6 +201,9 @@ public class ScreenLayoutTests
             Assert.AreEqual(new Vector3(0f, tall ? 70f : 105f, 0f), shift.transform.localPosition, kind);
             Assert.AreEqual(new Vector3(4f, tall ? 7f : -8f, 6f), placement.transform.localPosition, kind);
             Assert.AreEqual(new Vector3(2f, tall ? 3f : 4f, 5f), placement.transform.localScale, kind);
+            Assert.AreSame(root, shift.uiRoot, kind);
+            // The fitter's frame gave the root its height: either way raised to 960 * 640 / 540, truncated.
+            Assert.AreEqual(1137, root.fixedHeight, kind);
             foreach (Component each in new Component[] { fitterObject.transform, offset, shift, placement })
                 Object.DestroyImmediate(each.gameObject);
         }
