@@ -220,6 +220,7 @@ public class SlideTweenTests : ScreenTest
             eye.SetActive(true);
 
             slide.mode = SlideMode.Instant;
+            slide.SnapTo(false);
             foreach (GameObject told in new[] { null, cover })
             {
                 slide.target = told;
@@ -232,6 +233,16 @@ public class SlideTweenTests : ScreenTest
             }
             Assert.IsEmpty(listener.heard);
             Assert.IsEmpty(logged, string.Join("\n", logged.ToArray()));
+
+            // With the clock stopped a slide without delay still begins: the wait ends when its time is reached.
+            slide.target = holder;
+            Time.timeScale = 0f;
+            slide.SlideIn(0f);
+            for (int i = 0; i < 4; ++i)
+                yield return null;
+            Time.timeScale = 1f;
+            Assert.AreEqual(2, listener.heard.Count, "stopped clock");
+            listener.heard.Clear();
 
             slide.target = holder;
             slide.mode = (SlideMode)2;
@@ -246,6 +257,7 @@ public class SlideTweenTests : ScreenTest
         }
         finally
         {
+            Time.timeScale = 1f;
             Application.RegisterLogCallback(null);
         }
     }
