@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -118,22 +119,35 @@ protected:
 
 TEST_F(ParticleSystemTest, StoredSettingsAreReadInOrder)
 {
-    const ParticleMainSettings settings = Load({.lengthInSec = 2.5f,
-                                                .startDelay = 0.25f,
-                                                .speed = 2.0f,
-                                                .randomSeed = 77,
-                                                .looping = false,
-                                                .prewarm = true,
-                                                .playOnAwake = false,
-                                                .moveWithTransform = false});
-    EXPECT_EQ(settings.lengthInSec, 2.5f);
-    EXPECT_EQ(settings.startDelay, 0.25f);
-    EXPECT_EQ(settings.speed, 2.0f);
-    EXPECT_EQ(settings.randomSeed, 77u);
-    EXPECT_FALSE(settings.looping);
-    EXPECT_TRUE(settings.prewarm);
-    EXPECT_FALSE(settings.playOnAwake);
-    EXPECT_FALSE(settings.moveWithTransform);
+    // The flags alternate in each case, so that two read in each other's place show.
+    const ParticleMainSettings cases[] = {{.lengthInSec = 2.5f,
+                                           .startDelay = 0.25f,
+                                           .speed = 2.0f,
+                                           .randomSeed = 77,
+                                           .looping = false,
+                                           .prewarm = true,
+                                           .playOnAwake = false,
+                                           .moveWithTransform = true},
+                                          {.lengthInSec = 0.5f,
+                                           .startDelay = 1.5f,
+                                           .speed = 0.75f,
+                                           .randomSeed = 9,
+                                           .looping = true,
+                                           .prewarm = false,
+                                           .playOnAwake = true,
+                                           .moveWithTransform = false}};
+    for (const ParticleMainSettings& stored : cases)
+    {
+        const ParticleMainSettings settings = Load(stored);
+        EXPECT_EQ(settings.lengthInSec, stored.lengthInSec);
+        EXPECT_EQ(settings.startDelay, stored.startDelay);
+        EXPECT_EQ(settings.speed, stored.speed);
+        EXPECT_EQ(settings.randomSeed, stored.randomSeed);
+        EXPECT_EQ(settings.looping, stored.looping) << stored.randomSeed;
+        EXPECT_EQ(settings.prewarm, stored.prewarm) << stored.randomSeed;
+        EXPECT_EQ(settings.playOnAwake, stored.playOnAwake) << stored.randomSeed;
+        EXPECT_EQ(settings.moveWithTransform, stored.moveWithTransform) << stored.randomSeed;
+    }
 }
 
 TEST_F(ParticleSystemTest, StoredTimesOutOfRangeAreClamped)
@@ -280,6 +294,53 @@ TEST_F(ParticleSystemTest, SystemsWithoutASeedTakeTheNextSeedOfTheProcessForEach
     for (std::size_t i = 0; i < 2; ++i)
         EXPECT_EQ(automatic[i]->GetParticles().seed[0], fixed[i]->GetParticles().seed[0]) << i;
     EXPECT_NE(automatic[0]->GetParticles().seed[0], automatic[1]->GetParticles().seed[0]);
+}
+
+// The first seed drawn in a process is 4920, the next 4921. Checked in a process of its own, where none was drawn.
+TEST_F(ParticleSystemTest, TheFirstAutomaticSeedOfAProcessIs4920)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::uint32_t first = ParticleSystem::NextAutomaticSeed();
+            const std::uint32_t second = ParticleSystem::NextAutomaticSeed();
+            std::exit(first == 4920u && second == 4921u ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// A prewarmed system skips its start delay; only a looping one starts with the particles of a cycle already run.
+// A single step by `Simulate` leaves the system paused where it got to, and a play goes on from there.
+TEST_F(ParticleSystemTest, OnlyALoopingSystemPrewarmsAndASteppedOneGoesOnFromWhereItStopped)
+{
+    for (const bool looping : {true, false})
+    {
+        ParticleSystem& system = MakeAsleep(looping ? "Looping" : "Once", 1.0f);
+        system.GetMainSettings().looping = looping;
+        system.GetMainSettings().prewarm = true;
+        system.GetMainSettings().startDelay = 0.75f;
+        Wake(system);
+        EXPECT_TRUE(system.GetRunState().isRunning) << looping;
+        EXPECT_EQ(system.GetRunState().delayLeft, 0.0f) << looping;
+        EXPECT_EQ(system.GetParticleCount() > 0, looping) << looping;
+    }
+
+    ParticleSystem& stepped = MakeAsleep("Stepped");
+    stepped.GetMainSettings().playOnAwake = false;
+    Wake(stepped);
+    stepped.Simulate(0.5f, false);
+    const ParticleRunState& state = stepped.GetRunState();
+    // Stepped in fixed steps; what is left of the half second waits for the next step.
+    const float reached = state.cycleTime;
+    EXPECT_NEAR(reached, 0.5f, ParticleSystem::kDefaultFixedStep + 1e-4f);
+    EXPECT_NEAR(static_cast<float>(stepped.GetParticleCount()), 5.0f, 1.0f);
+    EXPECT_FALSE(state.isRunning);
+    EXPECT_FALSE(state.isHalted);
+    EXPECT_FALSE(stepped.IsListed());
+    stepped.Play();
+    EXPECT_TRUE(state.isRunning);
+    EXPECT_TRUE(stepped.IsListed());
+    EXPECT_EQ(state.cycleTime, reached) << "not restarted";
 }
 
 TEST_F(ParticleSystemTest, OnlySettingsWithClosedFormsAllowAnalyticReplay)

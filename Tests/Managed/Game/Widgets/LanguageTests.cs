@@ -18,6 +18,17 @@ public class LanguageChangeCounter : MonoBehaviour
     }
 }
 
+// Asks for the table as it wakes, which may be before the table itself has woken.
+public class EarlyLanguageUser : MonoBehaviour
+{
+    public LanguageTable found;
+
+    void Awake()
+    {
+        found = LanguageTable.instance;
+    }
+}
+
 // Language files read into the table, and localized labels that follow a change of language.
 public class LanguageTests
 {
@@ -294,6 +305,23 @@ public class LanguageTests
         Assert.AreEqual("Hallo", table.Get("Greeting"));
         Assert.AreEqual("German", table.startingLanguage, "the language chosen last starts next");
         stage.Close();
+    }
+
+    // A table asked for before it has woken is found, not made anew, and still starts in its language.
+    [Test]
+    public void ATableAskedForBeforeItWakesIsFound()
+    {
+        var holder = new GameObject("Languages");
+        holder.SetActive(false);
+        EarlyLanguageUser user = holder.AddComponent<EarlyLanguageUser>();
+        LanguageTable table = holder.AddComponent<LanguageTable>();
+        table.languageAssets = new[] { (TextAsset)Resources.Load("Widgets/Languages/German", typeof(TextAsset)) };
+        table.startingLanguage = "German";
+        holder.SetActive(true);
+        Assert.AreSame(table, user.found);
+        Assert.AreSame(table, LanguageTable.instance);
+        Assert.AreEqual("Hallo", LanguageTable.Localize("Greeting"));
+        Assert.IsNull(GameObject.Find(UIKitLiterals.kLanguageTableObjectName), "no table made");
     }
 
     // A table put in a scene outlives the next scene load.
