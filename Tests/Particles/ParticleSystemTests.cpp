@@ -3,6 +3,7 @@
 #include "Objects/Transfer/MemoryCacheReader.h"
 #include "Objects/Transfer/MemoryCacheWriter.h"
 #include "Objects/Transfer/Transfers.h"
+#include "Objects/Transform.h"
 #include "Particles/Modules/ClampVelocityModule.h"
 #include "Particles/Modules/CollisionModule.h"
 #include "Particles/Modules/ColorBySpeedModule.h"
@@ -191,6 +192,19 @@ TEST_F(ParticleSystemTest, AWakingSystemPlaysOnlyWhenItShouldAndIsListedWhilePla
     EXPECT_FALSE(eager.IsListed());
 }
 
+// A system that wakes takes its transform's place, without its scale, and the inverse of that.
+TEST_F(ParticleSystemTest, AWakingSystemTakesItsTransformsPlaceWithoutItsScale)
+{
+    ParticleSystem& system = MakeAsleep("Placed");
+    Transform& transform = *system.GetGameObject()->GetTransform();
+    transform.SetPosition({3.0f, 0.0f, 0.0f});
+    transform.SetLocalScale({2.0f, 2.0f, 2.0f});
+    Wake(system);
+    const ParticleRunState& state = system.GetRunState();
+    EXPECT_NEAR(state.localToWorld.MultiplyPoint3({1.0f, 0.0f, 0.0f}).x, 4.0f, 1e-5f);
+    EXPECT_NEAR(state.worldToLocal.MultiplyPoint3({4.0f, 0.0f, 0.0f}).x, 1.0f, 1e-5f);
+}
+
 TEST_F(ParticleSystemTest, PlayRequestsOfASubEmitterOrOfAnInactiveObjectAreIgnored)
 {
     ParticleSystem& driven = MakeAsleep("Driven");
@@ -235,6 +249,21 @@ TEST_F(ParticleSystemTest, ClearingEndsASystemOnlyWhenItsEmissionIsOff)
         EXPECT_EQ(system.GetRunState().isRunning, !emissionOff) << emissionOff;
         EXPECT_EQ(system.IsListed(), !emissionOff) << emissionOff;
     }
+    // Cleared to finish, a stepped system's box shrinks to nothing.
+    ParticleSystem& boxed = MakePlaying("Boxed");
+    boxed.GetRunState().supportsProcedural = false;
+    boxed.Update(0.5f, false, false, 0);
+    boxed.BeginUpdate(0.0f, false);
+    boxed.UpdateBounds();
+    ASSERT_GT(boxed.GetRunState().boundsMax.x, 0.0f);
+    boxed.Clear(true);
+    EXPECT_EQ(boxed.GetRunState().boundsMax.x, 0.0f);
+    // A replayed system's record of its analytic emission goes with its particles.
+    ParticleSystem& replayed = MakePlaying("Replayed");
+    replayed.Simulate(2.0f, true);
+    ASSERT_GT(replayed.GetRunState().emitBatches.size(), 0u);
+    replayed.Clear(false);
+    EXPECT_EQ(replayed.GetRunState().emitBatches.size(), 0u);
 }
 
 TEST_F(ParticleSystemTest, ARestartedSimulationSpendsTheStartDelayFirst)
@@ -276,6 +305,74 @@ TEST_F(ParticleSystemTest, AStretchedSystemIsNeverCulledAndAnUnculledOneIsRebuil
     EXPECT_TRUE(fountain.IsListed());
     EXPECT_NEAR(fountain.GetRunState().cycleTime, 1.0f, 1e-3f);
     EXPECT_NEAR(static_cast<float>(fountain.GetParticleCount()), 30.0f, 1.0f);
+}
+
+// A play of a halted system starts its cycle afresh: the cycle, its count, the time not yet stepped, the emission's
+// carry and the replay block are reset and emission is on again; the system stays halted until it is paused. A culled
+// system that may be culled stays culled and unlisted when played.
+TEST_F(ParticleSystemTest, APlayOfAHaltedSystemStartsItsCycleAfreshAndACulledOneStaysCulled)
+{
+    ParticleSystem& system = MakeAsleep("Again");
+    system.GetMainSettings().playOnAwake = false;
+    Wake(system);
+    ParticleRunState& state = system.GetRunState();
+    ASSERT_TRUE(state.isHalted);
+    state.cycleTime = 2.0f;
+    state.cycleCount = 3;
+    state.pendingTime = 0.01f;
+    state.emitCarry = EmissionCarry{.interval = 0.05f, .fraction = 0.5f};
+    state.emissionOff = true;
+    state.procedureBlocked = true;
+    system.Play();
+    EXPECT_EQ(state.cycleTime, 0.0f);
+    EXPECT_EQ(state.cycleCount, 0);
+    EXPECT_EQ(state.pendingTime, 0.0f);
+    EXPECT_EQ(state.emitCarry.interval, 0.0f);
+    EXPECT_EQ(state.emitCarry.fraction, 0.0f);
+    EXPECT_FALSE(state.emissionOff);
+    EXPECT_FALSE(state.procedureBlocked);
+    EXPECT_TRUE(state.isHalted);
+    EXPECT_TRUE(state.isRunning);
+    EXPECT_TRUE(system.IsListed());
+
+    system.OnBecameInvisible();
+    ASSERT_TRUE(state.isCulled);
+    system.Play();
+    EXPECT_TRUE(state.isCulled);
+    EXPECT_FALSE(system.IsListed());
+}
+
+// Seen again, a culled system is rebuilt and goes on only while it runs with emission on and may still be culled;
+// otherwise it is merely no longer culled.
+TEST_F(ParticleSystemTest, OnlyARunningEmittingCullableSystemIsRebuiltWhenSeenAgain)
+{
+    enum Change
+    {
+        kNone,
+        kEmissionOff,
+        kStopped,
+        kStretched
+    };
+    for (const Change change : {kNone, kEmissionOff, kStopped, kStretched})
+    {
+        ParticleSystem& system = MakePlaying("Seen", 3.0f);
+        system.Update(0.5f, false, false, 0);
+        system.OnBecameInvisible();
+        ParticleRunState& state = system.GetRunState();
+        ASSERT_TRUE(state.isCulled) << change;
+        EXPECT_EQ(system.GetParticleCount(), 0u) << change;
+        if (change == kEmissionOff)
+            state.emissionOff = true;
+        if (change == kStopped)
+            state.isRunning = false;
+        if (change == kStretched)
+            system.GetGameObject()->QueryComponent<ParticleSystemRenderer>()->GetDrawSettings().renderMode =
+                kParticleVelocityStretched;
+        system.Uncull();
+        EXPECT_FALSE(state.isCulled) << change;
+        EXPECT_EQ(system.IsListed(), change == kNone) << change;
+        EXPECT_EQ(system.GetParticleCount() > 0, change == kNone) << change;
+    }
 }
 
 TEST_F(ParticleSystemTest, SystemsWithoutASeedTakeTheNextSeedOfTheProcessForEachModule)
@@ -325,6 +422,15 @@ TEST_F(ParticleSystemTest, OnlyALoopingSystemPrewarmsAndASteppedOneGoesOnFromWhe
         EXPECT_EQ(system.GetParticleCount() > 0, looping) << looping;
     }
 
+    // A play that does not ask for a prewarm starts empty.
+    ParticleSystem& asked = MakeAsleep("Asked", 1.0f);
+    asked.GetMainSettings().prewarm = true;
+    asked.GetMainSettings().playOnAwake = false;
+    Wake(asked);
+    asked.Play(false);
+    EXPECT_TRUE(asked.GetRunState().isRunning);
+    EXPECT_EQ(asked.GetParticleCount(), 0u);
+
     ParticleSystem& stepped = MakeAsleep("Stepped");
     stepped.GetMainSettings().playOnAwake = false;
     Wake(stepped);
@@ -337,6 +443,15 @@ TEST_F(ParticleSystemTest, OnlyALoopingSystemPrewarmsAndASteppedOneGoesOnFromWhe
     EXPECT_FALSE(state.isRunning);
     EXPECT_FALSE(state.isHalted);
     EXPECT_FALSE(stepped.IsListed());
+    // A plain load plays and lists nothing; a load of the active object lists a system that has particles.
+    stepped.GetMainSettings().playOnAwake = true;
+    stepped.OnLoaded(LoadMode::Default);
+    EXPECT_FALSE(state.isRunning);
+    EXPECT_FALSE(stepped.IsListed());
+    stepped.GetMainSettings().playOnAwake = false;
+    stepped.OnLoaded(LoadMode::Activated);
+    EXPECT_FALSE(state.isRunning);
+    EXPECT_TRUE(stepped.IsListed());
     stepped.Play();
     EXPECT_TRUE(state.isRunning);
     EXPECT_TRUE(stepped.IsListed());
