@@ -3,6 +3,7 @@
 #include "Objects/Transfer/MemoryCacheReader.h"
 #include "Objects/Transfer/MemoryCacheWriter.h"
 #include "Objects/Transfer/Transfers.h"
+#include "Objects/Transform.h"
 #include "Particles/Modules/ClampVelocityModule.h"
 #include "Particles/Modules/CollisionModule.h"
 #include "Particles/Modules/ColorBySpeedModule.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -118,22 +120,35 @@ protected:
 
 TEST_F(ParticleSystemTest, StoredSettingsAreReadInOrder)
 {
-    const ParticleMainSettings settings = Load({.lengthInSec = 2.5f,
-                                                .startDelay = 0.25f,
-                                                .speed = 2.0f,
-                                                .randomSeed = 77,
-                                                .looping = false,
-                                                .prewarm = true,
-                                                .playOnAwake = false,
-                                                .moveWithTransform = false});
-    EXPECT_EQ(settings.lengthInSec, 2.5f);
-    EXPECT_EQ(settings.startDelay, 0.25f);
-    EXPECT_EQ(settings.speed, 2.0f);
-    EXPECT_EQ(settings.randomSeed, 77u);
-    EXPECT_FALSE(settings.looping);
-    EXPECT_TRUE(settings.prewarm);
-    EXPECT_FALSE(settings.playOnAwake);
-    EXPECT_FALSE(settings.moveWithTransform);
+    // The flags alternate in each case, so that two read in each other's place show.
+    const ParticleMainSettings cases[] = {{.lengthInSec = 2.5f,
+                                           .startDelay = 0.25f,
+                                           .speed = 2.0f,
+                                           .randomSeed = 77,
+                                           .looping = false,
+                                           .prewarm = true,
+                                           .playOnAwake = false,
+                                           .moveWithTransform = true},
+                                          {.lengthInSec = 0.5f,
+                                           .startDelay = 1.5f,
+                                           .speed = 0.75f,
+                                           .randomSeed = 9,
+                                           .looping = true,
+                                           .prewarm = false,
+                                           .playOnAwake = true,
+                                           .moveWithTransform = false}};
+    for (const ParticleMainSettings& stored : cases)
+    {
+        const ParticleMainSettings settings = Load(stored);
+        EXPECT_EQ(settings.lengthInSec, stored.lengthInSec);
+        EXPECT_EQ(settings.startDelay, stored.startDelay);
+        EXPECT_EQ(settings.speed, stored.speed);
+        EXPECT_EQ(settings.randomSeed, stored.randomSeed);
+        EXPECT_EQ(settings.looping, stored.looping) << stored.randomSeed;
+        EXPECT_EQ(settings.prewarm, stored.prewarm) << stored.randomSeed;
+        EXPECT_EQ(settings.playOnAwake, stored.playOnAwake) << stored.randomSeed;
+        EXPECT_EQ(settings.moveWithTransform, stored.moveWithTransform) << stored.randomSeed;
+    }
 }
 
 TEST_F(ParticleSystemTest, StoredTimesOutOfRangeAreClamped)
@@ -175,6 +190,19 @@ TEST_F(ParticleSystemTest, AWakingSystemPlaysOnlyWhenItShouldAndIsListedWhilePla
     // Switched off, it leaves the list.
     eager.GetGameObject()->Deactivate();
     EXPECT_FALSE(eager.IsListed());
+}
+
+// A system that wakes takes its transform's place, without its scale, and the inverse of that.
+TEST_F(ParticleSystemTest, AWakingSystemTakesItsTransformsPlaceWithoutItsScale)
+{
+    ParticleSystem& system = MakeAsleep("Placed");
+    Transform& transform = *system.GetGameObject()->GetTransform();
+    transform.SetPosition({3.0f, 0.0f, 0.0f});
+    transform.SetLocalScale({2.0f, 2.0f, 2.0f});
+    Wake(system);
+    const ParticleRunState& state = system.GetRunState();
+    EXPECT_NEAR(state.localToWorld.MultiplyPoint3({1.0f, 0.0f, 0.0f}).x, 4.0f, 1e-5f);
+    EXPECT_NEAR(state.worldToLocal.MultiplyPoint3({4.0f, 0.0f, 0.0f}).x, 1.0f, 1e-5f);
 }
 
 TEST_F(ParticleSystemTest, PlayRequestsOfASubEmitterOrOfAnInactiveObjectAreIgnored)
@@ -221,6 +249,21 @@ TEST_F(ParticleSystemTest, ClearingEndsASystemOnlyWhenItsEmissionIsOff)
         EXPECT_EQ(system.GetRunState().isRunning, !emissionOff) << emissionOff;
         EXPECT_EQ(system.IsListed(), !emissionOff) << emissionOff;
     }
+    // Cleared to finish, a stepped system's box shrinks to nothing.
+    ParticleSystem& boxed = MakePlaying("Boxed");
+    boxed.GetRunState().supportsProcedural = false;
+    boxed.Update(0.5f, false, false, 0);
+    boxed.BeginUpdate(0.0f, false);
+    boxed.UpdateBounds();
+    ASSERT_GT(boxed.GetRunState().boundsMax.x, 0.0f);
+    boxed.Clear(true);
+    EXPECT_EQ(boxed.GetRunState().boundsMax.x, 0.0f);
+    // A replayed system's record of its analytic emission goes with its particles.
+    ParticleSystem& replayed = MakePlaying("Replayed");
+    replayed.Simulate(2.0f, true);
+    ASSERT_GT(replayed.GetRunState().emitBatches.size(), 0u);
+    replayed.Clear(false);
+    EXPECT_EQ(replayed.GetRunState().emitBatches.size(), 0u);
 }
 
 TEST_F(ParticleSystemTest, ARestartedSimulationSpendsTheStartDelayFirst)
@@ -264,6 +307,74 @@ TEST_F(ParticleSystemTest, AStretchedSystemIsNeverCulledAndAnUnculledOneIsRebuil
     EXPECT_NEAR(static_cast<float>(fountain.GetParticleCount()), 30.0f, 1.0f);
 }
 
+// A play of a halted system starts its cycle afresh: the cycle, its count, the time not yet stepped, the emission's
+// carry and the replay block are reset and emission is on again; the system stays halted until it is paused. A culled
+// system that may be culled stays culled and unlisted when played.
+TEST_F(ParticleSystemTest, APlayOfAHaltedSystemStartsItsCycleAfreshAndACulledOneStaysCulled)
+{
+    ParticleSystem& system = MakeAsleep("Again");
+    system.GetMainSettings().playOnAwake = false;
+    Wake(system);
+    ParticleRunState& state = system.GetRunState();
+    ASSERT_TRUE(state.isHalted);
+    state.cycleTime = 2.0f;
+    state.cycleCount = 3;
+    state.pendingTime = 0.01f;
+    state.emitCarry = EmissionCarry{.interval = 0.05f, .fraction = 0.5f};
+    state.emissionOff = true;
+    state.procedureBlocked = true;
+    system.Play();
+    EXPECT_EQ(state.cycleTime, 0.0f);
+    EXPECT_EQ(state.cycleCount, 0);
+    EXPECT_EQ(state.pendingTime, 0.0f);
+    EXPECT_EQ(state.emitCarry.interval, 0.0f);
+    EXPECT_EQ(state.emitCarry.fraction, 0.0f);
+    EXPECT_FALSE(state.emissionOff);
+    EXPECT_FALSE(state.procedureBlocked);
+    EXPECT_TRUE(state.isHalted);
+    EXPECT_TRUE(state.isRunning);
+    EXPECT_TRUE(system.IsListed());
+
+    system.OnBecameInvisible();
+    ASSERT_TRUE(state.isCulled);
+    system.Play();
+    EXPECT_TRUE(state.isCulled);
+    EXPECT_FALSE(system.IsListed());
+}
+
+// Seen again, a culled system is rebuilt and goes on only while it runs with emission on and may still be culled;
+// otherwise it is merely no longer culled.
+TEST_F(ParticleSystemTest, OnlyARunningEmittingCullableSystemIsRebuiltWhenSeenAgain)
+{
+    enum Change
+    {
+        kNone,
+        kEmissionOff,
+        kStopped,
+        kStretched
+    };
+    for (const Change change : {kNone, kEmissionOff, kStopped, kStretched})
+    {
+        ParticleSystem& system = MakePlaying("Seen", 3.0f);
+        system.Update(0.5f, false, false, 0);
+        system.OnBecameInvisible();
+        ParticleRunState& state = system.GetRunState();
+        ASSERT_TRUE(state.isCulled) << change;
+        EXPECT_EQ(system.GetParticleCount(), 0u) << change;
+        if (change == kEmissionOff)
+            state.emissionOff = true;
+        if (change == kStopped)
+            state.isRunning = false;
+        if (change == kStretched)
+            system.GetGameObject()->QueryComponent<ParticleSystemRenderer>()->GetDrawSettings().renderMode =
+                kParticleVelocityStretched;
+        system.Uncull();
+        EXPECT_FALSE(state.isCulled) << change;
+        EXPECT_EQ(system.IsListed(), change == kNone) << change;
+        EXPECT_EQ(system.GetParticleCount() > 0, change == kNone) << change;
+    }
+}
+
 TEST_F(ParticleSystemTest, SystemsWithoutASeedTakeTheNextSeedOfTheProcessForEachModule)
 {
     std::vector<ParticleSystem*> automatic = {&MakePlaying("A"), &MakePlaying("B")};
@@ -280,6 +391,71 @@ TEST_F(ParticleSystemTest, SystemsWithoutASeedTakeTheNextSeedOfTheProcessForEach
     for (std::size_t i = 0; i < 2; ++i)
         EXPECT_EQ(automatic[i]->GetParticles().seed[0], fixed[i]->GetParticles().seed[0]) << i;
     EXPECT_NE(automatic[0]->GetParticles().seed[0], automatic[1]->GetParticles().seed[0]);
+}
+
+// The first seed drawn in a process is 4920, the next 4921. Checked in a process of its own, where none was drawn.
+TEST_F(ParticleSystemTest, TheFirstAutomaticSeedOfAProcessIs4920)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::uint32_t first = ParticleSystem::NextAutomaticSeed();
+            const std::uint32_t second = ParticleSystem::NextAutomaticSeed();
+            std::exit(first == 4920u && second == 4921u ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// A prewarmed system skips its start delay; only a looping one starts with the particles of a cycle already run.
+// A single step by `Simulate` leaves the system paused where it got to, and a play goes on from there.
+TEST_F(ParticleSystemTest, OnlyALoopingSystemPrewarmsAndASteppedOneGoesOnFromWhereItStopped)
+{
+    for (const bool looping : {true, false})
+    {
+        ParticleSystem& system = MakeAsleep(looping ? "Looping" : "Once", 1.0f);
+        system.GetMainSettings().looping = looping;
+        system.GetMainSettings().prewarm = true;
+        system.GetMainSettings().startDelay = 0.75f;
+        Wake(system);
+        EXPECT_TRUE(system.GetRunState().isRunning) << looping;
+        EXPECT_EQ(system.GetRunState().delayLeft, 0.0f) << looping;
+        EXPECT_EQ(system.GetParticleCount() > 0, looping) << looping;
+    }
+
+    // A play that does not ask for a prewarm starts empty.
+    ParticleSystem& asked = MakeAsleep("Asked", 1.0f);
+    asked.GetMainSettings().prewarm = true;
+    asked.GetMainSettings().playOnAwake = false;
+    Wake(asked);
+    asked.Play(false);
+    EXPECT_TRUE(asked.GetRunState().isRunning);
+    EXPECT_EQ(asked.GetParticleCount(), 0u);
+
+    ParticleSystem& stepped = MakeAsleep("Stepped");
+    stepped.GetMainSettings().playOnAwake = false;
+    Wake(stepped);
+    stepped.Simulate(0.5f, false);
+    const ParticleRunState& state = stepped.GetRunState();
+    // Stepped in fixed steps; what is left of the half second waits for the next step.
+    const float reached = state.cycleTime;
+    EXPECT_NEAR(reached, 0.5f, ParticleSystem::kDefaultFixedStep + 1e-4f);
+    EXPECT_NEAR(static_cast<float>(stepped.GetParticleCount()), 5.0f, 1.0f);
+    EXPECT_FALSE(state.isRunning);
+    EXPECT_FALSE(state.isHalted);
+    EXPECT_FALSE(stepped.IsListed());
+    // A plain load plays and lists nothing; a load of the active object lists a system that has particles.
+    stepped.GetMainSettings().playOnAwake = true;
+    stepped.OnLoaded(LoadMode::Default);
+    EXPECT_FALSE(state.isRunning);
+    EXPECT_FALSE(stepped.IsListed());
+    stepped.GetMainSettings().playOnAwake = false;
+    stepped.OnLoaded(LoadMode::Activated);
+    EXPECT_FALSE(state.isRunning);
+    EXPECT_TRUE(stepped.IsListed());
+    stepped.Play();
+    EXPECT_TRUE(state.isRunning);
+    EXPECT_TRUE(stepped.IsListed());
+    EXPECT_EQ(state.cycleTime, reached) << "not restarted";
 }
 
 TEST_F(ParticleSystemTest, OnlySettingsWithClosedFormsAllowAnalyticReplay)

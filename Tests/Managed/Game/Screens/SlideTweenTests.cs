@@ -145,6 +145,8 @@ public class SlideTweenTests : ScreenTest
                     ys.Add(Y);
             }
             Assert.AreEqual(2, listener.heard.Count, "out " + outward);
+            StringAssert.StartsWith("begun " + outward, listener.heard[0]);
+            StringAssert.StartsWith("finished " + outward, listener.heard[1]);
             int begun = HeardAt(0) - requested;
             int moved = HeardAt(1) - HeardAt(0);
             Assert.That(begun >= 5 && begun <= 6, "out " + outward + ": began after " + begun + " frames");
@@ -160,7 +162,108 @@ public class SlideTweenTests : ScreenTest
         Assert.AreEqual(SlideState.Idle, slide.state);
     }
 
-    // On a tall screen the hidden place moves by half of what the tall layout adds, unless the slide opts out.
+    // A slide keeps the shown x and z that the scene gave it wherever it goes, and travels from the hidden place's x
+    // and y to them; it counts as hidden only at both of the hidden place's coordinates.
+    [PlayTest(MaxFrames = 100)]
+    public IEnumerator ASlideKeepsItsShownXAndZAndTravelsFromTheHiddenPlace()
+    {
+        var other = new GameObject("Placed");
+        other.SetActive(false);
+        other.transform.localPosition = new Vector3(30f, 50f, 7f);
+        SlideTween placed = other.AddComponent<SlideTween>();
+        placed.hiddenPosition = new Vector2(-40f, -600f);
+        placed.mode = SlideMode.Interpolated;
+        other.SetActive(true);
+        yield return null;
+        Transform moved = other.transform;
+        Assert.AreEqual(new Vector3(30f, -600f, 7f), moved.localPosition, "snapped down, its x and z kept");
+        Assert.IsFalse(placed.IsHidden(), "not at the hidden x");
+        Assert.AreEqual(new Vector3(70f, 650f, 0f), placed.GetTravel());
+
+        placed.duration = 4f * Play.frameSeconds;
+        placed.SlideIn(0f);
+        for (int i = 0; i < 20 && placed.state != SlideState.Idle; i++)
+        {
+            yield return null;
+            Assert.AreEqual(30f, moved.localPosition.x, "x on the way");
+            Assert.AreEqual(7f, moved.localPosition.z, "z on the way");
+        }
+        Assert.AreEqual(new Vector3(30f, 50f, 7f), moved.localPosition);
+
+        moved.localPosition = new Vector3(-40f, 0f, 7f);
+        Assert.IsFalse(placed.IsHidden(), "not at the hidden y");
+        moved.localPosition = new Vector3(-40f, -600f, 7f);
+        Assert.IsTrue(placed.IsHidden());
+        placed.SnapTo(true);
+        Assert.AreEqual(new Vector3(30f, 50f, 7f), moved.localPosition);
+        Object.DestroyImmediate(other);
+    }
+
+    // Without a main camera a slide stays where the scene put it at start. With no target and nothing to hide, or
+    // with a target that has no handler, a slide still runs its course and nothing is logged; with a mode it does
+    // not know it begins but never moves or ends.
+    [PlayTest(MaxFrames = 100)]
+    public IEnumerator ASlideRunsWithoutTargetOrHiddenObjectsAndNeverEndsInAnUnknownMode()
+    {
+        var logged = new List<string>();
+        Application.RegisterLogCallback((message, stack, type) => logged.Add(type + ": " + message));
+        try
+        {
+            eye.SetActive(false);
+            var unseen = new GameObject("Unseen");
+            unseen.SetActive(false);
+            unseen.AddComponent<SlideTween>().hiddenPosition = new Vector2(0f, -600f);
+            unseen.SetActive(true);
+            yield return null;
+            Assert.AreEqual(0f, unseen.transform.localPosition.y, "no camera, no snap");
+            Object.DestroyImmediate(unseen);
+            eye.SetActive(true);
+
+            slide.mode = SlideMode.Instant;
+            slide.SnapTo(false);
+            foreach (GameObject told in new[] { null, cover })
+            {
+                slide.target = told;
+                slide.objectsToHide = null;
+                slide.SlideOut(0f);
+                for (int i = 0; i < 4; ++i)
+                    yield return null;
+                Assert.AreEqual(SlideState.Idle, slide.state, "told " + told);
+                Assert.AreEqual(0f, Y, "told " + told);
+            }
+            Assert.IsEmpty(listener.heard);
+            Assert.IsEmpty(logged, string.Join("\n", logged.ToArray()));
+
+            // With the clock stopped a slide without delay still begins: the wait ends when its time is reached.
+            slide.target = holder;
+            Time.timeScale = 0f;
+            slide.SlideIn(0f);
+            for (int i = 0; i < 4; ++i)
+                yield return null;
+            Time.timeScale = 1f;
+            Assert.AreEqual(2, listener.heard.Count, "stopped clock");
+            listener.heard.Clear();
+
+            slide.target = holder;
+            slide.mode = (SlideMode)2;
+            slide.SlideIn(0f);
+            for (int i = 0; i < 10; ++i)
+                yield return null;
+            Assert.AreEqual(SlideState.Moving, slide.state);
+            Assert.AreEqual(-600f, Y, "snapped at the request, never moved");
+            Assert.AreEqual(1, listener.heard.Count);
+            StringAssert.StartsWith("begun False", listener.heard[0]);
+            slide.Halt();
+        }
+        finally
+        {
+            Time.timeScale = 1f;
+            Application.RegisterLogCallback(null);
+        }
+    }
+
+    // On a tall screen the hidden place moves by half of what the tall layout adds, in whole units, unless the slide
+    // opts out; other screens leave it. A slide adjusts and takes a second unless told otherwise.
     [Test]
     public void ATallScreenRaisesTheHiddenPlaceByHalfTheExtraHeight()
     {
@@ -169,17 +272,27 @@ public class SlideTweenTests : ScreenTest
         {
             ScreenFitter fitter = fitterObject.AddComponent<ScreenFitter>();
             fitter.initialised = true;
-            fitter.isTall = true;
-            foreach (bool adjust in new[] { true, false })
+            var cases = new[] {
+                // tall, tall height, adjust (null: as it comes), hidden y
+                new object[] { true, 1136, null, -512f },
+                new object[] { true, 1136, false, -600f },
+                new object[] { false, 1136, true, -600f },
+                new object[] { true, 1137, true, -512f },
+            };
+            foreach (object[] each in cases)
             {
+                string what = "tall " + each[0] + ", " + each[1] + ", adjust " + each[2];
+                fitter.isTall = (bool)each[0];
+                fitter.tallHeight = (int)each[1];
                 var other = new GameObject("Tall");
                 other.SetActive(false);
                 SlideTween tall = other.AddComponent<SlideTween>();
+                Assert.AreEqual(1f, tall.duration, "a second");
                 tall.hiddenPosition = new Vector2(0f, -600f);
-                tall.adjustForTallScreen = adjust;
+                if (each[2] != null)
+                    tall.adjustForTallScreen = (bool)each[2];
                 other.SetActive(true);
-                float expected = adjust ? -600f + (fitter.tallHeight - fitter.normalHeight) / 2 : -600f;
-                Assert.AreEqual(expected, tall.hiddenAt.y, "adjusted " + adjust);
+                Assert.AreEqual((float)each[3], tall.hiddenAt.y, what);
                 Object.DestroyImmediate(other);
             }
         }

@@ -18,6 +18,17 @@ public class LanguageChangeCounter : MonoBehaviour
     }
 }
 
+// Asks for the table as it wakes, which may be before the table itself has woken.
+public class EarlyLanguageUser : MonoBehaviour
+{
+    public LanguageTable found;
+
+    void Awake()
+    {
+        found = LanguageTable.instance;
+    }
+}
+
 // Language files read into the table, and localized labels that follow a change of language.
 public class LanguageTests
 {
@@ -52,9 +63,10 @@ public class LanguageTests
         Assert.AreEqual("no", pairs["// comment"], "a comment starts the line");
         CollectionAssert.AreEquivalent(new[] { "one", "math", "break", "// comment" }, pairs.Keys);
 
-        var reader = new UITextAssetReader(Encoding.UTF8.GetBytes("a\r\n\r\nb"));
+        var reader = new UITextAssetReader(Encoding.UTF8.GetBytes("a\r\n\r\nb\n\t gr\u00FC\u00DF"));
         Assert.AreEqual("a", reader.ReadLine());
         Assert.AreEqual("b", reader.ReadLine());
+        Assert.AreEqual(" gr\u00FC\u00DF", reader.ReadLine(), "control bytes go, spaces stay, UTF-8 is decoded");
         Assert.IsNull(reader.ReadLine());
         Assert.IsFalse(reader.canRead);
     }
@@ -255,6 +267,77 @@ public class LanguageTests
         greeting.gameObject.SetActive(true);
         Assert.AreEqual("Hi", greeting.text, "enabled again");
         stage.Close();
+    }
+
+    // A label with no table makes none. A table given no starting language starts in the kit's, past a gap in its
+    // languages; names match exactly, and the language chosen last is the one to start with. A label follows a new
+    // language but not the same one loaded again, and once localized an empty key empties it.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator ATableStartsInTheKitsLanguageAndLabelsFollowOnlyAChange()
+    {
+        WidgetStage stage = WidgetStage.Open();
+        UITextWidget early = AddLocalizedLabel(stage.root.transform, "Early", "Greeting");
+        yield return null;
+        Assert.IsFalse(LanguageTable.isActive, "a label makes no table");
+        Assert.AreEqual("Early", early.text);
+
+        var english = (TextAsset)Resources.Load("Widgets/Languages/English", typeof(TextAsset));
+        var german = (TextAsset)Resources.Load("Widgets/Languages/German", typeof(TextAsset));
+        var holder = new GameObject("Languages");
+        holder.SetActive(false);
+        LanguageTable table = holder.AddComponent<LanguageTable>();
+        table.languageAssets = new[] { null, german, english };
+        holder.SetActive(true);
+        Assert.AreEqual("English", table.currentLanguage, "the kit's starting language");
+        Assert.AreEqual("Hi", early.text, "told of the first language");
+        early.text = "By hand";
+        table.Load(english);
+        Assert.AreEqual("By hand", early.text, "the same language again");
+        UILocalizedText localized = early.GetComponent<UILocalizedText>();
+        localized.key = "";
+        localized.Localize();
+        Assert.AreEqual("", early.text, "an empty key once localized");
+
+        table.currentLanguage = "german";
+        Assert.IsNull(table.currentLanguage, "names match with their case");
+        Assert.AreEqual("Greeting", table.Get("Greeting"));
+        table.currentLanguage = "German";
+        Assert.AreEqual("Hallo", table.Get("Greeting"));
+        Assert.AreEqual("German", table.startingLanguage, "the language chosen last starts next");
+        stage.Close();
+    }
+
+    // A table asked for before it has woken is found, not made anew, and still starts in its language.
+    [Test]
+    public void ATableAskedForBeforeItWakesIsFound()
+    {
+        var holder = new GameObject("Languages");
+        holder.SetActive(false);
+        EarlyLanguageUser user = holder.AddComponent<EarlyLanguageUser>();
+        LanguageTable table = holder.AddComponent<LanguageTable>();
+        table.languageAssets = new[] { (TextAsset)Resources.Load("Widgets/Languages/German", typeof(TextAsset)) };
+        table.startingLanguage = "German";
+        holder.SetActive(true);
+        Assert.AreSame(table, user.found);
+        Assert.AreSame(table, LanguageTable.instance);
+        Assert.AreEqual("Hallo", LanguageTable.Localize("Greeting"));
+        Assert.IsNull(GameObject.Find(UIKitLiterals.kLanguageTableObjectName), "no table made");
+    }
+
+    // A table put in a scene outlives the next scene load.
+    [PlayTest(MaxFrames = 120)]
+    public IEnumerator ATableOutlivesASceneLoad()
+    {
+        Object.DontDestroyOnLoad(((Component)Object.FindObjectOfType(typeof(TestHost))).gameObject);
+        LanguageTable table = new GameObject("Languages").AddComponent<LanguageTable>();
+        yield return null;
+        Application.LoadLevel("LoosePanel");
+        for (int frame = 0; frame < 100 && Application.loadedLevelName != "LoosePanel"; ++frame)
+            yield return null;
+        Assert.AreEqual("LoosePanel", Application.loadedLevelName);
+        yield return null;
+        Assert.IsTrue(table != null);
+        Assert.AreSame(table, LanguageTable.instance);
     }
 }
 }
