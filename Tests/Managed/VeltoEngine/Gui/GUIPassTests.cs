@@ -108,8 +108,104 @@ public class GUIPassTests
         }
     }
 
-    // A mouse move is never handed to the scripts, but the next repaint takes place where it went.
+    // The text cursor blinks from the real time of the last press, release or key down that was queued; the other
+    // events leave that time alone.
+    [PlayTest(MaxFrames = 40)]
+    public IEnumerator ThePressTheReleaseAndAKeyDownMarkTheLastInputTime()
+    {
+        var lastInput = typeof(GUIStyle).GetMethod(
+            "Internal_GetCursorFlashOffset", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Static);
+        var types = new[] { EventType.MouseDown, EventType.KeyUp, EventType.MouseUp, EventType.ScrollWheel,
+                            EventType.KeyDown, EventType.MouseDrag, EventType.MouseMove };
+        foreach (EventType type in types)
+        {
+            float before = (float)lastInput.Invoke(null, null);
+            while (Time.realtimeSinceStartup <= before + 0.01f)
+                yield return null;
+            float queuedFrom = Time.realtimeSinceStartup;
+            GuiScript.Queue(type, 150, 150, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+            float queuedUntil = Time.realtimeSinceStartup;
+            float after = (float)lastInput.Invoke(null, null);
+            bool marks = type == EventType.MouseDown || type == EventType.MouseUp || type == EventType.KeyDown;
+            if (marks)
+                Assert.That(after >= queuedFrom && after <= queuedUntil, type + " at " + after + ", queued from " +
+                                                                          queuedFrom + " until " + queuedUntil);
+            else
+                Assert.AreEqual(before, after, type.ToString());
+            yield return null;
+        }
+    }
+
+    // Ten keys queued in one frame reach the scripts in that frame in the order they came, and a key that a script
+    // queues while they are handed out follows them in the same frame.
     [PlayTest(MaxFrames = 4)]
+    public IEnumerator QueuedEventsAreAllHandledInOrderWithThoseQueuedMeanwhile()
+    {
+        string heard = "";
+        int frameHeard = -1;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            Event current = Event.current;
+            if (current.type != EventType.KeyDown)
+                return;
+            heard += current.character;
+            frameHeard = Play.frame;
+            if (current.character == '0')
+                GuiScript.Queue(EventType.KeyDown, 0, 0, 0, 0, KeyCode.None, 'x', EventModifiers.None);
+        });
+        try
+        {
+            yield return null;
+            for (char key = '0'; key <= '9'; ++key)
+                GuiScript.Queue(EventType.KeyDown, 0, 0, 0, 0, KeyCode.None, key, EventModifiers.None);
+            int frame = Play.frame;
+            yield return null;
+            Assert.AreEqual("0123456789x", heard);
+            Assert.AreEqual(frame + 1, frameHeard, "all in the next frame");
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
+    // A queued event starts from the mouse use that the last event left: after a repaint with the mouse over a box the
+    // GUI counts the mouse as used, after one beside it not.
+    [PlayTest(MaxFrames = 12)]
+    public IEnumerator AnEventStartsWithTheMouseUseTheRepaintBeforeItLeft()
+    {
+        var mouseUsed = typeof(GUIUtility).GetProperty(
+            "mouseUsed", System.Reflection.BindingFlags.Static | System.Reflection.BindingFlags.NonPublic);
+        bool usedAtKey = false;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            if (Event.current.type == EventType.Repaint)
+                GUI.Box(new Rect(0, 0, 200, 200), "");
+            else if (Event.current.type == EventType.KeyDown)
+                usedAtKey = (bool)mouseUsed.GetValue(null, null);
+        });
+        try
+        {
+            foreach (bool over in new[] { true, false, true })
+            {
+                float at = over ? 50 : 400;
+                GuiScript.Queue(EventType.MouseMove, at, at, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+                yield return null;
+                yield return null;
+                GuiScript.Queue(EventType.KeyDown, at, at, 0, 0, KeyCode.None, 'k', EventModifiers.None);
+                yield return null;
+                Assert.AreEqual(over, usedAtKey, over ? "over the box" : "beside it");
+            }
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
+    // A mouse move is never handed to the scripts, but the next repaint takes place where it went; an ignored event
+    // is neither handed on nor moves the repaint.
+    [PlayTest(MaxFrames = 6)]
     public IEnumerator AMouseMoveIsNoEventButMovesTheNextRepaint()
     {
         yield return null;
@@ -127,6 +223,12 @@ public class GUIPassTests
             yield return null;
             StringAssert.DoesNotContain("MouseMove", probe.events);
             Assert.AreEqual(new Vector2(123, 45), repaintedAt);
+
+            GuiScript.Queue(EventType.Ignore, 300, 300, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+            yield return null;
+            yield return null;
+            StringAssert.DoesNotContain("Ignore", probe.events);
+            Assert.AreEqual(new Vector2(123, 45), repaintedAt, "an ignored event is not where the GUI paints");
         }
         finally
         {
