@@ -113,8 +113,9 @@ public class GUIPassTests
     [PlayTest(MaxFrames = 40)]
     public IEnumerator ThePressTheReleaseAndAKeyDownMarkTheLastInputTime()
     {
-        var lastInput = typeof(GUIStyle).GetMethod(
-            "Internal_GetCursorFlashOffset", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Static);
+        var lastInput = typeof(GUIStyle).GetMethod("Internal_GetCursorFlashOffset",
+                                                   System.Reflection.BindingFlags.NonPublic |
+                                                       System.Reflection.BindingFlags.Static);
         var types = new[] { EventType.MouseDown, EventType.KeyUp, EventType.MouseUp, EventType.ScrollWheel,
                             EventType.KeyDown, EventType.MouseDrag, EventType.MouseMove };
         foreach (EventType type in types)
@@ -196,6 +197,111 @@ public class GUIPassTests
                 yield return null;
                 Assert.AreEqual(over, usedAtKey, over ? "over the box" : "beside it");
             }
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
+    // The end of a script's pass lays its layout out on the layout event only: within the screen in mode 1, over the
+    // whole screen in mode 2, not at all in mode 0 or any other; and on every event it points the layout back at the
+    // script's own cache, as a window function may have left another one current.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator TheEndOfAPassLaysOutByItsModeOnTheLayoutEventOnly()
+    {
+        const System.Reflection.BindingFlags hidden =
+            System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Static;
+        var endGUI = typeof(GUIUtility).GetMethod("EndGUI", hidden);
+        var select = typeof(GUILayoutUtility).GetMethod("SelectIDList", hidden);
+        var current = typeof(GUILayoutUtility).GetField("current", hidden);
+        var topLevel = current.FieldType.GetField(
+            "topLevel", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Instance);
+        var rect = topLevel.FieldType.GetField("rect");
+        var widths = new System.Collections.Generic.Dictionary<string, float>();
+        bool reselected = true;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            EventType type = Event.current.type;
+            if (type != EventType.Layout && type != EventType.Repaint)
+                return;
+            GUILayout.Label("", GUILayout.Width(100), GUILayout.Height(20));
+            object own = topLevel.GetValue(current.GetValue(null));
+            foreach (int mode in new[] { 0, 1, 2, 5 })
+            {
+                rect.SetValue(own, new Rect(0, 0, -1, -1));
+                endGUI.Invoke(null, new object[] { mode });
+                widths[type + " " + mode] = ((Rect)rect.GetValue(own)).width;
+                select.Invoke(null, new object[] { 424242, true });
+                endGUI.Invoke(null, new object[] { mode });
+                reselected &= topLevel.GetValue(current.GetValue(null)) == own;
+            }
+        });
+        try
+        {
+            yield return null;
+            yield return null;
+            Assert.IsTrue(reselected, "the script's own cache selected again");
+            Assert.AreEqual(-1f, widths["Layout 0"]);
+            Assert.That(widths["Layout 1"] > 0 && widths["Layout 1"] < Screen.width, "within the screen");
+            Assert.AreEqual((float)Screen.width, widths["Layout 2"], "the whole screen");
+            Assert.AreEqual(-1f, widths["Layout 5"]);
+            foreach (int mode in new[] { 0, 1, 2, 5 })
+                Assert.AreEqual(-1f, widths["Repaint " + mode], "no layout on a repaint, mode " + mode);
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
+    // Without an exception there is no request to leave the pass.
+    [Test]
+    public void NoExceptionIsNoExitRequest()
+    {
+        var end = typeof(GUIUtility).GetMethod(
+            "EndGUIFromException", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Static);
+        Assert.AreEqual(false, end.Invoke(null, new object[] { null }));
+    }
+
+    // Every form of asking for a control ID hands its hint on: none or an empty text is 0, a text its content's hash,
+    // and a rectangle changes nothing. Forms of one hint asked in turn, one form an event, keep one ID.
+    [PlayTest(MaxFrames = 12)]
+    public IEnumerator EveryFormOfAskingForAControlIDHandsOnItsHint()
+    {
+        var at = new Rect(1, 2, 3, 4);
+        var byHint = new System.Func<int>[][] {
+            new System.Func<int>[] {
+                () => GUIUtility.GetControlID(0, FocusType.Passive),
+                () => GUIUtility.GetControlID(FocusType.Passive),
+                () => GUIUtility.GetControlID(new GUIContent(""), FocusType.Passive),
+                () => GUIUtility.GetControlID(FocusType.Passive, at),
+                () => GUIUtility.GetControlID(0, FocusType.Passive, at),
+                () => GUIUtility.GetControlID(new GUIContent(""), FocusType.Passive, at) },
+            new System.Func<int>[] {
+                () => GUIUtility.GetControlID(7, FocusType.Passive),
+                () => GUIUtility.GetControlID(7, FocusType.Passive, at) },
+            new System.Func<int>[] {
+                () => GUIUtility.GetControlID("play".GetHashCode() * 37, FocusType.Passive),
+                () => GUIUtility.GetControlID(new GUIContent("play"), FocusType.Passive),
+                () => GUIUtility.GetControlID(new GUIContent("play"), FocusType.Passive, at) },
+        };
+        var seen = new System.Collections.Generic.List<int>[byHint.Length];
+        for (int hint = 0; hint < byHint.Length; ++hint)
+            seen[hint] = new System.Collections.Generic.List<int>();
+        int turn = 0;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            for (int hint = 0; hint < byHint.Length; ++hint)
+                seen[hint].Add(byHint[hint][turn % byHint[hint].Length]());
+            ++turn;
+        });
+        try
+        {
+            while (turn < 12)
+                yield return null;
+            for (int hint = 0; hint < byHint.Length; ++hint)
+                Assert.AreEqual(1, new System.Collections.Generic.HashSet<int>(seen[hint]).Count, "hint " + hint);
         }
         finally
         {

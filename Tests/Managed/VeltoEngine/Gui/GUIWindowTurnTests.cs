@@ -55,7 +55,8 @@ public class GUIWindowTurnTests
             painted = "";
             Device.Touch(1, TouchPhase.Began, 350, 650);
             yield return null;
-            Assert.AreEqual("front0 window back1 back2 ", pressed, "a press: front first, then the windows; by " + owner);
+            Assert.AreEqual("front0 window back1 back2 ", pressed,
+                            "a press: front first, then the windows; by " + owner);
             Assert.AreEqual("back2 back1 window front0 ", painted,
                             "a repaint: the rear first, the windows under the front; by " + owner);
             Device.Touch(1, TouchPhase.Ended, 350, 650);
