@@ -96,6 +96,7 @@ public class GUIMatrixTests
             Assert.AreEqual(1f, GUI.matrix.m22, "z is never scaled");
             GUIUtility.RotateAroundPivot(90, new Vector2(100, 0));
             AssertNear(new Vector2(70, -80), GUIUtility.GUIToScreenPoint(new Vector2(10, 10)));
+            AssertNear(new Vector2(10, 10), GUIUtility.ScreenToGUIPoint(new Vector2(70, -80)));
 
             GUI.matrix = Matrix4x4.identity;
             GUIUtility.RotateAroundPivot(90, Vector2.zero);
