@@ -4,7 +4,8 @@ using VeltoEngine.Testing;
 
 namespace VeltoEngine.Tests
 {
-// Two controls that can take the keyboard, and one that cannot; remembers their IDs and what the key events did.
+// Two controls that can take the keyboard, the second asked for with its rectangle, and one that cannot; remembers
+// their IDs and what the key events did.
 public class FocusProbe : MonoBehaviour
 {
     public int first;
@@ -17,7 +18,7 @@ public class FocusProbe : MonoBehaviour
     {
         first = GUIUtility.GetControlID(FocusType.Keyboard);
         GUIUtility.GetControlID(FocusType.Passive);
-        second = GUIUtility.GetControlID(FocusType.Keyboard);
+        second = GUIUtility.GetControlID(FocusType.Keyboard, new Rect(10, 10, 100, 20));
         if (focusFirst)
             GUIUtility.keyboardControl = first;
         focusFirst = false;
