@@ -4,19 +4,26 @@ using VeltoEngine.Testing;
 
 namespace VeltoEngine.Tests
 {
-// Two controls that can take the keyboard, and one that cannot; remembers their IDs and what the key events did.
+// Two controls that can take the keyboard, the second asked for with its rectangle, and one that cannot; remembers
+// their IDs and what the key events did.
 public class FocusProbe : MonoBehaviour
 {
     public int first;
     public int second;
     public bool useKeys;
+    public bool useClicks;
+    public bool focusFirst;
 
     void OnGUI()
     {
         first = GUIUtility.GetControlID(FocusType.Keyboard);
         GUIUtility.GetControlID(FocusType.Passive);
-        second = GUIUtility.GetControlID(FocusType.Keyboard);
-        if (useKeys && Event.current.type == EventType.KeyDown)
+        second = GUIUtility.GetControlID(FocusType.Keyboard, new Rect(10, 10, 100, 20));
+        if (focusFirst)
+            GUIUtility.keyboardControl = first;
+        focusFirst = false;
+        EventType type = Event.current.type;
+        if ((useKeys && type == EventType.KeyDown) || (useClicks && type == EventType.MouseDown))
             Event.current.Use();
     }
 }
@@ -74,8 +81,8 @@ public class GUIFocusTests
         Assert.AreEqual(lower.second, GUIUtility.keyboardControl, "and with shift goes back");
     }
 
-    [PlayTest(MaxFrames = 4)]
-    public IEnumerator AUsedTabMovesNothingAndAClickOnNothingDropsTheFocus()
+    [PlayTest(MaxFrames = 8)]
+    public IEnumerator AUsedTabOrClickMovesNothingAndAClickOnNothingDropsTheFocus()
     {
         yield return null;
         PressTab(false);
@@ -87,10 +94,33 @@ public class GUIFocusTests
         yield return null;
         Assert.AreEqual(focused, GUIUtility.keyboardControl);
         Device.UseScreen();
+        lower.useClicks = true;
+        Device.Touch(1, TouchPhase.Began, 10, 10);
+        yield return null;
+        Assert.AreEqual(focused, GUIUtility.keyboardControl, "a click that a script takes keeps the focus");
+        Device.Touch(1, TouchPhase.Ended, 10, 10);
+        yield return null;
+        lower.useClicks = false;
         Device.Touch(1, TouchPhase.Began, 10, 10);
         yield return null;
         Assert.AreEqual(0, GUIUtility.keyboardControl);
         Device.Touch(1, TouchPhase.Ended, 10, 10);
+    }
+
+    // Without a script that uses the layout system no script takes part in Tab, and the focus stays where it was.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator TabMovesNothingWhenNoScriptUsesTheLayout()
+    {
+        upper.useGUILayout = false;
+        lower.useGUILayout = false;
+        upper.focusFirst = true;
+        PressTab(false);
+        yield return null;
+        Assert.AreNotEqual(0, upper.first);
+        Assert.AreEqual(upper.first, GUIUtility.keyboardControl);
+        PressTab(false);
+        yield return null;
+        Assert.AreEqual(upper.first, GUIUtility.keyboardControl);
     }
 
     int outside;

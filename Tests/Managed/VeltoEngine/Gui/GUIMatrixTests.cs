@@ -85,6 +85,42 @@ public class GUIMatrixTests
         });
     }
 
+    // Turning takes its pivot through the plain matrix and goes on top of the matrix before; scaling takes its pivot
+    // through the matrix as it is, scales x and y each by their own factor, never z, and goes on top too.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator TurningAndScalingGoOnTopOfTheMatrixBefore()
+    {
+        return RunInPass(() => {
+            GUIUtility.ScaleAroundPivot(new Vector2(2, 3), Vector2.zero);
+            AssertNear(new Vector2(20, 30), GUIUtility.GUIToScreenPoint(new Vector2(10, 10)));
+            Assert.AreEqual(1f, GUI.matrix.m22, "z is never scaled");
+            GUIUtility.RotateAroundPivot(90, new Vector2(100, 0));
+            AssertNear(new Vector2(70, -80), GUIUtility.GUIToScreenPoint(new Vector2(10, 10)));
+            AssertNear(new Vector2(10, 10), GUIUtility.ScreenToGUIPoint(new Vector2(70, -80)));
+
+            GUI.matrix = Matrix4x4.identity;
+            GUIUtility.RotateAroundPivot(90, Vector2.zero);
+            GUIUtility.ScaleAroundPivot(new Vector2(2, 3), new Vector2(10, 0));
+            AssertNear(new Vector2(0, 10), GUIUtility.GUIToScreenPoint(new Vector2(10, 0)));
+            AssertNear(new Vector2(0, 40), GUIUtility.GUIToScreenPoint(new Vector2(20, 0)));
+            AssertNear(new Vector2(-20, 10), GUIUtility.GUIToScreenPoint(new Vector2(10, 10)));
+        });
+    }
+
+    // A rectangle goes to the screen by its corner; its size stays as it was.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator ARectangleMovesToTheScreenByItsCornerAndKeepsItsSize()
+    {
+        var toScreen = typeof(GUIUtility).GetMethod(
+            "GUIToScreenRect", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Static);
+        return RunInPass(() => {
+            GUIUtility.ScaleAroundPivot(new Vector2(2, 3), Vector2.zero);
+            var screen = (Rect)toScreen.Invoke(null, new object[] { new Rect(10, 10, 5, 7) });
+            AssertNear(new Vector2(20, 30), new Vector2(screen.x, screen.y));
+            AssertNear(new Vector2(5, 7), new Vector2(screen.width, screen.height));
+        });
+    }
+
     // One script's GUI matrix and groups are its own: the next script sees the press where it was.
     [PlayTest(MaxFrames = 4)]
     public IEnumerator TheNextScriptSeesThePressUnscaled()

@@ -88,6 +88,34 @@ public class GUIOrderTests
         yield return null;
     }
 
+    // A disabled script hears nothing; enabled again, it comes after the scripts of its depth that stayed.
+    [PlayTest(MaxFrames = 8)]
+    public IEnumerator ADisabledScriptHearsNothingAndEnabledAgainComesLastOfItsDepth()
+    {
+        DepthProbe other = (DepthProbe)Play.AddScript("other", typeof(DepthProbe));
+        other.depth = 0;
+        try
+        {
+            front.enabled = false;
+            Device.Touch(1, TouchPhase.Began, 50, 50);
+            yield return null;
+            Assert.AreEqual("other:MouseDown back:MouseDown ", DepthProbe.seen);
+            Device.Touch(1, TouchPhase.Ended, 50, 50);
+            yield return null;
+            front.enabled = true;
+            DepthProbe.seen = "";
+            Device.Touch(2, TouchPhase.Began, 50, 50);
+            yield return null;
+            Assert.AreEqual("other:MouseDown front:MouseDown back:MouseDown ", DepthProbe.seen);
+            Device.Touch(2, TouchPhase.Ended, 50, 50);
+            yield return null;
+        }
+        finally
+        {
+            Play.DestroyGameObject(other);
+        }
+    }
+
     // Among the scripts without layout, one that uses the press keeps it from the later ones and from every other.
     [PlayTest(MaxFrames = 4)]
     public IEnumerator AScriptWithoutLayoutThatUsesThePressKeepsItFromTheRest()

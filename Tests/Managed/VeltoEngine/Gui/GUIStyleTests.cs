@@ -346,6 +346,8 @@ public class GUIStyleTests
         // Asked for a base type, a control gets a new object of exactly that type.
         object exact = GUIUtility.GetStateObject(typeof(object), 901);
         Assert.AreEqual(typeof(object), exact.GetType());
+        Assert.Throws<System.Collections.Generic.KeyNotFoundException>(
+            () => GUIUtility.QueryStateObject(typeof(object), 90901), "a control that never had one");
     }
 
     // Outside a GUI pass the skin is out of reach.

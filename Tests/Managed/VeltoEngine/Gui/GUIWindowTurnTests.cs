@@ -41,18 +41,44 @@ public class GUIWindowTurnTests
             Play.DestroyGameObject(script);
     }
 
-    // Registered out of depth order, so that only the sorting by depth gives the turns.
-    [PlayTest(MaxFrames = 6)]
+    // Registered out of depth order, so that only the sorting by depth gives the turns. Whichever script declares
+    // the window, the windows have one turn in each event.
+    [PlayTest(MaxFrames = 16)]
     public IEnumerator WindowsComeBetweenTheScriptsInFrontAndThoseBehind()
     {
-        scripts = new[] { AddAtDepth("back2", 2, true), AddAtDepth("front0", 0, false), AddAtDepth("back1", 1, false) };
+        foreach (string owner in new[] { "back2", "back1", "front0" })
+        {
+            scripts = new[] { AddAtDepth("back2", 2, owner == "back2"), AddAtDepth("front0", 0, owner == "front0"),
+                              AddAtDepth("back1", 1, owner == "back1") };
+            yield return null;
+            pressed = "";
+            painted = "";
+            Device.Touch(1, TouchPhase.Began, 350, 650);
+            yield return null;
+            Assert.AreEqual("front0 window back1 back2 ", pressed,
+                            "a press: front first, then the windows; by " + owner);
+            Assert.AreEqual("back2 back1 window front0 ", painted,
+                            "a repaint: the rear first, the windows under the front; by " + owner);
+            Device.Touch(1, TouchPhase.Ended, 350, 650);
+            yield return null;
+            Remove();
+        }
+        scripts = new GuiScript[0];
+    }
+
+    // With every script in front of the windows (depth 0 or less), a press reaches the windows just before the last
+    // script, and a repaint paints them right after the rear-most one.
+    [PlayTest(MaxFrames = 6)]
+    public IEnumerator WithEveryScriptInFrontThePressReachesTheWindowsBeforeTheLast()
+    {
+        scripts = new[] { AddAtDepth("zero", 0, true), AddAtDepth("minus1", -1, false) };
         yield return null;
         pressed = "";
         painted = "";
         Device.Touch(1, TouchPhase.Began, 350, 650);
         yield return null;
-        Assert.AreEqual("front0 window back1 back2 ", pressed, "a press: front first, then the windows");
-        Assert.AreEqual("back2 back1 window front0 ", painted, "a repaint: the rear first, the windows under the front");
+        Assert.AreEqual("minus1 window zero ", pressed);
+        Assert.AreEqual("zero window minus1 ", painted);
         Device.Touch(1, TouchPhase.Ended, 350, 650);
         yield return null;
     }

@@ -590,6 +590,42 @@ public class WindowTests
         }
     }
 
+    // A control below a window shows no hover while the window covers the mouse, and shows it once the window has
+    // moved away: compared with the same style drawn plain below it. Read back from the screen, y from the top.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator AControlBelowAWindowShowsNoHoverWhereTheWindowCoversTheMouse()
+    {
+        OffscreenDevice.Open(540, 960);
+        float windowX = 100;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            GUI.Window(4, new Rect(windowX, 100, 100, 100), id => { }, "", GUIStyle.none);
+            int control = GUIUtility.GetControlID(FocusType.Passive);
+            if (Event.current.type != EventType.Repaint)
+                return;
+            GUI.skin.button.Draw(new Rect(50, 50, 300, 300), GUIContent.none, control);
+            GUI.skin.button.Draw(new Rect(50, 400, 300, 300), GUIContent.none, false, false, false, false);
+        });
+        try
+        {
+            GuiScript.Queue(EventType.MouseMove, 150, 150, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+            foreach (bool covered in new[] { true, false })
+            {
+                windowX = covered ? 100 : 400;
+                yield return null;
+                yield return null;
+                Color32 control = OffscreenDevice.ReadPixel(null, 300, 960 - 1 - 300);
+                Color32 plain = OffscreenDevice.ReadPixel(null, 300, 960 - 1 - 650);
+                Assert.AreEqual(covered, control.Equals(plain), covered ? "covered: no hover" : "uncovered: hover");
+            }
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+            OffscreenDevice.Close();
+        }
+    }
+
     // A window painted under the finger tells the GUI that it used the mouse (so the objects below hear nothing of
     // it); one painted beside the finger does not. Read by a script in front, which paints after the windows.
     [PlayTest(MaxFrames = 12)]

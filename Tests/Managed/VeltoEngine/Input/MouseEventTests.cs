@@ -205,7 +205,7 @@ public class MouseEventTests
         yield return null;
         Device.Touch(0, TouchPhase.Ended, kCentreX, kCentreY);
         yield return null;
-        CollectionAssert.DoesNotContain(Heard(), "A.Down");
+        CollectionAssert.IsEmpty(Heard(), "neither the press nor the release");
         Play.DestroyGameObject(gui);
         yield return null;
         Device.Touch(0, TouchPhase.Began, kCentreX, kCentreY);

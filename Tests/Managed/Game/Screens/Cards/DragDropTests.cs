@@ -77,6 +77,7 @@ public class DragDropTests : ScreenTest
         foreach (object frame in Hold(0.2f))
             yield return frame;
         Assert.IsFalse(controller.icon.enabled, "not held long enough yet");
+        Assert.AreEqual(new Vector3(0f, 0f, -3f), controller.transform.localPosition, "an idle icon stays put");
         Assert.IsTrue(card.holdRunning);
         foreach (object frame in Hold(0.15f))
             yield return frame;
@@ -142,6 +143,46 @@ public class DragDropTests : ScreenTest
         Assert.IsNull(screen.dropped, "nothing under the finger");
         Assert.IsFalse(controller.icon.enabled);
         Assert.IsTrue(card.GetComponent<UIMessageTrigger>().enabled);
+    }
+
+    // A drop reaches what lies up to a thousand units from the camera along the pointer's ray, and nothing further;
+    // what it hits need not take the message.
+    [PlayTest(MaxFrames = 40)]
+    public IEnumerator ADropReachesWhatLiesWithinAThousandUnitsAndNeedsNoReceiver()
+    {
+        yield return null;
+        EventStage.Touch(0, TouchPhase.Began, -28f, 25f);
+        yield return null;
+        EventStage.Touch(0, TouchPhase.Ended, -28f, 25f);
+        yield return null;
+        Ray ray = Camera.main.ScreenPointToRay(Input.mousePosition);
+        // The last: a drag whose trigger was taken away in the meantime drops nothing.
+        var cases = new[] { new { distance = 999.95f, listens = true, dragged = true },
+                            new { distance = 1000.05f, listens = true, dragged = true },
+                            new { distance = 500f, listens = false, dragged = true },
+                            new { distance = 500f, listens = true, dragged = false } };
+        foreach (var wall in cases)
+        {
+            const float thickness = 0.002f;
+            var hit = new GameObject("Wall");
+            hit.transform.position = ray.origin + ray.direction * (wall.distance + thickness / 2);
+            hit.transform.rotation = Quaternion.LookRotation(ray.direction);
+            hit.AddComponent<BoxCollider>().size = new Vector3(1f, 1f, thickness);
+            DropRecorder heard = wall.listens ? hit.AddComponent<DropRecorder>() : null;
+            yield return null;
+            Play.CaptureLog();
+            controller.BeginDrag(card);
+            if (!wall.dragged)
+                controller.Dragged = null;
+            yield return null;
+            yield return null;
+            Assert.IsNull(controller.Dragged, "let go");
+            if (heard != null)
+                Assert.AreEqual(wall.distance < 1000f && wall.dragged ? controller.gameObject : null, heard.dropped,
+                                "at " + wall.distance);
+            CollectionAssert.IsEmpty(Play.LoggedMessages(), "at " + wall.distance);
+            Object.DestroyImmediate(hit);
+        }
     }
 
     [Test]
