@@ -199,6 +199,8 @@ public class ExampleTests
     [PlayTest(MaxFrames = 30)]
     [TestCase("Hi. Yo", new[] { 1, 2, 3, 3, 3, 3, 4, 5, 6, 6 })]
     [TestCase("Hi\nYo", new[] { 1, 2, 3, 3, 3, 3, 4, 5, 5 })]
+    [TestCase("Hi! Yo", new[] { 1, 2, 3, 3, 3, 3, 4, 5, 6, 6 })]
+    [TestCase("Hi? Yo", new[] { 1, 2, 3, 3, 3, 3, 4, 5, 6, 6 })]
     public IEnumerator LettersAppearOneByOne(string text, int[] expected)
     {
         for (int i = 0; i < 3; ++i)
@@ -230,6 +232,7 @@ public class ExampleTests
         menu.notifyTarget = quad.gameObject;
         menu.choices.AddRange(new[] { "Yellow", "Teal" });
         var limiter = new GameObject("Limiter").AddComponent<UIShaderLodByQuality>();
+        Assert.AreEqual(600, limiter.currentLimit, "the limit it starts from");
         yield return null;
         Assert.AreEqual(new Color(1f, 0.921569f, 0.015686f, 1f), quad.color, "the first choice at start");
         menu.choice = "Teal";
@@ -474,6 +477,8 @@ public class ExampleTests
         Device.SetKey((int)KeyCode.Return, false);
         yield return null;
         Assert.AreEqual(30, log.paragraphs.Count);
+        StringAssert.DoesNotContain("Another", log.paragraphs[0].text, "even lines");
+        StringAssert.Contains("Another", log.paragraphs[1].text, "odd lines");
         Assert.IsTrue(field.selected, "Return selected the field");
 
         field.AppendTyped("[FF0000]Hello[-]");
@@ -483,6 +488,26 @@ public class ExampleTests
         Assert.IsFalse(field.selected);
         TestFonts.Destroy(font);
     }
+    // Without an animation or without break clips the idler goes.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator AnIdlerWithNothingToVaryGoes()
+    {
+        var bare = new GameObject("Bare idler");
+        UIIdleVariety bareIdler = bare.AddComponent<UIIdleVariety>();
+        var plain = new GameObject("Plain idler");
+        var animation = (Animation)plain.AddComponent(typeof(Animation));
+        var clip = new AnimationClip();
+        clip.SetCurve("", typeof(Transform), "localPosition.x", AnimationCurve.Linear(0f, 0f, 0.5f, 1f));
+        animation.AddClip(clip, "idle");
+        UIIdleVariety plainIdler = plain.AddComponent<UIIdleVariety>();
+        yield return null;
+        yield return null;
+        Assert.IsTrue(bareIdler == null, "no animation");
+        Assert.IsTrue(plainIdler == null, "no break clips");
+        Object.DestroyImmediate(bare);
+        Object.DestroyImmediate(plain);
+    }
+
     // With two break clips the idles alternate between them; the idle clip itself is on the lower layer.
     [PlayTest(MaxFrames = 400)]
     public IEnumerator IdleBreaksAlternate()
