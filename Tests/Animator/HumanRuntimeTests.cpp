@@ -1274,9 +1274,9 @@ TEST(HumanStepsTest, AnyLookAtLaneOrGoalWeightRunsTheIKPass)
         bool runs;
     };
     const Case cases[] = {
-        {float4(0, 0, 0, 0), kLeftHandGoal, 0, 0, false},   {float4(0.5f, 0, 0, 0), kLeftHandGoal, 0, 0, true},
-        {float4(0, 0.5f, 0, 0), kLeftHandGoal, 0, 0, true}, {float4(0, 0, 0.5f, 0), kLeftHandGoal, 0, 0, true},
-        {float4(0, 0, 0, 0.5f), kLeftHandGoal, 0, 0, true}, {float4(0, 0, 0, 0), kRightHandGoal, 0.5f, 0, true},
+        {float4(0, 0, 0, 0), kLeftHandGoal, 0, 0, false},    {float4(0.5f, 0, 0, 0), kLeftHandGoal, 0, 0, true},
+        {float4(0, 0.5f, 0, 0), kLeftHandGoal, 0, 0, true},  {float4(0, 0, 0.5f, 0), kLeftHandGoal, 0, 0, true},
+        {float4(0, 0, 0, 0.5f), kLeftHandGoal, 0, 0, true},  {float4(0, 0, 0, 0), kRightHandGoal, 0.5f, 0, true},
         {float4(0, 0, 0, 0), kRightFootGoal, 0, 0.5f, true},
     };
     for (const Case& c : cases)
