@@ -585,9 +585,15 @@ TEST_F(AnimatorTest, ASyncedLayerStretchesTheSharedStateByItsWeightOnlyWhenItAff
         StateDesc shared;
         // The synced motion lasts three seconds.
         shared.motions = {{BlendNodeDesc{.clip = 0}}, {BlendNodeDesc{.clip = 1, .timeScale = 3.0f}}};
-        desc.stateMachines = {{.states = {shared}, .motionSetCount = 2}};
+        // A second, silent state machine whose synced layer of the same motion set does not affect timing: it sets
+        // only its own machine's timing weights.
+        StateDesc silent;
+        silent.motions = {{}, {}};
+        desc.stateMachines = {{.states = {shared}, .motionSetCount = 2}, {.states = {silent}, .motionSetCount = 2}};
         desc.layers = {LayerDesc{},
-                       LayerDesc{.motionSet = 1, .defaultWeight = c.weight, .syncedTiming = c.affectsTiming}};
+                       LayerDesc{.motionSet = 1, .defaultWeight = c.weight, .syncedTiming = c.affectsTiming},
+                       LayerDesc{.stateMachine = 1, .defaultWeight = 0.0f},
+                       LayerDesc{.stateMachine = 1, .motionSet = 1, .defaultWeight = 0.0f}};
         auto* controller = static_cast<AnimatorController*>(CreateObjectFromClassID(ClassID::AnimatorController));
         std::vector<PPtr<AnimationClip>> references(clips.begin(), clips.end());
         ASSERT_TRUE(controller->Build(desc, references));

@@ -1228,8 +1228,77 @@ TEST(HumanStepsTest, RetargetIKAndWriteGiveTheAvatarPoseWithTheHandOnItsGoal)
     const std::uint32_t* masks = rig.workspace->m_NodeMasks;
     EXPECT_EQ(masks[HumanoidNodeOf(rig.humanoid, kHips)] & kRotationBits, kRotationBits);
     EXPECT_EQ(masks[HumanoidNodeOf(rig.humanoid, kLeftHand)] & kTranslationBits, kTranslationBits);
+    // Every human node from the third on is marked as moved in translation and rotation.
+    const std::int32_t* toAvatar = avatar.m_HumanSkeletonIndexArray.Get();
+    for (std::uint32_t node = 2; node < avatar.m_HumanSkeletonIndexCount; ++node)
+    {
+        if (toAvatar[node] >= 0)
+        {
+            EXPECT_EQ(masks[toAvatar[node]] & (kTranslationBits | kRotationBits), kTranslationBits | kRotationBits)
+                << node;
+        }
+    }
     for (std::uint32_t node = 0; node < out.m_Count; ++node)
         EXPECT_TRUE(IsFinite(out.m_X[node].q) && IsFinite(out.m_X[node].t)) << node;
+}
+
+// The retarget steps both feet only when a state asked for foot IK: each foot goal is then held with full weight.
+TEST(HumanStepsTest, BothFeetStepOnlyWhenFootIKWasAskedFor)
+{
+    for (const bool asked : {false, true})
+    {
+        FootRig rig;
+        auto* controller = memory::Construct<ControllerConstant>(rig.allocator);
+        controller->m_LayerCount = 1;
+        rig.output->m_HumanPose.m_RootX = rig.humanoid.human->m_RootX;
+        rig.workspace->m_FootIK = asked;
+        EvaluateHumanPose(*rig.humanoid.avatar, *rig.input, *rig.output, *rig.memory, *rig.workspace, controller);
+        for (const int goal : {kLeftFootGoal, kRightFootGoal})
+        {
+            const HumanGoal& held = rig.output->m_HumanPoseBase.m_GoalArray[goal];
+            EXPECT_EQ(held.m_WeightT, asked ? 1.0f : 0.0f) << goal << " " << asked;
+            EXPECT_EQ(held.m_WeightR, asked ? 1.0f : 0.0f) << goal << " " << asked;
+        }
+    }
+}
+
+// The IK pass runs, filling the global human pose, when any look-at lane or any goal's weight asks for it, and not
+// otherwise; either way the local pose's root is the second pose's.
+TEST(HumanStepsTest, AnyLookAtLaneOrGoalWeightRunsTheIKPass)
+{
+    struct Case
+    {
+        float4 lookAt;
+        int goal;
+        float weightT, weightR;
+        bool runs;
+    };
+    const Case cases[] = {
+        {float4(0, 0, 0, 0), kLeftHandGoal, 0, 0, false},    {float4(0.5f, 0, 0, 0), kLeftHandGoal, 0, 0, true},
+        {float4(0, 0.5f, 0, 0), kLeftHandGoal, 0, 0, true},  {float4(0, 0, 0.5f, 0), kLeftHandGoal, 0, 0, true},
+        {float4(0, 0, 0, 0.5f), kLeftHandGoal, 0, 0, true},  {float4(0, 0, 0, 0), kRightHandGoal, 0.5f, 0, true},
+        {float4(0, 0, 0, 0), kRightFootGoal, 0, 0.5f, true},
+    };
+    for (const Case& c : cases)
+    {
+        FootRig rig;
+        auto* controller = memory::Construct<ControllerConstant>(rig.allocator);
+        controller->m_LayerCount = 1;
+        HumanPose& second = rig.output->m_HumanPoseBase;
+        second.m_RootX = rig.humanoid.human->m_RootX;
+        second.m_RootX.t = second.m_RootX.t + float4(0.25f, 0, -0.5f, 0);
+        second.m_LookAtWeight = c.lookAt;
+        second.m_GoalArray[c.goal].m_WeightT = c.weightT;
+        second.m_GoalArray[c.goal].m_WeightR = c.weightR;
+        SkeletonPose& global = *rig.workspace->m_HumanSkeletonPose[1];
+        const float4 untouched(99, 99, 99, 0);
+        global.m_X[0].t = untouched;
+        EvaluateHumanIK(*rig.humanoid.avatar, *rig.input, *rig.output, *rig.memory, *rig.workspace, controller);
+        const float4 root = rig.workspace->m_HumanSkeletonPose[0]->m_X[0].t;
+        ExpectNear4(root, rig.humanoid.human->m_RootX.t + float4(0.25f, 0, -0.5f, 0));
+        const bool filled = Length3(global.m_X[0].t - untouched) > 1.0f;
+        EXPECT_EQ(filled, c.runs) << c.goal << " " << c.weightT << " " << c.weightR;
+    }
 }
 
 // A controller of two layers hands the retarget the second layer's pose as its muscle source: the body is placed by

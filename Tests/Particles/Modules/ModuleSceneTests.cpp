@@ -56,6 +56,7 @@ TEST_F(ModuleScenes, PlacingAndMovingModulesActOnTheParticlesOfEveryStep)
     const auto angle = [](const char* name) { return ComponentOf<ParticleSystem>(name).GetParticles().angle[0]; };
     const float angleBefore = angle("Spinning");
     const float bySpeedBefore = angle("SpinningBySpeed");
+    const float limitedTurnBefore = angle("LimitedAfterThePull");
     std::vector<float> shellBefore;
     for (std::size_t i = 0; i < shell.GetCount(); ++i)
         shellBefore.push_back(Magnitude(shell.place[i]));
@@ -69,6 +70,9 @@ TEST_F(ModuleScenes, PlacingAndMovingModulesActOnTheParticlesOfEveryStep)
     EXPECT_NEAR(place("Carried").y - carriedBefore.y, 0.3f, 1e-4f);
     EXPECT_NEAR(motion("Pulled").y - pulledBefore.y, -1.0f, 1e-4f);
     EXPECT_NEAR(Magnitude(motion("Limited")), 1.0f, 1e-5f);
+    const ParticleBuffer& limitedAfterThePull = ComponentOf<ParticleSystem>("LimitedAfterThePull").GetParticles();
+    EXPECT_NEAR(Magnitude(limitedAfterThePull.motion[0] + limitedAfterThePull.extraMotion[0]), 1.0f, 1e-5f);
+    EXPECT_NEAR(angle("LimitedAfterThePull") - limitedTurnBefore, 0.1f, 1e-5f);
     EXPECT_NEAR(angle("Spinning") - angleBefore, 0.2f, 1e-4f);
     EXPECT_NEAR(angle("SpinningBySpeed") - bySpeedBefore, 0.3f, 1e-4f);
     // Mesh vertices from the stored mesh reference: every particle on a corner of the square, gone along -z.

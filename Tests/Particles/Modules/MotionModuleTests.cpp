@@ -500,7 +500,11 @@ TEST(ClampVelocityModuleTest, SpeedsAndAxesAreHeldUnderTheirLimits)
         {false, 0.0f, {0, 0, 6}, {0, 0, 0}, {0, 0, 6}},
         {false, 1.0f, {3, 0, 0}, {1, 0, 0}, {1, 0, 0}},
         {false, 1.0f, {1e-6f, 0, 0}, {-2e-6f, 0, 0}, {2e-6f, 0, 0}},
+        // Either side of the smallest speed with a direction, 1e-5.
+        {false, 1.0f, {0.9e-5f, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+        {false, 1.0f, {0, 1.1e-5f, 0}, {0, 0, 0}, {0, 1.1e-5f, 0}},
         {true, 1.0f, {3, -2, 0.5f}, {0, 0, 0}, {1, -1, 0.5f}},
+        {true, 1.0f, {3, 0, 0}, {1, 0, 0}, {0, 0, 0}},
     };
     for (const Case& c : cases)
     {
@@ -511,7 +515,15 @@ TEST(ClampVelocityModuleTest, SpeedsAndAxesAreHeldUnderTheirLimits)
         ParticleBuffer particles;
         AddTestParticle(particles, {.motion = c.motion, .extraMotion = c.extraMotion});
         clamp.ClampVelocities(settings, state, particles, 0, 1);
-        ExpectNear(particles.motion[0], c.expected);
+        // Close to each expected component's own size, so that the tiny speeds count too.
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(particles.motion[0][axis], c.expected[axis], 1e-5f * std::fabs(c.expected[axis]));
+
+        // Only the particles of the range given are limited.
+        AddTestParticle(particles, {.motion = c.motion * 1e6f, .extraMotion = c.extraMotion});
+        particles.motion[0] = c.motion * 1e6f;
+        clamp.ClampVelocities(settings, state, particles, 1, 2);
+        EXPECT_EQ(particles.motion[0], c.motion * 1e6f);
     }
 
     ClampVelocityModule stored;
@@ -532,6 +544,34 @@ TEST(ClampVelocityModuleTest, SpeedsAndAxesAreHeldUnderTheirLimits)
         stored.Validate();
         EXPECT_EQ(stored.dampen, 0.0f);
     }
+
+    // A negative limit read from a file, in the curve's closed form too, becomes 0 and stops every particle.
+    ClampVelocityModule stopping;
+    MinMaxCurve negative;
+    negative.minMaxState = kMinMaxCurve;
+    negative.scalar = -3.0f;
+    negative.maxCurve = StraightCurve(1.0f, 1.0f);
+    stopping.magnitude = ReadBack(negative);
+    ASSERT_TRUE(stopping.magnitude.IsOptimized());
+    stopping.Validate();
+    ParticleBuffer stopped;
+    AddTestParticle(stopped, {.motion = {5, 0, 0}, .age = 0.5f});
+    stopping.ClampVelocities(settings, state, stopped, 0, 1);
+    EXPECT_EQ(stopped.motion[0], Vector3f::kZero);
+
+    // A curve beyond the closed forms (its last key is not at the end of the life) is read with its scalar.
+    ClampVelocityModule longCurve;
+    MinMaxCurve beyond;
+    beyond.minMaxState = kMinMaxCurve;
+    beyond.scalar = 2.0f;
+    const Keyframe flat[] = {{0.0f, 1.0f}, {2.0f, 1.0f}};
+    beyond.maxCurve.SetKeys(flat);
+    longCurve.magnitude = ReadBack(beyond);
+    ASSERT_FALSE(longCurve.magnitude.IsOptimized());
+    ParticleBuffer held;
+    AddTestParticle(held, {.motion = {0, 0, 5}, .age = 0.5f});
+    longCurve.ClampVelocities(settings, state, held, 0, 1);
+    ExpectNear(held.motion[0], {0, 0, 2});
 }
 
 TEST(ClampVelocityModuleTest, LimitsFollowTheAgeAndEachParticlesOwnDraws)
@@ -591,5 +631,22 @@ TEST(ClampVelocityModuleTest, AxisLimitsInAnotherSpaceApplyAlongThatSpacesAxes)
     AddTestParticle(particles, {.motion = {3, 0, 0}});
     clamp.ClampVelocities(settings, state, particles, 0, 1);
     ExpectNear(particles.motion[0], {1, 0, 0});
+
+    // Simulating in the transform's space with limits along world axes: local (3, 0, 0) is world (0, 3, 0).
+    settings.moveWithTransform = true;
+    clamp.inWorldSpace = true;
+    particles.motion[0] = Vector3f(3, 0, 0);
+    clamp.ClampVelocities(settings, state, particles, 0, 1);
+    ExpectNear(particles.motion[0], {1, 0, 0});
+
+    // When both spaces agree the velocity is limited along its own axes, whatever the transform.
+    for (const bool world : {false, true})
+    {
+        settings.moveWithTransform = !world;
+        clamp.inWorldSpace = world;
+        particles.motion[0] = Vector3f(3, 0, 0);
+        clamp.ClampVelocities(settings, state, particles, 0, 1);
+        ExpectNear(particles.motion[0], {3, 0, 0});
+    }
 }
 } // namespace

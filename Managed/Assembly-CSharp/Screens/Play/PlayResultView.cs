@@ -5,8 +5,9 @@ using VeltoEngine;
 // discards the play settings too.
 public class PlayResultView : MonoBehaviour
 {
-    public const string TitleSceneName = "Home";
-    public const string EntrySceneName = "Title";
+    // The title exit goes where the full result screen's title exit goes; the entry exit to the game's main scene,
+    // where the start screen sends a returning player.
+    public const string TitleSceneName = ResultScreen.TitleSceneName;
     const string kCountsLogText = "Best judgements ";
     const string kRatioLogText = "Best share ";
     const string kRankLogText = "Rank found";
@@ -14,7 +15,7 @@ public class PlayResultView : MonoBehaviour
 
     // The scenes the two exits fade to; a scene of the game without the menus may point both elsewhere.
     public string titleScene = TitleSceneName;
-    public string entryScene = EntrySceneName;
+    public string entryScene = ServerConfig.MainSceneName;
     public UITextWidget[] countLabels = new UITextWidget[4];
     public UITextWidget rankLabel;
     [System.NonSerialized] public PlayResult playResult;

@@ -42,6 +42,9 @@ public class ResultAndLauncherTests
         var cases = new[] { new { best = 100, units = 100, failed = false, rank = "S" },
                             new { best = 95, units = 100, failed = false, rank = "S" },
                             new { best = 85, units = 100, failed = false, rank = "A" },
+                            new { best = 70, units = 100, failed = false, rank = "B" },
+                            new { best = 69, units = 100, failed = false, rank = "C" },
+                            new { best = 50, units = 100, failed = false, rank = "C" },
                             new { best = 30, units = 100, failed = false, rank = "D" },
                             new { best = 29, units = 100, failed = false, rank = "E" },
                             new { best = 40, units = 100, failed = false, rank = "D" },
@@ -100,8 +103,9 @@ public class ResultAndLauncherTests
     [PlayTest(MaxFrames = 4)]
     public IEnumerator EachExitFadesToItsSceneAndDiscardsTheResultAndTheEntryExitTheSettings()
     {
-        var cases = new[] { new { entry = false, scene = PlayResultView.TitleSceneName, settingsKept = true },
-                            new { entry = true, scene = PlayResultView.EntrySceneName, settingsKept = false } };
+        // The title exit meets the full result screen's; the entry exit is where a returning player starts.
+        var cases = new[] { new { entry = false, scene = ResultScreen.TitleSceneName, settingsKept = true },
+                            new { entry = true, scene = ServerConfig.MainSceneName, settingsKept = false } };
         foreach (var each in cases)
         {
             var view = new GameObject("Result").AddComponent<PlayResultView>();

@@ -199,6 +199,8 @@ public class ExampleTests
     [PlayTest(MaxFrames = 30)]
     [TestCase("Hi. Yo", new[] { 1, 2, 3, 3, 3, 3, 4, 5, 6, 6 })]
     [TestCase("Hi\nYo", new[] { 1, 2, 3, 3, 3, 3, 4, 5, 5 })]
+    [TestCase("Hi! Yo", new[] { 1, 2, 3, 3, 3, 3, 4, 5, 6, 6 })]
+    [TestCase("Hi? Yo", new[] { 1, 2, 3, 3, 3, 3, 4, 5, 6, 6 })]
     public IEnumerator LettersAppearOneByOne(string text, int[] expected)
     {
         for (int i = 0; i < 3; ++i)
@@ -230,6 +232,7 @@ public class ExampleTests
         menu.notifyTarget = quad.gameObject;
         menu.choices.AddRange(new[] { "Yellow", "Teal" });
         var limiter = new GameObject("Limiter").AddComponent<UIShaderLodByQuality>();
+        Assert.AreEqual(600, limiter.currentLimit, "the limit it starts from");
         yield return null;
         Assert.AreEqual(new Color(1f, 0.921569f, 0.015686f, 1f), quad.color, "the first choice at start");
         menu.choice = "Teal";
@@ -318,6 +321,66 @@ public class ExampleTests
         {
             Time.timeScale = 1f;
         }
+    }
+
+    // With their default speeds each follower and facer closes a fixed share of its gap every frame: a position
+    // follower 10 per second on each axis, a turn follower 10, a facer 8 (here in frames of 0.025 s). A turn follower
+    // on real time follows while the game is paused; a spinner turns 0.1 turns a second about y, a rigid body too.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator DefaultFollowersCloseTheirShareOfTheGapEachFrame()
+    {
+        var parent = new GameObject("Parent");
+        UITrailPosition trail = new GameObject("Follower").AddComponent<UITrailPosition>();
+        UITrailPosition axes = new GameObject("Axes follower").AddComponent<UITrailPosition>();
+        axes.speed = new Vector3(4f, 8f, 12f);
+        UITrailRotation turn = new GameObject("Turn follower").AddComponent<UITrailRotation>();
+        UITrailRotation realTimeTurn = new GameObject("Real-time turn follower").AddComponent<UITrailRotation>();
+        realTimeTurn.ignoreTimeScale = true;
+        foreach (Component each in new Component[] { trail, axes, turn, realTimeTurn })
+            each.transform.parent = parent.transform;
+        var aim = new GameObject("Near aim");
+        aim.transform.position = new Vector3(0.5f, 0f, 0f);
+        UISmoothFacing facer = new GameObject("Facer").AddComponent<UISmoothFacing>();
+        facer.target = aim.transform;
+        UIConstantSpin spin = new GameObject("Spinner").AddComponent<UIConstantSpin>();
+        var body = new GameObject("Spinning body");
+        body.AddComponent<Rigidbody>();
+        body.AddComponent<UIConstantSpin>();
+        for (int frame = 0; frame < 3; ++frame)
+            yield return null;
+        Assert.AreEqual(0.025f, Time.deltaTime, 1e-6f, "the test's frame");
+
+        parent.transform.position = new Vector3(4f, 4f, 8f);
+        parent.transform.rotation = Quaternion.Euler(0f, 0f, 80f);
+        float facingBefore = facer.transform.rotation.eulerAngles.y;
+        Quaternion spinBefore = spin.transform.rotation;
+        yield return null;
+        Assert.Less(Vector3.Distance(new Vector3(1f, 1f, 2f), trail.transform.position), 1e-5f, "a quarter of the way");
+        Vector3 moved = axes.transform.position;
+        Assert.AreEqual(0.4f, moved.x, 1e-5f);
+        Assert.AreEqual(0.8f, moved.y, 1e-5f);
+        Assert.AreEqual(2.4f, moved.z, 1e-5f);
+        Assert.AreEqual(20f, turn.transform.rotation.eulerAngles.z, 1e-3f, "a quarter of the turn");
+        float facing = facer.transform.rotation.eulerAngles.y;
+        Assert.AreEqual(0.8f, (90f - facing) / (90f - facingBefore), 1e-4f, "a fifth of the rest of its turn");
+        float spun = (spin.transform.rotation * Quaternion.Inverse(spinBefore)).eulerAngles.y;
+        Assert.AreEqual(0.1f * 360f * 0.025f, spun, 1e-3f);
+
+        Time.timeScale = 0f;
+        yield return null;
+        Vector3 pausedTurn = turn.transform.up;
+        Vector3 pausedRealTimeTurn = realTimeTurn.transform.up;
+        parent.transform.rotation = Quaternion.Euler(0f, 0f, -80f);
+        yield return null;
+        yield return null;
+        Assert.Less(Vector3.Angle(pausedTurn, turn.transform.up), 1e-3f, "on the frame clock: paused");
+        Assert.Greater(Vector3.Angle(pausedRealTimeTurn, realTimeTurn.transform.up), 1f, "on real time");
+        Time.timeScale = 1f;
+        for (int frame = 0; frame < 4; ++frame)
+            yield return null;
+        Assert.Greater(body.transform.rotation.eulerAngles.y, 1f, "the body turns in the physics step");
+        foreach (Object each in new Object[] { parent, aim, facer.gameObject, spin.gameObject, body })
+            Object.DestroyImmediate(each);
     }
 
     // A pointer right of the centre turns the object to the right and one above or below it leans its top toward it,
@@ -414,6 +477,8 @@ public class ExampleTests
         Device.SetKey((int)KeyCode.Return, false);
         yield return null;
         Assert.AreEqual(30, log.paragraphs.Count);
+        StringAssert.DoesNotContain("Another", log.paragraphs[0].text, "even lines");
+        StringAssert.Contains("Another", log.paragraphs[1].text, "odd lines");
         Assert.IsTrue(field.selected, "Return selected the field");
 
         field.AppendTyped("[FF0000]Hello[-]");
@@ -423,6 +488,26 @@ public class ExampleTests
         Assert.IsFalse(field.selected);
         TestFonts.Destroy(font);
     }
+    // Without an animation or without break clips the idler goes.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator AnIdlerWithNothingToVaryGoes()
+    {
+        var bare = new GameObject("Bare idler");
+        UIIdleVariety bareIdler = bare.AddComponent<UIIdleVariety>();
+        var plain = new GameObject("Plain idler");
+        var animation = (Animation)plain.AddComponent(typeof(Animation));
+        var clip = new AnimationClip();
+        clip.SetCurve("", typeof(Transform), "localPosition.x", AnimationCurve.Linear(0f, 0f, 0.5f, 1f));
+        animation.AddClip(clip, "idle");
+        UIIdleVariety plainIdler = plain.AddComponent<UIIdleVariety>();
+        yield return null;
+        yield return null;
+        Assert.IsTrue(bareIdler == null, "no animation");
+        Assert.IsTrue(plainIdler == null, "no break clips");
+        Object.DestroyImmediate(bare);
+        Object.DestroyImmediate(plain);
+    }
+
     // With two break clips the idles alternate between them; the idle clip itself is on the lower layer.
     [PlayTest(MaxFrames = 400)]
     public IEnumerator IdleBreaksAlternate()
