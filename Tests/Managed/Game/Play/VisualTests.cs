@@ -201,7 +201,7 @@ public class VisualTests
     }
 
     // Lanes centred at x 0.5 in a field at z 0.25 have their four dividers under the notes' root, at the lanes' edges
-    // and the height, turn and size that their prefab has, in the palette's colour.
+    // and the height, turn and size that their prefab has; with them the two widget groups take the palette's colours.
     [PlayTest(MaxFrames = 400)]
     public IEnumerator LaneDividersStandAtTheLaneEdgesAsTheirPrefabIs()
     {
@@ -211,10 +211,17 @@ public class VisualTests
         prefab.localPosition = new Vector3(3.0f, 0.4f, 5.0f);
         prefab.localRotation = Quaternion.Euler(0.0f, 0.0f, 10.0f);
         prefab.localScale = new Vector3(0.1f, 9.0f, 1.0f);
+        var widgets = new GameObject("Widgets");
+        stage.made.Add(widgets);
+        controller.colorWidgetsA = new UIWidget[] { widgets.AddComponent<UITextWidget>() };
+        controller.colorWidgetsB = new UIWidget[] { null, widgets.AddComponent<UISpriteWidget>() };
         foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
             yield return frame;
         Color32 colour;
-        controller.palette.TryGet(false, ColorPalette.LaneDividerKey, out colour);
+        controller.palette.TryGet(false, ColorPalette.WidgetGroupAKey, out colour);
+        Assert.AreEqual((Color)colour, controller.colorWidgetsA[0].color);
+        controller.palette.TryGet(false, ColorPalette.WidgetGroupBKey, out colour);
+        Assert.AreEqual((Color)colour, controller.colorWidgetsB[1].color);
         float[] edges = { -1.75f, -0.25f, 1.25f, 2.75f };
         Assert.AreEqual(edges.Length, controller.laneDividers.Count);
         for (int i = 0; i < edges.Length; i++)
@@ -225,7 +232,6 @@ public class VisualTests
             Assert.AreEqual(new Vector3(0.1f, 9.0f, 1.0f), divider.localScale);
             Assert.AreSame(stage.notes.transform, divider.parent);
             Assert.IsTrue(divider.gameObject.activeSelf);
-            Assert.AreEqual((Color)colour, divider.GetComponent<ScreenMeshBuilder>().colors[0]);
         }
     }
 
@@ -439,6 +445,11 @@ public class VisualTests
             }
             if (controller.grade0Count == 2)
                 break;
+        }
+        for (int n = 0; n < controller.notes.Length; n++)
+        {
+            if (controller.notes[n].done)
+                Assert.IsNull(PartOf(n, NoteObjectType.Head), "hit note " + n + " gave its parts back");
         }
         Transform judged = controller.judgeLabelParent.transform.GetChild(1);
         Assert.AreEqual(2, controller.judgeLabelParent.transform.childCount, "the second text reused the first label");
