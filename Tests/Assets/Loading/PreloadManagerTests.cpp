@@ -75,6 +75,20 @@ TEST_F(PreloadManagerThreadTest, AnOperationThatMustFinishBringsAllOthersAlongBy
     EXPECT_EQ(GetPreloadManager().GetLoadingPriority(), ThreadPriority::BelowNormal);
 }
 
+// The loading thread has already taken the operation that must finish, and waits for it to be activated: the frame
+// still waits for it, and activates it although it does not allow that itself.
+TEST_F(PreloadManagerThreadTest, AnOperationThatMustFinishIsWaitedForOnceItIsUnderWay)
+{
+    const auto operation = Queue('!');
+    while (operation->GetProgress() == 0.0f)
+        GetPreloadManager().StepMainThread();
+    EXPECT_EQ(m_Trace, "") << "not allowed to activate";
+
+    GetPreloadManager().UpdatePreloading();
+    EXPECT_EQ(m_Trace, "!");
+    EXPECT_TRUE(operation->IsDone());
+}
+
 // A request cancelled as its level goes waits for the operations from inside the level's integration: the wait
 // cannot end there, since the operations left wait for that integration, so it returns and the frame finishes them.
 TEST_F(PreloadManagerThreadTest, AWaitFromInsideAnIntegrationReturnsAndTheFrameFinishesTheRest)

@@ -495,10 +495,14 @@ public class PlayRunTests
             yield return frame;
         Assert.AreEqual(120.0f, stage.controller.bpm);
         Assert.AreEqual(2.0f, stage.controller.measureLength, 1e-5f);
-        foreach (object frame in FramesUntilSongTime(2.01f))
-            yield return frame;
-        Assert.AreEqual(90.0f, stage.controller.bpm);
-        Assert.AreEqual(8.0f / 3.0f, stage.controller.measureLength, 1e-5f);
+        // Frame by frame over the change: the new tempo from the first frame that reaches it.
+        while (stage.controller.songTime < 2.1f)
+        {
+            bool reached = stage.controller.songTime >= 2.0f;
+            Assert.AreEqual(reached ? 90.0f : 120.0f, stage.controller.bpm, "at " + stage.controller.songTime);
+            Assert.AreEqual(reached ? 8.0f / 3.0f : 2.0f, stage.controller.measureLength, 1e-5f);
+            yield return null;
+        }
     }
 
     // A scroll speed below the slowest is raised to it, which puts the notes 80 s ahead over the lanes' 8 units.
@@ -511,8 +515,8 @@ public class PlayRunTests
         yield return null;
         yield return null;
         Assert.AreEqual(0.1f, stage.controller.speed);
-        Assert.AreEqual(80.0f, stage.controller.approachTime, 1e-3f);
-        Assert.AreEqual(10.0f, stage.controller.exitTime, 1e-3f);
+        Assert.AreEqual(80.0f, stage.controller.approachTime, 1e-4f);
+        Assert.AreEqual(10.0f, stage.controller.exitTime, 1e-4f);
     }
 }
 }

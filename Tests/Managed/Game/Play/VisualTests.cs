@@ -54,7 +54,37 @@ public class VisualTests
         GameObject arrow = PartOf(0, NoteObjectType.Arrow);
         Assert.AreNotSame(prefab, arrow);
         Assert.AreSame(stage.camera, arrow.GetComponent<TargetTilt>().target);
+        Assert.AreSame(stage.notes.transform, arrow.transform.parent, "under the notes' root");
         Assert.IsNull(prefab.GetComponent<TargetTilt>().target, "the prefab itself is left alone");
+        var stray = new GameObject("Stray");
+        stage.made.Add(stray);
+        Assert.IsFalse(stage.controller.ShowNotePart(0, NoteObjectType.Arrow, stray, Vector3.zero, Quaternion.identity,
+            Vector3.one), "a part without a pool");
+        Assert.AreSame(arrow, PartOf(0, NoteObjectType.Arrow));
+
+        // A part shown while the mode is on takes the mode's colour for its prefab.
+        Color32 normal;
+        Color32 inMode;
+        stage.controller.palette.TryGet(false, ColorPalette.ArrowKey, out normal);
+        stage.controller.palette.TryGet(true, ColorPalette.ArrowKey, out inMode);
+        Assert.AreNotEqual((Color)normal, (Color)inMode);
+        stage.controller.modeActive = true;
+        stage.controller.modeTimeLeft = 60.0f;
+        Assert.IsTrue(stage.controller.ShowNotePart(1, NoteObjectType.Arrow, prefab, Vector3.zero, Quaternion.identity,
+            Vector3.one));
+        GameObject shownInMode = PartOf(1, NoteObjectType.Arrow);
+        yield return null;
+        Assert.AreEqual((Color)inMode, shownInMode.GetComponent<ScreenMeshBuilder>().colors[0]);
+
+        // Hidden, the note gives its parts back and forgets the sound it played.
+        var voice = new GameObject("Voice");
+        stage.made.Add(voice);
+        stage.controller.notes[0].sound = voice.AddComponent<AudioSource>();
+        Assert.IsTrue(stage.controller.HideNoteParts(0));
+        Assert.IsNull(PartOf(0, NoteObjectType.Arrow));
+        Assert.IsFalse(arrow.activeSelf);
+        Assert.Contains(arrow, stage.controller.partPools[ColorPalette.ArrowKey].ToArray());
+        Assert.IsNull(stage.controller.notes[0].sound);
         yield return null;
     }
 
@@ -105,6 +135,7 @@ public class VisualTests
         foreach (object frame in PlayStage.Frames(Until(due + 0.6f)))
             yield return frame;
         Assert.AreEqual(tail.transform.position.y, head.transform.position.y, 1e-3f, "the head at the tail");
+        Assert.AreEqual(0.0f, body.transform.localScale.x, 1e-3f, "and the body shrunk away");
         GameObject arrow = PartOf(5, NoteObjectType.Arrow);
         Assert.AreEqual(ColorPalette.ArrowKey, arrow.name, "hold 6 flicks left at its end");
         Assert.AreEqual(ColorPalette.FlickHeadKey, PartOf(5, NoteObjectType.Tail).name);
@@ -145,15 +176,142 @@ public class VisualTests
         foreach (object frame in PlayStage.Frames(Until(due - 0.2f)))
             yield return frame;
         Assert.AreEqual(ColorPalette.TapTailKey, PartOf(1, NoteObjectType.Head).name, "the chain's last tap");
-        Assert.AreEqual(ColorPalette.HoldBodyKey, PartOf(0, NoteObjectType.Connector).name);
+        GameObject connector = PartOf(0, NoteObjectType.Connector);
+        Assert.AreEqual(ColorPalette.HoldBodyKey, connector.name);
+        Assert.AreEqual(PlayStage.LaneX(0) + 0.75f, connector.transform.position.x, 1e-5f, "halfway to the tap's lane");
+        Assert.AreEqual(PartOf(0, NoteObjectType.Tail).transform.position.y, connector.transform.position.y, 1e-5f);
         foreach (object frame in PlayStage.Frames(Until(due + 0.4f)))
             yield return frame;
         Assert.IsTrue(stage.controller.notes[1].chainDone, "missed with its chain");
         GameObject head = PartOf(1, NoteObjectType.Head);
         Assert.AreEqual(ColorPalette.MissedNodeKey, head.name);
-        Assert.AreEqual(ColorPalette.MissedHoldBodyKey, PartOf(0, NoteObjectType.Connector).name);
+        connector = PartOf(0, NoteObjectType.Connector);
+        Assert.AreEqual(ColorPalette.MissedHoldBodyKey, connector.name);
+        Assert.AreEqual(0.0f, connector.transform.rotation.eulerAngles.z, 1e-3f, "a connector is not turned as a body is");
+        Assert.AreEqual(0.75f, connector.transform.localScale.x, 1e-5f, "still halfway");
         yield return null;
         Assert.AreSame(head, PartOf(1, NoteObjectType.Head), "switched once");
+    }
+
+    GameObject ShownPart(int note, NoteObjectType slot)
+    {
+        GameObject part;
+        stage.controller.notes[note].parts.TryGetValue(slot, out part);
+        return part;
+    }
+
+    // Lanes centred at x 0.5 in a field at z 0.25 have their four dividers under the notes' root, at the lanes' edges
+    // and the height, turn and size that their prefab has; with them the two widget groups take the palette's colours.
+    [PlayTest(MaxFrames = 400)]
+    public IEnumerator LaneDividersStandAtTheLaneEdgesAsTheirPrefabIs()
+    {
+        SimpleMainUpdate controller = stage.controller;
+        controller.origin = new Vector3(0.5f, 9.0f, 0.25f);
+        Transform prefab = controller.laneDividerPrefab.transform;
+        prefab.localPosition = new Vector3(3.0f, 0.4f, 5.0f);
+        prefab.localRotation = Quaternion.Euler(0.0f, 0.0f, 10.0f);
+        prefab.localScale = new Vector3(0.1f, 9.0f, 1.0f);
+        var widgets = new GameObject("Widgets");
+        stage.made.Add(widgets);
+        controller.colorWidgetsA = new UIWidget[] { widgets.AddComponent<UITextWidget>() };
+        controller.colorWidgetsB = new UIWidget[] { null, widgets.AddComponent<UISpriteWidget>() };
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+        Color32 colour;
+        controller.palette.TryGet(false, ColorPalette.WidgetGroupAKey, out colour);
+        Assert.AreEqual((Color)colour, controller.colorWidgetsA[0].color);
+        controller.palette.TryGet(false, ColorPalette.WidgetGroupBKey, out colour);
+        Assert.AreEqual((Color)colour, controller.colorWidgetsB[1].color);
+        float[] edges = { -1.75f, -0.25f, 1.25f, 2.75f };
+        Assert.AreEqual(edges.Length, controller.laneDividers.Count);
+        for (int i = 0; i < edges.Length; i++)
+        {
+            Transform divider = controller.laneDividers[i].transform;
+            Assert.AreEqual(new Vector3(edges[i], 0.4f, 0.25f), divider.position, "divider " + i);
+            Assert.AreEqual(10.0f, divider.rotation.eulerAngles.z, 1e-3f);
+            Assert.AreEqual(new Vector3(0.1f, 9.0f, 1.0f), divider.localScale);
+            Assert.AreSame(stage.notes.transform, divider.parent);
+            Assert.IsTrue(divider.gameObject.activeSelf);
+        }
+    }
+
+    // A chain of a tap (lane 0, due at 0.8), a tap (lane 1, 1.1) and a hold (lane 2, 1.4 for 0.4 s), with a single
+    // tap (lane 2, 0.9) between, drawn with parts of their own sizes: each part shows its place in the chain. Left
+    // alone, the chain is missed with its first tap, and only the parts of the later notes take a missed look.
+    [PlayTest(MaxFrames = 400)]
+    public IEnumerator AChainsPartsShowEachNotesPlaceInIt()
+    {
+        float due = PlayStage.Due(2);
+        string chart = PlayRunTests.Chart(new object[] { "Tap", 0, due, 0.0f, 3 },
+                                          new object[] { "Tap", 2, due + 0.1f },
+                                          new object[] { "Tap", 1, due + 0.3f, 0.0f, 4 },
+                                          new object[] { "Hold", 2, due + 0.6f, 0.4f });
+        stage.carrier.chartOverride = VeltoEngine.Testing.Play.MakeTextAsset(System.Text.Encoding.UTF8.GetBytes(chart));
+        stage.controller.holdBodyPrefab.transform.localScale = new Vector3(1.0f, 0.5f, 2.0f);
+        stage.controller.tapHeadPrefab.transform.localScale = new Vector3(0.8f, 0.6f, 1.0f);
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+        for (int i = 0; i < 100 && ShownPart(3, NoteObjectType.Head) == null; i++)
+            yield return null;
+        GameObject body = PartOf(3, NoteObjectType.Body);
+        Assert.AreEqual(stage.controller.NoteY(stage.controller.notes[3].time),
+                        PartOf(3, NoteObjectType.Head).transform.position.y, 1e-5f, "placed as it shows");
+        float halfLength = (PartOf(3, NoteObjectType.Tail).transform.position.y -
+                            PartOf(3, NoteObjectType.Head).transform.position.y) / 2.0f;
+        Assert.AreEqual(new Vector3(halfLength, 0.5f, 2.0f), body.transform.localScale, "its first frame's length");
+
+        foreach (object frame in PlayStage.Frames(Until(due - 0.2f)))
+            yield return frame;
+        GameObject chainHead = PartOf(0, NoteObjectType.Head);
+        GameObject connector = PartOf(0, NoteObjectType.Connector);
+        Assert.AreEqual(ColorPalette.ChainHeadKey, chainHead.name);
+        Assert.AreEqual(ColorPalette.HoldBodyKey, connector.name, "a tap's connector");
+        Assert.AreEqual(new Vector3(0.75f, 0.5f, 2.0f), connector.transform.localScale);
+        Assert.AreEqual(ColorPalette.TapHeadKey, PartOf(1, NoteObjectType.Head).name, "a single tap");
+        Assert.AreEqual(new Vector3(0.8f, 0.6f, 1.0f), PartOf(1, NoteObjectType.Head).transform.localScale);
+        Assert.AreEqual(ColorPalette.ChainNodeKey, PartOf(2, NoteObjectType.Head).name, "a middle note");
+        Assert.AreEqual(ColorPalette.ChainNodeKey, PartOf(3, NoteObjectType.Head).name, "a hold that ends a chain");
+        Assert.AreEqual(ColorPalette.TapTailKey, PartOf(3, NoteObjectType.Tail).name);
+
+        foreach (object frame in PlayStage.Frames(Until(due + 0.25f)))
+            yield return frame;
+        Assert.IsTrue(stage.controller.notes[3].chainDone, "missed with the chain's first tap");
+        Assert.AreSame(chainHead, PartOf(0, NoteObjectType.Head), "the chain's first note keeps its head");
+        Assert.AreSame(connector, PartOf(0, NoteObjectType.Connector), "and a tap its connector");
+        Assert.AreEqual(ColorPalette.MissedNodeKey, PartOf(2, NoteObjectType.Head).name);
+        Assert.AreEqual(ColorPalette.MissedNodeKey, PartOf(3, NoteObjectType.Head).name);
+        Assert.AreEqual(ColorPalette.MissedHoldBodyKey, PartOf(3, NoteObjectType.Body).name);
+        Assert.AreEqual(90.0f, PartOf(3, NoteObjectType.Body).transform.rotation.eulerAngles.z, 1e-3f);
+
+        // Past its window the missed tap's parts go back, though it was never hit.
+        foreach (object frame in PlayStage.Frames(Until(due + 0.35f)))
+            yield return frame;
+        Assert.IsFalse(stage.controller.notes[0].done);
+        Assert.IsNull(PartOf(0, NoteObjectType.Head));
+        Assert.IsFalse(chainHead.activeSelf);
+    }
+
+    // A tap due at 2 s with the lanes' one second of approach and an eighth of a second of exit: in sight from 1 s
+    // until its late window (0.2 s) and the exit have passed, and never once it is hit.
+    [PlayTest(MaxFrames = 400)]
+    public IEnumerator ANoteIsInSightFromItsApproachUntilItsWindowAndExitHavePassed()
+    {
+        string chart = PlayRunTests.Chart(new object[] { "Tap", 1, 2.0f });
+        stage.carrier.chartOverride = VeltoEngine.Testing.Play.MakeTextAsset(System.Text.Encoding.UTF8.GetBytes(chart));
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+        yield return null;
+        SimpleMainUpdate controller = stage.controller;
+        float[] songTimes = { 0.99f, 1.0f, 2.32f, 2.33f };
+        bool[] inSight = { false, true, true, false };
+        for (int i = 0; i < songTimes.Length; i++)
+        {
+            controller.songTime = songTimes[i];
+            Assert.AreEqual(inSight[i], controller.IsNoteVisible(0), "at " + songTimes[i]);
+        }
+        controller.songTime = 2.0f;
+        controller.notes[0].done = true;
+        Assert.IsFalse(controller.IsNoteVisible(0), "hit");
     }
 
     // Rubs have looks of their own: a single rub (lane 0, due at 0.8 for 0.5 s) its head, body and end, a rub (lane 2,
@@ -210,6 +368,13 @@ public class VisualTests
         Assert.IsNotNull(head, "in sight");
         Assert.AreEqual(ColorPalette.FlickHeadKey, head.name);
         Assert.AreEqual(ColorPalette.ArrowKey, PartOf(2, NoteObjectType.Arrow).name);
+        // Missed a twentieth of a second past its window and not yet gone, it points left with the missed arrow.
+        foreach (object frame in PlayStage.Frames(Until(due + 0.25f)))
+            yield return frame;
+        Assert.IsTrue(stage.controller.notes[2].chainDone);
+        GameObject arrow = PartOf(2, NoteObjectType.Arrow);
+        Assert.AreEqual(ColorPalette.MissedArrowKey, arrow.name);
+        Assert.AreEqual(180.0f, arrow.transform.rotation.eulerAngles.y, 1e-3f);
         foreach (object frame in PlayStage.Frames(Until(PlayStage.Due(8) - 0.95f)))
             yield return frame;
         Assert.IsTrue(stage.controller.notes[2].chainDone);
@@ -280,6 +445,11 @@ public class VisualTests
             }
             if (controller.grade0Count == 2)
                 break;
+        }
+        for (int n = 0; n < controller.notes.Length; n++)
+        {
+            if (controller.notes[n].done)
+                Assert.IsNull(PartOf(n, NoteObjectType.Head), "hit note " + n + " gave its parts back");
         }
         Transform judged = controller.judgeLabelParent.transform.GetChild(1);
         Assert.AreEqual(2, controller.judgeLabelParent.transform.childCount, "the second text reused the first label");
