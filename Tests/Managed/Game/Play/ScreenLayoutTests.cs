@@ -118,6 +118,7 @@ public class ScreenLayoutTests
         main.orthographic = true;
         var perspective = new GameObject("Perspective").AddComponent<Camera>();
         perspective.orthographicSize = 7f;
+        perspective.rect = new Rect(0f, 0f, 0.5f, 1f);
         var fitters = new CameraLetterbox[] { plain.gameObject.AddComponent<CameraLetterbox>(),
                                               main.gameObject.AddComponent<MainCameraLetterbox>(),
                                               perspective.gameObject.AddComponent<MainCameraLetterbox>() };
@@ -128,7 +129,8 @@ public class ScreenLayoutTests
             Rect rect = fitter.GetComponent<Camera>().rect;
             Assert.AreEqual(0f, rect.x);
             Assert.AreEqual(0.078125f, rect.y, 1e-5);
-            Assert.AreEqual(1f, rect.width);
+            // The camera's own width is kept, scaled by the letterbox's.
+            Assert.AreEqual(fitter == fitters[2] ? 0.5f : 1f, rect.width);
             Assert.AreEqual(0.84375f, rect.height, 1e-5);
             Assert.IsFalse(fitter.IsLandscape());
         }
@@ -262,7 +264,10 @@ public class ScreenLayoutTests
         var fader = new GameObject(ScreenFader.ObjectName).AddComponent<ScreenFader>();
         fader.hideOnFinish = hidden;
         yield return null;
+        yield return null;
         Assert.IsNull(fader.overlay, "nothing before the fade");
+        Assert.AreEqual(0f, fader.alpha, "no fading before the fade");
+        Assert.IsFalse(fader.finished);
         fader.StartFade();
         Assert.IsFalse(collider.enabled, "taps cannot reach the scene while it fades");
         Assert.IsFalse(deeper.enabled, "however deep");
@@ -274,8 +279,8 @@ public class ScreenLayoutTests
             yield return null;
         }
         Assert.AreEqual(1f, fader.alpha);
-        // A step on each of the GUI's two passes a frame: the fade takes half its duration's frames.
-        Assert.AreEqual(fader.duration / (2 * VeltoEngine.Testing.Play.frameSeconds), frames, 1.5f, "frames to opaque");
+        // A step on each of the GUI's two passes a frame: the fade of half a second takes a quarter second's frames.
+        Assert.AreEqual(0.5f / (2 * VeltoEngine.Testing.Play.frameSeconds), frames, 1.5f, "frames to opaque");
         yield return null;
         Assert.IsFalse(hidden.activeSelf);
         Assert.IsTrue(fader != null, "still in the scene");
@@ -329,7 +334,7 @@ public class ScreenLayoutTests
         }
         Assert.AreEqual(0f, cover.alpha);
         // Counted from the frame it was made in: the fading frames, that first one and the one that finds it clear.
-        Assert.AreEqual(cover.duration / (2 * VeltoEngine.Testing.Play.frameSeconds) + 2, frames, 1f, "frames to clear");
+        Assert.AreEqual(0.5f / (2 * VeltoEngine.Testing.Play.frameSeconds) + 2, frames, 1f, "frames to clear");
         // One that does not fade stays fully covering until told to.
         held.alpha = 0.3f;
         yield return null;
@@ -362,7 +367,7 @@ public class ScreenLayoutTests
 
     // The fades draw their colour at their opacity over the whole screen, above other GUI drawn at a lower depth:
     // here a white sheet over a black ground.
-    [PlayTest(MaxFrames = 80)]
+    [PlayTest(MaxFrames = 120)]
     public IEnumerator TheFadesCoverTheScreenInTheirColourAboveTheOtherGui()
     {
         OffscreenDevice.Open(540, 960);
@@ -398,13 +403,31 @@ public class ScreenLayoutTests
             AssertColour(Color.black, Centre(), "opaque, black unless told");
             Object.DestroyImmediate(fader.gameObject);
 
-            var magenta = new Color(1f, 0f, 1f, 1f);
+            // The one-pixel texture is of the colour, and so is the GUI's tint: the screen shows the colour squared.
+            fader = new GameObject(ScreenFader.ObjectName).AddComponent<ScreenFader>();
+            fader.color = new Color(0.5f, 1f, 1f, 1f);
+            yield return null;
+            fader.StartFade();
+            while (!fader.finished)
+                yield return null;
+            yield return null;
+            AssertColour(new Color(0.25f, 1f, 1f, 1f), Centre(), "opaque in its colour");
+            Object.DestroyImmediate(fader.gameObject);
+
             cover = new GameObject("Cover").AddComponent<FadeInOverlay>();
-            cover.color = magenta;
             cover.fading = false;
             yield return null;
             yield return null;
-            AssertColour(magenta, Centre(), "the scene starts covered");
+            AssertColour(Color.black, Centre(), "the scene starts covered, in black unless told");
+            Object.DestroyImmediate(cover.gameObject);
+
+            var orange = new Color(1f, 0.5f, 0f, 1f);
+            cover = new GameObject("Cover").AddComponent<FadeInOverlay>();
+            cover.color = orange;
+            cover.fading = false;
+            yield return null;
+            yield return null;
+            AssertColour(new Color(1f, 0.25f, 0f, 1f), Centre(), "the scene starts covered");
         }
         finally
         {
