@@ -519,13 +519,41 @@ TEST(BodyRootTest, OrientationFollowsHipsAndShoulders)
     EXPECT_NEAR(root.t.x, 0.0f, 1e-5f);
     EXPECT_GT(root.t.y, global->m_X[human.Node(kHips)].t.y);
     EXPECT_LT(root.t.y, global->m_X[human.Node(kChest)].t.y);
+    ExpectNear4(root.s, kUnitScale, 0.0f);
 
-    // Turning the whole body about +y turns the orientation with it.
+    // Turning the whole body turns the orientation with it, up to far over; under a reference rotation r the body's
+    // turn is followed by conj(r).
     SkeletonPose* turnedLocal = NewSkeletonPose(human.m_Skeleton.Get(), allocator);
     PoseCopy(*human.m_SkeletonPose, *turnedLocal);
     turnedLocal->m_X[0].q = AboutY(kHalfCircle / 2);
     PoseLocalToGlobal(*human.m_Skeleton, *turnedLocal, *global);
     ExpectSameRotation(BodyOrientation(human, *global), float4(0, 0.707107f, 0, 0.707107f));
+    Human referenced = human;
+    referenced.m_RootX.q = AboutX(0.3f);
+    for (const float4 turn : {AboutY(kHalfCircle / 2), AboutX(kHalfCircle * 5 / 6), AboutZ(kHalfCircle * 5 / 6),
+                              AboutY(kHalfCircle * 5 / 6)})
+    {
+        SCOPED_TRACE(testing::Message() << turn.x << " " << turn.y << " " << turn.z << " " << turn.w);
+        turnedLocal->m_X[0].q = turn;
+        PoseLocalToGlobal(*human.m_Skeleton, *turnedLocal, *global);
+        ExpectSameRotation(BodyOrientation(human, *global), turn);
+        ExpectSameRotation(BodyOrientation(referenced, *global), QuatMul(turn, QuatConj(AboutX(0.3f))));
+    }
+
+    // The side line is the hips' and the shoulders' together: shoulders turned a quarter about +y over hips of the
+    // same width turn the body by half that.
+    PoseCopy(*human.m_SkeletonPose, *turnedLocal);
+    PoseLocalToGlobal(*human.m_Skeleton, *turnedLocal, *global);
+    {
+        float4& left = global->m_X[human.Node(kLeftUpperArm)].t;
+        float4& right = global->m_X[human.Node(kRightUpperArm)].t;
+        const float4 middle = (left + right) * 0.5f;
+        const float halfHips =
+            (global->m_X[human.Node(kRightUpperLeg)].t.x - global->m_X[human.Node(kLeftUpperLeg)].t.x) * 0.5f;
+        left = middle + float4(0, 0, halfHips, 0);
+        right = middle - float4(0, 0, halfHips, 0);
+    }
+    ExpectSameRotation(BodyOrientation(human, *global), float4(0, 0.382683f, 0, 0.923880f));
 
     // Tilting the shoulders 45 degrees towards +x over the hips turns the body -45 degrees about z.
     PoseCopy(*human.m_SkeletonPose, *turnedLocal);
@@ -577,8 +605,13 @@ TEST(BodyRootTest, PartCentresFollowTheirJointsAndTheRootWeighsOnlyBonesThatExis
         {kSpine, (at(7) + at(8)) * 0.5f},
         {kChest, (at(8) + at(9) + at(11) + at(12)) * 0.25f},
         {kNeck, (at(9) + at(10)) * 0.5f},
+        {kRightUpperLeg, (at(2) + at(4)) * 0.5f},
+        {kLeftLowerLeg, (at(3) + at(5)) * 0.5f},
+        {kLeftShoulder, (at(11) + at(13)) * 0.5f},
         {kRightShoulder, (at(12) + at(14)) * 0.5f},
         {kLeftUpperArm, (at(13) + at(15)) * 0.5f},
+        {kRightUpperArm, (at(14) + at(16)) * 0.5f},
+        {kLeftLowerArm, (at(15) + at(17)) * 0.5f},
         {kRightLowerArm, (at(16) + at(18)) * 0.5f},
         {kLeftFoot, at(5)},
         {kHead, at(10)},
@@ -597,15 +630,19 @@ TEST(BodyRootTest, PartCentresFollowTheirJointsAndTheRootWeighsOnlyBonesThatExis
     human.m_HumanBoneMass[kHips] = 1.0f;
     human.m_HumanBoneMass[kHead] = 3.0f;
     ExpectNear4(ComputeBodyRoot(human, *global).t, (cases[0].expected + at(10) * 3.0f) * 0.25f);
-    const std::int32_t neck = human.m_HumanBoneIndex[kNeck];
     const std::int32_t chest = human.m_HumanBoneIndex[kChest];
     human.m_HumanBoneIndex[kHead] = -1;
     ExpectNear4(ComputeBodyRoot(human, *global).t, cases[0].expected);
 
-    // Without a neck the chest stands on the upper arms; without a chest the spine does too.
-    human.m_HumanBoneIndex[kNeck] = -1;
-    ExpectNear4(BodyPartCentre(human, *global, kChest), (at(8) + at(13) + at(14)) * (1.0f / 3));
-    human.m_HumanBoneIndex[kNeck] = neck;
+    // Without a neck or either shoulder the chest stands on the upper arms; without a chest the spine does too.
+    for (const int missing : {kNeck, kLeftShoulder, kRightShoulder})
+    {
+        SCOPED_TRACE(missing);
+        const std::int32_t node = human.m_HumanBoneIndex[missing];
+        human.m_HumanBoneIndex[missing] = -1;
+        ExpectNear4(BodyPartCentre(human, *global, kChest), (at(8) + at(13) + at(14)) * (1.0f / 3));
+        human.m_HumanBoneIndex[missing] = node;
+    }
     human.m_HumanBoneIndex[kChest] = -1;
     ExpectNear4(BodyPartCentre(human, *global, kSpine), at(7) * 0.1f + (at(13) + at(14)) * 0.45f);
     human.m_HumanBoneIndex[kChest] = chest;

@@ -11,6 +11,7 @@ import glob
 import math
 import os
 import random
+import re
 import shutil
 import signal as signal_module
 import struct
@@ -166,6 +167,8 @@ class ReplayTests(unittest.TestCase):
         local_server.check_exit(*first)
         self.assertEqual(first, second)
         self.assertIn("-> applicationWillResignActive()\n-> applicationDidBecomeActive()", first[1])
+        # The engine names its version once, with a build revision of twelve hexadecimal digits.
+        self.assertEqual(len(re.findall(r"^Initialize engine version: 4\.2\.0f4 \([0-9a-f]{12}\)$", first[1], re.M)), 1)
 
     def test_a_wait_in_vain_names_what_it_waited_for_where_the_game_stood_and_the_end_of_its_log(self):
         replay = os.path.join(self.folder, "run.replay")

@@ -24,6 +24,8 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 using namespace testing;
 
 using GlobalManagersTest = BuiltContentTest;
@@ -291,6 +293,50 @@ TEST_F(GlobalManagersTest, MissingManagersFailThePreloadButAreMadeByTheFullLoad)
     CreateObject<BuildSettings>();
     DestroySingleObject(GetQualitySettings());
     EXPECT_EQ(ValidateGlobalManagers(), " Too many instances of BuildSettings Missing QualitySettings");
+}
+
+// Each of the five slots that the preload fills takes its manager from the global data file (here the input's class is
+// not registered, so its slot stays empty); no other slot is filled.
+TEST_F(GlobalManagersTest, ThePreloadFillsItsFiveSlotsFromTheGlobalFileAndNoOthers)
+{
+    EXPECT_EQ(PreloadGlobalManagers(kMainDataFileName), "");
+    const std::set<ManagerSlot> preloaded = {ManagerSlot::PlayerSettings, ManagerSlot::InputManager,
+                                             ManagerSlot::BuildSettings, ManagerSlot::GraphicsSettings,
+                                             ManagerSlot::QualitySettings};
+    for (std::size_t number = 0; number < kManagerCount; ++number)
+    {
+        const auto slot = static_cast<ManagerSlot>(number);
+        const Object* manager = GetManagerPtrFromContext(slot);
+        const bool registered = GetManagerContext().managerClassIDs[number] != ClassID::Undefined;
+        ASSERT_EQ(manager != nullptr, registered && preloaded.contains(slot)) << number;
+        if (manager != nullptr)
+        {
+            EXPECT_EQ(manager->GetClassID(), GetManagerContext().managerClassIDs[number]) << number;
+        }
+    }
+}
+
+// A level's file holds scene objects where the global one holds managers: the preload takes none of them, and the
+// full load makes every global manager afresh. Loading them a second time finds each twice and says so.
+TEST_F(GlobalManagersTest, AFileOfSceneObjectsGivesNoManagers)
+{
+    const std::string level = "level0";
+    ASSERT_GT(GetPersistentManager().ClassIDForPathAndPathID(level, 1), ClassID::Undefined);
+    EXPECT_EQ(PreloadGlobalManagers(level), "Could not preload global game manager #0");
+    EXPECT_EQ(PlayerLoadGlobalManagers(level), "");
+    for (const auto& [slot, name] : {std::pair{ManagerSlot::PlayerSettings, "PlayerSettings"},
+                                     {ManagerSlot::GraphicsSettings, "GraphicsSettings"},
+                                     {ManagerSlot::QualitySettings, "QualitySettings"}})
+    {
+        const Object* manager = GetManagerPtrFromContext(slot);
+        ASSERT_NE(manager, nullptr) << name;
+        EXPECT_STREQ(manager->GetName(), name);
+    }
+
+    const std::string twice = PlayerLoadGlobalManagers(level);
+    EXPECT_THAT(twice, StartsWith("PlayerLoadGlobalManagers:  Too many instances of PlayerSettings Too many instances "
+                                  "of TagManager"));
+    EXPECT_THAT(twice, EndsWith("\n"));
 }
 
 // The build knows the stored form of each class it holds, and no other; levels past its list have no names.

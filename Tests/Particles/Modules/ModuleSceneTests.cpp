@@ -120,6 +120,25 @@ TEST_F(ModuleScenes, TheWorldsForceSourcesBlowOnTheSystemsThatFeelThemWithThePul
     const float a = time * 3.1415927f;
     const float waves = std::cos(a) + std::cos(0.05f * a) + std::cos(0.375f * a);
     EXPECT_NEAR(state.forceSources[0].strength, 1.5f * (1.0f + 0.5f * 0.333f * waves), 1e-5f);
+
+    // Every zone of the list gives its source, in list order, with its kind and radius as they are and its own
+    // pulse.
+    WindZone second;
+    second.transform = &ComponentOf<Transform>("Spinning");
+    second.mode = WindZone::kSpherical;
+    second.radius = 4.0f;
+    second.windMain = 2.0f;
+    second.windPulseMagnitude = 0.25f;
+    second.windPulseFrequency = 2.0f;
+    GetWindZoneList().push_back(second.node);
+    ExternalForcesModule().GatherSources(ParticleMainSettings(), state);
+    ASSERT_EQ(state.forceSources.size(), 2u);
+    EXPECT_EQ(state.forceSources[0].kind, WindZone::kDirectional);
+    EXPECT_EQ(state.forceSources[1].kind, WindZone::kSpherical);
+    EXPECT_EQ(state.forceSources[1].radius, 4.0f);
+    const float b = 2.0f * a;
+    const float secondWaves = std::cos(b) + std::cos(0.05f * b) + std::cos(0.375f * b);
+    EXPECT_NEAR(state.forceSources[1].strength, 2.0f * (1.0f + 0.25f * 0.333f * secondWaves), 1e-5f);
     ExternalForcesModule::ReleaseSources(state);
 }
 } // namespace

@@ -216,8 +216,12 @@ public class ScreenLayoutTests
         var plain = new GameObject("Ui").AddComponent<Camera>();
         var main = new GameObject("Main").AddComponent<Camera>();
         main.orthographic = true;
+        var perspective = new GameObject("Perspective").AddComponent<Camera>();
+        perspective.orthographicSize = 7f;
+        perspective.rect = new Rect(0f, 0f, 0.5f, 1f);
         var fitters = new CameraLetterbox[] { plain.gameObject.AddComponent<CameraLetterbox>(),
-                                              main.gameObject.AddComponent<MainCameraLetterbox>() };
+                                              main.gameObject.AddComponent<MainCameraLetterbox>(),
+                                              perspective.gameObject.AddComponent<MainCameraLetterbox>() };
         foreach (CameraLetterbox fitter in fitters)
         {
             fitter.Fit();
@@ -225,13 +229,61 @@ public class ScreenLayoutTests
             Rect rect = fitter.GetComponent<Camera>().rect;
             Assert.AreEqual(0f, rect.x);
             Assert.AreEqual(0.078125f, rect.y, 1e-5);
-            Assert.AreEqual(1f, rect.width);
+            // The camera's own width is kept, scaled by the letterbox's.
+            Assert.AreEqual(fitter == fitters[2] ? 0.5f : 1f, rect.width);
             Assert.AreEqual(0.84375f, rect.height, 1e-5);
             Assert.IsFalse(fitter.IsLandscape());
         }
         Assert.AreEqual(84.375f, main.orthographicSize, 1e-3);
+        Assert.AreEqual(7f, perspective.orthographicSize, "a perspective camera keeps its size");
         Object.DestroyImmediate(plain.gameObject);
         Object.DestroyImmediate(main.gameObject);
+        Object.DestroyImmediate(perspective.gameObject);
+    }
+
+    // In landscape the first fitter's camera takes the lower half and the main one, on a 960 x 640 reference, the
+    // upper half; the main one's bars above and below keep it in that half and size an orthographic camera.
+    [Test]
+    public void InLandscapeTheFittersShareTheScreen()
+    {
+        var cases = new[] {
+            new { width = 960, height = 540, orientation = 3, plain = new Rect(0.3125f, 0f, 0.375f, 0.5f),
+                  main = new Rect(0.078125f, 0.5f, 0.84375f, 0.5f), size = 7f },
+            new { width = 1024, height = 768, orientation = 4, plain = new Rect(0.25f, 0f, 0.5f, 0.5f),
+                  main = new Rect(0f, 0.5f, 1f, 0.4444444f), size = 44.44444f },
+        };
+        try
+        {
+            foreach (var each in cases)
+            {
+                Device.UseScreenOf(each.width, each.height, each.orientation);
+                var plain = new GameObject("Ui").AddComponent<Camera>();
+                var main = new GameObject("Main").AddComponent<Camera>();
+                main.orthographic = true;
+                main.orthographicSize = 7f;
+                plain.gameObject.AddComponent<CameraLetterbox>().Fit();
+                MainCameraLetterbox mainFitter = main.gameObject.AddComponent<MainCameraLetterbox>();
+                mainFitter.Fit();
+                string what = each.width + " x " + each.height;
+                Assert.AreEqual(640f, mainFitter.referenceHeight, what);
+                Assert.AreEqual(960f, mainFitter.referenceWidth, what);
+                foreach (var camera in new[] { new { rect = plain.rect, expected = each.plain },
+                                               new { rect = main.rect, expected = each.main } })
+                {
+                    Assert.AreEqual(camera.expected.x, camera.rect.x, 1e-5, what);
+                    Assert.AreEqual(camera.expected.y, camera.rect.y, 1e-5, what);
+                    Assert.AreEqual(camera.expected.width, camera.rect.width, 1e-5, what);
+                    Assert.AreEqual(camera.expected.height, camera.rect.height, 1e-5, what);
+                }
+                Assert.AreEqual(each.size, main.orthographicSize, 1e-3, what);
+                Object.DestroyImmediate(plain.gameObject);
+                Object.DestroyImmediate(main.gameObject);
+            }
+        }
+        finally
+        {
+            Device.UseScreenOf(540, 960, 1);
+        }
     }
 
     // A wider screen than the reference gets bars beside, one of the reference's shape none; either landscape side
@@ -276,12 +328,17 @@ public class ScreenLayoutTests
             CameraLetterbox probe = made[0].GetComponent<CameraLetterbox>();
             var orientations = new[] {
                 new { orientation = 3, landscape = true }, new { orientation = 4, landscape = true },
-                new { orientation = 2, landscape = false }, new { orientation = 5, landscape = false },
+                new { orientation = 1, landscape = false }, new { orientation = 2, landscape = false },
+                new { orientation = 5, landscape = false },
             };
+            Play.CaptureLog();
             foreach (var each in orientations)
             {
                 Device.UseScreenOf(960, 540, each.orientation);
+                int logged = Play.LoggedMessages().Length;
                 Assert.AreEqual(each.landscape, probe.IsLandscape(), "orientation " + each.orientation);
+                Assert.AreEqual(each.orientation == 5 ? 1 : 0, Play.LoggedMessages().Length - logged,
+                                "an error only for an orientation that is neither: " + each.orientation);
             }
         }
         finally
@@ -307,7 +364,10 @@ public class ScreenLayoutTests
         var fader = new GameObject(ScreenFader.ObjectName).AddComponent<ScreenFader>();
         fader.hideOnFinish = hidden;
         yield return null;
+        yield return null;
         Assert.IsNull(fader.overlay, "nothing before the fade");
+        Assert.AreEqual(0f, fader.alpha, "no fading before the fade");
+        Assert.IsFalse(fader.finished);
         fader.StartFade();
         Assert.IsFalse(collider.enabled, "taps cannot reach the scene while it fades");
         Assert.IsFalse(deeper.enabled, "however deep");
@@ -319,8 +379,8 @@ public class ScreenLayoutTests
             yield return null;
         }
         Assert.AreEqual(1f, fader.alpha);
-        // A step on each of the GUI's two passes a frame: the fade takes half its duration's frames.
-        Assert.AreEqual(fader.duration / (2 * VeltoEngine.Testing.Play.frameSeconds), frames, 1.5f, "frames to opaque");
+        // A step on each of the GUI's two passes a frame: the fade of half a second takes a quarter second's frames.
+        Assert.AreEqual(0.5f / (2 * VeltoEngine.Testing.Play.frameSeconds), frames, 1.5f, "frames to opaque");
         yield return null;
         Assert.IsFalse(hidden.activeSelf);
         Assert.IsTrue(fader != null, "still in the scene");
@@ -362,15 +422,124 @@ public class ScreenLayoutTests
     {
         GuiScript.Add(null);
         var cover = new GameObject("Cover").AddComponent<FadeInOverlay>();
+        var held = new GameObject("Held").AddComponent<FadeInOverlay>();
+        held.fading = false;
         yield return null;
         Assert.IsTrue(cover.visible);
+        int frames = 1;
         while (!cover.finished)
+        {
+            ++frames;
             yield return null;
+        }
         Assert.AreEqual(0f, cover.alpha);
+        // Counted from the frame it was made in: the fading frames, that first one and the one that finds it clear.
+        Assert.AreEqual(0.5f / (2 * VeltoEngine.Testing.Play.frameSeconds) + 2, frames, 1f, "frames to clear");
+        // One that does not fade stays fully covering until told to.
+        held.alpha = 0.3f;
+        yield return null;
+        Assert.AreEqual(1f, held.alpha);
+        Assert.IsTrue(held.visible);
+        Assert.IsFalse(held.finished);
+        held.BeginFade();
+        for (int frame = 0; frame < frames + 2 && !held.finished; ++frame)
+            yield return null;
+        Assert.IsTrue(held.finished, "fades once begun");
+        Object.Destroy(held.gameObject);
         yield return null;
         Assert.IsFalse(cover.visible);
         Assert.IsNull(cover.overlay);
         Object.Destroy(cover.gameObject);
+    }
+
+    static Color32 Centre()
+    {
+        return OffscreenDevice.ReadPixel(null, 270, 480);
+    }
+
+    static void AssertColour(Color expected, Color32 actual, string what)
+    {
+        Color32 wanted = expected;
+        Assert.AreEqual(wanted.r, actual.r, 3, what + ": red");
+        Assert.AreEqual(wanted.g, actual.g, 3, what + ": green");
+        Assert.AreEqual(wanted.b, actual.b, 3, what + ": blue");
+    }
+
+    // The fades draw their colour at their opacity over the whole screen, above other GUI drawn at a lower depth:
+    // here a white sheet over a black ground.
+    [PlayTest(MaxFrames = 120)]
+    public IEnumerator TheFadesCoverTheScreenInTheirColourAboveTheOtherGui()
+    {
+        OffscreenDevice.Open(540, 960);
+        GuiScript ground = GuiScript.AddBlackGround();
+        var white = new Texture2D(1, 1);
+        white.SetPixel(0, 0, Color.white);
+        white.Apply();
+        GuiScript above = GuiScript.Add(() =>
+        {
+            GUI.depth = -500;
+            GUI.color = Color.white;
+            GUI.DrawTexture(new Rect(0, 0, 540, 960), white);
+        });
+        ScreenFader fader = null;
+        FadeInOverlay cover = null;
+        try
+        {
+            fader = new GameObject(ScreenFader.ObjectName).AddComponent<ScreenFader>();
+            yield return null;
+            yield return null;
+            AssertColour(Color.white, Centre(), "nothing before the fade");
+            fader.StartFade();
+            yield return null;
+            float alpha = fader.alpha;
+            Assert.Greater(alpha, 0f);
+            Assert.Less(alpha, 1f);
+            Color32 partWay = Centre();
+            Assert.Less(partWay.r, 245, "part way: some of the fade's colour");
+            Assert.Greater(partWay.r, 10, "part way: some of what lies under it");
+            while (!fader.finished)
+                yield return null;
+            yield return null;
+            AssertColour(Color.black, Centre(), "opaque, black unless told");
+            Object.DestroyImmediate(fader.gameObject);
+
+            // The one-pixel texture is of the colour, and so is the GUI's tint: the screen shows the colour squared.
+            fader = new GameObject(ScreenFader.ObjectName).AddComponent<ScreenFader>();
+            fader.color = new Color(0.5f, 1f, 1f, 1f);
+            yield return null;
+            fader.StartFade();
+            while (!fader.finished)
+                yield return null;
+            yield return null;
+            AssertColour(new Color(0.25f, 1f, 1f, 1f), Centre(), "opaque in its colour");
+            Object.DestroyImmediate(fader.gameObject);
+
+            cover = new GameObject("Cover").AddComponent<FadeInOverlay>();
+            cover.fading = false;
+            yield return null;
+            yield return null;
+            AssertColour(Color.black, Centre(), "the scene starts covered, in black unless told");
+            Object.DestroyImmediate(cover.gameObject);
+
+            var orange = new Color(1f, 0.5f, 0f, 1f);
+            cover = new GameObject("Cover").AddComponent<FadeInOverlay>();
+            cover.color = orange;
+            cover.fading = false;
+            yield return null;
+            yield return null;
+            AssertColour(new Color(1f, 0.25f, 0f, 1f), Centre(), "the scene starts covered");
+        }
+        finally
+        {
+            if (fader != null)
+                Object.DestroyImmediate(fader.gameObject);
+            if (cover != null)
+                Object.DestroyImmediate(cover.gameObject);
+            Play.DestroyGameObject(above);
+            Play.DestroyGameObject(ground);
+            Object.Destroy(white);
+            OffscreenDevice.Close();
+        }
     }
 
     static AudioSource Playing(float sample)

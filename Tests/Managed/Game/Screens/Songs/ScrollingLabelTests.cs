@@ -40,16 +40,34 @@ public class ScrollingLabelTests : ScreenTest
         get { return holder.transform.localPosition.x; }
     }
 
-    // Exactly the box's width stays put.
+    // Exactly the box's width stays put; a hair wider scrolls. The width is the printed width times the scale.
     [PlayTest(MaxFrames = 300)]
     public IEnumerator ATextThatFitsStaysPut()
     {
         holder.transform.localScale = new Vector3(456f, 30f, 1f);
         label.text = "fits";
+        var over = new GameObject("Over");
+        over.transform.localPosition = kRest;
+        over.transform.localScale = new Vector3(456.001f, 30f, 1f);
+        over.AddComponent<UITextWidget>().text = "just over";
+        over.AddComponent<ScrollingLabel>();
+        UIBitmapFont font = Game.Tests.Widgets.TestFonts.MakeBlockFont();
+        var printed = new GameObject("Printed");
+        printed.transform.localScale = new Vector3(20f, 20f, 1f);
+        UITextWidget printedLabel = printed.AddComponent<UITextWidget>();
+        printedLabel.font = font;
+        printedLabel.text = "ABBA";
+        ScrollingLabel printedScrolling = printed.AddComponent<ScrollingLabel>();
         foreach (object frame in Seconds(3f))
             yield return frame;
         Assert.AreEqual(kRest, holder.transform.localPosition);
         Assert.AreEqual(456f, scrolling.textWidth);
+        Assert.Less(over.transform.localPosition.x, kRest.x, "a hair wider");
+        Assert.AreNotEqual(1f, printedLabel.unitSize.x);
+        Assert.AreEqual(printedLabel.unitSize.x * 20f, printedScrolling.textWidth, 1e-3f);
+        Object.DestroyImmediate(over);
+        Object.DestroyImmediate(printed);
+        Object.DestroyImmediate(font.gameObject);
     }
 
     // 600 wide: a pause of 1.5 s, out to the left by 610 over 10 s, back in from the right over 3 s, and rest.
@@ -63,19 +81,32 @@ public class ScrollingLabelTests : ScreenTest
         Assert.AreEqual(kRest.x, X, "still waiting");
         foreach (object frame in Seconds(5.1f))
             yield return frame;
-        Assert.AreEqual(kRest.x - 305f, X, 15f, "half way out");
+        // The slide starts two frames after the pause, so it has gone on for 4.95 s of its 10.
+        Assert.AreEqual(kRest.x - 610f * 4.95f / 10f, X, 1f, "half way out");
         Assert.AreEqual(kRest - new Vector3(610f, 0f, 0f), scrolling.positionTween.tweenTo, "out by its width and gap");
         foreach (object frame in Seconds(5.2f))
             yield return frame;
         Assert.IsTrue(scrolling.returning);
         Assert.Greater(X, kRest.x, "coming in from the right");
         Assert.AreEqual(kRest + new Vector3(610f, 0f, 0f), scrolling.positionTween.tweenFrom, "from its width and gap");
-        foreach (object frame in Seconds(3.5f))
+        foreach (object frame in Seconds(1.8f))
+            yield return frame;
+        // The return starts a frame after the slide out ends: 1.925 s of its 3.
+        Assert.AreEqual(kRest.x + 610f * (1f - 1.925f / 3f), X, 1f, "two thirds of the way back");
+        foreach (object frame in Seconds(1.7f))
             yield return frame;
         Assert.AreEqual(kRest.x, X, 1e-3f);
         foreach (object frame in Seconds(2f))
             yield return frame;
         Assert.AreEqual(kRest.x, X, 1e-3f, "one cycle a text");
+
+        // The next text has a cycle of its own.
+        holder.transform.localScale = new Vector3(500f, 30f, 1f);
+        label.text = "another title too long for its box";
+        foreach (object frame in Seconds(12.5f))
+            yield return frame;
+        Assert.IsTrue(scrolling.returning, "the next text comes back too");
+        Assert.Greater(X, kRest.x);
     }
 
     // With the pivot adjusted, a wide text pins left at the scrolled start and one that fits centres at its own x.
@@ -96,10 +127,20 @@ public class ScrollingLabelTests : ScreenTest
         }
     }
 
-    // A new text in the middle of a slide puts the label back at rest and measures the new text.
+    // A new text in the pause or in the middle of a slide puts the label back at rest and measures the new text.
     [PlayTest(MaxFrames = 800)]
     public IEnumerator ANewTextStopsTheSlide()
     {
+        holder.transform.localScale = new Vector3(600f, 30f, 1f);
+        label.text = "a title too long for its box";
+        foreach (object frame in Seconds(1f))
+            yield return frame;
+        holder.transform.localScale = new Vector3(300f, 30f, 1f);
+        label.text = "short at once";
+        foreach (object frame in Seconds(2f))
+            yield return frame;
+        Assert.AreEqual(kRest, holder.transform.localPosition, "the pause ends with the text");
+
         holder.transform.localScale = new Vector3(600f, 30f, 1f);
         label.text = "a title far too long for its box";
         foreach (object frame in Seconds(4f))
