@@ -221,6 +221,41 @@ public class ExampleTests
         TestFonts.Destroy(font);
     }
 
+    // By default 40 letters a second: in test frames of 0.025 s one a frame, and four frames after a full stop. A
+    // rate below one letter a second counts as one. The label shows its text as it is: no colour codes, no symbols.
+    [PlayTest(MaxFrames = 80)]
+    public IEnumerator LettersComeAtTheirDefaultRateAndNoSlowerThanOneASecond()
+    {
+        for (int i = 0; i < 3; ++i)
+            yield return null;
+        UIBitmapFont font = TestFonts.MakeBlockFont();
+        UITextWidget label = TestFonts.AddLabel(font, scene.stage.root.transform, new Vector2(-30f, 30f), "Hi. Yo");
+        label.supportEncoding = true;
+        label.symbolStyle = UISymbolStyle.Colored;
+        UILetterReveal reveal = label.gameObject.AddComponent<UILetterReveal>();
+        Assert.AreEqual(40, reveal.lettersPerSecond);
+        UITextWidget slow = TestFonts.AddLabel(font, scene.stage.root.transform, new Vector2(-30f, 0f), "Ab");
+        UILetterReveal slowReveal = slow.gameObject.AddComponent<UILetterReveal>();
+        slowReveal.lettersPerSecond = 0;
+        var lengths = new System.Collections.Generic.List<int>();
+        for (int i = 0; i < 10; ++i)
+        {
+            yield return null;
+            lengths.Add(label.text.Length);
+        }
+        CollectionAssert.AreEqual(new[] { 1, 2, 3, 3, 3, 3, 4, 5, 6, 6 }, lengths);
+        Assert.IsFalse(label.supportEncoding, "colour codes off");
+        Assert.AreEqual(UISymbolStyle.None, label.symbolStyle, "symbols off");
+        Assert.AreEqual(1, slowReveal.lettersPerSecond, "at least one a second");
+        for (int i = 0; i < 26; ++i)
+            yield return null;
+        Assert.AreEqual("A", slow.text, "a second for the first letter");
+        for (int i = 0; i < 8; ++i)
+            yield return null;
+        Assert.AreEqual("Ab", slow.text);
+        TestFonts.Destroy(font);
+    }
+
     // A colour's name from a choice menu colours the widget; an unknown name changes nothing. The shader level
     // limit follows the quality level once.
     [PlayTest(MaxFrames = 3)]
@@ -415,6 +450,68 @@ public class ExampleTests
         {
             Object.DestroyImmediate(tilted);
         }
+    }
+
+    // Each frame the tilt closes five times the real-time frame's share of its way to the pointer's place, measured
+    // in ranges from the centre (at most one); a range below 0.1 counts as 0.1. The default degrees are 5 about y and
+    // 3 about x.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator APointerTiltClosesItsShareOfTheWayEachFrame()
+    {
+        var tilted = new GameObject("Tilted");
+        try
+        {
+            tilted.transform.localRotation = Quaternion.Euler(0f, 0f, 30f);
+            UIPointerTilt tilt = tilted.AddComponent<UIPointerTilt>();
+            tilt.range = 0.01f;
+            float w = Screen.width * 0.5f;
+            float h = Screen.height * 0.5f;
+            Vector2 expected = Vector2.zero;
+            int moving = 0;
+            for (int frame = 0; frame < 10; ++frame)
+            {
+                Device.Touch(0, frame == 0 ? TouchPhase.Began : TouchPhase.Stationary, w + 0.09f * w, h - 0.02f * h);
+                yield return null;
+                Vector3 pointer = Input.mousePosition;
+                Assert.AreEqual(0.1f, tilt.range, "the smallest range");
+                var aim = new Vector2((pointer.x - w) / w / 0.1f, Mathf.Clamp((pointer.y - h) / h / 0.1f, -1f, 1f));
+                Assert.Less(Mathf.Abs(aim.x), 1f, "the pointer within the range");
+                float share = tilt.clockDelta * 5f;
+                if (share > 0f && share < 1f)
+                    ++moving;
+                expected = Vector2.Lerp(expected, aim, share);
+                Quaternion want = Quaternion.Euler(0f, 0f, 30f) * Quaternion.Euler(-expected.y * 3f, expected.x * 5f, 0f);
+                Quaternion got = tilted.transform.localRotation;
+                Assert.AreEqual(want.x, got.x, 2e-6f, "frame " + frame);
+                Assert.AreEqual(want.y, got.y, 2e-6f, "frame " + frame);
+                Assert.AreEqual(want.z, got.z, 2e-6f, "frame " + frame);
+            }
+            Device.Touch(0, TouchPhase.Ended, w, h);
+            yield return null;
+            Assert.Greater(moving, 0, "some frames part of the way");
+            Assert.Greater(Mathf.Abs(expected.y), 0.05f, "tilted about x");
+        }
+        finally
+        {
+            Object.DestroyImmediate(tilted);
+        }
+    }
+
+    // At its default speed a drag turns the object half a degree for each pixel sideways.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator ADragTurnsByHalfADegreeAPixel()
+    {
+        UIDragTurn turner = new GameObject("Default turner").AddComponent<UIDragTurn>();
+        turner.transform.localRotation = Quaternion.Euler(20f, 0f, 0f);
+        yield return null;
+        turner.gameObject.SendMessage("OnWidgetDrag", new Vector2(150f, 40f));
+        Quaternion want = Quaternion.Euler(0f, -75f, 0f) * Quaternion.Euler(20f, 0f, 0f);
+        Quaternion got = turner.transform.localRotation;
+        Assert.AreEqual(want.x, got.x, 1e-5f);
+        Assert.AreEqual(want.y, got.y, 1e-5f);
+        Assert.AreEqual(want.z, got.z, 1e-5f);
+        Assert.AreEqual(want.w, got.w, 1e-5f);
+        Object.DestroyImmediate(turner.gameObject);
     }
 
     // A downloaded image goes onto the texture widget through a material of its own; a failed download leaves the
