@@ -109,9 +109,56 @@ public class ExampleTests
         Assert.AreEqual(before.x + 4f, item.transform.localPosition.x, 1e-4f, "moved by the drag");
     }
 
+    // A disabled item carries nothing. A press held on its target before the carry stays held after it, and an item
+    // let go back into a table takes its cell again.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator ACarryLeavesThePressAndTheTableInOrder()
+    {
+        var layer = new GameObject("Drag layer");
+        layer.transform.parent = scene.stage.root.transform;
+        layer.transform.localPosition = new Vector3(0f, 0f, -5f);
+        layer.transform.localScale = Vector3.one;
+        layer.AddComponent<UICarryLayer>();
+        var table = new GameObject("Table");
+        table.transform.parent = scene.stage.root.transform;
+        table.transform.localPosition = new Vector3(-16f, 0f, 0f);
+        table.transform.localScale = Vector3.one;
+        table.AddComponent<UITableLayout>();
+        TestQuad item = scene.AddButton("Item", new Vector2(-10f, 6f), new Vector2(8f, 8f), Color.red, 2,
+                                        table.transform);
+        UICarryItem carry = item.gameObject.AddComponent<UICarryItem>();
+        yield return null;
+        yield return null;
+        Vector3 cell = item.transform.localPosition;
+        Vector3 at = scene.stage.root.transform.InverseTransformPoint(item.transform.position);
+
+        carry.enabled = false;
+        item.gameObject.SendMessage("OnWidgetDrag", new Vector2(4f, 0f));
+        item.gameObject.SendMessage("OnWidgetDrag", new Vector2(4f, 0f));
+        Assert.AreSame(table.transform, item.transform.parent, "a disabled item carries nothing");
+        carry.enabled = true;
+
+        scene.events.pressStaysOnTarget = true;
+        EventStage.Touch(1, TouchPhase.Began, at.x, at.y);
+        yield return null;
+        for (float y = at.y; y < at.y + 16f; y += 4f)
+        {
+            EventStage.Move(1, at.x, y, at.x, y + 4f);
+            yield return null;
+        }
+        Assert.AreSame(layer.transform, item.transform.parent, "carried");
+        EventStage.Touch(1, TouchPhase.Ended, at.x, at.y + 16f);
+        yield return null;
+        Assert.IsTrue(scene.events.pressStaysOnTarget, "held before, held after");
+        Assert.AreSame(table.transform, item.transform.parent, "back where it came from");
+        yield return null;
+        Assert.AreEqual(cell.x, item.transform.localPosition.x, 1e-4f, "in its cell again");
+        Assert.AreEqual(cell.y, item.transform.localPosition.y, 1e-4f);
+    }
+
     // Let go over a surface, a carried item becomes a copy of its prefab where the touch met the surface, standing
     // on it (its up along the surface's normal, toward the camera); the item itself goes.
-    [PlayTest(MaxFrames = 20)]
+    [PlayTest(MaxFrames = 24)]
     public IEnumerator ADropOnASurfacePlacesACopyOfThePrefab()
     {
         var layer = new GameObject("Drag layer");
@@ -143,6 +190,22 @@ public class ExampleTests
         Assert.AreEqual(12f, at.x, 0.01f, "where the finger let go");
         Assert.AreEqual(2f, at.y, 0.01f);
         Assert.Less(Vector3.Angle(-scene.stage.camera.transform.forward, placed.up), 0.1f, "standing on the table");
+
+        // Not rotated, a copy lies as the prefab does; what carries no item is left alone.
+        table.GetComponent<UICarrySurface>().rotatePlaced = false;
+        var second = new GameObject("Second item");
+        second.AddComponent<UICarryItem>().prefab = cup;
+        var stranger = new GameObject("Stranger");
+        table.gameObject.SendMessage("OnWidgetDrop", second);
+        Play.CaptureLog();
+        table.gameObject.SendMessage("OnWidgetDrop", stranger);
+        yield return null;
+        CollectionAssert.IsEmpty(Play.LoggedMessages(), "nothing to say about a drop of no item");
+        Assert.AreEqual(2, table.transform.childCount, "a copy for the item only");
+        Assert.Greater(Vector3.Angle(-scene.stage.camera.transform.forward, table.transform.GetChild(1).up), 45f,
+                       "lying as the prefab lies");
+        Assert.IsTrue(stranger != null, "not an item: kept");
+        Object.DestroyImmediate(stranger);
         Object.DestroyImmediate(cup);
     }
 
@@ -218,6 +281,41 @@ public class ExampleTests
         }
         CollectionAssert.AreEqual(expected, lengths);
         Assert.IsTrue(reveal == null, "gone after the last letter");
+        TestFonts.Destroy(font);
+    }
+
+    // By default 40 letters a second: in test frames of 0.025 s one a frame, and four frames after a full stop. A
+    // rate below one letter a second counts as one. The label shows its text as it is: no colour codes, no symbols.
+    [PlayTest(MaxFrames = 80)]
+    public IEnumerator LettersComeAtTheirDefaultRateAndNoSlowerThanOneASecond()
+    {
+        for (int i = 0; i < 3; ++i)
+            yield return null;
+        UIBitmapFont font = TestFonts.MakeBlockFont();
+        UITextWidget label = TestFonts.AddLabel(font, scene.stage.root.transform, new Vector2(-30f, 30f), "Hi. Yo");
+        label.supportEncoding = true;
+        label.symbolStyle = UISymbolStyle.Colored;
+        UILetterReveal reveal = label.gameObject.AddComponent<UILetterReveal>();
+        Assert.AreEqual(40, reveal.lettersPerSecond);
+        UITextWidget slow = TestFonts.AddLabel(font, scene.stage.root.transform, new Vector2(-30f, 0f), "Ab");
+        UILetterReveal slowReveal = slow.gameObject.AddComponent<UILetterReveal>();
+        slowReveal.lettersPerSecond = 0;
+        var lengths = new System.Collections.Generic.List<int>();
+        for (int i = 0; i < 10; ++i)
+        {
+            yield return null;
+            lengths.Add(label.text.Length);
+        }
+        CollectionAssert.AreEqual(new[] { 1, 2, 3, 3, 3, 3, 4, 5, 6, 6 }, lengths);
+        Assert.IsFalse(label.supportEncoding, "colour codes off");
+        Assert.AreEqual(UISymbolStyle.None, label.symbolStyle, "symbols off");
+        Assert.AreEqual(1, slowReveal.lettersPerSecond, "at least one a second");
+        for (int i = 0; i < 26; ++i)
+            yield return null;
+        Assert.AreEqual("A", slow.text, "a second for the first letter");
+        for (int i = 0; i < 8; ++i)
+            yield return null;
+        Assert.AreEqual("Ab", slow.text);
         TestFonts.Destroy(font);
     }
 
@@ -417,6 +515,68 @@ public class ExampleTests
         }
     }
 
+    // Each frame the tilt closes five times the real-time frame's share of its way to the pointer's place, measured
+    // in ranges from the centre (at most one); a range below 0.1 counts as 0.1. The default degrees are 5 about y and
+    // 3 about x.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator APointerTiltClosesItsShareOfTheWayEachFrame()
+    {
+        var tilted = new GameObject("Tilted");
+        try
+        {
+            tilted.transform.localRotation = Quaternion.Euler(0f, 0f, 30f);
+            UIPointerTilt tilt = tilted.AddComponent<UIPointerTilt>();
+            tilt.range = 0.01f;
+            float w = Screen.width * 0.5f;
+            float h = Screen.height * 0.5f;
+            Vector2 expected = Vector2.zero;
+            int moving = 0;
+            for (int frame = 0; frame < 10; ++frame)
+            {
+                Device.Touch(0, frame == 0 ? TouchPhase.Began : TouchPhase.Stationary, w + 0.09f * w, h - 0.02f * h);
+                yield return null;
+                Vector3 pointer = Input.mousePosition;
+                Assert.AreEqual(0.1f, tilt.range, "the smallest range");
+                var aim = new Vector2((pointer.x - w) / w / 0.1f, Mathf.Clamp((pointer.y - h) / h / 0.1f, -1f, 1f));
+                Assert.Less(Mathf.Abs(aim.x), 1f, "the pointer within the range");
+                float share = tilt.clockDelta * 5f;
+                if (share > 0f && share < 1f)
+                    ++moving;
+                expected = Vector2.Lerp(expected, aim, share);
+                Quaternion want = Quaternion.Euler(0f, 0f, 30f) * Quaternion.Euler(-expected.y * 3f, expected.x * 5f, 0f);
+                Quaternion got = tilted.transform.localRotation;
+                Assert.AreEqual(want.x, got.x, 2e-6f, "frame " + frame);
+                Assert.AreEqual(want.y, got.y, 2e-6f, "frame " + frame);
+                Assert.AreEqual(want.z, got.z, 2e-6f, "frame " + frame);
+            }
+            Device.Touch(0, TouchPhase.Ended, w, h);
+            yield return null;
+            Assert.Greater(moving, 0, "some frames part of the way");
+            Assert.Greater(Mathf.Abs(expected.y), 0.05f, "tilted about x");
+        }
+        finally
+        {
+            Object.DestroyImmediate(tilted);
+        }
+    }
+
+    // At its default speed a drag turns the object half a degree for each pixel sideways.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator ADragTurnsByHalfADegreeAPixel()
+    {
+        UIDragTurn turner = new GameObject("Default turner").AddComponent<UIDragTurn>();
+        turner.transform.localRotation = Quaternion.Euler(20f, 0f, 0f);
+        yield return null;
+        turner.gameObject.SendMessage("OnWidgetDrag", new Vector2(150f, 40f));
+        Quaternion want = Quaternion.Euler(0f, -75f, 0f) * Quaternion.Euler(20f, 0f, 0f);
+        Quaternion got = turner.transform.localRotation;
+        Assert.AreEqual(want.x, got.x, 1e-5f);
+        Assert.AreEqual(want.y, got.y, 1e-5f);
+        Assert.AreEqual(want.z, got.z, 1e-5f);
+        Assert.AreEqual(want.w, got.w, 1e-5f);
+        Object.DestroyImmediate(turner.gameObject);
+    }
+
     // A downloaded image goes onto the texture widget through a material of its own; a failed download leaves the
     // widget as it was.
     [PlayTest(MaxFrames = 3000)]
@@ -443,9 +603,19 @@ public class ExampleTests
         Material before = scene.material;
         kept.material = before;
         bad.AddComponent<UIWebTextureLoader>().address = root + "/missing.png";
+        var tinted = new GameObject("Tinted");
+        tinted.SetActive(false);
+        tinted.transform.parent = scene.stage.root.transform;
+        tinted.transform.localPosition = new Vector3(-20f, -20f, 0f);
+        UITextureWidget tintedShown = tinted.AddComponent<UITextureWidget>();
+        var tint = new Material(Shader.Find("Effects/Additive"));
+        tintedShown.material = tint;
+        tinted.AddComponent<UIWebTextureLoader>().address = root + "/red.png";
         good.SetActive(true);
         bad.SetActive(true);
-        foreach (object frame in Wait.Until(() => shown.material != null && shown.material.mainTexture != null,
+        tinted.SetActive(true);
+        foreach (object frame in Wait.Until(() => shown.material != null && shown.material.mainTexture != null &&
+                                                  tintedShown.material != tint,
                                             "the picture from the local server"))
             yield return frame;
         for (int i = 0; i < 5; ++i)
@@ -456,6 +626,15 @@ public class ExampleTests
         Assert.AreSame(before, kept.material, "the failed download changed nothing");
         yield return new WaitForEndOfFrame();
         WidgetStage.AssertColor(new Color32(255, 0, 0, 255), scene.stage.At(-10f, 0f), "the red image");
+        Material copy = tintedShown.material;
+        Assert.AreSame(tint.shader, copy.shader, "a copy of the widget's own material");
+        Assert.IsNull(tint.mainTexture, "the widget's material itself untouched");
+        Texture image = copy.mainTexture;
+        Object.Destroy(tinted);
+        yield return null;
+        Assert.IsTrue(copy == null, "the loader's material goes with it");
+        Assert.IsTrue(image == null, "and so does the image");
+        Object.Destroy(tint);
         WebServer.Stop();
     }
     // Return selects the field; a submitted text goes into the log without its colour tags and empties the field;
