@@ -1,5 +1,7 @@
+#include "Objects/ClassRegistry.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
+#include "Objects/Lifetime/Destruction.h"
 #include "Objects/Transfer/MemoryCacheReader.h"
 #include "Objects/Transfer/MemoryCacheWriter.h"
 #include "Objects/Transfer/Transfers.h"
@@ -17,13 +19,16 @@
 #include "Particles/Modules/SubModule.h"
 #include "Particles/Modules/UVModule.h"
 #include "Particles/Modules/VelocityModule.h"
+#include "Particles/ParticleActiveList.h"
 #include "Particles/ParticleClasses.h"
 #include "Particles/ParticleRenderScratch.h"
 #include "Particles/ParticleSystem.h"
 #include "Particles/ParticleSystemRenderer.h"
 #include "Tests/Particles/Modules/ModuleTestParticles.h"
+#include "Tests/Support/LogCapture.h"
 #include "Tests/Support/ObjectTest.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -165,6 +170,44 @@ TEST_F(ParticleSystemTest, StoredTimesOutOfRangeAreClamped)
     EXPECT_EQ(broken.speed, 1.0f);
 }
 
+// Every module with a check of its own settles what it read at once; the initial module is always on.
+TEST_F(ParticleSystemTest, ModulesOutOfRangeAreSettledAsTheyAreRead)
+{
+    ParticleSystem& system = Read({}, [](ParticleSystem& stored) {
+        stored.GetInitialModule().enabled = false;
+        stored.GetInitialModule().maxNumParticles = -5;
+        stored.GetShapeModule().angle = 120.0f;
+        stored.GetEmissionModule().rate.scalar = -3.0f;
+        stored.GetUVModule().tilesY = 0;
+        stored.GetClampVelocityModule().dampen = 2.0f;
+        stored.GetSizeBySpeedModule().range = {5.0f, 5.0f};
+        stored.GetRotationBySpeedModule().range = {5.0f, 5.0f};
+        stored.GetColorBySpeedModule().range = {5.0f, 5.0f};
+        stored.GetCollisionModule().bounce = 3.0f;
+    });
+    EXPECT_TRUE(system.GetInitialModule().enabled);
+    EXPECT_EQ(system.GetInitialModule().maxNumParticles, 0);
+    EXPECT_EQ(system.GetShapeModule().angle, 90.0f);
+    EXPECT_EQ(system.GetEmissionModule().rate.scalar, 0.0f);
+    EXPECT_EQ(system.GetUVModule().tilesY, 1);
+    EXPECT_EQ(system.GetClampVelocityModule().dampen, 1.0f);
+    EXPECT_EQ(system.GetSizeBySpeedModule().range.x, 5.0f - SizeBySpeedModule::kMinRangeWidth);
+    EXPECT_EQ(system.GetRotationBySpeedModule().range.y, 5.0f + RotationBySpeedModule::kMinRangeWidth);
+    EXPECT_EQ(system.GetColorBySpeedModule().range.x, 5.0f - ColorBySpeedModule::kMinRangeWidth);
+    EXPECT_EQ(system.GetCollisionModule().bounce, 2.0f);
+}
+
+TEST_F(ParticleSystemTest, TheClassIsRegisteredAsAComponentUnderItsName)
+{
+    EXPECT_EQ(static_cast<int>(ParticleSystem::kClassID), 198);
+    EXPECT_EQ(ClassIDToString(ParticleSystem::kClassID), "ParticleSystem");
+    EXPECT_EQ(StringToClassID("ParticleSystem"), ParticleSystem::kClassID);
+    EXPECT_EQ(GetBaseClassID(ParticleSystem::kClassID), ClassID::Component);
+    Object* made = CreateObjectFromClassID(ParticleSystem::kClassID);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetInstanceClassID(), ParticleSystem::kClassID);
+}
+
 TEST_F(ParticleSystemTest, AWakingSystemPlaysOnlyWhenItShouldAndIsListedWhilePlaying)
 {
     ParticleSystem& eager = MakePlaying("Eager");
@@ -192,17 +235,36 @@ TEST_F(ParticleSystemTest, AWakingSystemPlaysOnlyWhenItShouldAndIsListedWhilePla
     EXPECT_FALSE(eager.IsListed());
 }
 
+// When the renderer cannot be added, the reason is logged as it stands and the system goes on without one.
+TEST_F(ParticleSystemTest, ASystemThatCannotGetARendererSaysWhy)
+{
+    ParticleSystem& system = MakeAsleep("Locked");
+    GameObject& gameObject = *system.GetGameObject();
+    DestroyObjectImmediate(gameObject.QueryComponent<ParticleSystemRenderer>());
+    gameObject.SetPersistent(true);
+    gameObject.SetHideFlags(HideFlags::NotEditable);
+    LogCapture log;
+    system.ResetFromContext();
+    EXPECT_EQ(gameObject.QueryComponent<ParticleSystemRenderer>(), nullptr);
+    EXPECT_THAT(log.Messages(), testing::ElementsAre("Can't add component 'ParticleSystemRenderer' to Locked because the "
+                                                     "game object is a generated prefab and can only be modified "
+                                                     "through an AssetPostprocessor."));
+    gameObject.SetPersistent(false);
+}
+
 // A system that wakes takes its transform's place, without its scale, and the inverse of that.
 TEST_F(ParticleSystemTest, AWakingSystemTakesItsTransformsPlaceWithoutItsScale)
 {
     ParticleSystem& system = MakeAsleep("Placed");
     Transform& transform = *system.GetGameObject()->GetTransform();
     transform.SetPosition({3.0f, 0.0f, 0.0f});
-    transform.SetLocalScale({2.0f, 2.0f, 2.0f});
+    transform.SetLocalScale({2.0f, 3.0f, 4.0f});
     Wake(system);
     const ParticleRunState& state = system.GetRunState();
     EXPECT_NEAR(state.localToWorld.MultiplyPoint3({1.0f, 0.0f, 0.0f}).x, 4.0f, 1e-5f);
     EXPECT_NEAR(state.worldToLocal.MultiplyPoint3({4.0f, 0.0f, 0.0f}).x, 1.0f, 1e-5f);
+    // The scale is kept apart, for the shape and the bounds.
+    EXPECT_EQ(state.emitterScale, Vector3f(2.0f, 3.0f, 4.0f));
 }
 
 TEST_F(ParticleSystemTest, PlayRequestsOfASubEmitterOrOfAnInactiveObjectAreIgnored)
@@ -255,9 +317,14 @@ TEST_F(ParticleSystemTest, ClearingEndsASystemOnlyWhenItsEmissionIsOff)
     boxed.Update(0.5f, false, false, 0);
     boxed.BeginUpdate(0.0f, false);
     boxed.UpdateBounds();
+    boxed.EndUpdate();
+    const ParticleSystemRenderer& renderer = *boxed.GetGameObject()->QueryComponent<ParticleSystemRenderer>();
     ASSERT_GT(boxed.GetRunState().boundsMax.x, 0.0f);
+    ASSERT_GT(renderer.GetLocalBounds().extent.x, 0.0f);
     boxed.Clear(true);
     EXPECT_EQ(boxed.GetRunState().boundsMax.x, 0.0f);
+    // The step is completed as well: the renderer is handed the empty box.
+    EXPECT_EQ(renderer.GetLocalBounds().extent, Vector3f::kZero);
     // A replayed system's record of its analytic emission goes with its particles.
     ParticleSystem& replayed = MakePlaying("Replayed");
     replayed.Simulate(2.0f, true);
@@ -391,6 +458,71 @@ TEST_F(ParticleSystemTest, SystemsWithoutASeedTakeTheNextSeedOfTheProcessForEach
     for (std::size_t i = 0; i < 2; ++i)
         EXPECT_EQ(automatic[i]->GetParticles().seed[0], fixed[i]->GetParticles().seed[0]) << i;
     EXPECT_NE(automatic[0]->GetParticles().seed[0], automatic[1]->GetParticles().seed[0]);
+}
+
+// A stored seed is taken again when the system loads and at every restart, by the initial and the shape module alike.
+TEST_F(ParticleSystemTest, AStoredSeedIsTakenAgainAtLoadAndAtEveryRestart)
+{
+    const auto makeSeeded = [](std::uint32_t seed) -> ParticleSystem& {
+        ParticleSystem& system = MakeAsleep("Seeded");
+        system.GetMainSettings().randomSeed = seed;
+        system.GetShapeModule().enabled = true;
+        system.GetShapeModule().type = ShapeModule::kSphere;
+        return system;
+    };
+    std::vector<ParticleSystem*> woken;
+    for (const std::uint32_t seed : {77u, 78u})
+    {
+        ParticleSystem& system = Wake(makeSeeded(seed));
+        system.Simulate(0.15f, false);
+        ASSERT_EQ(system.GetParticleCount(), 1u);
+        woken.push_back(&system);
+    }
+    EXPECT_NE(woken[0]->GetParticles().seed[0], woken[1]->GetParticles().seed[0]);
+    EXPECT_NE(woken[0]->GetParticles().place[0], woken[1]->GetParticles().place[0]);
+
+    // Each restart of the same seed draws what the first step after loading drew.
+    ParticleSystem& restarted = Wake(makeSeeded(77u));
+    for (int i = 0; i < 2; ++i)
+    {
+        restarted.Simulate(0.15f, true);
+        ASSERT_EQ(restarted.GetParticleCount(), 1u);
+        EXPECT_EQ(restarted.GetParticles().seed[0], woken[0]->GetParticles().seed[0]) << i;
+        EXPECT_EQ(restarted.GetParticles().place[0], woken[0]->GetParticles().place[0]) << i;
+    }
+}
+
+TEST_F(ParticleSystemTest, ADestroyedSystemLeavesTheList)
+{
+    ParticleSystem& kept = MakePlaying("Kept");
+    ParticleSystem& gone = MakePlaying("Gone");
+    DestroyObjectImmediate(&gone);
+    std::span<ParticleSystem* const> left = ParticleSystem::GetActiveList();
+    EXPECT_EQ(std::vector<ParticleSystem*>(left.begin(), left.end()), std::vector<ParticleSystem*>{&kept});
+    // A parent's sub-emission lists its child even when the child's object is off, so no switching off removes it:
+    // destroying it must.
+    auto* child = CreateObject<ParticleSystem>();
+    ParticleActiveList::Add(*child);
+    DestroyObjectImmediate(child);
+    left = ParticleSystem::GetActiveList();
+    EXPECT_EQ(std::vector<ParticleSystem*>(left.begin(), left.end()), std::vector<ParticleSystem*>{&kept});
+}
+
+TEST_F(ParticleSystemTest, ASheetIsOneTileUnlessItsAnimationIsOn)
+{
+    auto* system = CreateObject<ParticleSystem>();
+    UVModule& uv = system->GetUVModule();
+    uv.tilesX = 3;
+    uv.tilesY = 2;
+    int x = 0;
+    int y = 0;
+    system->GetUVTiles(x, y);
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, 1);
+    uv.enabled = true;
+    system->GetUVTiles(x, y);
+    EXPECT_EQ(x, 3);
+    EXPECT_EQ(y, 2);
 }
 
 // The first seed drawn in a process is 4920, the next 4921. Checked in a process of its own, where none was drawn.

@@ -262,6 +262,11 @@ TEST_F(ShapeModuleTest, MeshPlacementPicksVerticesAndTriangles)
         }
     }
 
+    // A changed mesh tells its system, which takes the new triangles.
+    const Vector3f wider[] = {{1, 1, 0}, {5, 1, 0}, {1, 3, 0}};
+    mesh.SetVertices(wider, 3);
+    EXPECT_FLOAT_EQ(shape.GetTotalArea(), 4.0f);
+
     // A deleted mesh tells its system, and mesh placement stops: particles keep what the initial module gave them.
     DestroyObjectImmediate(&mesh);
     particles = Place(shape, 1);
