@@ -1,5 +1,8 @@
 #include "Assets/Loading/PreloadManager.h"
 
+#include "Assets/Loading/PreloadLevelOperation.h"
+#include "Tests/Assets/Files/HandMadeFile.h"
+
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Lifetime/Destruction.h"
@@ -77,6 +80,36 @@ TEST_F(PreloadManagerThreadTest, AnOperationThatMustFinishBringsAllOthersAlongBy
 
 // The loading thread has already taken the operation that must finish, and waits for it to be activated: the frame
 // still waits for it, and activates it although it does not allow that itself.
+// With nothing in it to read, a level still waits at the progress of a level read until it may activate.
+TEST_F(PreloadManagerThreadTest, AnEmptyLevelWaitsForActivationAtTheProgressOfALevelRead)
+{
+    m_Folder.Write("empty", HandMadeFile{}.Assemble());
+    m_Folder.Write("emptyShared", HandMadeFile{}.Assemble());
+    static int s_Activations = 0;
+    s_Activations = 0;
+    const auto operation = CreateLevelLoadOperation({"empty", "emptyShared", 3}, LevelLoadMode::Add, false,
+                                                    [](const LevelLocation&, LevelLoadMode, LoadedObjectLists&) {
+                                                        ++s_Activations;
+                                                    });
+    operation->SetAllowActivation(false);
+    for (int step = 0; step < 2000 && operation->GetProgress() == 0.0f; ++step)
+    {
+        GetPreloadManager().UpdatePreloading();
+        Thread::Sleep(0.005);
+    }
+    GetPreloadManager().UpdatePreloading();
+    EXPECT_EQ(operation->GetProgress(), 0.9f);
+    EXPECT_FALSE(operation->IsDone());
+    EXPECT_EQ(s_Activations, 0);
+
+    operation->SetAllowActivation(true);
+    for (int step = 0; step < 2000 && !operation->IsDone(); ++step)
+        GetPreloadManager().UpdatePreloading();
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_EQ(operation->GetProgress(), 1.0f);
+    EXPECT_EQ(s_Activations, 1);
+}
+
 TEST_F(PreloadManagerThreadTest, AnOperationThatMustFinishIsWaitedForOnceItIsUnderWay)
 {
     const auto operation = Queue('!');
