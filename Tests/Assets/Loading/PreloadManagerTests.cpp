@@ -50,6 +50,32 @@ private:
     std::function<void()> m_DuringIntegration;
 };
 
+// Holds the loading thread until the main thread has stepped a few times, or gives up after a while.
+class SteppedOperation final : public PreloadManagerOperation
+{
+public:
+    void LoadOnLoadingThread() override
+    {
+        const int start = s_Steps;
+        m_Progress = 0.5f;
+        for (int wait = 0; wait < 10000 && s_Steps < start + 3; ++wait)
+            Thread::Sleep(0.001);
+        m_GaveUp = s_Steps < start + 3;
+        MarkDone();
+    }
+    bool NeedsMainThreadIntegration() const override { return false; }
+    bool MustFinishThisFrame() const override { return false; }
+    void IntegrateOnMainThread() override {}
+
+    bool GaveUp() const { return m_GaveUp; }
+
+    static void CountStep() { ++s_Steps; }
+
+private:
+    static inline std::atomic<int> s_Steps = 0;
+    std::atomic<bool> m_GaveUp = false;
+};
+
 class PreloadManagerThreadTest : public AssetTest
 {
 protected:
@@ -108,6 +134,28 @@ TEST_F(PreloadManagerThreadTest, AnEmptyLevelWaitsForActivationAtTheProgressOfAL
     EXPECT_TRUE(operation->IsDone());
     EXPECT_EQ(operation->GetProgress(), 1.0f);
     EXPECT_EQ(s_Activations, 1);
+}
+
+// The main thread keeps stepping while it waits to keep the loading thread out, since the operation under way may need
+// it to finish.
+TEST_F(PreloadManagerThreadTest, LockingOutTheLoadingThreadStepsUntilItsOperationIsDone)
+{
+    SetPreloadIntegrationHook(SteppedOperation::CountStep);
+    const OperationRef<SteppedOperation> operation(new SteppedOperation);
+    GetPreloadManager().Enqueue(*operation);
+    for (int step = 0; step < 10000 && operation->GetProgress() == 0.0f; ++step)
+    {
+        GetPreloadManager().StepMainThread();
+        Thread::Sleep(0.001);
+    }
+    ASSERT_EQ(operation->GetProgress(), 0.5f) << "under way";
+
+    GetPreloadManager().LockLoading();
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_FALSE(operation->GaveUp());
+    GetPreloadManager().UnlockLoading();
+    GetPreloadManager().WaitForAllOperations();
+    SetPreloadIntegrationHook(nullptr);
 }
 
 TEST_F(PreloadManagerThreadTest, AnOperationThatMustFinishIsWaitedForOnceItIsUnderWay)
