@@ -55,20 +55,31 @@ std::string RawBundle(const Files& files)
     return header + payload;
 }
 
-// A table of contents whose one entry, the main asset too, is path ID 2 under "link", with a preload table of path
-// ID 3 alone.
-std::string StoredAssetBundle(std::int32_t preloadIndex, std::int32_t preloadSize)
+// A table of contents whose one entry, the main asset too, is path ID 2 under "link", with a preload table of the
+// given path IDs.
+std::string StoredAssetBundle(std::int32_t preloadIndex, std::int32_t preloadSize,
+                              const std::vector<std::int32_t>& preloadTable)
 {
+    std::string table = Int(std::ssize(preloadTable));
+    for (const std::int32_t pathID : preloadTable)
+        table += Int(0) + Int(pathID);
     const std::string entry = Int(preloadIndex) + Int(preloadSize) + Int(0) + Int(2);
-    return Int(0) + Int(1) + Int(0) + Int(3) + Int(1) + Int(4) + "link" + entry + entry + Int(0) + Int(0) + Int(1);
+    return Int(0) + table + Int(1) + Int(4) + "link" + entry + entry + Int(0) + Int(0) + Int(1);
 }
 
-std::string BundleFile(std::int32_t preloadIndex = 0, std::int32_t preloadSize = 1)
+std::string BundleFile(std::int32_t preloadIndex = 0, std::int32_t preloadSize = 1,
+                       const std::vector<std::int32_t>& preloadTable = {3})
 {
-    return HandMadeFile{{{1, StoredAssetBundle(preloadIndex, preloadSize), int(ClassID::AssetBundle)},
+    return HandMadeFile{{{1, StoredAssetBundle(preloadIndex, preloadSize, preloadTable), int(ClassID::AssetBundle)},
                          {2, StoredLink("first")},
-                         {3, StoredLink("needed")}}}
+                         {3, StoredLink("needed")},
+                         {4, StoredLink("other")}}}
         .Assemble();
+}
+
+bool IsLoaded(PathID pathID)
+{
+    return PPtr<Link>(GetPersistentManager().InstanceIDForPathAndPathID("CAB-preload", pathID)).GetIfLoaded() != nullptr;
 }
 
 class BundleFileTest : public HandMadeFileTest
@@ -109,6 +120,17 @@ TEST_F(BundleFileTest, AnEntryOutsideThePreloadTableLoadsWithoutWhatItNeeds)
     ASSERT_NE(bundle, nullptr);
     bundle->PreloadAssetBundleEntryDependencies("link");
     EXPECT_NE(PPtr<Link>(GetPersistentManager().InstanceIDForPathAndPathID("CAB-preload", 3)).GetIfLoaded(), nullptr);
+}
+
+// The main asset comes with what it needs, which is its own range of the table and nothing before it.
+TEST_F(BundleFileTest, TheMainAssetLoadsItsRangeOfThePreloadTableFirst)
+{
+    AssetBundle* bundle = Open({{"CAB-preload", BundleFile(1, 1, {4, 3})}});
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_FALSE(IsLoaded(3));
+    EXPECT_STREQ(bundle->GetMainAsset()->GetName(), "first");
+    EXPECT_TRUE(IsLoaded(3));
+    EXPECT_FALSE(IsLoaded(4));
 }
 
 TEST_F(BundleFileTest, ABundleWithABadFileClosesTheOthersSoThatItsRepairedCopyOpens)

@@ -27,6 +27,23 @@ protected:
 using PersistentManagerThreadTest = PersistentManagerTest;
 } // namespace
 
+TEST(LoadProgressTest, ItemsDoneRiseToTheMaximumAndNoFurther)
+{
+    std::atomic<float> value = 0.5f;
+    LoadProgress nothing(value, 0.9f, 0);
+    nothing.Advance(0);
+    EXPECT_EQ(value, 1.0f) << "nothing to load is all loaded";
+
+    LoadProgress progress(value, 0.9f, 4);
+    progress.Advance(1);
+    EXPECT_EQ(value, 0.9f * 1.0f / 4.0f);
+    progress.Advance(5);
+    EXPECT_EQ(value, 0.9f) << "no more done than the total";
+    progress.AddToTotal(2);
+    progress.Advance(1);
+    EXPECT_EQ(value, 0.9f * 5.0f / 6.0f);
+}
+
 TEST_F(PersistentManagerTest, ReferencesLoadOnDemandAcrossFiles)
 {
     const Link* one = Load("level", 1);

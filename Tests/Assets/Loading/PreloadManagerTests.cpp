@@ -1,5 +1,8 @@
 #include "Assets/Loading/PreloadManager.h"
 
+#include "Assets/Loading/PreloadLevelOperation.h"
+#include "Tests/Assets/Files/HandMadeFile.h"
+
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Lifetime/Destruction.h"
@@ -47,6 +50,32 @@ private:
     std::function<void()> m_DuringIntegration;
 };
 
+// Holds the loading thread until the main thread has stepped a few times, or gives up after a while.
+class SteppedOperation final : public PreloadManagerOperation
+{
+public:
+    void LoadOnLoadingThread() override
+    {
+        const int start = s_Steps;
+        m_Progress = 0.5f;
+        for (int wait = 0; wait < 10000 && s_Steps < start + 3; ++wait)
+            Thread::Sleep(0.001);
+        m_GaveUp = s_Steps < start + 3;
+        MarkDone();
+    }
+    bool NeedsMainThreadIntegration() const override { return false; }
+    bool MustFinishThisFrame() const override { return false; }
+    void IntegrateOnMainThread() override {}
+
+    bool GaveUp() const { return m_GaveUp; }
+
+    static void CountStep() { ++s_Steps; }
+
+private:
+    static inline std::atomic<int> s_Steps = 0;
+    std::atomic<bool> m_GaveUp = false;
+};
+
 class PreloadManagerThreadTest : public AssetTest
 {
 protected:
@@ -77,6 +106,58 @@ TEST_F(PreloadManagerThreadTest, AnOperationThatMustFinishBringsAllOthersAlongBy
 
 // The loading thread has already taken the operation that must finish, and waits for it to be activated: the frame
 // still waits for it, and activates it although it does not allow that itself.
+// With nothing in it to read, a level still waits at the progress of a level read until it may activate.
+TEST_F(PreloadManagerThreadTest, AnEmptyLevelWaitsForActivationAtTheProgressOfALevelRead)
+{
+    m_Folder.Write("empty", HandMadeFile{}.Assemble());
+    m_Folder.Write("emptyShared", HandMadeFile{}.Assemble());
+    static int s_Activations = 0;
+    s_Activations = 0;
+    const auto operation = CreateLevelLoadOperation({"empty", "emptyShared", 3}, LevelLoadMode::Add, false,
+                                                    [](const LevelLocation&, LevelLoadMode, LoadedObjectLists&) {
+                                                        ++s_Activations;
+                                                    });
+    operation->SetAllowActivation(false);
+    for (int step = 0; step < 2000 && operation->GetProgress() == 0.0f; ++step)
+    {
+        GetPreloadManager().UpdatePreloading();
+        Thread::Sleep(0.005);
+    }
+    GetPreloadManager().UpdatePreloading();
+    EXPECT_EQ(operation->GetProgress(), 0.9f);
+    EXPECT_FALSE(operation->IsDone());
+    EXPECT_EQ(s_Activations, 0);
+
+    operation->SetAllowActivation(true);
+    for (int step = 0; step < 2000 && !operation->IsDone(); ++step)
+        GetPreloadManager().UpdatePreloading();
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_EQ(operation->GetProgress(), 1.0f);
+    EXPECT_EQ(s_Activations, 1);
+}
+
+// The main thread keeps stepping while it waits to keep the loading thread out, since the operation under way may need
+// it to finish.
+TEST_F(PreloadManagerThreadTest, LockingOutTheLoadingThreadStepsUntilItsOperationIsDone)
+{
+    SetPreloadIntegrationHook(SteppedOperation::CountStep);
+    const OperationRef<SteppedOperation> operation(new SteppedOperation);
+    GetPreloadManager().Enqueue(*operation);
+    for (int step = 0; step < 10000 && operation->GetProgress() == 0.0f; ++step)
+    {
+        GetPreloadManager().StepMainThread();
+        Thread::Sleep(0.001);
+    }
+    ASSERT_EQ(operation->GetProgress(), 0.5f) << "under way";
+
+    GetPreloadManager().LockLoading();
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_FALSE(operation->GaveUp());
+    GetPreloadManager().UnlockLoading();
+    GetPreloadManager().WaitForAllOperations();
+    SetPreloadIntegrationHook(nullptr);
+}
+
 TEST_F(PreloadManagerThreadTest, AnOperationThatMustFinishIsWaitedForOnceItIsUnderWay)
 {
     const auto operation = Queue('!');
