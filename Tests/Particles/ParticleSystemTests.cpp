@@ -246,9 +246,10 @@ TEST_F(ParticleSystemTest, ASystemThatCannotGetARendererSaysWhy)
     LogCapture log;
     system.ResetFromContext();
     EXPECT_EQ(gameObject.QueryComponent<ParticleSystemRenderer>(), nullptr);
-    EXPECT_THAT(log.Messages(), testing::ElementsAre("Can't add component 'ParticleSystemRenderer' to Locked because the "
-                                                     "game object is a generated prefab and can only be modified "
-                                                     "through an AssetPostprocessor."));
+    EXPECT_THAT(log.Messages(),
+                testing::ElementsAre("Can't add component 'ParticleSystemRenderer' to Locked because the "
+                                     "game object is a generated prefab and can only be modified "
+                                     "through an AssetPostprocessor."));
     gameObject.SetPersistent(false);
 }
 

@@ -79,7 +79,8 @@ std::string BundleFile(std::int32_t preloadIndex = 0, std::int32_t preloadSize =
 
 bool IsLoaded(PathID pathID)
 {
-    return PPtr<Link>(GetPersistentManager().InstanceIDForPathAndPathID("CAB-preload", pathID)).GetIfLoaded() != nullptr;
+    return PPtr<Link>(GetPersistentManager().InstanceIDForPathAndPathID("CAB-preload", pathID)).GetIfLoaded() !=
+           nullptr;
 }
 
 class BundleFileTest : public HandMadeFileTest

@@ -104,8 +104,6 @@ TEST_F(PreloadManagerThreadTest, AnOperationThatMustFinishBringsAllOthersAlongBy
     EXPECT_EQ(GetPreloadManager().GetLoadingPriority(), ThreadPriority::BelowNormal);
 }
 
-// The loading thread has already taken the operation that must finish, and waits for it to be activated: the frame
-// still waits for it, and activates it although it does not allow that itself.
 // With nothing in it to read, a level still waits at the progress of a level read until it may activate.
 TEST_F(PreloadManagerThreadTest, AnEmptyLevelWaitsForActivationAtTheProgressOfALevelRead)
 {
@@ -113,10 +111,9 @@ TEST_F(PreloadManagerThreadTest, AnEmptyLevelWaitsForActivationAtTheProgressOfAL
     m_Folder.Write("emptyShared", HandMadeFile{}.Assemble());
     static int s_Activations = 0;
     s_Activations = 0;
-    const auto operation = CreateLevelLoadOperation({"empty", "emptyShared", 3}, LevelLoadMode::Add, false,
-                                                    [](const LevelLocation&, LevelLoadMode, LoadedObjectLists&) {
-                                                        ++s_Activations;
-                                                    });
+    const auto operation =
+        CreateLevelLoadOperation({"empty", "emptyShared", 3}, LevelLoadMode::Add, false,
+                                 [](const LevelLocation&, LevelLoadMode, LoadedObjectLists&) { ++s_Activations; });
     operation->SetAllowActivation(false);
     for (int step = 0; step < 2000 && operation->GetProgress() == 0.0f; ++step)
     {
@@ -158,6 +155,8 @@ TEST_F(PreloadManagerThreadTest, LockingOutTheLoadingThreadStepsUntilItsOperatio
     SetPreloadIntegrationHook(nullptr);
 }
 
+// The loading thread has already taken the operation that must finish, and waits for it to be activated: the frame
+// still waits for it, and activates it although it does not allow that itself.
 TEST_F(PreloadManagerThreadTest, AnOperationThatMustFinishIsWaitedForOnceItIsUnderWay)
 {
     const auto operation = Queue('!');
