@@ -25,16 +25,23 @@ public class ExampleTests
         scene.Close();
     }
 
-    // A finger lifts the item onto the drag layer and drops it into the container under it; a tap without a drag
-    // leaves it where it is.
-    [PlayTest(MaxFrames = 40)]
-    public IEnumerator AnItemIsCarriedIntoAContainer()
+    // The layer a carried item rides on, in front of the stage.
+    GameObject AddDragLayer()
     {
         var layer = new GameObject("Drag layer");
         layer.transform.parent = scene.stage.root.transform;
         layer.transform.localPosition = new Vector3(0f, 0f, -5f);
         layer.transform.localScale = Vector3.one;
         layer.AddComponent<UICarryLayer>();
+        return layer;
+    }
+
+    // A finger lifts the item onto the drag layer and drops it into the container under it; a tap without a drag
+    // leaves it where it is.
+    [PlayTest(MaxFrames = 40)]
+    public IEnumerator AnItemIsCarriedIntoAContainer()
+    {
+        GameObject layer = AddDragLayer();
         scene.events.pressStaysOnTarget = false;
         var shelf = new GameObject("Shelf");
         shelf.transform.parent = scene.stage.root.transform;
@@ -114,11 +121,7 @@ public class ExampleTests
     [PlayTest(MaxFrames = 20)]
     public IEnumerator ACarryLeavesThePressAndTheTableInOrder()
     {
-        var layer = new GameObject("Drag layer");
-        layer.transform.parent = scene.stage.root.transform;
-        layer.transform.localPosition = new Vector3(0f, 0f, -5f);
-        layer.transform.localScale = Vector3.one;
-        layer.AddComponent<UICarryLayer>();
+        GameObject layer = AddDragLayer();
         var table = new GameObject("Table");
         table.transform.parent = scene.stage.root.transform;
         table.transform.localPosition = new Vector3(-16f, 0f, 0f);
@@ -161,11 +164,7 @@ public class ExampleTests
     [PlayTest(MaxFrames = 24)]
     public IEnumerator ADropOnASurfacePlacesACopyOfThePrefab()
     {
-        var layer = new GameObject("Drag layer");
-        layer.transform.parent = scene.stage.root.transform;
-        layer.transform.localPosition = new Vector3(0f, 0f, -5f);
-        layer.transform.localScale = Vector3.one;
-        layer.AddComponent<UICarryLayer>();
+        AddDragLayer();
         TestQuad table = scene.AddButton("Table", new Vector2(16f, 0f), new Vector2(20f, 20f), Color.blue, 0);
         table.gameObject.AddComponent<UICarrySurface>().rotatePlaced = true;
         var cup = new GameObject("Cup");
