@@ -614,8 +614,9 @@ public class ExampleTests
         bad.SetActive(true);
         tinted.SetActive(true);
         foreach (object frame in Wait.Until(() => shown.material != null && shown.material.mainTexture != null &&
-                                                  tintedShown.material != tint,
-                                            "the picture from the local server"))
+                                                  tintedShown.material != tint &&
+                                                  tintedShown.material.mainTexture != null,
+                                            "the pictures from the local server"))
             yield return frame;
         for (int i = 0; i < 5; ++i)
             yield return null;
@@ -629,6 +630,7 @@ public class ExampleTests
         Assert.AreSame(tint.shader, copy.shader, "a copy of the widget's own material");
         Assert.IsNull(tint.mainTexture, "the widget's material itself untouched");
         Texture image = copy.mainTexture;
+        Assert.IsTrue(image != null, "the tinted widget's image arrived");
         Object.Destroy(tinted);
         yield return null;
         Assert.IsTrue(copy == null, "the loader's material goes with it");
