@@ -32,6 +32,17 @@ public static class Wait
         }
     }
 
+    // Loads the level `name`, keeping the running test's host through the load, and runs frames until that level is
+    // the loaded one and one frame more, so that its objects have woken. Fails if the level never comes.
+    public static IEnumerable LevelLoaded(string name)
+    {
+        Object.DontDestroyOnLoad(((Component)Object.FindObjectOfType(typeof(TestHost))).gameObject);
+        Application.LoadLevel(name);
+        foreach (object frame in Until(() => Application.loadedLevelName == name, "the level " + name))
+            yield return frame;
+        yield return null;
+    }
+
     // How many of the frames since the last call were waits here; the test runner leaves them out of its count.
     internal static int TakeFramesWaited()
     {

@@ -131,7 +131,6 @@ public class MenuUtilityTests : ScreenTest
     [PlayTest(MaxFrames = 120)]
     public IEnumerator TheSingleInstancesOutliveASceneLoad()
     {
-        Object.DontDestroyOnLoad(((Component)Object.FindObjectOfType(typeof(TestHost))).gameObject);
         foreach (LanguageTable each in Object.FindObjectsOfType(typeof(LanguageTable)))
             Object.DestroyImmediate(each.gameObject);
         GameLanguageTable table = GameLanguageTable.instance;
@@ -141,11 +140,8 @@ public class MenuUtilityTests : ScreenTest
         {
             kept.AddComponent<KeepAliveBehaviour>();
             yield return null;
-            Application.LoadLevel("LoosePanel");
-            for (int frame = 0; frame < 100 && Application.loadedLevelName != "LoosePanel"; ++frame)
-                yield return null;
-            Assert.AreEqual("LoosePanel", Application.loadedLevelName);
-            yield return null;
+            foreach (object frame in Wait.LevelLoaded("LoosePanel"))
+                yield return frame;
             Assert.IsTrue(table != null, "the language table");
             Assert.IsTrue(loader != null, "the table loader");
             Assert.IsTrue(kept != null, "the object kept alive");

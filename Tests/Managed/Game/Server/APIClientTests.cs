@@ -277,17 +277,14 @@ public class APIClientTests
     [PlayTest(MaxFrames = NetworkFrames)]
     public IEnumerator TheClientIsOneObjectThatOutlivesASceneLoad()
     {
-        VeltoEngine.Object.DontDestroyOnLoad(
-            ((Component)VeltoEngine.Object.FindObjectOfType(typeof(TestHost))).gameObject);
         APIClient client = APIClient.Instance;
         Assert.AreSame(client, APIClient.Instance);
         Assert.AreEqual(APIClient.ObjectName, client.gameObject.name);
         GameData.Serve("api/tips", "[{\"text\":\"Wait.\"}]");
         var calls = new Calls();
         client.Request31(calls.Receive, false, false);
-        Application.LoadLevel("LoosePanel");
-        for (int frame = 0; frame < 3; ++frame)
-            yield return null;
+        foreach (object frame in Wait.LevelLoaded("LoosePanel"))
+            yield return frame;
         Assert.IsTrue(client != null, "the client survives the load");
         Assert.AreSame(client, APIClient.Instance);
         IEnumerator wait = WaitFor(calls, 1);

@@ -110,15 +110,13 @@ public class ServerTimeTests
     [PlayTest(MaxFrames = 10)]
     public IEnumerator TheKeeperIsOneObjectThatOutlivesASceneLoad()
     {
-        Object.DontDestroyOnLoad(((Component)Object.FindObjectOfType(typeof(TestHost))).gameObject);
         ServerTime keeper = ServerTime.Instance;
         Assert.AreSame(keeper, ServerTime.Instance);
         Assert.AreEqual(ServerTime.ObjectName, keeper.gameObject.name);
         keeper.Stamina = new StaminaInfo(2, Now() + 600);
 
-        Application.LoadLevel("LoosePanel");
-        for (int frame = 0; frame < 3; ++frame)
-            yield return null;
+        foreach (object frame in Wait.LevelLoaded("LoosePanel"))
+            yield return frame;
 
         Assert.IsTrue(keeper != null, "the keeper survives the load");
         Assert.AreSame(keeper, ServerTime.Instance);

@@ -328,14 +328,10 @@ public class LanguageTests
     [PlayTest(MaxFrames = 120)]
     public IEnumerator ATableOutlivesASceneLoad()
     {
-        Object.DontDestroyOnLoad(((Component)Object.FindObjectOfType(typeof(TestHost))).gameObject);
         LanguageTable table = new GameObject("Languages").AddComponent<LanguageTable>();
         yield return null;
-        Application.LoadLevel("LoosePanel");
-        for (int frame = 0; frame < 100 && Application.loadedLevelName != "LoosePanel"; ++frame)
-            yield return null;
-        Assert.AreEqual("LoosePanel", Application.loadedLevelName);
-        yield return null;
+        foreach (object frame in Wait.LevelLoaded("LoosePanel"))
+            yield return frame;
         Assert.IsTrue(table != null);
         Assert.AreSame(table, LanguageTable.instance);
     }
