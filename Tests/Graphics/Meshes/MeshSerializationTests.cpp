@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 
 using ::testing::ElementsAre;
@@ -347,6 +348,51 @@ TEST_F(MeshStorageTest, TheDescriptionListsTheFieldsInStreamOrder)
     EXPECT_EQ(subMesh.m_Version, 2);
 }
 
+// The records inside a mesh keep their fields in stored order; a swap of two fields of one type would read back the
+// same but turn every file written before into other values.
+TEST_F(MeshStorageTest, TheNestedRecordsListTheirFieldsInStreamOrder)
+{
+    TypeTree tree;
+    BuildTypeTree(*CreateObject<Mesh>(), tree, kNoTransferFlags);
+    const auto child = [](const TypeTree& node, std::string_view name) -> const TypeTree& {
+        for (const TypeTree& each : node.m_Children)
+        {
+            if (each.GetName() == name)
+                return each;
+        }
+        ADD_FAILURE() << "no field " << name;
+        return node;
+    };
+    const auto element = [&](std::string_view vector) -> const TypeTree& {
+        return child(child(child(tree, vector), "Array"), "data");
+    };
+    const auto fields = [](const TypeTree& node) {
+        std::vector<std::string> listed;
+        for (const TypeTree& each : node.m_Children)
+            listed.push_back(std::string(each.GetType()) + " " + std::string(each.GetName()));
+        return listed;
+    };
+    EXPECT_THAT(fields(element("m_SubMeshes")),
+                ElementsAre("UInt32 firstByte", "UInt32 indexCount", "int topology", "UInt32 firstVertex",
+                            "UInt32 vertexCount", "AABB localAABB"));
+    EXPECT_THAT(fields(element("m_Shapes")),
+                ElementsAre("string name", "UInt32 firstVertex", "UInt32 vertexCount", "Vector3f aabbMinDelta",
+                            "Vector3f aabbMaxDelta", "bool hasNormals", "bool hasTangents"));
+    EXPECT_THAT(fields(element("m_ShapeVertices")),
+                ElementsAre("Vector3f vertex", "Vector3f normal", "Vector3f tangent", "int index"));
+    std::vector<std::string> packed;
+    for (const TypeTree& each : child(tree, "m_CompressedMesh").m_Children)
+    {
+        const bool floats = std::any_of(each.m_Children.begin(), each.m_Children.end(),
+                                        [](const TypeTree& field) { return field.GetName() == "m_Range"; });
+        packed.push_back(std::string(each.GetName()) + (floats ? " floats" : " integers"));
+    }
+    EXPECT_THAT(packed, ElementsAre("m_Vertices floats", "m_UV floats", "m_BindPoses floats", "m_Normals floats",
+                                    "m_Tangents floats", "m_Weights integers", "m_NormalSigns integers",
+                                    "m_TangentSigns integers", "m_BoneIndices integers", "m_Triangles integers",
+                                    "m_Colors integers"));
+}
+
 // The fields after the vertex data come back as stored, in both forms, and are written again.
 TEST_F(MeshStorageTest, BoundsAndUsageFlagsComeBackInBothForms)
 {
@@ -396,6 +442,18 @@ TEST_F(MeshStorageTest, CompressionKeepsValuesWithinTheirQuantisationSteps)
     ASSERT_EQ(second.size(), 4u);
     EXPECT_NEAR(second[1].x, 2.0f, 2.0f / 255);
     EXPECT_NEAR(second[3].y, 1.0f, 2.0f / 255);
+    // Two packed UV items a vertex are first UVs alone.
+    Mesh& firstOnly = MakeMesh({{-1, 0, 2}, {3, 1, 2}, {0, 5, -2}, {1, 1, 1}}, {0, 1, 2, 0, 2, 3});
+    firstOnly.SetUV(0, uv0.data(), 4);
+    CompressedMesh packedFirst;
+    packedFirst.CompressFrom(firstOnly, 1);
+    Mesh& backFirst = *CreateObject<Mesh>();
+    ASSERT_TRUE(packedFirst.DecompressInto(backFirst));
+    std::vector<Vector2f> unpacked;
+    backFirst.GetUV(0, unpacked);
+    EXPECT_EQ(unpacked.size(), 4u);
+    backFirst.GetUV(1, unpacked);
+    EXPECT_TRUE(unpacked.empty());
     std::vector<Vector3f> decodedNormals;
     back.GetNormals(decodedNormals);
     EXPECT_NEAR(decodedNormals[0].x, 0.6f, 2.0f / 255);
