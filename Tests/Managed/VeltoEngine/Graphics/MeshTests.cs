@@ -40,6 +40,8 @@ public class MeshTests
         Assert.AreEqual(0, mesh.vertexCount);
         Assert.AreEqual(1, mesh.subMeshCount);
         Assert.AreEqual(0, mesh.triangles.Length);
+        mesh.vertices = new Vector3[3];
+        Assert.AreEqual(3, mesh.normals.Length, "the next vertices come with the normals kept");
     }
 
     [Test]
@@ -99,6 +101,7 @@ public class MeshTests
         VectorAssert.AreEqual(new Vector3(3, 1, 0), combined.vertices[6]);
         combined.CombineMeshes(inputs, false);
         Assert.AreEqual(2, combined.subMeshCount);
+        VectorAssert.AreEqual(new Vector3(3, 1, 0), combined.vertices[6]);
         Assert.AreEqual(new int[] { 4, 5, 6, 4, 6, 7 }, combined.GetTriangles(1));
     }
 
