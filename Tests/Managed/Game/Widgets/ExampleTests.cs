@@ -632,7 +632,10 @@ public class ExampleTests
         Texture image = copy.mainTexture;
         Assert.IsTrue(image != null, "the tinted widget's image arrived");
         Object.Destroy(tinted);
-        yield return null;
+        // The object goes at the next pass of delayed destruction, and what its loader destroys at the pass after:
+        // whether a fixed step falls between them depends on how many frames the downloads took.
+        for (int i = 0; i < 3 && (copy != null || image != null); ++i)
+            yield return null;
         Assert.IsTrue(copy == null, "the loader's material goes with it");
         Assert.IsTrue(image == null, "and so does the image");
         Object.Destroy(tint);
