@@ -1,3 +1,4 @@
+using System.Reflection;
 using NUnit.Framework;
 using VeltoEngine;
 
@@ -38,6 +39,13 @@ public class LabelSettingsTests
         Assert.AreEqual(new string('*', 10), label.processedText);
         label.showLastPasswordChar = true;
         Assert.AreEqual(new string('*', 9) + "B", label.processedText);
+        BMGlyph mask = label.font.fontData.GetGlyph('*', true);
+        mask.width = 4;
+        mask.height = 6;
+        mask.advance = 5;
+        label.maxLineWidth = 16;
+        StringAssert.DoesNotContain("\n", label.processedText, "a password wider than its line stays one line");
+        label.maxLineWidth = 0;
         label.multiLine = true;
         Assert.IsFalse(label.password, "a multi-line label shows its text");
         label.password = true;
@@ -56,6 +64,15 @@ public class LabelSettingsTests
         label.transform.localScale = new Vector3(20, 20, 1);
         label.maxLineWidth = 200;
         Assert.AreEqual(new Vector2(10, 1), label.unitSize);
+    }
+
+    // Without a line width the line count alone cuts the text after its last line.
+    [Test]
+    public void ALineCountWithoutAWidthKeepsItsFirstLines()
+    {
+        UITextWidget label = MakeLabel("A\nB\nC");
+        label.maxLineCount = 2;
+        Assert.AreEqual("A\nB", label.processedText);
     }
 
     // Scaled up after it was laid out, a label lays its text out again for what is now a narrower width in font
@@ -117,12 +134,141 @@ public class LabelSettingsTests
         UITextWidget label = MakeLabel("AB\nA");
         label.pivot = UIWidget.PivotPoint.PinRight;
         var positions = new UIKitList<Vector3>();
-        typeof(UITextWidget).GetMethod("BuildGeometry", System.Reflection.BindingFlags.NonPublic |
-                                                            System.Reflection.BindingFlags.Instance)
-            .Invoke(label, new object[] { positions, new UIKitList<Vector2>(), new UIKitList<Color32>() });
+        BuildGeometry(label, positions, new UIKitList<Color32>());
         // The unit width is the 10 pixels of "AB": the lone A starts at 5.
         Assert.AreEqual(0f, positions[3].x, 1e-6f);
         Assert.AreEqual(5f / 8, positions[11].x, 1e-6f);
+    }
+
+    // Each setter marks the label for processing again; the effect colour only while there is an effect to colour.
+    [Test]
+    public void SettersMarkTheLabelAndKeepTheirValuesInRange()
+    {
+        UITextWidget label = MakeLabel("AB");
+        Assert.AreEqual("AB", label.processedText);
+        label.symbolStyle = UISymbolStyle.None;
+        Assert.IsTrue(label.hasChanged, "the symbol style");
+        Assert.AreEqual("AB", label.processedText);
+        label.effectColor = Color.red;
+        Assert.IsFalse(label.hasChanged, "an effect colour without an effect");
+        label.effectStyle = UILabelEffect.Shadow;
+        Assert.AreEqual("AB", label.processedText);
+        label.effectColor = Color.blue;
+        Assert.IsTrue(label.hasChanged, "the colour of a shown effect");
+        Assert.AreEqual("AB", label.processedText);
+        label.shrinkToFit = true;
+        Assert.IsTrue(label.hasChanged, "shrinking to fit");
+        Assert.AreEqual("AB", label.processedText);
+        label.Invalidate();
+        Assert.IsTrue(label.hasChanged, "an invalidated label");
+
+        label.multiLine = false;
+        Assert.AreEqual(1, label.maxLineCount);
+        label.multiLine = true;
+        Assert.AreEqual(0, label.maxLineCount, "multi-line is unlimited");
+        label.maxLineCount = -3;
+        Assert.AreEqual(0, label.maxLineCount);
+    }
+
+    // A label that shrinks to fit takes its pixel scale and fits again as soon as its text or its width changes:
+    // four lines of 12 pixels at most two high come down to scale 4, and a word too wide for the line to the scale
+    // at which it fits.
+    [Test]
+    public void AShrinkingLabelFitsAgainWhenItsTextOrWidthChanges()
+    {
+        UITextWidget label = MakeLabel("AB CD EF GH");
+        label.maxLineCount = 2;
+        label.shrinkToFit = true;
+        label.transform.localScale = new Vector3(9, 9, 1);
+        label.maxLineWidth = 12;
+        Assert.AreEqual(new Vector3(4, 4, 1), label.transform.localScale, "a new width");
+        label.transform.localScale = new Vector3(9, 9, 1);
+        label.text = "AB CD EF GX";
+        Assert.AreEqual(new Vector3(4, 4, 1), label.transform.localScale, "a new text");
+
+        // Wrapped to 4 pixels, the lines are one letter of 5/8 units each; at the pixel scale of 8 they are wider
+        // than the line, which holds them at scale 4 / (5/8), rounded.
+        label.maxLineCount = 0;
+        label.maxLineWidth = 4;
+        Assert.AreEqual(new Vector3(6, 6, 1), label.transform.localScale, "letters wider than the line");
+    }
+
+    // Snapping rounds x and y down to a quarter of a page pixel's multiple and z to a whole unit, and scales the
+    // label to its font's pixels.
+    [Test]
+    public void SnappingPlacesTheLabelOnPagePixels()
+    {
+        UITextWidget label = MakeLabel("AB");
+        float p = label.font.pixelScale;
+        label.transform.localPosition = new Vector3(1.6f * p, -1.3f * p, 0.7f);
+        label.transform.localScale = new Vector3(3, 3, 1);
+        label.SnapToPixels();
+        Assert.AreEqual(new Vector3(1 * p, -2 * p, 1), label.transform.localPosition);
+        Assert.AreEqual(new Vector3(label.font.size * p, label.font.size * p, 1), label.transform.localScale);
+    }
+
+    // Without a font a label is one unit square; an empty text is measured as one unit too.
+    [Test]
+    public void NoFontOrNoTextIsOneUnit()
+    {
+        var holder = new GameObject("Fontless");
+        Assert.AreEqual(Vector2.one, holder.AddComponent<UITextWidget>().unitSize);
+        Object.DestroyImmediate(holder);
+        Assert.AreEqual(Vector2.one, MakeLabel("").unitSize);
+    }
+
+    // Settings stored in the older form are taken over when the label starts: a line width kept as a float, and
+    // labels from before the line count, which were single-line.
+    [Test]
+    public void OlderStoredSettingsAreTakenOverAtStart()
+    {
+        UITextWidget label = MakeLabel("AB");
+        const BindingFlags hidden = BindingFlags.NonPublic | BindingFlags.Instance;
+        typeof(UITextWidget).GetField("labelLegacyLineWidth", hidden).SetValue(label, 12.6f);
+        typeof(UITextWidget).GetField("labelLineCountUpgraded", hidden).SetValue(label, false);
+        typeof(UITextWidget).GetMethod("PrepareContent", hidden).Invoke(label, null);
+        Assert.AreEqual(13, label.maxLineWidth);
+        Assert.AreEqual(1, label.maxLineCount);
+    }
+
+    // On a premultiplied page the label's colour, its colour tags and its effect colour are all premultiplied by
+    // their alpha; a tag's blend premultiplies the inherited alpha too.
+    [Test]
+    public void APremultipliedFontPremultipliesEveryColour()
+    {
+        UIBitmapFont font = TestFonts.MakeBlockFont("Widgets/Premultiplied Colored", Color.white, Color.clear);
+        UITextWidget label = TestFonts.AddLabel(font, new GameObject("Interface").transform, Vector2.zero,
+                                                "A[FF0000]A");
+        typeof(UITextWidget).GetMethod("PrepareContent", BindingFlags.NonPublic | BindingFlags.Instance)
+            .Invoke(label, null);
+        label.color = new Color(1f, 1f, 1f, 0.5f);
+        label.effectStyle = UILabelEffect.Shadow;
+        label.effectColor = new Color(0f, 0f, 1f, 1f);
+        var colors = new UIKitList<Color32>();
+        BuildGeometry(label, new UIKitList<Vector3>(), colors);
+        // The shadow's two glyphs come first, then the white glyph and the red one.
+        Assert.AreEqual((Color32)new Color(0f, 0f, 0.5f, 0.5f), colors[0], "the effect colour");
+        Assert.AreEqual((Color32)new Color(0.5f, 0.5f, 0.5f, 0.5f), colors[8], "the label's colour");
+        Assert.AreEqual((Color32)new Color(0.5f, 0f, 0f, 0.25f), colors[12], "a colour tag, its alpha squared");
+    }
+
+    // A centre pivot centres each line within the unit width: the lone A of "AB\nA" moves by half of 5 pixels,
+    // rounded to the even 2.
+    [Test]
+    public void ACentrePivotCentresTheLines()
+    {
+        UITextWidget label = MakeLabel("AB\nA");
+        label.pivot = UIWidget.PivotPoint.PinCenter;
+        var positions = new UIKitList<Vector3>();
+        BuildGeometry(label, positions, new UIKitList<Color32>());
+        Assert.AreEqual(0f, positions[3].x, 1e-6f);
+        Assert.AreEqual(2f / 8, positions[11].x, 1e-6f);
+    }
+
+    static void BuildGeometry(UITextWidget label, UIKitList<Vector3> positions, UIKitList<Color32> colors)
+    {
+        typeof(UITextWidget).GetMethod("BuildGeometry", BindingFlags.NonPublic | BindingFlags.Instance)
+            .Invoke(label, new object[] { positions, new UIKitList<Vector2>(), colors });
     }
 }
 }

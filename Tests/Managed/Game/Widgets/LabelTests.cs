@@ -89,6 +89,15 @@ public class LabelTests
             Color32 expected = i >= 4 * 4 * 2 ? new Color32(0, 255, 0, 255) : new Color32(0, 0, 0, 255);
             Assert.AreEqual(expected.ToString(), colors[i].ToString(), "vertex " + i);
         }
+        // Each copy lies one pixel (an eighth of a unit) off the text, one copy to each diagonal.
+        float px = 1f / font.size;
+        var offsets = new[] { new Vector2(px, -px), new Vector2(-px, px), new Vector2(px, px), new Vector2(-px, -px) };
+        for (int copy = 0; copy < 4; ++copy)
+        {
+            Vector3 moved = positions[copy * 8] - positions[4 * 8];
+            Assert.AreEqual(offsets[copy].x, moved.x, 1e-6f, "copy " + copy + " across");
+            Assert.AreEqual(offsets[copy].y, moved.y, 1e-6f, "copy " + copy + " up");
+        }
     }
 
     // A shadow fades with its label, and a new distance moves it in the next frame while the text stays.
