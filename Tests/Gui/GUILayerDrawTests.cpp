@@ -4,6 +4,8 @@
 #include "Graphics/Shaders/Material.h"
 #include "Gui/GUIElement.h"
 #include "Objects/GameObject.h"
+#include "Objects/Lifetime/Creation.h"
+#include "Objects/Lifetime/Destruction.h"
 #include "Objects/Transform.h"
 #include "Tests/Gui/GUILayerTest.h"
 #include "Text/DynamicFontTexture.h"
@@ -199,6 +201,82 @@ TEST_F(GUILayerDraw, EqualDepthsHitTheSmallerIDAndNothingIsHitOutsideTheView)
     const float y = past.y + past.height - 4.0f;
     EXPECT_EQ(layer.HitTest({windowWidth - 2.0f, y}), &edge);
     EXPECT_EQ(layer.HitTest({windowWidth + 2.0f, y}), nullptr) << "past the view, though inside the text";
+    EXPECT_EQ(layer.HitTest({windowWidth, y}), nullptr) << "the right edge of the view is past it";
+}
+
+// The hit test maps a screen point through the camera's viewport onto the window: outside the viewport nothing is
+// hit, and the point's place in the viewport is scaled by the window, not the viewport. Only layers the camera sees
+// are hit, and an element's rectangle holds its bottom edge but not its top.
+TEST_F(GUILayerDraw, TheHitTestGoesThroughTheCamerasViewportAndMask)
+{
+    Font& font = MakeFont(40);
+    Camera& camera = MakeCamera();
+    GUILayer& layer = *camera.GetGameObject()->QueryComponent<GUILayer>();
+    GUIText& middle = MakeText("MM", font, {0.25f, 0.75f, 0.0f});
+    GUIText& high = MakeText("MM", font, {0.6f, 0.9f, 0.0f});
+    high.SetAnchor(6);
+    GUIText& low = MakeText("MM", font, {0.75f, 0.1f, 0.0f});
+    RenderCamera(camera);
+
+    const Rectf r = middle.GetScreenRect({});
+    EXPECT_EQ(layer.HitTest({r.x + 2.0f, r.y}), &middle) << "the bottom edge hits";
+    EXPECT_EQ(layer.HitTest({r.x + 2.0f, r.y + r.height}), nullptr) << "the top edge does not";
+    const Rectf above = high.GetScreenRect({});
+    ASSERT_GT(above.y + above.height, kScreenHeight + 4.0f);
+    EXPECT_EQ(layer.HitTest({above.x + 2.0f, kScreenHeight - 2.0f}), &high);
+    EXPECT_EQ(layer.HitTest({above.x + 2.0f, kScreenHeight + 2.0f}), nullptr) << "above the view";
+    const Rectf below = low.GetScreenRect({});
+    ASSERT_LT(below.y, -4.0f);
+    EXPECT_EQ(layer.HitTest({below.x + 2.0f, 2.0f}), &low);
+    EXPECT_EQ(layer.HitTest({below.x + 2.0f, -2.0f}), nullptr) << "below the view";
+
+    camera.SetCullingMask(~1u);
+    EXPECT_EQ(layer.HitTest({r.x + 2.0f, r.y + 2.0f}), nullptr) << "the camera does not see layer 0";
+    camera.SetCullingMask(~0u);
+
+    // The right half of the window: its middle is the middle of the window for the elements.
+    camera.SetNormalizedViewportRect({0.5f, 0.0f, 0.5f, 1.0f});
+    const float x = kScreenWidth * 0.5f + (r.x + 2.0f) * 0.5f;
+    EXPECT_EQ(layer.HitTest({x, r.y + 2.0f}), &middle);
+    EXPECT_EQ(layer.HitTest({r.x + 2.0f, r.y + 2.0f}), nullptr) << "left of the viewport";
+}
+
+// Elements join and leave the set at a render: one enabled and disabled again in between never joins it. The order
+// is that of the local z, and an element destroyed since the last render is passed over.
+TEST_F(GUILayerDraw, TheSetChangesAtARenderAndOrdersByLocalDepth)
+{
+    Font& font = MakeFont(40);
+    Camera& camera = MakeCamera();
+    GUILayer& layer = *camera.GetGameObject()->QueryComponent<GUILayer>();
+    GUIText& red = MakeText("MM", font, {0.25f, 0.75f, 1.0f}, {255, 0, 0, 255});
+    red.SetEnabled(false);
+    RenderCamera(camera);
+    const Rectf r = red.GetScreenRect({});
+    const Vector2f inside{r.x + 2.0f, r.y + 2.0f};
+    EXPECT_EQ(CountLit(64, 64, 64, 32, 0), 0) << "never joined";
+    EXPECT_EQ(layer.HitTest(inside), nullptr);
+    red.SetEnabled(true);
+    RenderCamera(camera);
+    EXPECT_GT(CountLit(64, 64, 64, 32, 0), 50);
+    EXPECT_EQ(layer.HitTest(inside), &red);
+
+    // Red lies under a parent ten units deep, which does not make it deeper: green's local z of 2 is on top.
+    GameObject& holder = CreateGameObjectWithTransform("Holder");
+    holder.GetTransform()->SetLocalPosition({0.0f, 0.0f, 10.0f});
+    red.GetGameObject()->GetTransform()->SetParent(holder.GetTransform(), ReparentMode::KeepLocalValues);
+    GUIText& green = MakeText("MM", font, {0.25f, 0.75f, 2.0f}, {0, 255, 0, 255});
+    RenderCamera(camera);
+    EXPECT_EQ(CountLit(64, 64, 64, 32, 0), 0);
+    EXPECT_GT(CountLit(64, 64, 64, 32, 1), 50);
+    EXPECT_EQ(layer.HitTest(inside), &green);
+
+    DestroyObjectImmediate(green.GetGameObject());
+    EXPECT_EQ(layer.HitTest(inside), &red);
+
+    // A disabled GUI layer draws nothing.
+    layer.SetEnabled(false);
+    RenderCamera(camera);
+    EXPECT_EQ(CountLit(64, 64, 64, 32, 0), 0);
 }
 
 TEST_F(GUILayerDraw, AFontTextureThatOverflowsGrowsAndTextAlreadyShownStaysRight)

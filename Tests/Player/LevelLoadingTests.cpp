@@ -19,6 +19,8 @@
 #include "Player/PlayerLoop.h"
 #include "Tests/Support/BuiltContentTest.h"
 #include "Tests/Support/LogCapture.h"
+#include "Text/StaticFontTable.h"
+#include "Text/TextMeshGenerator.h"
 
 #include <gmock/gmock.h>
 
@@ -200,6 +202,19 @@ TEST_F(LevelLoadingThreadTest, ALevelFromABundleIsNamedByItsSceneUntilABuiltLeve
     LoadLevel("Stage");
     EXPECT_EQ(GetLoadedLevelName(), "Stage");
     EXPECT_THAT(m_Log.Errors(), IsEmpty());
+}
+
+// Meshes of texts refer to fonts that a level may take away: a loaded level empties the text mesh cache.
+TEST_F(LevelLoadingThreadTest, ALoadedLevelEmptiesTheTextMeshCache)
+{
+    StaticFontTable font{10, 8.0f, 12.0f, 0, 0};
+    TextMeshSettings settings;
+    settings.font = &font;
+    ASSERT_NE(GetTextMeshGenerator(u"shown", settings, 0), nullptr);
+    ASSERT_EQ(GetTextMeshGeneratorCacheSize(), 1u);
+    LoadLevel("Stage");
+    EXPECT_EQ(GetTextMeshGeneratorCacheSize(), 0u);
+    ClearTextMeshGeneratorCache();
 }
 
 TEST_F(BuiltContentTest, AnAddedLevelOfAStoredLightmapsModeAboveTheKnownOnesNamesItUnknown)

@@ -25,6 +25,34 @@ public class GUIElementTests
         Object.DestroyImmediate(cameraObject);
     }
 
+    // Once a camera's GUI layer has drawn a text, the layer finds it under a screen point inside it, by the point's x
+    // and y.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator TheLayerFindsTheTextUnderAPoint()
+    {
+        const int kSide = 64;
+        OffscreenDevice.Open(kSide, kSide);
+        try
+        {
+            Camera eye = OffscreenDevice.NewEye(null, 3, Color.blue);
+            var layer = eye.gameObject.AddComponent("GUILayer") as GUILayer;
+            var label = new GameObject("Label");
+            label.transform.position = new Vector3(0.25f, 0.75f, 0);
+            var text = label.AddComponent("GUIText") as GUIText;
+            text.text = "MMMM";
+            yield return new WaitForEndOfFrame();
+
+            Assert.AreSame(text, layer.HitTest(new Vector3(18, 46, 0)));
+            Assert.IsNull(layer.HitTest(new Vector3(46, 18, 0)));
+            Object.DestroyImmediate(label);
+            Object.DestroyImmediate(eye.gameObject);
+        }
+        finally
+        {
+            OffscreenDevice.Close();
+        }
+    }
+
     // A text without a material of its own is given a copy of the font material, owned by the text and kept.
     [Test]
     public void ATextsMaterialIsItsOwnCopyOfTheFontMaterial()

@@ -186,6 +186,43 @@ public class LogCallbackTests
         Assert.AreEqual(new[] {"Log: tap", "Warning: late", "Error: miss", "Log: Null", "Error: Null"}, heard.ToArray());
     }
 
+    // With a context the overloads log at the same levels; a message that is not a string is logged as its
+    // ToString.
+    [Test]
+    public void TheOverloadsWithAContextHearTheSameLevels()
+    {
+        var context = new GameObject("Context");
+        Application.RegisterLogCallback(Hear);
+
+        Debug.Log("tap", context);
+        Debug.LogWarning("late", context);
+        Debug.LogError("miss", context);
+        Debug.Log(null, context);
+        Debug.Log(new Beat(3));
+        Debug.LogException(new InvalidOperationException("broken"), context);
+        Object.DestroyImmediate(context);
+
+        Assert.AreEqual(6, heard.Count);
+        Assert.AreEqual(new[] {"Log: tap", "Warning: late", "Error: miss", "Log: Null", "Log: beat 3"},
+                        heard.GetRange(0, 5).ToArray());
+        StringAssert.StartsWith("Exception: InvalidOperationException: broken", heard[5]);
+    }
+
+    class Beat
+    {
+        readonly int number;
+
+        public Beat(int number)
+        {
+            this.number = number;
+        }
+
+        public override string ToString()
+        {
+            return "beat " + number;
+        }
+    }
+
     [Test]
     public void RegisteringNullStopsTheCallback()
     {
