@@ -4,6 +4,8 @@
 #include "Assets/Loading/PreloadManager.h"
 #include "Core/Files/PathName.h"
 #include "Graphics/Renderers/IntermediateRenderer.h"
+#include "Graphics/Textures/RenderBufferManager.h"
+#include "Graphics/Textures/RenderTexture.h"
 #include "Objects/Managers/GameManager.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/ObjectClass.h"
@@ -254,6 +256,23 @@ TEST_F(PlayerLoopTest, EachFrameStepsTheOlderPathsEmitters)
     for (int frame = 0; frame < 5; ++frame)
         RunFrame(camera);
     EXPECT_EQ(emitter.GetParticles().size() - first, 5u);
+}
+
+// The pool counts the loop's frames, and a temporary left unused for more than fifteen of them is let go.
+TEST_F(PlayerLoopTest, EachFrameAgesThePooledTemporaries)
+{
+    Camera& camera = MakeCamera("Camera");
+    CreateRenderBufferManager();
+    RenderBufferManager& pool = *GetRenderBufferManager();
+    RenderTexture* texture = pool.GetTempBuffer(16, 16, kDepthFormat16, kRTFormatDefault, 0, kReadWriteDefault, 1);
+    ASSERT_NE(texture, nullptr);
+    pool.ReleaseTempBuffer(texture);
+    const int counter = pool.GetFrameCounter();
+    for (int frame = 0; frame < 20; ++frame)
+        RunFrame(camera);
+    EXPECT_EQ(pool.GetFrameCounter(), counter + 20);
+    EXPECT_EQ(pool.GetFreeCount(), 0u);
+    DestroyRenderBufferManager();
 }
 
 TEST_F(PlayerLoopTest, ATextNotLaidOutForSixFramesIsDroppedFromTheCacheByTheLoop)
