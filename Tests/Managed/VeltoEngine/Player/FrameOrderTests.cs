@@ -59,8 +59,42 @@ public class LateAdder : MonoBehaviour
     }
 }
 
+// Counts the repaint events its GUI receives.
+public class RepaintCounter : MonoBehaviour
+{
+    public int repaints;
+
+    void OnGUI()
+    {
+        if (Event.current.type == EventType.Repaint)
+            repaints++;
+    }
+}
+
 public class FrameOrderTests
 {
+    // A frame that draws repaints the scripts' GUI once, after the cameras and before the frame's end.
+    [PlayTest(MaxFrames = 6)]
+    public IEnumerator EachDrawnFrameRepaintsTheGUIOnce()
+    {
+        OffscreenDevice.Open(64, 64);
+        var counter = (RepaintCounter)Play.AddScript("Counter", typeof(RepaintCounter));
+        try
+        {
+            yield return null;
+            yield return new WaitForEndOfFrame();
+            int before = counter.repaints;
+            yield return null;
+            yield return new WaitForEndOfFrame();
+            Assert.AreEqual(before + 1, counter.repaints);
+        }
+        finally
+        {
+            Play.DestroyGameObject(counter);
+            OffscreenDevice.Close();
+        }
+    }
+
     [PlayTest(MaxFrames = 60)]
     public IEnumerator ACoroutineResumesBeforeTheAnimationsMove()
     {
