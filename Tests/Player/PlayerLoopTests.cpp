@@ -10,6 +10,7 @@
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/ObjectClass.h"
 #include "Particles/Modules/Legacy/ParticleEmitter.h"
+#include "Platform/ScreenManager.h"
 #include "Tests/Graphics/Cameras/CameraTest.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -273,6 +274,21 @@ TEST_F(PlayerLoopTest, EachFrameAgesThePooledTemporaries)
     EXPECT_EQ(pool.GetFrameCounter(), counter + 20);
     EXPECT_EQ(pool.GetFreeCount(), 0u);
     DestroyRenderBufferManager();
+}
+
+// A resolution asked for during a frame is laid out by the screen at that frame's end.
+TEST_F(PlayerLoopTest, AResolutionAskedForIsTakenAtTheEndOfTheFrame)
+{
+    Camera& camera = MakeCamera("Camera");
+    CreateScreenManager();
+    ScreenManager& screen = *GetScreenManager();
+    screen.SetNativeSize(320, 480);
+    screen.RequestResolution(160, 240, true, -1);
+    EXPECT_EQ(screen.GetWidth(), 320);
+    RunFrame(camera);
+    EXPECT_EQ(screen.GetRequestedWidth(), ScreenManager::kNoRequest);
+    EXPECT_EQ((std::pair{screen.GetWidth(), screen.GetHeight()}), (std::pair{160, 240}));
+    DestroyScreenManager();
 }
 
 TEST_F(PlayerLoopTest, ATextNotLaidOutForSixFramesIsDroppedFromTheCacheByTheLoop)
