@@ -122,6 +122,23 @@ public class FrameOrderTests
         Object.Destroy(mover);
     }
 
+    // An animation that animates with physics is stepped inside the fixed steps, not with the frame's animations.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator AnAnimationThatAnimatesWithPhysicsMovesInTheFixedSteps()
+    {
+        var mover = new GameObject("PhysicsMover");
+        var animation = (Animation)mover.AddComponent(typeof(Animation));
+        animation.animatePhysics = true;
+        var clip = new AnimationClip();
+        clip.SetCurve("", typeof(Transform), "localPosition.x", AnimationCurve.Linear(0, 0, 100, 100));
+        animation.AddClip(clip, "move");
+        Assert.IsTrue(animation.Play("move"));
+        for (int i = 0; i < 10; i++)
+            yield return null;
+        Assert.Greater(mover.transform.localPosition.x, 0.0f);
+        Object.Destroy(mover);
+    }
+
     static int FrameOf(string entry)
     {
         return int.Parse(entry.Substring(entry.LastIndexOf(' ') + 1));
