@@ -4,10 +4,13 @@
 #include "Assets/Loading/PreloadManager.h"
 #include "Core/Files/PathName.h"
 #include "Graphics/Renderers/IntermediateRenderer.h"
+#include "Graphics/Textures/RenderBufferManager.h"
+#include "Graphics/Textures/RenderTexture.h"
 #include "Objects/Managers/GameManager.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/ObjectClass.h"
 #include "Particles/Modules/Legacy/ParticleEmitter.h"
+#include "Platform/ScreenManager.h"
 #include "Tests/Graphics/Cameras/CameraTest.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -254,6 +257,38 @@ TEST_F(PlayerLoopTest, EachFrameStepsTheOlderPathsEmitters)
     for (int frame = 0; frame < 5; ++frame)
         RunFrame(camera);
     EXPECT_EQ(emitter.GetParticles().size() - first, 5u);
+}
+
+// The pool counts the loop's frames, and a temporary left unused for more than fifteen of them is let go.
+TEST_F(PlayerLoopTest, EachFrameAgesThePooledTemporaries)
+{
+    Camera& camera = MakeCamera("Camera");
+    CreateRenderBufferManager();
+    RenderBufferManager& pool = *GetRenderBufferManager();
+    RenderTexture* texture = pool.GetTempBuffer(16, 16, kDepthFormat16, kRTFormatDefault, 0, kReadWriteDefault, 1);
+    ASSERT_NE(texture, nullptr);
+    pool.ReleaseTempBuffer(texture);
+    const int counter = pool.GetFrameCounter();
+    for (int frame = 0; frame < 20; ++frame)
+        RunFrame(camera);
+    EXPECT_EQ(pool.GetFrameCounter(), counter + 20);
+    EXPECT_EQ(pool.GetFreeCount(), 0u);
+    DestroyRenderBufferManager();
+}
+
+// A resolution asked for during a frame is laid out by the screen at that frame's end.
+TEST_F(PlayerLoopTest, AResolutionAskedForIsTakenAtTheEndOfTheFrame)
+{
+    Camera& camera = MakeCamera("Camera");
+    CreateScreenManager();
+    ScreenManager& screen = *GetScreenManager();
+    screen.SetNativeSize(320, 480);
+    screen.RequestResolution(160, 240, true, -1);
+    EXPECT_EQ(screen.GetWidth(), 320);
+    RunFrame(camera);
+    EXPECT_EQ(screen.GetRequestedWidth(), ScreenManager::kNoRequest);
+    EXPECT_EQ((std::pair{screen.GetWidth(), screen.GetHeight()}), (std::pair{160, 240}));
+    DestroyScreenManager();
 }
 
 TEST_F(PlayerLoopTest, ATextNotLaidOutForSixFramesIsDroppedFromTheCacheByTheLoop)

@@ -73,6 +73,14 @@ void Probe_SetDebugBuild(bool isDebugBuild)
     FillGeneratedFields(*GetBuildSettings(), fields);
 }
 
+// As a build whose scripts have no mouse messages stores it.
+void Probe_SetUsesOnMouseEvents(bool usesOnMouseEvents)
+{
+    YAML::Node fields;
+    fields["usesOnMouseEvents"] = usesOnMouseEvents;
+    FillGeneratedFields(*GetBuildSettings(), fields);
+}
+
 // As a stored scene may give it a tag number that no name stands for.
 void Probe_SetTagNumber(MonoObject* gameObject, int tag)
 {
@@ -88,6 +96,7 @@ const InternalCallTable kProbeCalls("VeltoEngine.Tests.InternalCallProbe",
                                         INTERNAL_CALL("Scale", Probe_Scale),
                                         INTERNAL_CALL("LogFromNativeThread", Probe_LogFromNativeThread),
                                         INTERNAL_CALL("SetDebugBuild", Probe_SetDebugBuild),
+                                        INTERNAL_CALL("SetUsesOnMouseEvents", Probe_SetUsesOnMouseEvents),
                                         INTERNAL_CALL("SetTagNumber", Probe_SetTagNumber),
                                     });
 } // namespace

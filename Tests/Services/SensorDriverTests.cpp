@@ -100,6 +100,7 @@ TEST_F(SensorDriverTest, ReplayedMotionLocationAndHeadingReachTheRecordsInTheInt
     const HeadingRecord& heading = GetLastHeading();
     EXPECT_THAT((std::tuple{heading.magneticHeading, heading.trueHeading, heading.rawX, heading.rawY, heading.rawZ}),
                 FieldsAre(100.0f, 102.0f, 5.0f, 30.0f, -40.0f));
+    EXPECT_DOUBLE_EQ(heading.timestamp, 2.0 / 60.0);
     EXPECT_EQ(GetLocationServiceState().locationStatus, LocationServiceStatus::Running);
     EXPECT_EQ(GetLocationServiceState().headingStatus, LocationServiceStatus::Running);
 

@@ -17,6 +17,12 @@ public partial struct Vector3
     private static extern Vector3 INTERNAL_CALL_RotateTowards(ref Vector3 current, ref Vector3 target,
                                                               float maxRadiansDelta, float maxMagnitudeDelta);
 
+    // The approach below over this frame's time, with no limit on the speed.
+    public static Vector3 SmoothApproach(Vector3 current, Vector3 target, ref Vector3 velocity, float smoothTime)
+    {
+        return SmoothApproach(current, target, ref velocity, smoothTime, float.PositiveInfinity, Time.deltaTime);
+    }
+
     // A critically damped approach that takes about `smoothTime` seconds and keeps its speed in `velocity`
     // between calls. It never passes the target: a step that would stops on it with zero velocity.
     public static Vector3 SmoothApproach(Vector3 current, Vector3 target, ref Vector3 velocity, float smoothTime,

@@ -95,6 +95,26 @@ public class MouseEventTests
         CollectionAssert.AreEqual(new[] { "A.Over" }, Heard(), "the pointer stays where the finger left");
     }
 
+    // A build whose scripts have no mouse messages sends none.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator ABuildWithoutMouseMessagesSendsNone()
+    {
+        yield return Settle();
+        InternalCallProbe.SetUsesOnMouseEvents(false);
+        try
+        {
+            Device.Touch(0, TouchPhase.Began, kCentreX, kCentreY);
+            yield return null;
+            CollectionAssert.IsEmpty(Heard());
+        }
+        finally
+        {
+            InternalCallProbe.SetUsesOnMouseEvents(true);
+        }
+        Device.Touch(0, TouchPhase.Ended, kCentreX, kCentreY);
+        yield return null;
+    }
+
     // A collider that is part of a body stands for the body: the body's game object hears the press.
     [PlayTest(MaxFrames = 4)]
     public IEnumerator APressOnAPartOfABodyGoesToTheBody()

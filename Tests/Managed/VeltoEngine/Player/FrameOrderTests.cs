@@ -59,8 +59,42 @@ public class LateAdder : MonoBehaviour
     }
 }
 
+// Counts the repaint events its GUI receives.
+public class RepaintCounter : MonoBehaviour
+{
+    public int repaints;
+
+    void OnGUI()
+    {
+        if (Event.current.type == EventType.Repaint)
+            repaints++;
+    }
+}
+
 public class FrameOrderTests
 {
+    // A frame that draws repaints the scripts' GUI once, after the cameras and before the frame's end.
+    [PlayTest(MaxFrames = 6)]
+    public IEnumerator EachDrawnFrameRepaintsTheGUIOnce()
+    {
+        OffscreenDevice.Open(64, 64);
+        var counter = (RepaintCounter)Play.AddScript("Counter", typeof(RepaintCounter));
+        try
+        {
+            yield return null;
+            yield return new WaitForEndOfFrame();
+            int before = counter.repaints;
+            yield return null;
+            yield return new WaitForEndOfFrame();
+            Assert.AreEqual(before + 1, counter.repaints);
+        }
+        finally
+        {
+            Play.DestroyGameObject(counter);
+            OffscreenDevice.Close();
+        }
+    }
+
     [PlayTest(MaxFrames = 60)]
     public IEnumerator ACoroutineResumesBeforeTheAnimationsMove()
     {
@@ -85,6 +119,23 @@ public class FrameOrderTests
             checkedFrames++;
         }
         Assert.Greater(checkedFrames, 3);
+        Object.Destroy(mover);
+    }
+
+    // An animation that animates with physics is stepped inside the fixed steps, not with the frame's animations.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator AnAnimationThatAnimatesWithPhysicsMovesInTheFixedSteps()
+    {
+        var mover = new GameObject("PhysicsMover");
+        var animation = (Animation)mover.AddComponent(typeof(Animation));
+        animation.animatePhysics = true;
+        var clip = new AnimationClip();
+        clip.SetCurve("", typeof(Transform), "localPosition.x", AnimationCurve.Linear(0, 0, 100, 100));
+        animation.AddClip(clip, "move");
+        Assert.IsTrue(animation.Play("move"));
+        for (int i = 0; i < 10; i++)
+            yield return null;
+        Assert.Greater(mover.transform.localPosition.x, 0.0f);
         Object.Destroy(mover);
     }
 

@@ -38,6 +38,10 @@ static class InternalCallProbe
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void SetDebugBuild(bool isDebugBuild);
 
+    // Sets the build settings' flag that the scripts have mouse messages.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void SetUsesOnMouseEvents(bool usesOnMouseEvents);
+
     // Gives the game object the tag number as it is, whether a name stands for it or not.
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void SetTagNumber(GameObject gameObject, int tag);

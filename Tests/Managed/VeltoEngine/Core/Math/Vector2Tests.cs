@@ -25,6 +25,20 @@ public class Vector2Tests
         Assert.IsTrue(v4.Equals(new Vector4(1.5f, -2.0f, 0.0f, 0.0f)));
     }
 
+    // Both axes count towards the squared distance, and one float step below 1e-10 of it is still apart.
+    [TestCase(1.0f, 2.0f, 1.0f, 2.000001f, ExpectedResult = true)]
+    [TestCase(0.0f, 0.0f, 0.000009f, 0.0f, ExpectedResult = true)]
+    [TestCase(0.0f, 0.0f, 0.00001f, 0.0f, ExpectedResult = false)]
+    [TestCase(0.0f, 0.0f, 0.0f, 0.00001f, ExpectedResult = false)]
+    [TestCase(0.0f, 0.0f, 0.0f, 0.00002f, ExpectedResult = false)]
+    public bool EqualityOperatorHoldsWithinAboutOneHundredThousandth(float ax, float ay, float bx, float by)
+    {
+        Vector2 a = new Vector2(ax, ay);
+        Vector2 b = new Vector2(bx, by);
+        Assert.AreNotEqual(a == b, a != b);
+        return a == b;
+    }
+
     [Test]
     public void EqualityOperatorIsApproximateAndEqualsExact()
     {
@@ -58,6 +72,10 @@ public class Vector2Tests
         Assert.IsTrue(Vector2.Lerp(Vector2.zero, a, 2.0f).Equals(a));
         Assert.IsTrue(Vector2.Lerp(Vector2.zero, a, -2.0f).Equals(Vector2.zero));
         Assert.IsTrue(Vector2.Lerp(Vector2.zero, a, 0.5f).Equals(new Vector2(1.5f, 2.0f)));
+        Vector2 start = new Vector2(1.0f, 2.0f);
+        Assert.IsTrue(Vector2.Lerp(start, new Vector2(3.0f, 6.0f), 0.5f).Equals(new Vector2(2.0f, 4.0f)));
+        Assert.IsTrue(Vector2.Scale(a, new Vector2(2.0f, -0.5f)).Equals(new Vector2(6.0f, -2.0f)));
+        Assert.AreEqual("(1.5, -2)", new Vector2(1.5f, -2.0f).ToString());
     }
 }
 }

@@ -1,5 +1,7 @@
+using System.Collections;
 using NUnit.Framework;
 using VeltoEngine;
+using VeltoEngine.Testing;
 
 namespace VeltoEngineTests
 {
@@ -44,6 +46,7 @@ public class Vector3Tests
     public void HashMixesTheFloatPatterns()
     {
         Assert.AreEqual(0x3F800000, new Vector3(1.0f, 0.0f, 0.0f).GetHashCode());
+        Assert.AreEqual(unchecked((int)0xFE000000), new Vector3(0.0f, 1.0f, 0.0f).GetHashCode());
         Assert.AreEqual(0x3F800000 >> 2, new Vector3(0.0f, 0.0f, 1.0f).GetHashCode());
         Assert.AreEqual(unchecked((int)0xBF800000) >> 2, new Vector3(0.0f, 0.0f, -1.0f).GetHashCode());
         Assert.AreNotEqual(new Vector3(0.0f, 0.0f, 0.0f).GetHashCode(), new Vector3(-0.0f, 0.0f, 0.0f).GetHashCode());
@@ -56,6 +59,9 @@ public class Vector3Tests
         VectorAssert.AreEqual(Vector3.zero, Vector3.Normalize(new Vector3(float.NaN, 0.0f, 0.0f)));
         VectorAssert.AreEqual(new Vector3(0.0f, 0.6f, 0.8f), Vector3.Normalize(new Vector3(0.0f, 3.0f, 4.0f)));
         VectorAssert.AreEqual(new Vector3(0.0f, 0.0f, 1.0f), new Vector3(0.0f, 0.0f, 0.00002f).normalized);
+        // A length of exactly 1e-5 is not above the threshold; the next float is.
+        VectorAssert.AreEqual(Vector3.zero, Vector3.Normalize(new Vector3(1e-5f, 0.0f, 0.0f)));
+        VectorAssert.AreEqual(Vector3.right, Vector3.Normalize(new Vector3(1.00001e-5f, 0.0f, 0.0f)));
 
         Vector3 v = new Vector3(0.0f, 3.0f, 4.0f);
         v.Normalize();
@@ -87,6 +93,7 @@ public class Vector3Tests
     [TestCase(2.0f, 1.2f, 1.6f)]
     [TestCase(6.0f, 3.0f, 4.0f)]
     [TestCase(5.0f, 3.0f, 4.0f)]
+    [TestCase(-5.0f, 3.0f, 4.0f)]
     [TestCase(float.NaN, 3.0f, 4.0f)]
     public void ClampMagnitudeShortensOnlyLongerVectors(float maxLength, float x, float y)
     {
@@ -116,6 +123,7 @@ public class Vector3Tests
         Assert.AreEqual(5.0f, Vector3.Distance(new Vector3(1.0f, 1.0f, 1.0f), new Vector3(1.0f, 4.0f, 5.0f)));
         Assert.AreEqual(14.0f, a.sqrMagnitude);
         Assert.AreEqual(Mathf.Sqrt(14.0f), Vector3.Magnitude(a));
+        Assert.AreEqual(Mathf.Sqrt(14.0f), a.magnitude);
         VectorAssert.AreEqual(new Vector3(-4.0f, 2.0f, 0.5f), Vector3.Min(a, b));
         VectorAssert.AreEqual(new Vector3(1.0f, 5.0f, 3.0f), Vector3.Max(a, b));
         VectorAssert.AreEqual(new Vector3(-4.0f, 10.0f, 1.5f), Vector3.Scale(a, b));
@@ -134,6 +142,14 @@ public class Vector3Tests
     }
 
     [Test]
+    public void RotateTowardsTurnsByTheAngleAndGrowsByTheLength()
+    {
+        float thirtyDegrees = (float)(System.Math.PI / 6);
+        Vector3 turned = Vector3.RotateTowards(Vector3.right, new Vector3(0.0f, 5.0f, 0.0f), thirtyDegrees, 1.0f);
+        VectorAssert.AreEqual(new Vector3(Mathf.Sqrt(3.0f), 1.0f, 0.0f), turned, 1e-5f);
+    }
+
+    [Test]
     public void SmoothApproachTakesAtLeastATenThousandthOfASecond()
     {
         Vector3 v1 = Vector3.zero;
@@ -142,8 +158,39 @@ public class Vector3Tests
         Vector3 a = Vector3.SmoothApproach(Vector3.zero, target, ref v1, 0.0f, 1000.0f, 1e-5f);
         Vector3 b = Vector3.SmoothApproach(Vector3.zero, target, ref v2, 0.0001f, 1000.0f, 1e-5f);
         Assert.IsTrue(a.Equals(b) && v1.Equals(v2));
+        // A change capped at 1000 * 0.0001, over a step of 0.2 of the smoothing time.
+        Assert.AreEqual(0.0017263406f, a.x, 2e-8f);
+        Assert.AreEqual(327.57886f, v1.x, 2e-3f);
+    }
+
+    // One step of half the smoothing time from rest, and one from the target with a speed that carries it on:
+    // omega 4, x 2, e = 1 / (1 + 2 + 0.48 * 4 + 0.235 * 8) = 1 / 6.8; and omega 4, x 0.4.
+    [TestCase(0.0f, 1.0f, 0.0f, 0.5f, 0.5f, 0.55882353f, 1.1764706f)]
+    [TestCase(2.0f, 2.0f, 1.0f, 0.5f, 0.1f, 2.0670313f, 0.40218790f)]
+    public void SmoothApproachTakesTheCriticallyDampedStep(float current, float target, float speed, float smoothTime,
+                                                          float deltaTime, float expected, float expectedSpeed)
+    {
+        Vector3 velocity = new Vector3(speed, 0.0f, 0.0f);
+        Vector3 result = Vector3.SmoothApproach(new Vector3(current, 0.0f, 0.0f), new Vector3(target, 0.0f, 0.0f),
+                                                ref velocity, smoothTime, float.PositiveInfinity, deltaTime);
+        VectorAssert.AreEqual(new Vector3(expected, 0.0f, 0.0f), result, 3e-7f);
+        VectorAssert.AreEqual(new Vector3(expectedSpeed, 0.0f, 0.0f), velocity, 5e-7f);
+    }
+
+    // The short form steps over this frame's time without a speed limit.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator SmoothApproachWithoutTimeTakesTheFramesTime()
+    {
+        yield return null;
+        Assert.Greater(Time.deltaTime, 0.0f);
+        Vector3 shortSpeed = Vector3.zero;
+        Vector3 longSpeed = Vector3.zero;
+        Vector3 target = new Vector3(1e6f, 0.0f, 0.0f);
+        Vector3 a = Vector3.SmoothApproach(Vector3.zero, target, ref shortSpeed, 0.05f);
+        Vector3 b = Vector3.SmoothApproach(Vector3.zero, target, ref longSpeed, 0.05f, float.PositiveInfinity,
+                                           Time.deltaTime);
         Assert.Greater(a.x, 0.0f);
-        Assert.Less(a.x, 10.0f);
+        Assert.IsTrue(a.Equals(b) && shortSpeed.Equals(longSpeed), a + " " + b);
     }
 
     [Test]
@@ -208,6 +255,11 @@ public class Vector3Tests
         VectorAssert.AreEqual(new Vector3(-1.0f, 0.0f, 0.0f), Vector3.left);
         VectorAssert.AreEqual(new Vector3(-1.0f, 0.0f, 0.0f), -Vector3.right);
         VectorAssert.AreEqual(new Vector3(2.0f, 2.0f, 2.0f), 2.0f * Vector3.one);
+        Vector3 v = new Vector3(1.0f, 2.0f, 3.0f);
+        VectorAssert.AreEqual(new Vector3(-1.0f, -2.0f, -3.0f), -v);
+        VectorAssert.AreEqual(new Vector3(2.0f, 4.0f, 6.0f), 2.0f * v);
+        VectorAssert.AreEqual(new Vector3(2.0f, 4.0f, 6.0f), v * 2.0f);
+        Assert.AreEqual("(1.5, -2, 0.25)", new Vector3(1.5f, -2.0f, 0.25f).ToString());
         VectorAssert.AreEqual(new Vector3(3.0f, 4.0f, 0.0f), new Vector3(3.0f, 4.0f));
     }
 }

@@ -23,6 +23,10 @@ public class Vector4Tests
         Assert.IsFalse(a != new Vector4(1.0f, 2.0f, float.NaN, 4.0f));
         Assert.IsTrue(new Vector4(float.NaN, 0, 0, 0).Equals(new Vector4(float.NaN, 0, 0, 0)));
         Assert.IsFalse(a.Equals(new Vector4(1.0f, 2.0f, 3.0f, 4.000001f)));
+        Assert.IsFalse(a.Equals(new Quaternion(1.0f, 2.0f, 3.0f, 4.0f)));
+        Assert.IsFalse(a.Equals(null));
+        // A squared distance of one float step below 1e-10 is already apart.
+        Assert.IsTrue(Vector4.zero != new Vector4(0.0f, 0.0f, 0.00001f, 0.0f));
     }
 
     [Test]
@@ -33,6 +37,7 @@ public class Vector4Tests
         Assert.AreEqual(10.0f, Vector4.Dot(a, new Vector4(1.0f, 1.0f, 1.0f, 1.0f)));
         Assert.IsTrue((a - a).Equals(Vector4.zero));
         Assert.IsTrue((a * -1.0f).Equals(new Vector4(-1.0f, -2.0f, -3.0f, -4.0f)));
+        Assert.AreEqual("(1.5, -2, 0.25, 4)", new Vector4(1.5f, -2.0f, 0.25f, 4.0f).ToString());
     }
 }
 }

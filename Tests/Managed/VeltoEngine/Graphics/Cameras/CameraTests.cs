@@ -68,6 +68,7 @@ public class CameraTests
         yield return new WaitForEndOfFrame();
 
         Assert.IsTrue(camera.isOrthographic);
+        Assert.AreEqual(4.0f, camera.orthographicSize);
         Assert.AreEqual(new Rect(0.5f, 0, 0.5f, 1), camera.rect);
         Assert.AreEqual(new Rect(320, 0, 320, 960), camera.pixelRect);
         // 320 by 960 pixels over 8 units of height; screen points count from the screen's corner.
