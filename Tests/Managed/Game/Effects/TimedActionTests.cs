@@ -443,11 +443,12 @@ public class TimedActionTests
             new { name = "lightRange", value = s.lightRange, expected = 10f },
             new { name = "slowTimeScale", value = s.slowTimeScale, expected = 1f },
             new { name = "slowDuration", value = s.slowDuration, expected = 1f },
-            new { name = "modes", value = (float)(s.focusUseCurve + s.overlayUseCurve + s.glowColorMode + s.shakeUseCurve +
-                                                  s.lightIntensityMode + s.lightRangeMode), expected = 0f },
         };
         foreach (var each in numbers)
             Assert.AreEqual(each.expected, each.value, each.name);
+        int[] modes = { s.focusUseCurve, s.overlayUseCurve,    s.glowColorMode,
+                        s.shakeUseCurve, s.lightIntensityMode, s.lightRangeMode };
+        CollectionAssert.AreEqual(new int[modes.Length], modes, "every mode 0");
         Assert.AreEqual(new Color(0f, 0f, 0f, 0f), s.glowColorFrom);
         Assert.AreEqual(new Color(1f, 1f, 1f, 0f), s.glowColorTo);
         Assert.AreEqual(new Vector3(0f, 6f, 0f), s.shakePositionPush);
@@ -459,7 +460,8 @@ public class TimedActionTests
     [Test]
     public void ShakesOfOneCameraShareItsTremor()
     {
-        var shakes = new[] { Action(TimedActionKind.CameraShake, "First"), Action(TimedActionKind.CameraShake, "Second") };
+        var shakes =
+            new[] { Action(TimedActionKind.CameraShake, "First"), Action(TimedActionKind.CameraShake, "Second") };
         foreach (TimedActionComponent shake in shakes)
         {
             shake.CreateAction();
