@@ -747,6 +747,16 @@ TEST_F(ParticleSystemTest, TheBoxHoldsEveryParticleWithItsDrawnSizeOrWhatTheSett
     analytic.GetInitialModule().gravityModifier = 1.0f;
     analytic.GetRunState().gravity = Vector3f(0.0f, -10.0f, 0.0f);
     expectBox(boxOf(analytic, two), {-m, -20 - m, -m}, {m, m, 6 + m}, "falling");
+    // A velocity of 1.5 along x carries it 3 further that way.
+    VelocityModule& velocity = analytic.GetVelocityModule();
+    velocity.enabled = true;
+    velocity.x.scalar = 1.5f;
+    velocity.y.scalar = 0.0f;
+    velocity.z.scalar = 0.0f;
+    for (MinMaxCurve* axis : {&velocity.x, &velocity.y, &velocity.z})
+        *axis = ReadBack(*axis);
+    ASSERT_TRUE(analytic.CanCull());
+    expectBox(boxOf(analytic, two), {-m, -20 - m, -m}, {3 + m, m, 6 + m}, "carried");
 }
 
 TEST_F(ParticleSystemTest, DrawnColoursSizesAndFramesComeFromTheModulesThatAreOn)
@@ -765,6 +775,8 @@ TEST_F(ParticleSystemTest, DrawnColoursSizesAndFramesComeFromTheModulesThatAreOn
     bySpeed.range = {0.0f, 10.0f};
     system.GetSizeModule().enabled = true;
     system.GetSizeModule().curve.scalar = 3.0f;
+    // Off: no share in the drawn size.
+    system.GetSizeBySpeedModule().curve.scalar = 5.0f;
     UVModule& sheet = system.GetUVModule();
     sheet.enabled = true;
     sheet.tilesX = 4;

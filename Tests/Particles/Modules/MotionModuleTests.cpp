@@ -379,6 +379,8 @@ TEST(VelocityModuleTest, VelocityIsAddedForOneStepInItsSpace)
     VelocityModule velocity;
     velocity.x.scalar = 0.0f;
     velocity.z.scalar = 0.0f;
+    // A constant is its scalar alone, whatever curve it keeps.
+    velocity.y.maxCurve = StraightCurve(3.0f, 3.0f);
     velocity.AddVelocity(settings, state, particles, 0, 1);
     // The transform's up axis, in the world.
     ExpectNear(particles.extraMotion[0], {-1, 0, 0});
@@ -443,6 +445,12 @@ TEST(VelocityModuleTest, TheReplayAddsTheTravelAndTheBoundsTheReach)
     velocity.ExtendBounds(low, high, Matrix4x4f::kIdentity, 3.0f);
     ExpectNear(low, {0, 0, 0});
     ExpectNear(high, {0, 6, 0});
+    // Each axis its own way.
+    VelocityModule spread;
+    SetStoredAxes(spread, 1.0f, 2.0f, -3.0f);
+    spread.ExtendBounds(low, high, Matrix4x4f::kIdentity, 3.0f);
+    ExpectNear(low, {0, 0, -9});
+    ExpectNear(high, {3, 6, 0});
     ForceModule force;
     SetStoredAxes(force, 2.0f, 0.0f, 0.0f);
     force.ExtendBounds(low, high, Matrix4x4f::kIdentity, 3.0f);

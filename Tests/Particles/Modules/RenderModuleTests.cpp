@@ -251,6 +251,12 @@ TEST(SizeModuleTest, SizesFollowTheCurveAndNeverGoNegative)
     size.ScaleSizes(particles, sizes, 0, 2);
     EXPECT_FLOAT_EQ(sizes[0], 4.0f);
     EXPECT_FLOAT_EQ(sizes[1], 2.0f);
+    // Half of a life of 2 s.
+    ParticleBuffer older;
+    AddTestParticle(older, {.age = 0.5f, .life = 2.0f});
+    std::vector<float> olderSize = {2.0f};
+    size.ScaleSizes(older, olderSize, 0, 1);
+    EXPECT_FLOAT_EQ(olderSize[0], 4.0f);
 
     // A range of no width is widened; at rest the curve's start, faster than the range its end.
     SizeBySpeedModule bySpeed;
@@ -262,6 +268,15 @@ TEST(SizeModuleTest, SizesFollowTheCurveAndNeverGoNegative)
     bySpeed.ScaleSizesBySpeed(particles, sizes, 0, 2);
     EXPECT_FLOAT_EQ(sizes[0], 1.0f);
     EXPECT_FLOAT_EQ(sizes[1], 3.0f);
+
+    // Slower than the range, a falling curve holds its start; faster, its end.
+    bySpeed.curve.maxCurve = StraightCurve(3.0f, 1.0f);
+    bySpeed.curve = ReadBack(bySpeed.curve);
+    bySpeed.range = {4.0f, 6.0f};
+    sizes = {1.0f, 1.0f};
+    bySpeed.ScaleSizesBySpeed(particles, sizes, 0, 2);
+    EXPECT_FLOAT_EQ(sizes[0], 3.0f);
+    EXPECT_FLOAT_EQ(sizes[1], 1.0f);
 }
 
 TEST(SizeModuleTest, ARandomSizeIsTheParticlesOwnAndSpeedIsReadFromItsRange)
@@ -313,6 +328,20 @@ TEST(SizeModuleTest, ARandomSizeIsTheParticlesOwnAndSpeedIsReadFromItsRange)
     }
 }
 
+TEST(UVModuleTest, AFreshSheetIsOneCellRunOnceOverTheWholeSheetOrARandomRow)
+{
+    const UVModule sheet;
+    EXPECT_EQ(sheet.tilesX, 1);
+    EXPECT_EQ(sheet.tilesY, 1);
+    EXPECT_EQ(sheet.animationType, UVModule::kWholeSheet);
+    EXPECT_EQ(sheet.rowIndex, 0);
+    EXPECT_EQ(sheet.cycles, 1.0f);
+    EXPECT_TRUE(sheet.randomRow);
+    EXPECT_FALSE(sheet.enabled);
+    const SizeBySpeedModule bySpeed;
+    EXPECT_EQ(bySpeed.range, Vector2f(0.0f, 1.0f));
+}
+
 TEST(UVModuleTest, StoredSettingsAreBroughtOntoTheSheet)
 {
     UVModule module;
@@ -331,6 +360,14 @@ TEST(UVModuleTest, StoredSettingsAreBroughtOntoTheSheet)
     EXPECT_EQ(module.cycles, 1.0f);
     EXPECT_EQ(module.animationType, UVModule::kSingleRow);
     EXPECT_EQ(module.frameOverTime.scalar, 1.0f);
+    // And from below.
+    module.animationType = -1;
+    module.rowIndex = -3;
+    module.frameOverTime.scalar = -0.5f;
+    module.Validate();
+    EXPECT_EQ(module.animationType, UVModule::kWholeSheet);
+    EXPECT_EQ(module.rowIndex, 0);
+    EXPECT_EQ(module.frameOverTime.scalar, 0.0f);
     // The curve's closed forms follow the scalar brought onto the sheet: a straight curve read with a scalar of 2 runs
     // from 0 to 1.
     ParticleBuffer particles;

@@ -231,6 +231,67 @@ public class ImageEffectTests
         Assert.IsFalse(effect.enabled, "after the window");
     }
 
+    // Inside its window each action feeds its effect on the time since its start: the focus centres on its target's
+    // screen point with its curve's strength, no weaker than 0.05; the glow takes its settings and fades its tint; the
+    // overlay takes its speed, texture and curve.
+    [Test]
+    public void EachActionFeedsItsEffectOnTheTimeSinceItsStart()
+    {
+        Transform target = new GameObject("Target").transform;
+        target.position = new Vector3(0.5f, -0.25f, 0f);
+        TimedActionComponent focus = Action(TimedActionKind.PointFocus, "Focus");
+        focus.focusShader = Shader.Find("Effects/Point Focus");
+        focus.focusTarget = target;
+        focus.focusUseCurve = 1;
+        focus.focusCurve = AnimationCurve.Linear(0f, 0f, 10f, 10f);
+        focus.focusStrength = 7f;
+        TimedActionComponent glow = Action(TimedActionKind.Glow, "Glow");
+        glow.glowDownsampleShader = Shader.Find("Effects/Glow Downsample");
+        glow.glowBlurShader = Shader.Find("Effects/Glow Blur");
+        glow.glowCompositeShader = Shader.Find("Effects/Glow Composite");
+        glow.glowIntensity = 0.6f;
+        glow.glowIterations = 5;
+        glow.glowSpread = 0.4f;
+        glow.glowColorTo = new Color(1f, 1f, 1f, 1f);
+        TimedActionComponent overlay = Action(TimedActionKind.TexturedOverlay, "Overlay");
+        overlay.overlayShader = Shader.Find("Effects/Overlay");
+        overlay.overlayTexture = PictureStage.Plain(new Color(0f, 0f, 1f, 1f));
+        overlay.overlaySpeed = 1.25f;
+        overlay.overlayUseCurve = 1;
+        overlay.overlayCurve = AnimationCurve.Linear(0f, 1f, 1f, 2f);
+        var all = new[] { focus, glow, overlay };
+        foreach (TimedActionComponent settings in all)
+        {
+            settings.startTime = 1f;
+            settings.CreateAction();
+            Assert.IsTrue(((ImageEffectAction)settings.action).supported, settings.name);
+        }
+        PointFocusImageEffect focusEffect = stage.camera.GetComponent<PointFocusImageEffect>();
+        BloomGlowImageEffect glowEffect = stage.camera.GetComponent<BloomGlowImageEffect>();
+        TexturedImageEffect overlayEffect = stage.camera.GetComponent<TexturedImageEffect>();
+        Assert.AreEqual(0.6f, glowEffect.intensity);
+        Assert.AreEqual(5, glowEffect.iterations);
+        Assert.AreEqual(0.4f, glowEffect.spread);
+
+        // 1/128 s into the window, then half a second.
+        foreach (TimedActionComponent settings in all)
+            settings.UpdateAction(1.0078125f);
+        Assert.AreEqual(0.05f, focusEffect.strength, "no weaker than 0.05");
+        foreach (TimedActionComponent settings in all)
+            settings.UpdateAction(0.4921875f);
+        Assert.AreEqual(0.5f, focusEffect.strength, 1e-5f);
+        Assert.AreEqual(stage.camera.WorldToScreenPoint(target.position), focusEffect.centre);
+        Assert.AreNotEqual(new Vector3(0.5f, 0.5f, 0f), focusEffect.centre);
+        Assert.AreEqual(new Color(0.25f, 0.25f, 0.25f, 0.25f), glowEffect.tint, "a quarter of its fade");
+        Assert.AreEqual(1.25f, overlayEffect.speed);
+        Assert.AreSame(overlay.overlayTexture, overlayEffect.texture);
+        Assert.AreEqual(1.5f, overlayEffect.strength, 1e-5f);
+        // A curve that is not asked for is not used.
+        focus.focusUseCurve = 0;
+        focus.UpdateAction(0.25f);
+        Assert.AreEqual(7f, focusEffect.strength, "the constant");
+    }
+
     // Without a material the picture passes unchanged; a missing shader is not supported.
     [PlayTest(MaxFrames = 2)]
     public IEnumerator WithoutAShaderThePictureIsCopied()

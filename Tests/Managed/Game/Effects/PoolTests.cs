@@ -1,4 +1,5 @@
 using System.Collections;
+using System.Collections.Generic;
 using Glimmer;
 using NUnit.Framework;
 using VeltoEngine;
@@ -15,8 +16,15 @@ public class PoolTests
     {
         var poolObject = new GameObject("Pool");
         poolObject.transform.position = position;
+        AddSpark(poolObject.transform);
+        new GameObject("Plain").transform.parent = poolObject.transform;
+        return poolObject.AddComponent<EffectPool>();
+    }
+
+    static GameObject AddSpark(Transform pool)
+    {
         var template = new GameObject("Spark");
-        template.transform.parent = poolObject.transform;
+        template.transform.parent = pool;
         template.AddComponent<EffectComponent>();
         var child = new GameObject("Spark Layer");
         child.transform.parent = template.transform;
@@ -26,8 +34,53 @@ public class PoolTests
         layer.copyMesh = EffectStage.FlatSquare(0.5f);
         layer.nodesPerSecond = 1000f;
         template.SetActive(false);
-        new GameObject("Plain").transform.parent = poolObject.transform;
-        return poolObject.AddComponent<EffectPool>();
+        return template;
+    }
+
+    // Two children of one name are two copies of one effect, in child order: a request takes the first that is off,
+    // and the calls on the first copy take the first and say that there are more.
+    [Test]
+    public void ChildrenOfOneNameAreCopiesOfOneEffect()
+    {
+        var poolObject = new GameObject("Pool");
+        GameObject first = AddSpark(poolObject.transform);
+        GameObject second = AddSpark(poolObject.transform);
+        EffectPool pool = poolObject.AddComponent<EffectPool>();
+        List<EffectComponent> copies = pool.effects["Spark"];
+        Assert.AreEqual(2, copies.Count);
+        Assert.AreSame(first, copies[0].gameObject);
+        Assert.AreSame(second, copies[1].gameObject);
+        Assert.IsTrue(copies[1].initialized);
+        Assert.AreEqual(2, pool.CountIdle("Spark"));
+        Assert.AreSame(copies[0], pool.Spawn("Spark"));
+        Assert.AreSame(copies[1], pool.GetIdleEffect("Spark"));
+
+        VeltoEngine.Testing.Play.CaptureLog();
+        pool.Spawn("Spark");
+        pool.DeactivateFirst("Spark");
+        Assert.IsFalse(first.activeSelf, "the first copy is switched off");
+        Assert.IsTrue(second.activeSelf, "the second is left alone");
+        Assert.AreEqual(1, VeltoEngine.Testing.Play.LoggedMessages().Length, "several copies: the first is used");
+    }
+
+    // A copy is made off, under the pool, at the world origin with no turn, however its template stands and whether
+    // or not it plays.
+    [Test]
+    public void ACopyIsMadeOffAtTheOriginUnturned()
+    {
+        EffectPool pool = NewPool(new Vector3(10f, 0f, 0f));
+        Transform template = pool.transform.Find("Spark");
+        template.rotation = Quaternion.AngleAxis(90f, Vector3.forward);
+        template.position = new Vector3(3f, 4f, 5f);
+        template.gameObject.SetActive(true);
+        EffectComponent copy = pool.AddCopy("Spark");
+        Assert.IsFalse(EffectComponent.IsObjectActive(copy.gameObject));
+        Assert.AreSame(pool.transform, copy.transform.parent);
+        Assert.AreEqual(Vector3.zero, copy.transform.position);
+        Assert.Less((copy.transform.rotation * Vector3.right - Vector3.right).magnitude, 1e-5f, "unturned");
+        Assert.AreEqual(1, pool.CountIdle("Spark"), "the copy, not its template");
+        Assert.AreSame(copy, pool.effects["Spark"][1]);
+        Assert.IsTrue(copy.initialized, "initialised once made");
     }
 
     [Test]
@@ -119,6 +172,9 @@ public class PoolTests
     {
         EffectPool pool = NewPool(Vector3.zero);
         EffectComponent first = pool.effects["Spark"][0];
+        first.effectTime = 1f;
+        pool.DeactivateFirst("Spark");
+        Assert.AreEqual(1f, first.effectTime, "a copy that is off is left alone");
         VeltoEngine.Testing.Play.CaptureLog();
         Assert.IsNotNull(pool.EmitFrom("Spark", new Vector3(1f, 1f, 1f)));
         Assert.IsTrue(EffectComponent.IsObjectActive(first.gameObject), "an effect that is off is switched on");
@@ -128,6 +184,7 @@ public class PoolTests
 
         pool.DeactivateFirst("Spark");
         Assert.IsFalse(EffectComponent.IsObjectActive(first.gameObject));
+        Assert.IsFalse(first.layers[0].gameObject.activeSelf, "its layers are switched off with it");
         Assert.AreEqual(1, first.layers[0].idleCount, "its node is back");
 
         pool.Spawn("Spark");
