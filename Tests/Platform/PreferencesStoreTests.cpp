@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <signal.h>
 #include <sstream>
@@ -50,6 +51,44 @@ TEST(PreferencesStoreTests, ValuesSurviveARestartWithTheirKinds)
     EXPECT_EQ(store.GetString("best@score", "none"), "none");
     EXPECT_FALSE(store.HasKey("missing"));
     EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    // Blanks, tabs, line ends and backslashes are escaped in the file.
+    EXPECT_THAT(ReadFile(path), testing::HasSubstr("\ns player\\sname A\\sb\\\\c\\nd\\te\\rf\n"));
+
+    // An at sign reads, finds and deletes the key with an underscore in its place, whatever the kind.
+    store.SetFloat("sound_volume", 0.5f);
+    store.SetString("last_song", "intro");
+    EXPECT_EQ(store.GetInt("best@score", 0), 41);
+    EXPECT_EQ(store.GetFloat("sound@volume", 1.0f), 0.5f);
+    EXPECT_EQ(store.GetString("last@song", ""), "intro");
+    EXPECT_TRUE(store.HasKey("best@score"));
+    store.DeleteKey("best@score");
+    EXPECT_FALSE(store.HasKey("best_score"));
+}
+
+// Each setter alone is enough for the next save to write the file.
+TEST(PreferencesStoreTests, EachKindOfValueAloneIsSaved)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.Path("preferences.txt");
+    const std::function<void(PreferencesStore&)> setters[] = {
+        [](PreferencesStore& store) { store.SetInt("value", 3); },
+        [](PreferencesStore& store) { store.SetFloat("value", 3.5f); },
+        [](PreferencesStore& store) { store.SetString("value", "three"); },
+    };
+    for (std::size_t kind = 0; kind < std::size(setters); ++kind)
+    {
+        {
+            PreferencesStore store(path);
+            store.DeleteAll();
+            ASSERT_TRUE(store.Save());
+        }
+        {
+            PreferencesStore store(path);
+            setters[kind](store);
+            ASSERT_TRUE(store.Save());
+        }
+        EXPECT_TRUE(PreferencesStore(path).HasKey("value")) << kind;
+    }
 }
 
 TEST(PreferencesStoreTests, ReadsAFileWrittenByHand)
@@ -61,6 +100,16 @@ TEST(PreferencesStoreTests, ReadsAFileWrittenByHand)
     EXPECT_EQ(store.GetInt("lives", 0), 3);
     EXPECT_EQ(store.GetFloat("speed", 0.0f), -1.5f);
     EXPECT_EQ(store.GetString("greeting", ""), "hello there");
+
+    // A save writes only what changed since the file was read or last written.
+    const std::string handWritten = ReadFile(path);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(ReadFile(path), handWritten);
+    store.SetInt("lives", 4);
+    ASSERT_TRUE(store.Save());
+    WriteFile(path, handWritten);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(ReadFile(path), handWritten);
 }
 
 // One bad line costs that line alone: the others are read, the damaged original is kept beside the file, and the
@@ -69,7 +118,8 @@ TEST(PreferencesStoreTests, BadLinesAreSkippedAndTheDamagedFileIsKeptBeside)
 {
     TemporaryFolder folder;
     const std::string path = folder.Path("preferences.txt");
-    for (const std::string bad : {"i lives three", "x key value", "s key bad\\q", "s\\skey", "", "f speed 1.5.5"})
+    for (const std::string bad :
+         {"i lives three", "x key value", "s key bad\\q", "s key bad\\", "s\\skey", "", "f speed 1.5.5"})
     {
         std::filesystem::remove(path + ".damaged");
         const std::string damaged = "velto preferences 1\ns player ab\\sc\n" + bad + "\ni coins 30\n";
@@ -167,7 +217,14 @@ TEST(PreferencesStoreTests, AFailedWriteIsLoggedAndKeepsTheOldFile)
     LogCapture log;
     EXPECT_FALSE(store.Save());
     EXPECT_TRUE(log.Contains("could not be written to " + path + ": Is a directory"));
+    EXPECT_EQ(store.GetSaveError(), "The preferences could not be written to " + path + ": Is a directory");
     EXPECT_EQ(ReadFile(path), "velto preferences 1\ni lives 3\n");
+
+    // The next save that succeeds writes the value and forgets the error.
+    std::filesystem::remove(path + ".part");
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(store.GetSaveError(), "");
+    EXPECT_EQ(ReadFile(path), "velto preferences 1\ni lives 4\n");
 }
 
 // A file past its bound is set aside unread, however large it has grown (sparse, it costs no disk), and the store

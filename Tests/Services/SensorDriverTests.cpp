@@ -64,7 +64,7 @@ sensor acceleration 1 0 0
 sensor gyro 0.5 0 0
 sensor attitude 0 0 0.70710677 0.70710677
 sensor gravity 0 -1 0
-sensor rotation-rate 0 0 2
+sensor rotation-rate 1 0 2
 sensor user-acceleration 0.25 0 0
 location 48.5 11.25 520 65 10
 heading 10 12 30 -5 -40
@@ -88,7 +88,7 @@ TEST_F(SensorDriverTest, ReplayedMotionLocationAndHeadingReachTheRecordsInTheInt
     const MotionRecords& motion = GetMotionRecords();
     EXPECT_EQ(motion.rawRotationRate, Vector3f(0.0f, 0.5f, 0.0f));
     EXPECT_EQ(motion.gravity, Vector3f(1.0f, 0.0f, 0.0f));
-    EXPECT_EQ(motion.rotationRate, Vector3f(0.0f, 0.0f, 2.0f));
+    EXPECT_EQ(motion.rotationRate, Vector3f(0.0f, 1.0f, 2.0f));
     EXPECT_EQ(motion.userAcceleration, Vector3f(0.0f, 0.25f, 0.0f));
     EXPECT_THAT(motion.attitude, IsCloseTo(Quaternionf(0.0f, 0.0f, 0.0f, -1.0f)));
 
@@ -152,6 +152,64 @@ TEST_F(SensorDriverTest, TheGameLeavesTheGyroscopeOffAndTheAccelerometerFollowsT
     EXPECT_EQ(motion.rawRotationRate, Vector3f());
     EXPECT_EQ(motion.gravity, Vector3f());
     EXPECT_EQ(motion.attitude, Quaternionf(0.0f, 0.0f, 0.0f, 1.0f));
+}
+
+// A second start starts the gyroscope and device motion that the first left off, on the same manager; a stop
+// releases the manager, and the next start makes a new one.
+TEST_F(SensorDriverTest, ASecondStartStartsTheGyroscopeAndAStopReleasesTheManager)
+{
+    ReplayDevice& replay = m_Replay;
+    ASSERT_EQ(replay.Parse("sensor gyro 0 0 0.5\nsensor gravity 0 -1 0\nwait 10\n", "run"), "");
+    const int made = GetCreatedMotionManagerCount();
+    Start(replay, 0);
+    SetGyroscopeEnabled(true);
+    StartMotionUpdates(0);
+    Tick(replay);
+    EXPECT_EQ(GetMotionRecords().rawRotationRate, Vector3f(0.0f, 0.0f, 0.5f));
+    EXPECT_EQ(GetMotionRecords().gravity, Vector3f(0.0f, -1.0f, 0.0f));
+    EXPECT_EQ(GetCreatedMotionManagerCount(), made + 1);
+
+    StopMotionUpdates();
+    EXPECT_FALSE(HasMotionManager());
+    ReadDeviceMotion();
+    EXPECT_EQ(GetMotionRecords().rawRotationRate, Vector3f());
+    StartMotionUpdates(0);
+    EXPECT_TRUE(HasMotionManager());
+    EXPECT_EQ(GetCreatedMotionManagerCount(), made + 2);
+}
+
+// At one sample a second, the first comes once a second has passed.
+TEST_F(SensorDriverTest, TheSlowestAccelerometerGivesOneSampleASecond)
+{
+    ReplayDevice& replay = m_Replay;
+    ASSERT_EQ(replay.Parse("sensor acceleration 0 1 0\nwait 70\n", "run"), "");
+    Start(replay, 1);
+    std::size_t samples = 0;
+    // Thirty ticks of two refreshes each.
+    for (int tick = 0; tick < 30; ++tick)
+    {
+        Tick(replay);
+        samples += GetAccelerationEvents().size();
+    }
+    EXPECT_EQ(samples, 1u);
+}
+
+// With no device to sense, a start makes no manager; the reading is zero and the attitude the identity, and a sample
+// that comes without its measurement counts as zero.
+TEST_F(SensorDriverTest, WithoutADeviceOrAMeasurementEverythingReadsZero)
+{
+    SetSensorDevice(nullptr);
+    const int made = GetCreatedMotionManagerCount();
+    StartMotionUpdates(60);
+    EXPECT_FALSE(HasMotionManager());
+    EXPECT_EQ(GetCreatedMotionManagerCount(), made);
+    ReadDeviceMotion();
+    EXPECT_EQ(GetMotionRecords().gravity, Vector3f());
+    EXPECT_EQ(GetMotionRecords().attitude, Quaternionf(0.0f, 0.0f, 0.0f, 1.0f));
+
+    QueueAccelerometerSample(1.0f, 2.0f, 3.0f, 0.5);
+    OnAccelerometerSample(nullptr);
+    EXPECT_THAT(GetAccelerationEvents(), ElementsAre(FieldsAre(1.0f, 2.0f, 3.0f, _), FieldsAre(0.0f, 0.0f, 0.0f, _)));
 }
 
 TEST_F(SensorDriverTest, WithoutSensorsNothingMovesAndTheLocationServiceFails)

@@ -1,6 +1,8 @@
+#include "Core/Memory/Allocators/BlockHeader.h"
 #include "Core/Memory/Allocators/DynamicHeapAllocator.h"
 #include "Core/Memory/Allocators/LowLevelAllocator.h"
 #include "Core/Memory/Allocators/StackAllocator.h"
+#include "Core/Memory/Allocators/TLSAllocator.h"
 #include "Core/Memory/Allocators/VeltoDefaultAllocator.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/MemoryTest.h"
@@ -11,6 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <thread>
+
+#include <malloc.h>
 
 namespace
 {
@@ -33,6 +38,24 @@ TEST(DefaultAllocator, KnowsExactlyItsLiveBlocksAndCountsThem)
     EXPECT_EQ(allocator.GetAllocatedWithOverheadSize(), 0u);
     EXPECT_EQ(allocator.GetReservedSize(), 0u);
     EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), 100u);
+}
+
+// The nodes of the live-block index count as overhead while a block lies below them, and go with the last one.
+TEST(DefaultAllocator, CountsItsIndexUntilItsLastBlockGoes)
+{
+    VeltoDefaultAllocator<LowLevelAllocator> allocator("test");
+    allocator.Deallocate(nullptr);
+    void* block = allocator.Reallocate(nullptr, 100, kAlignment);
+    ASSERT_TRUE(allocator.Contains(block));
+    EXPECT_EQ(allocator.GetUserPointer(block), block);
+    const std::size_t withIndex = allocator.GetAllocatedWithOverheadSize();
+    EXPECT_GT(withIndex, 100u + kAlignment + 11);
+
+    allocator.Deallocate(block);
+    EXPECT_EQ(allocator.GetAllocatedWithOverheadSize(), 0u);
+    block = allocator.Allocate(100, kAlignment);
+    EXPECT_EQ(allocator.GetAllocatedWithOverheadSize(), withIndex);
+    allocator.Deallocate(block);
 }
 
 class HeapAllocatorTest : public testing::Test
@@ -60,12 +83,35 @@ TEST_F(HeapAllocatorTest, PoolsAndLargeBlocksGoBackToTheSystemAtOnce)
     EXPECT_EQ(m_Heap.GetReservedSize(), 0u);
 }
 
+// The pool keeps its own flags in memory that it does not hand out, so the test flips them as the pool itself does.
+[[gnu::no_sanitize_address]] void FlipBits(unsigned char* byte, unsigned char bits)
+{
+    *byte ^= bits;
+}
+
 TEST_F(HeapAllocatorTest, NoticesOverrunsAndForeignBlocks)
 {
-    auto* block = static_cast<char*>(m_Heap.Allocate(10, 64));
+    auto* block = static_cast<unsigned char*>(m_Heap.Allocate(10, 64));
     EXPECT_TRUE(m_Heap.CheckIntegrity());
-    block[10] = 0;
-    EXPECT_FALSE(m_Heap.CheckIntegrity());
+    // The block is the first of its pool, whose size word says that no free block lies before it.
+    auto* raw = static_cast<unsigned char*>(BlockHeader::Of(block).GetRawMemory());
+    const struct
+    {
+        unsigned char* byte;
+        unsigned char bits;
+        const char* what;
+    } damages[] = {
+        {block + 10, 0xFF, "the guard after the block"},
+        {block - 1, 0xFF, "the mark of its header"},
+        {raw - sizeof(std::size_t), 2, "the pool's own flags"},
+    };
+    for (const auto& damage : damages)
+    {
+        FlipBits(damage.byte, damage.bits);
+        EXPECT_FALSE(m_Heap.CheckIntegrity()) << damage.what;
+        FlipBits(damage.byte, damage.bits);
+        EXPECT_TRUE(m_Heap.CheckIntegrity()) << damage.what;
+    }
 
     LogCapture log;
     m_Heap.Deallocate(&log);
@@ -133,10 +179,16 @@ TEST(HeapAllocatorDeathTest, ASecondFreeOfAPoolBlockAborts)
 // Reallocations in place and by a move keep their contents, and the live marks let every block go once.
 TEST_F(HeapAllocatorTest, ReallocatedBlocksKeepTheirBytesAndFreeOnce)
 {
-    auto* block = static_cast<char*>(m_Heap.Allocate(100, kAlignment));
+    {
+        const LogCapture log;
+        m_Heap.Deallocate(nullptr);
+        EXPECT_TRUE(log.IsEmpty());
+    }
+    auto* block = static_cast<char*>(m_Heap.Reallocate(nullptr, 100, kAlignment));
+    ASSERT_TRUE(m_Heap.Contains(block));
     void* neighbour = m_Heap.Allocate(100, kAlignment);
     std::memset(block, 7, 100);
-    block = static_cast<char*>(m_Heap.Reallocate(block, 40, kAlignment));
+    EXPECT_EQ(m_Heap.Reallocate(block, 40, kAlignment), block) << "a block shrinks where it is";
     block = static_cast<char*>(m_Heap.Reallocate(block, 3000, kAlignment));
     block = static_cast<char*>(m_Heap.Reallocate(block, 3000, 256));
     EXPECT_EQ(std::count(block, block + 40, 7), 40);
@@ -144,6 +196,58 @@ TEST_F(HeapAllocatorTest, ReallocatedBlocksKeepTheirBytesAndFreeOnce)
     m_Heap.Deallocate(block);
     m_Heap.Deallocate(neighbour);
     EXPECT_EQ(m_Heap.GetReservedSize(), 0u);
+}
+
+// Pools that hold three blocks of kBlock bytes each. A request goes to the pool that served last; when that one is
+// full, the others are tried from the oldest, and one of them that serves goes to the front.
+TEST(HeapAllocatorPoolTest, TheFrontPoolServesFirstThenTheOldestThatCan)
+{
+    constexpr std::size_t kSmallPool = 16384;
+    constexpr std::size_t kBlock = 3000;
+    DynamicHeapAllocator<LowLevelAllocator> heap(kSmallPool, 0, "test");
+    const auto allocate = [&] { return heap.Allocate(kBlock, kAlignment); };
+    void* first[3];
+    std::ranges::generate(first, allocate);
+    EXPECT_EQ(heap.GetReservedSize(), kSmallPool);
+    void* second[3] = {allocate()};
+    EXPECT_EQ(heap.GetReservedSize(), 2 * kSmallPool);
+
+    // The new pool is at the front, and serves though the first one has room again.
+    heap.Deallocate(first[1]);
+    second[1] = allocate();
+    EXPECT_NE(second[1], first[1]);
+    second[2] = allocate();
+    // The front pool is full: the first one serves from the room that the same request left.
+    EXPECT_EQ(allocate(), first[1]);
+    EXPECT_EQ(heap.GetReservedSize(), 2 * kSmallPool);
+    // It is at the front now.
+    heap.Deallocate(second[2]);
+    heap.Deallocate(first[0]);
+    EXPECT_EQ(allocate(), first[0]);
+
+    for (void* block : {first[0], first[1], first[2], second[0], second[1]})
+        heap.Deallocate(block);
+    EXPECT_EQ(heap.GetReservedSize(), 0u);
+}
+
+// The C library's bytes in use.
+std::size_t MallocatedBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+TEST(HeapAllocatorPoolTest, DestroyingTheHeapGivesBackItsPoolsAndLargeBlocks)
+{
+    const std::size_t before = MallocatedBytes();
+    {
+        DynamicHeapAllocator<LowLevelAllocator> heap(kPoolSize, 256, "test");
+        ASSERT_NE(heap.Allocate(16, kAlignment), nullptr);
+        ASSERT_NE(heap.Allocate(1000, kAlignment), nullptr);
+        ASSERT_NE(heap.Allocate(kPoolSize, kAlignment), nullptr);
+        EXPECT_GT(MallocatedBytes(), before + 3 * kPoolSize);
+    }
+    EXPECT_LT(MallocatedBytes(), before + kPoolSize / 2);
 }
 
 class StackAllocatorTest : public MemoryTest
@@ -178,10 +282,73 @@ TEST_F(StackAllocatorTest, OverflowBlocksCanBeResizedAndFreedBelowTheTop)
 
     lower = Resize(lower, 100 * kStackSize);
     EXPECT_STREQ(lower, "lower");
+    // Resized in its own memory, not copied above the block on top.
+    EXPECT_LT(UsedBytes(MemoryLabel::TempOverflow), overflowBefore + 100 * kStackSize + kStackSize / 2);
     EXPECT_TRUE(m_Stack.Contains(lower));
     m_Stack.Deallocate(lower);
     m_Stack.Deallocate(upper);
     EXPECT_EQ(UsedBytes(MemoryLabel::TempOverflow), overflowBefore);
     EXPECT_EQ(m_Stack.GetAllocatedWithOverheadSize(), 0u);
+}
+
+TEST_F(StackAllocatorTest, DestroyingTheAllocatorEndsItsOverflowBlocks)
+{
+    const std::size_t overflowBefore = UsedBytes(MemoryLabel::TempOverflow);
+    {
+        StackAllocator stack(kStackSize, "test");
+        for (const std::size_t size : {std::size_t{16}, 2 * kStackSize, std::size_t{16}})
+            ASSERT_NE(stack.Allocate(size, kAlignment), nullptr);
+        EXPECT_GT(UsedBytes(MemoryLabel::TempOverflow), overflowBefore + 2 * kStackSize);
+    }
+    EXPECT_EQ(UsedBytes(MemoryLabel::TempOverflow), overflowBefore);
+}
+
+// The buffer counts as reserved from the start; a block is released once however often it is freed, and while the
+// stack is empty not even its buffer is its own.
+TEST_F(StackAllocatorTest, CountsItsBufferAndEachBlockOnce)
+{
+    EXPECT_EQ(m_Stack.GetReservedSize(), kStackSize);
+    m_Stack.Deallocate(nullptr);
+    char* lower = static_cast<char*>(m_Stack.Reallocate(nullptr, 16, kAlignment));
+    char* upper = Allocate(32);
+    EXPECT_TRUE(m_Stack.Contains(lower));
+    m_Stack.Deallocate(lower);
+    m_Stack.Deallocate(lower);
+    EXPECT_EQ(m_Stack.GetAllocatedMemorySize(), 32u);
+    m_Stack.Deallocate(upper);
+    EXPECT_EQ(m_Stack.GetAllocatedWithOverheadSize(), 0u);
+    EXPECT_FALSE(m_Stack.Contains(lower));
+}
+
+// On a thread that the engine never made, the temporary allocator has no stack until it is given one, and keeps the
+// first it is given.
+TEST(TLSAllocatorTest, PassesEachCallToTheThreadsOwnStack)
+{
+    std::thread([] {
+        TLSAllocator temporary("test");
+        StackAllocator first(kStackSize, "first");
+        StackAllocator second(kStackSize, "second");
+        EXPECT_FALSE(temporary.IsAvailableOnThisThread());
+        temporary.ThreadInitialize(&first);
+        temporary.ThreadInitialize(&second);
+        ASSERT_TRUE(temporary.IsAvailableOnThisThread());
+
+        void* block = temporary.Allocate(100, kAlignment);
+        EXPECT_TRUE(first.Contains(block));
+        EXPECT_EQ(temporary.GetPtrSize(block), 100u);
+        EXPECT_EQ(temporary.GetAllocatedMemorySize(), 100u);
+        EXPECT_EQ(temporary.GetAllocatedWithOverheadSize(), first.GetAllocatedWithOverheadSize());
+        EXPECT_GT(temporary.GetAllocatedWithOverheadSize(), 100u);
+        EXPECT_EQ(temporary.GetReservedSize(), kStackSize);
+        temporary.Deallocate(block);
+        EXPECT_EQ(first.GetAllocatedMemorySize(), 0u);
+
+        ASSERT_NE(first.Allocate(8, kAlignment), nullptr);
+        temporary.ThreadCleanup();
+        EXPECT_FALSE(temporary.IsAvailableOnThisThread());
+        EXPECT_EQ(temporary.GetAllocatedMemorySize(), 0u);
+        EXPECT_EQ(temporary.GetAllocatedWithOverheadSize(), 0u);
+        EXPECT_EQ(temporary.GetReservedSize(), 0u);
+    }).join();
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include "Core/Containers/dynamic_array.h"
+#include "Core/Memory/Allocators/IphoneNewLabelAllocator.h"
 #include "Core/Memory/ExternalAllocations.h"
 #include "Core/Memory/LabelledPtr.h"
 #include "Core/Memory/MemoryPool.h"
@@ -122,6 +123,27 @@ TEST_F(LabelledMemoryTest, TheOverviewShowsEachAllocatorsUsedPeakAndReservedByte
                                            graphics.GetReservedSize())));
 }
 
+// The fallback heap serves every request below a quarter of its 1 MiB pools from a pool, making new pools as needed.
+TEST_F(LabelledMemoryTest, TheFallbackHeapServesBlocksBelowAQuarterMegabyteFromItsPools)
+{
+    constexpr std::size_t kBlock = 250 * 1024;
+    constexpr int kBlockCount = 8;
+    BaseAllocator& fallback = AllocatorOf(StaticString);
+    // Pool blocks of kBlock bytes count in entry 17 of the used-block histogram; large allocations count nowhere.
+    const auto countPoolBlocks = [&] {
+        std::array<int, 32> counts{};
+        fallback.FillUsedBlockHistogram(counts);
+        return counts[17];
+    };
+    const int before = countPoolBlocks();
+    void* blocks[kBlockCount];
+    std::ranges::generate(blocks, [] { return MemoryManager::AllocateDefaultAligned(kBlock, StaticString); });
+    EXPECT_EQ(countPoolBlocks(), before + kBlockCount);
+    for (void* block : blocks)
+        MemoryManager::DeallocateLabelled(block, StaticString);
+    EXPECT_EQ(countPoolBlocks(), before);
+}
+
 // What operator new hands out counts under NewDelete until it is deleted.
 TEST_F(LabelledMemoryTest, OperatorNewAndDeleteGoThroughTheManagerAndCount)
 {
@@ -137,6 +159,17 @@ TEST_F(LabelledMemoryTest, OperatorNewAndDeleteGoThroughTheManagerAndCount)
     EXPECT_THAT(overview, testing::Not(HasSubstr("[ IOS new_delete ] used: 0B")));
     delete[] big;
     EXPECT_LT(newDelete.GetAllocatedMemorySize(), usedBefore + kBig);
+    // Its reserved bytes count the prefixes too.
+    EXPECT_GT(newDelete.GetReservedSize(), newDelete.GetAllocatedMemorySize());
+
+    // A null block is allocated by a reallocation and ignored by a free.
+    newDelete.Deallocate(nullptr);
+    void* fromNull = newDelete.Reallocate(nullptr, 48, 16);
+    EXPECT_TRUE(newDelete.Contains(fromNull));
+    newDelete.Deallocate(fromNull);
+    void* fromLibrary = std::malloc(100);
+    EXPECT_GE(IphoneNewLabelAllocator::GetMallocSize(fromLibrary), 100u);
+    std::free(fromLibrary);
 
     // Aligned, and distinct also for no bytes.
     struct alignas(64) Wide

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -36,13 +37,18 @@ protected:
 TEST_F(TlsfTest, TheSmallestPoolHoldsOneSmallestBlock)
 {
     tlsf_dispose(m_Heap);
+    const std::string limits = "tlsf_create: Pool size must be between " + std::to_string(kTlsfMinPoolSize) + " and " +
+                               std::to_string(kTlsfMaxPoolSize) + " bytes.\n";
     testing::internal::CaptureStdout();
     EXPECT_EQ(tlsf_create(m_Memory.data(), kTlsfMinPoolSize - 1), nullptr);
-    m_Heap = tlsf_create(m_Memory.data(), kTlsfMinPoolSize);
+    EXPECT_EQ(tlsf_create(m_Memory.data(), kTlsfMaxPoolSize + sizeof(std::size_t)), nullptr);
+    // The bytes past the last whole word are left out.
+    m_Heap = tlsf_create(m_Memory.data(), kTlsfMinPoolSize + sizeof(std::size_t) - 1);
     tlsf_walk_pool(m_Heap, nullptr, nullptr);
-    EXPECT_THAT(testing::internal::GetCapturedStdout(),
-                testing::MatchesRegex("tlsf_create: Pool size must be between [0-9]+ and [0-9]+ bytes.\n"
-                                      "\t0x[0-9a-f]+ free size: 18 \\(0x[0-9a-f]+\\)\n"));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(printed.starts_with(limits + limits)) << printed;
+    EXPECT_THAT(printed.substr(2 * limits.size()),
+                testing::MatchesRegex("\t0x[0-9a-f]+ free size: 18 \\(0x[0-9a-f]+\\)\n"));
 
     for (const std::size_t size : {std::size_t{0}, std::size_t{25}, (std::size_t{1} << 30) - 1, SIZE_MAX})
         EXPECT_EQ(tlsf_allocate(m_Heap, size), nullptr) << size;
@@ -86,6 +92,13 @@ TEST_F(TlsfTest, ABlockIsSplitOnlyWhenTheRestMakesABlock)
         tlsf_release(m_Heap, hole);
         tlsf_release(m_Heap, after);
     }
+
+    // However little is asked, a block has room for the smallest tail's links.
+    auto* tiny = static_cast<std::byte*>(tlsf_allocate(m_Heap, 1));
+    auto* next = static_cast<std::byte*>(tlsf_allocate(m_Heap, 1));
+    EXPECT_EQ(static_cast<std::size_t>(next - tiny), kSmallestTail);
+    tlsf_release(m_Heap, tiny);
+    tlsf_release(m_Heap, next);
 }
 
 // A free block that shares a list with larger sizes is not handed out for one of them: a hole of 512 bytes between
@@ -107,52 +120,57 @@ TEST_F(TlsfTest, ARequestNeverGetsABlockSmallerThanItAsked)
 
 // The heap poisons the memory it does not hand out, a freed block's size word among it, so a test that changes a
 // header by hand touches it as the heap itself does.
-[[gnu::no_sanitize_address]] std::size_t FlipFlag(std::size_t* word, std::size_t flag)
+[[gnu::no_sanitize_address]] void FlipBits(unsigned char* byte, unsigned char bits)
 {
-    const std::size_t saved = *word;
-    *word ^= flag;
-    return saved;
+    *byte ^= bits;
 }
 
-[[gnu::no_sanitize_address]] void PutBack(std::size_t* word, std::size_t saved)
+// Each flag or bit that contradicts the lists or the neighbours is found and counted once for every check that it
+// fails; put back, the heap is sound again.
+TEST_F(TlsfTest, VerifyCountsEachContradiction)
 {
-    *word = saved;
-}
-
-// Each flag that contradicts the lists or the neighbours is found; put back, the heap is sound again.
-TEST_F(TlsfTest, VerifyFindsAFlagThatContradictsTheHeap)
-{
-    constexpr std::size_t kFree = 1;
-    constexpr std::size_t kPreviousFree = 2;
-    void* first = tlsf_allocate(m_Heap, 100);
-    void* freed = tlsf_allocate(m_Heap, 100);
-    tlsf_allocate(m_Heap, 100);
+    constexpr unsigned char kFree = 1;
+    constexpr unsigned char kPreviousFree = 2;
+    auto* first = static_cast<unsigned char*>(tlsf_allocate(m_Heap, 100));
+    auto* freed = static_cast<unsigned char*>(tlsf_allocate(m_Heap, 100));
+    auto* third = static_cast<unsigned char*>(tlsf_allocate(m_Heap, 100));
     tlsf_release(m_Heap, freed);
     ASSERT_EQ(tlsf_verify(m_Heap), 0);
+    // The size word, with the flags in its low bits, lies just before the block's memory. The control structure
+    // opens with the null block, then the row bitmap and each row's bitmap of lists. The freed block is the one free
+    // block of row 0, in list 13; the free rest of the pool lies in row 8.
+    const auto flagsOf = [](unsigned char* block) { return block - sizeof(std::size_t); };
+    auto* rowBitmap = reinterpret_cast<unsigned char*>(m_Heap) + 4 * sizeof(std::size_t);
+    unsigned char* firstRowsLists = rowBitmap + sizeof(std::uint32_t);
     const struct
     {
-        void* block;
-        std::size_t flag;
+        unsigned char* byte;
+        unsigned char bits;
+        int faults;
         const char* what;
     } cases[] = {
-        {freed, kFree, "a listed block marked used"},
-        {first, kFree, "a used block marked free"},
-        {first, kPreviousFree, "the first block marked as after a free one"},
+        {flagsOf(freed), kFree, 2, "a listed block marked used, which the next block contradicts"},
+        {flagsOf(freed), kPreviousFree, 2, "a listed block marked as after a free one, which that one contradicts"},
+        {flagsOf(third), kFree, 2, "a listed block's neighbour marked free, which its next block contradicts"},
+        {flagsOf(first), kFree, 1, "a used block marked free"},
+        {flagsOf(first), kPreviousFree, 1, "the first block marked as after a free one"},
+        {rowBitmap, 1, 1, "row 0 unmarked, with a list"},
+        {rowBitmap + 2, 1 << 4, 1, "row 20 marked, with no list"},
+        {firstRowsLists + 1, 1 << 6, 1, "list 14 of row 0 marked, with no block"},
     };
     for (const auto& each : cases)
     {
-        // The size word, with the flags in its low bits, lies just before the block's memory.
-        std::size_t* word = static_cast<std::size_t*>(each.block) - 1;
-        const std::size_t saved = FlipFlag(word, each.flag);
-        EXPECT_LT(tlsf_verify(m_Heap), 0) << each.what;
-        PutBack(word, saved);
+        FlipBits(each.byte, each.bits);
+        EXPECT_EQ(tlsf_verify(m_Heap), -each.faults) << each.what;
+        FlipBits(each.byte, each.bits);
         EXPECT_EQ(tlsf_verify(m_Heap), 0) << each.what;
     }
 }
 
 TEST_F(TlsfTest, ResizingStaysInPlaceWhileItCan)
 {
-    auto* text = static_cast<char*>(tlsf_allocate(m_Heap, 100));
+    tlsf_release(m_Heap, nullptr);
+    auto* text = static_cast<char*>(tlsf_resize(m_Heap, nullptr, 100));
     std::strcpy(text, "contents");
     EXPECT_EQ(tlsf_resize(m_Heap, text, 1000), text);
     tlsf_allocate(m_Heap, 100);

@@ -42,6 +42,43 @@ public class PlayerPrefsTests
     }
 
     [Test]
+    public void ClosingTheStoreWritesWhatWasNotSaved()
+    {
+        PlayerPrefs.SetString("name", "Grace");
+        Device.ClosePreferences();
+        Device.OpenPreferences(Path.Combine(m_Folder, "preferences.txt"));
+        Assert.AreEqual("Grace", PlayerPrefs.GetString("name"));
+    }
+
+    [Test]
+    public void AFailedSaveThrowsWithTheReasonAndKeepsTheValues()
+    {
+        PlayerPrefs.SetInt("lives", 3);
+        // The temporary file cannot be made where a folder of its name stands.
+        string part = Path.Combine(m_Folder, "preferences.txt.part");
+        Directory.CreateDirectory(part);
+        var failure = Assert.Throws<PlayerPrefsException>(() => PlayerPrefs.Save());
+        StringAssert.Contains("could not be written", failure.Message);
+        if (Directory.Exists(part))
+            Directory.Delete(part);
+        PlayerPrefs.Save();
+        Assert.AreEqual(3, PlayerPrefs.GetInt("lives"));
+    }
+
+    [Test]
+    public void WithNoStoreNothingIsKeptAndEveryReadIsTheDefault()
+    {
+        Device.ClosePreferences();
+        Assert.Throws<PlayerPrefsException>(() => PlayerPrefs.SetInt("lives", 1));
+        Assert.Throws<PlayerPrefsException>(() => PlayerPrefs.SetFloat("volume", 1.0f));
+        Assert.Throws<PlayerPrefsException>(() => PlayerPrefs.SetString("name", "Ada"));
+        Assert.AreEqual(7, PlayerPrefs.GetInt("lives", 7));
+        Assert.AreEqual(2.5f, PlayerPrefs.GetFloat("volume", 2.5f));
+        Assert.AreEqual("none", PlayerPrefs.GetString("name", "none"));
+        Assert.IsFalse(PlayerPrefs.HasKey("lives"));
+    }
+
+    [Test]
     public void DeletedKeysAreGone()
     {
         PlayerPrefs.SetInt("a", 1);
