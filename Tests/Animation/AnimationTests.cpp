@@ -560,6 +560,26 @@ TEST_F(AnimationTest, EventWalksSeekOnTheSpotCrossBackwardSeamsAndResumeAfterAPa
     }
 }
 
+// Sent back before its first event and turned round, a state finds nothing behind it and fires nothing.
+TEST_F(AnimationTest, AStateSentBackBeforeItsFirstEventFiresNothingOnItsWayBack)
+{
+    const int loop = static_cast<int>(AnimationWrapMode::Loop);
+    AnimationClip& clip = MakeClip("walk", 1.0f, loop);
+    clip.AddEvent(Event(0.2f, "A"));
+    clip.AddEvent(Event(0.8f, "B"));
+    AnimationState state;
+    state.Init("walk", &clip, 0.0, loop, false);
+    std::vector<std::string> fired;
+    s_OnEvent = [&](GameObject&, const AnimationEvent& event, AnimationState&) { fired.push_back(event.functionName); };
+
+    state.UpdateTime(0.3, *animation);
+    state.SetTime(0.1);
+    state.SetSpeed(-1.0f);
+    state.UpdateTime(0.35, *animation);
+
+    EXPECT_THAT(fired, ElementsAre("A"));
+}
+
 TEST_F(AnimationTest, AQueuedCloneThatIsStoppedLeavesItsComponent)
 {
     animation->AddClip(MakeClip("walk"));
