@@ -580,6 +580,30 @@ TEST_F(AnimationTest, AStateSentBackBeforeItsFirstEventFiresNothingOnItsWayBack)
     EXPECT_THAT(fired, ElementsAre("A"));
 }
 
+// On the way back of a ping-pong the clip runs backwards while the time runs on: turned round at an event, the state
+// goes back to the time at which it reached the event, and from there the clip runs forwards again.
+TEST_F(AnimationTest, APingPongTurnedRoundOnItsWayBackIsAnchoredWhereItReachedTheEvent)
+{
+    const int pingPong = static_cast<int>(AnimationWrapMode::PingPong);
+    AnimationClip& clip = MakeClip("walk", 1.0f, pingPong);
+    clip.AddEvent(Event(0.5f, "Turn"));
+    AnimationState state;
+    state.Init("walk", &clip, 0.0, pingPong, false);
+    state.SetTime(1.2);
+    int fired = 0;
+    s_OnEvent = [&](GameObject&, const AnimationEvent&, AnimationState& sender) {
+        if (fired++ == 0)
+            sender.SetSpeed(-1.0f);
+    };
+
+    state.UpdateTime(0.4, *animation);
+    EXPECT_NEAR(state.GetTime(), 1.5, 1e-6);
+    EXPECT_NEAR(state.GetWrappedTime(), 0.5f, 1e-6f);
+    state.UpdateTime(0.65, *animation);
+    EXPECT_NEAR(state.GetWrappedTime(), 0.75f, 1e-5f);
+    EXPECT_EQ(fired, 1);
+}
+
 TEST_F(AnimationTest, AQueuedCloneThatIsStoppedLeavesItsComponent)
 {
     animation->AddClip(MakeClip("walk"));
