@@ -604,6 +604,32 @@ TEST_F(AnimationTest, APingPongTurnedRoundOnItsWayBackIsAnchoredWhereItReachedTh
     EXPECT_EQ(fired, 1);
 }
 
+// Paused by a handler on the way back of a ping-pong, a state sped up again goes on to the event before it in the
+// clip, the way the clip runs on that leg.
+TEST_F(AnimationTest, APingPongPausedOnItsWayBackGoesOnToTheEventBeforeIt)
+{
+    const int pingPong = static_cast<int>(AnimationWrapMode::PingPong);
+    AnimationClip& clip = MakeClip("walk", 1.0f, pingPong);
+    clip.AddEvent(Event(0.3f, "A"));
+    clip.AddEvent(Event(0.6f, "B"));
+    AnimationState state;
+    state.Init("walk", &clip, 0.0, pingPong, false);
+    state.SetTime(1.2);
+    std::vector<std::string> fired;
+    s_OnEvent = [&](GameObject&, const AnimationEvent& event, AnimationState& sender) {
+        fired.push_back(event.functionName);
+        if (fired.size() == 1)
+            sender.SetSpeed(0.0f);
+    };
+
+    state.UpdateTime(0.4, *animation);
+    EXPECT_NEAR(state.GetWrappedTime(), 0.6f, 1e-6f);
+    state.SetSpeed(1.0f);
+    state.UpdateTime(0.8, *animation);
+
+    EXPECT_THAT(fired, ElementsAre("B", "A"));
+}
+
 TEST_F(AnimationTest, AQueuedCloneThatIsStoppedLeavesItsComponent)
 {
     animation->AddClip(MakeClip("walk"));
