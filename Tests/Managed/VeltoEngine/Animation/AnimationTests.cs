@@ -329,8 +329,8 @@ public class AnimationTests
         }
     }
 
-    // A state's speed reads back as set; a clip goes by its name; the default clip plays in the mode given, and
-    // playing it answers whether there is one.
+    // A state's speed and time read back as set; a loop frame lengthens a frame range; a clip goes by its name; the
+    // default clip plays in the mode given, and playing it answers whether there is one.
     [Test]
     public void SpeedReadsBackAClipGoesByNameAndTheDefaultClipPlaysInTheModeGiven()
     {
@@ -339,6 +339,15 @@ public class AnimationTests
         {
             animation["left"].speed = 2;
             Assert.AreEqual(2f, animation["left"].speed);
+            // The time reads back unwrapped.
+            animation.wrapMode = WrapMode.Loop;
+            animation["left"].time = 1.5f;
+            Assert.AreEqual(1.5f, animation["left"].time);
+            // A frame range with a loop frame lasts a frame longer than without.
+            AnimationClip source = animation.GetClip("left");
+            animation.AddClip(source, "plain", 0, 30, false);
+            animation.AddClip(source, "looped", 0, 30, true);
+            Assert.Greater(animation["looped"].length, animation["plain"].length);
             animation["right"].layer = 1;
             Assert.IsFalse(animation.Play(PlayMode.StopAll), "no default clip");
             Assert.IsTrue(animation.IsPlaying("left"));
@@ -347,6 +356,8 @@ public class AnimationTests
             Assert.IsFalse(animation.IsPlaying("left"));
             Assert.IsTrue(animation.IsPlaying("right"));
 
+            animation.RemoveClip("plain");
+            animation.RemoveClip("looped");
             animation.RemoveClip("left");
             Assert.AreEqual(1, animation.GetClipCount());
             Assert.IsNull(animation["left"]);
