@@ -336,8 +336,9 @@ bool AnimationState::FireEvents(float target, bool forward, Animation& component
             continue;
         if (SignOf(m_EffectiveSpeed) != signBefore && m_WrappedTime == wrappedBefore && m_Time == timeBefore)
         {
-            // Turned round at this event: go on from here towards the event before it.
-            m_Time = timeBefore - (static_cast<double>(target) - event.time);
+            // Turned round at this event: go on from here towards the event before it. The time went the way of the
+            // speed, which on the way back of a ping-pong is against the way of the clip.
+            m_Time = timeBefore - signBefore * std::abs(static_cast<double>(target) - event.time);
             m_WrappedTime = event.time;
             if (m_EffectiveSpeed != 0.0f)
             {

@@ -365,6 +365,281 @@ TEST_F(AnimationTest, AStateRunsOnItsOwnClockTowardsTheEndItFacesAndFadesOutAhea
     animation->UpdateAnimation(now += 0.1);
     EXPECT_NEAR(walk.GetWeight(), 0.6f, 1e-5f);
     EXPECT_TRUE(walk.IsEnabled());
+    // The fade-out keeps the pace it began with.
+    animation->UpdateAnimation(now += 0.1);
+    EXPECT_NEAR(walk.GetWeight(), 0.4f, 1e-5f);
+}
+
+TEST_F(AnimationTest, AFreshStateRestsInItsClipAndRaisesWhatItsComponentMustRedo)
+{
+    AnimationClip& clip = MakeClip("walk");
+    AnimationState state;
+    state.Init("walk", &clip, 2.0, static_cast<int>(AnimationWrapMode::Loop), false);
+    EXPECT_EQ(state.GetWeight(), 0.0f);
+    EXPECT_EQ(state.GetLayer(), 0);
+    EXPECT_EQ(state.GetSpeed(), 1.0f);
+    EXPECT_FALSE(state.IsEnabled());
+    EXPECT_THAT(clip.GetStates(), ElementsAre(&state));
+    EXPECT_EQ(state.TakeDirtyBits(), AnimationState::kRebindDirty | AnimationState::kSortDirty);
+    EXPECT_EQ(state.TakeDirtyBits(), 0);
+
+    state.SetLayer(2);
+    EXPECT_EQ(state.TakeDirtyBits(), AnimationState::kSortDirty);
+    clip.AddEvent(Event(0.5f, "Half"));
+    EXPECT_EQ(state.TakeDirtyBits(), AnimationState::kRebindDirty);
+    // It counts from the global time it was made at.
+    state.UpdateTime(2.25, *animation);
+    EXPECT_NEAR(state.GetTime(), 0.25, 1e-9);
+
+    DestroySingleObject(&clip);
+    EXPECT_EQ(state.GetClip(), nullptr);
+    EXPECT_EQ(state.TakeDirtyBits(), AnimationState::kRebindDirty);
+}
+
+// Where each wrap mode puts a time outside the clip's second, read back from the state; a new wrap mode wraps again.
+TEST_F(AnimationTest, EachWrapModeWrapsATimeOutsideTheClip)
+{
+    using enum AnimationWrapMode;
+    struct Case
+    {
+        AnimationWrapMode mode;
+        double time;
+        float wrapped;
+    };
+    const Case cases[] = {
+        {Default, 1.25, 1.25f},     {Once, 1.25, 1.0f},        {Once, -0.5, 0.0f},
+        {ClampForever, -0.5, 0.0f}, {ClampForever, 1.5, 1.0f}, {Loop, 1.0, 0.0f},
+        {Loop, -0.25, 0.75f},       {PingPong, 1.25, 0.75f},   {PingPong, 2.25, 0.25f},
+    };
+    AnimationClip& clip = MakeClip("walk");
+    for (const Case& c : cases)
+    {
+        AnimationState state;
+        state.Init("walk", &clip, 0.0, static_cast<int>(Default), false);
+        state.SetTime(c.time);
+        state.SetWrapMode(static_cast<int>(c.mode));
+        EXPECT_NEAR(state.GetWrappedTime(), c.wrapped, 1e-6f) << static_cast<int>(c.mode) << " at " << c.time;
+    }
+    // Clamped forever, a step past the end holds the wrapped time there while the time goes on.
+    AnimationState held;
+    held.Init("walk", &clip, 0.0, static_cast<int>(ClampForever), false);
+    held.UpdateTime(1.5, *animation);
+    EXPECT_EQ(held.GetTime(), 1.5);
+    EXPECT_EQ(held.GetWrappedTime(), 1.0f);
+}
+
+// One step of a playing state at full weight, after each setup: the fade rates and thresholds, and where the
+// once and default clips stop.
+TEST_F(AnimationTest, FadeRatesAndStopsFollowTheirThresholds)
+{
+    using enum AnimationWrapMode;
+    struct Case
+    {
+        const char* what;
+        AnimationWrapMode mode;
+        std::function<void(AnimationState&)> setup;
+        double step;
+        float weight;
+        bool fading;
+        bool enabled;
+    };
+    const auto fadeIn = [](float length) {
+        return [length](AnimationState& state) {
+            state.SetWeightImmediate(0.0f, false);
+            state.FadeTo(1.0f, length, false);
+        };
+    };
+    const Case cases[] = {
+        {"a fade of 5 ms is a fade", Loop, fadeIn(0.005f), 0.001, 0.2f, true, true},
+        {"a fade of no length is over in the next step", Loop, fadeIn(0.0f), 0.001, 1.0f, false, true},
+        {"a new target takes its own pace", Loop,
+         [](AnimationState& state) {
+             state.SetWeightImmediate(0.0f, false);
+             state.FadeTo(1.0f, 0.1f, false);
+             state.FadeTo(0.8f, 1.0f, false);
+         },
+         0.05, 0.04f, true, true},
+        {"a fade to the weight it has ends", Loop,
+         [](AnimationState& state) {
+             state.SetWeightImmediate(0.5f, false);
+             state.FadeTo(0.5f, 1.0f, false);
+         },
+         0.01, 0.5f, false, true},
+        {"a weight set at once", Loop, [](AnimationState& state) { state.SetWeightImmediate(0.3f, false); }, 0.01, 0.3f,
+         false, true},
+        // Backwards from 0.7 over 0.3 s: 0.1 s into the half second of fade-out ahead of the start, then 0.3 s more.
+        {"fading out ahead of the start", Once,
+         [](AnimationState& state) {
+             state.SetSpeed(-1.0f);
+             state.SetTime(0.7);
+             state.SetFadeOutLength(0.5f);
+         },
+         0.3, 0.2f, true, true},
+        {"stopping at the end at once with no fade-out", Once, [](AnimationState& state) { state.SetTime(1.0 - 2e-6); },
+         4e-6, 0.0f, false, false},
+        {"standing still inside the clip", Once,
+         [](AnimationState& state) {
+             state.SetSpeed(0.0f);
+             state.SetTime(0.5);
+         },
+         0.1, 1.0f, false, true},
+        {"the default stops at the end too", Default, [](AnimationState& state) { state.SetTime(0.9); }, 0.2, 0.0f,
+         false, false},
+    };
+    AnimationClip& clip = MakeClip("walk");
+    for (const Case& c : cases)
+    {
+        AnimationState state;
+        state.Init("walk", &clip, 0.0, static_cast<int>(c.mode), false);
+        state.ForceEnabled(true);
+        state.SetWeightImmediate(1.0f, false);
+        c.setup(state);
+        state.UpdateTime(c.step, *animation);
+        EXPECT_NEAR(state.GetWeight(), c.weight, 1e-5f) << c.what;
+        EXPECT_EQ(state.IsFading(), c.fading) << c.what;
+        EXPECT_EQ(state.IsEnabled(), c.enabled) << c.what;
+    }
+}
+
+// Which events fire over the steps of each case: the seek that finds an event at the very time, a backward walk that
+// ends on an event, the seam of a backward loop, a state paused in a handler that goes on when it is sped up, and the
+// turns of a ping-pong.
+TEST_F(AnimationTest, EventWalksSeekOnTheSpotCrossBackwardSeamsAndResumeAfterAPause)
+{
+    using enum AnimationWrapMode;
+    struct Case
+    {
+        const char* what;
+        AnimationWrapMode mode;
+        std::vector<AnimationEvent> events;
+        float speed;
+        double start;
+        std::vector<double> steps;
+        std::vector<std::string> fired;
+    };
+    const Case cases[] = {
+        {"forward from an event", Loop, {Event(0.5f, "E")}, 1.0f, 0.5, {0.1}, {"E"}},
+        {"backward from an event", Loop, {Event(0.5f, "E")}, -1.0f, 0.5, {0.1}, {"E"}},
+        {"backward onto an event", Loop, {Event(0.5f, "E")}, -1.0f, 0.75, {0.25}, {"E"}},
+        {"backward over the seam", Loop, {Event(0.2f, "A"), Event(0.8f, "B")}, -1.0f, 0.1, {0.4}, {"B"}},
+        {"paused at an event", Loop, {Event(0.3f, "A"), Event(0.6f, "B")}, 1.0f, 0.0, {0.4, 0.4}, {"A", "B"}},
+        // Each turn fires the event at that end once.
+        {"turning at events on both ends",
+         PingPong,
+         {Event(0.0f, "S"), Event(1.0f, "E")},
+         1.0f,
+         0.0,
+         {0.5, 1.0, 1.0},
+         {"S", "E", "S"}},
+    };
+    for (const Case& c : cases)
+    {
+        AnimationClip& clip = MakeClip("walk", 1.0f, static_cast<int>(c.mode));
+        for (const AnimationEvent& event : c.events)
+            clip.AddEvent(event);
+        AnimationState state;
+        state.Init("walk", &clip, 0.0, static_cast<int>(c.mode), false);
+        state.SetSpeed(c.speed);
+        state.SetTime(c.start);
+        std::vector<std::string> fired;
+        s_OnEvent = [&](GameObject&, const AnimationEvent& event, AnimationState& sender) {
+            fired.push_back(event.functionName);
+            // The pause: the first A stops the state on the spot.
+            if (event.functionName == "A" && c.steps.size() > 1 && fired.size() == 1)
+                sender.SetSpeed(0.0f);
+        };
+        double now = 0.0;
+        for (const double step : c.steps)
+        {
+            if (state.GetSpeed() == 0.0f)
+                state.SetSpeed(1.0f);
+            state.UpdateTime(now += step, *animation);
+        }
+        EXPECT_EQ(fired, c.fired) << c.what;
+        s_OnEvent = nullptr;
+    }
+}
+
+// Sent back before its first event and turned round, a state finds nothing behind it and fires nothing.
+TEST_F(AnimationTest, AStateSentBackBeforeItsFirstEventFiresNothingOnItsWayBack)
+{
+    const int loop = static_cast<int>(AnimationWrapMode::Loop);
+    AnimationClip& clip = MakeClip("walk", 1.0f, loop);
+    clip.AddEvent(Event(0.2f, "A"));
+    clip.AddEvent(Event(0.8f, "B"));
+    AnimationState state;
+    state.Init("walk", &clip, 0.0, loop, false);
+    std::vector<std::string> fired;
+    s_OnEvent = [&](GameObject&, const AnimationEvent& event, AnimationState&) { fired.push_back(event.functionName); };
+
+    state.UpdateTime(0.3, *animation);
+    state.SetTime(0.1);
+    state.SetSpeed(-1.0f);
+    state.UpdateTime(0.35, *animation);
+
+    EXPECT_THAT(fired, ElementsAre("A"));
+}
+
+// On the way back of a ping-pong the clip runs backwards while the time runs on: turned round at an event, the state
+// goes back to the time at which it reached the event, and from there the clip runs forwards again.
+TEST_F(AnimationTest, APingPongTurnedRoundOnItsWayBackIsAnchoredWhereItReachedTheEvent)
+{
+    const int pingPong = static_cast<int>(AnimationWrapMode::PingPong);
+    AnimationClip& clip = MakeClip("walk", 1.0f, pingPong);
+    clip.AddEvent(Event(0.5f, "Turn"));
+    AnimationState state;
+    state.Init("walk", &clip, 0.0, pingPong, false);
+    state.SetTime(1.2);
+    int fired = 0;
+    s_OnEvent = [&](GameObject&, const AnimationEvent&, AnimationState& sender) {
+        if (fired++ == 0)
+            sender.SetSpeed(-1.0f);
+    };
+
+    state.UpdateTime(0.4, *animation);
+    EXPECT_NEAR(state.GetTime(), 1.5, 1e-6);
+    EXPECT_NEAR(state.GetWrappedTime(), 0.5f, 1e-6f);
+    state.UpdateTime(0.65, *animation);
+    EXPECT_NEAR(state.GetWrappedTime(), 0.75f, 1e-5f);
+    EXPECT_EQ(fired, 1);
+}
+
+// Paused by a handler on the way back of a ping-pong, a state sped up again goes on to the event before it in the
+// clip, the way the clip runs on that leg.
+TEST_F(AnimationTest, APingPongPausedOnItsWayBackGoesOnToTheEventBeforeIt)
+{
+    const int pingPong = static_cast<int>(AnimationWrapMode::PingPong);
+    AnimationClip& clip = MakeClip("walk", 1.0f, pingPong);
+    clip.AddEvent(Event(0.3f, "A"));
+    clip.AddEvent(Event(0.6f, "B"));
+    AnimationState state;
+    state.Init("walk", &clip, 0.0, pingPong, false);
+    state.SetTime(1.2);
+    std::vector<std::string> fired;
+    s_OnEvent = [&](GameObject&, const AnimationEvent& event, AnimationState& sender) {
+        fired.push_back(event.functionName);
+        if (fired.size() == 1)
+            sender.SetSpeed(0.0f);
+    };
+
+    state.UpdateTime(0.4, *animation);
+    EXPECT_NEAR(state.GetWrappedTime(), 0.6f, 1e-6f);
+    state.SetSpeed(1.0f);
+    state.UpdateTime(0.8, *animation);
+
+    EXPECT_THAT(fired, ElementsAre("B", "A"));
+}
+
+TEST_F(AnimationTest, AQueuedCloneThatIsStoppedLeavesItsComponent)
+{
+    animation->AddClip(MakeClip("walk"));
+    animation->Play("walk", Animation::kStopSameLayer);
+    AnimationState* clone = animation->PlayQueued("walk", Animation::kPlayNow, Animation::kStopSameLayer);
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(animation->GetStateCount(), 2);
+    clone->Stop();
+    animation->UpdateAnimation(GetAnimationGlobalTime() + 0.1);
+    EXPECT_EQ(animation->GetStateCount(), 1);
 }
 
 TEST_F(AnimationTest, AFadeKeepsTheFasterPaceAndAnUnknownWrapModeIsReportedEachStep)
@@ -386,6 +661,7 @@ TEST_F(AnimationTest, AFadeKeepsTheFasterPaceAndAnUnknownWrapModeIsReportedEachS
     animation->UpdateAnimation(0.55);
     EXPECT_THAT(log.Errors(), ElementsAre("Unknown wrapMode", "Unknown wrapMode"));
     EXPECT_NEAR(b.GetTime(), 0.55, 1e-5);
+    EXPECT_NEAR(b.GetWrappedTime(), 0.55f, 1e-5f);
 }
 
 TEST_F(AnimationTest, AnEventHandlerThatMovesOrTurnsTheStatePlacesItThere)

@@ -11,6 +11,9 @@ namespace
 {
 struct Listener
 {
+    // Another callback: with the same user data it makes another listener.
+    static void Ignore(void*, Object*, ObjectEvent) {}
+
     static void Hear(void* userData, Object* sender, ObjectEvent event)
     {
         Listener& listener = *static_cast<Listener*>(userData);
@@ -55,10 +58,12 @@ TEST_F(EventManagerTest, TheNewestListenerHearsFirstAndRemovalTakesOutOneMatch)
     Add(m_A);
     BecomeVisible();
     Remove(m_C);
+    m_Object->RemoveListener(Listener::Ignore, &m_A);
     Remove(m_A);
+    m_Object->InvokeEventCallbacks(ObjectEvent::BecameInvisible);
     DestroySingleObject(m_Object);
 
-    EXPECT_THAT(m_Heard, ElementsAre("A0", "B0", "A0", "B2", "A2"));
+    EXPECT_THAT(m_Heard, ElementsAre("A0", "B0", "A0", "B1", "A1", "B2", "A2"));
 }
 
 TEST_F(EventManagerTest, AListenerMayChangeTheChainThatIsBeingCalled)

@@ -319,6 +319,12 @@ TEST_F(LevelLoadingThreadTest, AResourceLoadsWithItsDependenciesAndGoesWhenNothi
                                           "%d.\nTotal: ",
                                           loadedBefore - loadedAfter, loadedAfter)));
     EXPECT_GT(loadedBefore - loadedAfter, 0);
+    // Then the times of the whole run and of its four steps.
+    const char* const ms = "[0-9]+\\.[0-9]{6} ms";
+    EXPECT_THAT(printed,
+                ContainsRegex(Format("Total: %s \\(FindLiveObjects: %s CreateObjectMapping: %s MarkObjects: %s  "
+                                     "DeleteObjects: %s\\)\n\n$",
+                                     ms, ms, ms, ms, ms)));
     EXPECT_NE(GetResourceManager()->Load("menu/frame", any), nullptr);
 }
 

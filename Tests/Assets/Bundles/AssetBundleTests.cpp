@@ -1,6 +1,7 @@
 #include "Assets/Bundles/AssetBundleCreateRequest.h"
 #include "Assets/Bundles/AssetBundleLoading.h"
 #include "Assets/Loading/PreloadManager.h"
+#include "Assets/Resources/UnloadUnusedAssets.h"
 #include "Core/Text/Format.h"
 #include "Objects/Settings/BuildSettings.h"
 #include "Tests/Assets/Bundles/HandMadeBundle.h"
@@ -85,6 +86,24 @@ TEST_F(AssetBundleTest, TheBuildersBundleLoadsItsAssetsByNameAndType)
     UnloadAssetBundleFiles(*request->GetAssetBundle(), true);
     EXPECT_EQ(unloaded.Get(), nullptr);
     EXPECT_NE(CreateFromMemory(bytes)->GetAssetBundle(), nullptr);
+}
+
+// Unloading unused assets keeps an open bundle, but not the assets it merely lists.
+TEST_F(AssetBundleTest, UnloadingUnusedAssetsKeepsTheBundleAndFreesWhatOnlyItLists)
+{
+    const auto request = CreateFromMemory(m_Folder.Read("Bundles/Notes.bundle"));
+    ASSERT_NE(request->GetAssetBundle(), nullptr);
+    const InstanceID bundle = request->GetAssetBundle()->GetInstanceID();
+    Object* holder = request->GetAssetBundle()->LoadNamed("NOTE", Select<Holder>());
+    ASSERT_NE(holder, nullptr);
+    const InstanceID note = holder->GetInstanceID();
+
+    testing::internal::CaptureStdout();
+    UnloadUnusedAssets();
+    testing::internal::GetCapturedStdout();
+
+    EXPECT_NE(FindObjectInMemory(bundle), nullptr);
+    EXPECT_EQ(FindObjectInMemory(note), nullptr);
 }
 
 // A bundle is refused when a class it was built with stores its fields otherwise in this build; a class this build

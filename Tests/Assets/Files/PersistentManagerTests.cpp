@@ -1,3 +1,4 @@
+#include "Assets/Resources/UnloadUnusedAssets.h"
 #include "Objects/LoadedObjectLists.h"
 #include "Tests/Assets/Files/HandMadeFile.h"
 #include "Tests/Support/LogCapture.h"
@@ -57,6 +58,20 @@ TEST_F(PersistentManagerTest, ReferencesLoadOnDemandAcrossFiles)
     EXPECT_EQ(two, Load("SHARED", 2));
     EXPECT_EQ(two->m_Next.GetInstanceID(), kNoInstanceID) << "its file has no third external";
     EXPECT_EQ(Load("Shared", 3)->m_Next.GetInstanceID(), kNoInstanceID) << "path ID 0 is no object";
+}
+
+// Unloading unused assets frees what nothing refers to, and then closes the file that no longer holds any of it.
+TEST_F(PersistentManagerTest, UnloadingUnusedAssetsClosesTheFileItEmpties)
+{
+    const InstanceID three = Load("Shared", 3)->GetInstanceID();
+    EXPECT_TRUE(GetPersistentManager().IsFileOpen("Shared"));
+
+    testing::internal::CaptureStdout();
+    UnloadUnusedAssets();
+    testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(FindObjectInMemory(three), nullptr);
+    EXPECT_FALSE(GetPersistentManager().IsFileOpen("Shared"));
 }
 
 TEST_F(PersistentManagerTest, ADestroyedAssetStaysGoneAndAnUnloadedOneComesBack)

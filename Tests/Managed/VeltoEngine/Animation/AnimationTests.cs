@@ -297,6 +297,79 @@ public class AnimationTests
         }
     }
 
+    // With "right" on a layer of its own, each way of starting it stops "left" only when it stops every layer, and a
+    // queue that plays now does not wait for "left" to end. Back on the layer of "left", it stops it as any play does.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator PlayAndQueueModesReachTheComponent()
+    {
+        var starts = new Action<Animation>[] {
+            a => a.Play("right", PlayMode.StopAll),
+            a => a.CrossFade("right", 0, PlayMode.StopAll),
+            a => a.PlayQueued("right", QueueMode.PlayNow, PlayMode.StopAll),
+            a => a.CrossFadeQueued("right", 0, QueueMode.PlayNow, PlayMode.StopAll),
+            a => { a["right"].layer = 0; a.Play("right"); },
+        };
+        var movers = new Animation[starts.Length];
+        for (int i = 0; i < starts.Length; ++i)
+        {
+            movers[i] = MakeSwitcher();
+            movers[i]["right"].layer = 1;
+        }
+        yield return null;
+        for (int i = 0; i < starts.Length; ++i)
+            starts[i](movers[i]);
+        yield return null;
+        yield return null;
+
+        for (int i = 0; i < starts.Length; ++i)
+        {
+            Assert.IsFalse(movers[i].IsPlaying("left"), "start " + i);
+            Assert.IsTrue(movers[i].isPlaying, "start " + i);
+            Object.DestroyImmediate(movers[i].gameObject);
+        }
+    }
+
+    // A state's speed and time read back as set; a loop frame lengthens a frame range; a clip goes by its name; the
+    // default clip plays in the mode given, and playing it answers whether there is one.
+    [Test]
+    public void SpeedReadsBackAClipGoesByNameAndTheDefaultClipPlaysInTheModeGiven()
+    {
+        Animation animation = MakeSwitcher();
+        try
+        {
+            animation["left"].speed = 2;
+            Assert.AreEqual(2f, animation["left"].speed);
+            // The time reads back unwrapped.
+            animation.wrapMode = WrapMode.Loop;
+            animation["left"].time = 1.5f;
+            Assert.AreEqual(1.5f, animation["left"].time);
+            // A frame range with a loop frame lasts a frame longer than without.
+            AnimationClip source = animation.GetClip("left");
+            animation.AddClip(source, "plain", 0, 30, false);
+            animation.AddClip(source, "looped", 0, 30, true);
+            Assert.Greater(animation["looped"].length, animation["plain"].length);
+            animation["right"].layer = 1;
+            Assert.IsFalse(animation.Play(PlayMode.StopAll), "no default clip");
+            Assert.IsTrue(animation.IsPlaying("left"));
+            animation.clip = animation.GetClip("right");
+            Assert.IsTrue(animation.Play(PlayMode.StopAll));
+            Assert.IsFalse(animation.IsPlaying("left"));
+            Assert.IsTrue(animation.IsPlaying("right"));
+
+            animation.RemoveClip("plain");
+            animation.RemoveClip("looped");
+            animation.RemoveClip("left");
+            Assert.AreEqual(1, animation.GetClipCount());
+            Assert.IsNull(animation["left"]);
+            animation.RemoveClip(animation.GetClip("right"));
+            Assert.AreEqual(0, animation.GetClipCount());
+        }
+        finally
+        {
+            Object.DestroyImmediate(animation.gameObject);
+        }
+    }
+
     [Test]
     public void StatesAreCountedAndAQueuedCopyIsNamedAfterItsSource()
     {
@@ -313,7 +386,8 @@ public class AnimationTests
             count++;
         Assert.AreEqual(2, count);
         IEnumerator states = animation.GetEnumerator();
-        Assert.Throws<VeltoException>(() => { object before = states.Current; });
+        Assert.AreEqual("Animation State out of bounds!",
+                        Assert.Throws<VeltoException>(() => { object before = states.Current; }).Message);
         while (states.MoveNext())
         {
         }
@@ -334,6 +408,8 @@ public class AnimationTests
         animation.animateOnlyIfVisible = false;
         Assert.AreEqual(AnimationCullingType.AlwaysAnimate, animation.cullingType);
         Assert.IsFalse(animation.animateOnlyIfVisible);
+        animation.cullingType = AnimationCullingType.BasedOnClipBounds;
+        Assert.AreEqual(AnimationCullingType.BasedOnClipBounds, animation.cullingType);
         Object.DestroyImmediate(mover);
     }
 
@@ -376,6 +452,7 @@ public class AnimationTests
 
         Assert.IsFalse(state);
         Assert.Throws<NullReferenceException>(() => { float time = state.time; });
+        Assert.Throws<NullReferenceException>(() => animation.Play("move"));
     }
 
     [Test]
