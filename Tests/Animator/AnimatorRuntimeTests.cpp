@@ -76,6 +76,40 @@ std::vector<BlendNodeDesc> Blend2D(std::uint32_t type, const std::vector<float2>
     return nodes;
 }
 
+// Hands out blocks of one arena, as the engine's allocators do (records refer to each other by 32-bit offsets, which
+// blocks from all over the heap can outrun), keeps those not yet given back, and refuses every request from the
+// `failAt`th on. Its blocks hold `fill` until they are written.
+class TrackingAllocator final : public memory::Allocator
+{
+public:
+    explicit TrackingAllocator(int failAt = 1 << 30, std::byte fill = std::byte{0})
+        : m_Arena(1 << 20, fill), m_FailAt(failAt)
+    {
+    }
+    void* Allocate(std::size_t size, std::size_t alignment) override
+    {
+        if (made >= m_FailAt)
+            return nullptr;
+        std::size_t at = (m_Used + alignment - 1) / alignment * alignment;
+        if (at + size > m_Arena.size())
+            return nullptr;
+        ++made;
+        m_Used = at + std::max<std::size_t>(size, 1);
+        void* pointer = m_Arena.data() + at;
+        live.insert(pointer);
+        return pointer;
+    }
+    void Deallocate(void* pointer) override { live.erase(pointer); }
+
+    std::set<void*> live;
+    int made = 0;
+
+private:
+    std::vector<std::byte> m_Arena;
+    std::size_t m_Used = 0;
+    int m_FailAt;
+};
+
 struct TreeRun
 {
     memory::ChainedAllocator allocator{1 << 16};
@@ -110,6 +144,16 @@ struct TreeRun
         std::vector<float> weights(std::max<std::size_t>(clips, tree->m_NodeCount - 1), 0.0f);
         for (std::uint32_t i = 0; i < count; ++i)
             weights[static_cast<std::size_t>(output->m_Leaves[i].m_ID)] = output->m_Leaves[i].m_Weight;
+        return weights;
+    }
+
+    // The weights the root gives its children, as the node computes them, before the walk leaves out those of no
+    // weight.
+    std::vector<float> ChildWeights(float x, float y)
+    {
+        const BlendTreeNodeConstant& root = *tree->m_NodeArray[0];
+        std::vector<float> weights(root.m_ChildCount, -1.0f);
+        ComputeChildWeights(root, *workspace, weights.data(), x, y);
         return weights;
     }
 };
@@ -174,13 +218,14 @@ TEST(AnimatorRuntime, ValueNamesAreTheCommonCrcThatScriptsHashWith)
 }
 
 // A constant kept beside its own entries, so that its offset reaches them.
+template <std::size_t N>
 struct NamedValues
 {
     ValueArrayConstant constant;
-    std::array<ValueConstant, 3> entries;
+    std::array<ValueConstant, N> entries;
 
     NamedValues(const NamedValues&) = delete;
-    explicit NamedValues(const std::array<ValueConstant, 3>& list) : entries(list)
+    explicit NamedValues(const std::array<ValueConstant, N>& list) : entries(list)
     {
         constant.m_Count = static_cast<std::uint32_t>(entries.size());
         constant.m_ValueArray.Set(entries.data());
@@ -192,9 +237,9 @@ TEST(AnimatorRuntime, ValueArraysCopyBlendAndMoveTowardsEachOtherByTheirIds)
 {
     memory::ChainedAllocator allocator(1 << 12);
     // The layer has floats A and B and an int C; the clip lists B, then C as a float, then A.
-    const NamedValues layer(
+    const NamedValues<3> layer(
         {{{Crc32("A"), 0, kFloatType, 0}, {Crc32("B"), 0, kFloatType, 1}, {Crc32("C"), 0, kIntType, 0}}});
-    const NamedValues clip(
+    const NamedValues<3> clip(
         {{{Crc32("B"), 0, kFloatType, 0}, {Crc32("C"), 0, kFloatType, 1}, {Crc32("A"), 0, kFloatType, 2}}});
     ValueArray* clipValues = CreateValueArray(&clip.constant, allocator);
     ValueArray* values = CreateValueArray(&layer.constant, allocator);
@@ -258,60 +303,126 @@ TEST(AnimatorRuntime, ValueArraysCopyBlendAndMoveTowardsEachOtherByTheirIds)
     }
 }
 
-// A value array has one zeroed slot for each value of a kind it stores; copies take the part both arrays have, a bool
-// by its lowest bit; an id that a constant lists twice is found at its first place; adding weighs by both weights.
+// A value array has one zeroed slot for each value of a kind it stores, whatever its memory held before, and gives
+// every block back; copies take the part both arrays have, a bool by its lowest bit; an id that a constant lists twice
+// is found at its first place, and an id it lacks nowhere; adding weighs by both weights.
 TEST(AnimatorRuntime, ValueArraysAreShapedByTheirConstantAndCopyWhatBothHave)
 {
-    struct Shape
+    // Floats F (twice, the second at a slot of its own) and G; a value of code 2, which has no storage.
+    const NamedValues<11> shape({{{Crc32("V"), 0, kVectorType, 0},
+                                  {Crc32("W"), 0, kVectorType, 1},
+                                  {Crc32("F"), 0, kFloatType, 0},
+                                  {Crc32("F"), 0, kFloatType, 1},
+                                  {Crc32("None"), 0, 2, 0},
+                                  {Crc32("I"), 0, kIntType, 0},
+                                  {Crc32("J"), 0, kIntType, 1},
+                                  {Crc32("B"), 0, kBoolType, 0},
+                                  {Crc32("C"), 0, kBoolType, 1},
+                                  {Crc32("D"), 0, kBoolType, 2},
+                                  {Crc32("G"), 0, kFloatType, 2}}});
+    TrackingAllocator dirty(1 << 30, std::byte{0xA5});
+    ValueArray* fresh = CreateValueArray(&shape.constant, dirty);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ((std::array{fresh->m_VectorCount, fresh->m_FloatCount, fresh->m_IntCount, fresh->m_BoolCount}),
+              (std::array{2u, 3u, 2u, 3u}));
+    for (std::uint32_t i = 0; i < 2; ++i)
     {
-        ValueArrayConstant constant;
-        std::array<ValueConstant, 8> entries = {{{Crc32("V"), 0, kVectorType, 0},
-                                                 {Crc32("W"), 0, kVectorType, 1},
-                                                 {Crc32("F"), 0, kFloatType, 0},
-                                                 {Crc32("F"), 0, kFloatType, 1},
-                                                 {Crc32("None"), 0, 2, 0},
-                                                 {Crc32("I"), 0, kIntType, 0},
-                                                 {Crc32("B"), 0, kBoolType, 0},
-                                                 {Crc32("C"), 0, kBoolType, 1}}};
-        Shape()
-        {
-            constant.m_Count = static_cast<std::uint32_t>(entries.size());
-            constant.m_ValueArray.Set(entries.data());
-        }
-    };
-    const Shape shape;
-    memory::ChainedAllocator allocator(1 << 12);
-    ValueArray* values = CreateValueArray(&shape.constant, allocator);
-    ASSERT_NE(values, nullptr);
-    EXPECT_EQ((std::array{values->m_VectorCount, values->m_FloatCount, values->m_IntCount, values->m_BoolCount}),
-              (std::array{2u, 2u, 1u, 2u}));
-    EXPECT_EQ(values->m_VectorValues[0].x + values->m_VectorValues[0].w + values->m_FloatValues[1], 0.0f);
+        EXPECT_EQ(fresh->m_IntValues[i], 0) << i;
+        EXPECT_EQ(fresh->m_VectorValues[i].x + fresh->m_VectorValues[i].y + fresh->m_VectorValues[i].z +
+                      fresh->m_VectorValues[i].w,
+                  0.0f)
+            << i;
+    }
+    for (std::uint32_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(fresh->m_FloatValues[i], 0.0f) << i;
+        EXPECT_EQ(reinterpret_cast<const std::uint8_t*>(fresh->m_BoolValues.Get())[i], 0) << i;
+    }
+    DestroyValueArray(fresh, dirty);
+    DestroyValueArray(nullptr, dirty);
+    EXPECT_TRUE(dirty.live.empty());
     EXPECT_EQ(FindValueIndex(&shape.constant, Crc32("F")), 2);
+    EXPECT_EQ(FindValueIndex(&shape.constant, Crc32("G")), 10);
+    EXPECT_EQ(FindValueIndex(&shape.constant, Crc32("Missing")), -1);
     EXPECT_EQ(FindValueIndex(nullptr, Crc32("F")), -1);
 
-    // A source with one float: the destination's second keeps its value. Bool bytes 2 and 3 read as false and true.
-    const NamedValues smaller(
-        {{{Crc32("F"), 0, kFloatType, 0}, {Crc32("B"), 0, kBoolType, 0}, {Crc32("C"), 0, kBoolType, 1}}});
+    // A source with one value of each kind but two bools: the destination's others keep theirs. Bool bytes 2 and 3
+    // read as false and true.
+    memory::ChainedAllocator allocator(1 << 12);
+    ValueArray* values = CreateValueArray(&shape.constant, allocator);
+    const NamedValues<6> smaller({{{Crc32("F"), 0, kFloatType, 0},
+                                   {Crc32("I"), 0, kIntType, 0},
+                                   {Crc32("V"), 0, kVectorType, 0},
+                                   {Crc32("B"), 0, kBoolType, 0},
+                                   {Crc32("C"), 0, kBoolType, 1},
+                                   {Crc32("None"), 0, 2, 0}}});
     ValueArray* source = CreateValueArray(&smaller.constant, allocator);
-    ASSERT_NE(source, nullptr);
-    source->m_FloatValues[0] = 3.0f;
-    reinterpret_cast<std::uint8_t*>(source->m_BoolValues.Get())[0] = 2;
-    reinterpret_cast<std::uint8_t*>(source->m_BoolValues.Get())[1] = 3;
-    values->m_FloatValues[1] = 9.0f;
-    values->m_BoolValues[0] = true;
+    ASSERT_TRUE(values != nullptr && source != nullptr);
+    const auto fill = [&] {
+        source->m_FloatValues[0] = 3.0f;
+        source->m_IntValues[0] = 7;
+        source->m_VectorValues[0] = {5.0f, 6.0f, 7.0f, 8.0f};
+        reinterpret_cast<std::uint8_t*>(source->m_BoolValues.Get())[0] = 2;
+        reinterpret_cast<std::uint8_t*>(source->m_BoolValues.Get())[1] = 3;
+        for (std::uint32_t i = 0; i < 3; ++i)
+        {
+            values->m_FloatValues[i] = 9.0f;
+            values->m_BoolValues[i] = i != 1;
+        }
+        values->m_IntValues[0] = values->m_IntValues[1] = 4;
+        values->m_VectorValues[0] = values->m_VectorValues[1] = float4::Splat(1.0f);
+    };
+    const auto expectCopied = [&](const char* how) {
+        SCOPED_TRACE(how);
+        EXPECT_EQ(values->m_FloatValues[0], 3.0f);
+        EXPECT_EQ(values->m_FloatValues[1], 9.0f);
+        EXPECT_EQ(values->m_IntValues[0], 7);
+        EXPECT_EQ(values->m_IntValues[1], 4);
+        EXPECT_EQ(values->m_VectorValues[0].y, 6.0f);
+        EXPECT_EQ(values->m_VectorValues[0].w, 8.0f);
+        EXPECT_EQ(values->m_VectorValues[1].x, 1.0f);
+        EXPECT_EQ(reinterpret_cast<const std::uint8_t*>(values->m_BoolValues.Get())[0], 0);
+        EXPECT_EQ(reinterpret_cast<const std::uint8_t*>(values->m_BoolValues.Get())[1], 1);
+        EXPECT_TRUE(values->m_BoolValues[2]);
+    };
+    fill();
     ValueArrayCopy(*source, *values);
-    EXPECT_EQ(values->m_FloatValues[0], 3.0f);
-    EXPECT_EQ(values->m_FloatValues[1], 9.0f);
-    EXPECT_FALSE(values->m_BoolValues[0]);
-    EXPECT_TRUE(values->m_BoolValues[1]);
+    expectCopied("kind by kind");
+    // By id every kind goes to its own place; the value of code 2 copies nothing but counts as copied.
+    fill();
+    float copied[11];
+    std::fill_n(copied, 11, -1.0f);
+    ValueArrayCopyById(smaller.constant, *source, nullptr, 6, shape.constant, *values, copied);
+    expectCopied("by id");
+    EXPECT_EQ(std::vector<float>(copied, copied + 11), (std::vector<float>{1, 0, 1, 0, 1, 1, 0, 1, 1, 0, 0}));
+    // Only the listed source entries, and no mask to mark.
+    fill();
+    const std::int32_t onlyTheInt[] = {1};
+    ValueArrayCopyById(smaller.constant, *source, onlyTheInt, 1, shape.constant, *values, nullptr);
+    EXPECT_EQ(values->m_IntValues[0], 7);
+    EXPECT_EQ(values->m_FloatValues[0], 9.0f);
 
-    // Adding, by the weight times each entry's own, and not where the mask is clear.
-    const float entryWeights[] = {0.5f, 1.0f, 1.0f};
-    ValueArrayAdd(smaller.constant, *values, *source, 0.5f, entryWeights, nullptr);
+    // Adding, by the weight times each entry's own (an entry's by its place in the constant, not its slot), and
+    // not where the mask is clear.
+    values->m_FloatValues[0] = 3.0f;
+    float entryWeights[11];
+    std::fill_n(entryWeights, 11, 1.0f);
+    entryWeights[2] = 0.5f;
+    entryWeights[3] = entryWeights[10] = 0.0f;
+    ValueArrayAdd(shape.constant, *values, *values, 0.5f, entryWeights, nullptr);
     EXPECT_FLOAT_EQ(values->m_FloatValues[0], 3.0f + 3.0f * 0.25f);
-    const bool notF[] = {false, true, true};
+    EXPECT_FLOAT_EQ(values->m_FloatValues[1], 9.0f);
+    const bool notF[] = {false, true, true, true, true, true};
     ValueArrayAdd(smaller.constant, *values, *source, 1.0f, nullptr, notF);
     EXPECT_FLOAT_EQ(values->m_FloatValues[0], 3.75f);
+    ValueArrayAdd(smaller.constant, *values, *source, 0.5f, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(values->m_FloatValues[0], 3.75f + 1.5f);
+    // Moving towards another array weighs each entry by its place in the same way.
+    ValueArray* zeros = CreateValueArray(&shape.constant, allocator);
+    ASSERT_NE(zeros, nullptr);
+    ValueArrayLerp(shape.constant, *values, *zeros, 1.0f, entryWeights, nullptr);
+    EXPECT_FLOAT_EQ(values->m_FloatValues[0], (3.75f + 1.5f) * 0.5f);
+    EXPECT_FLOAT_EQ(values->m_FloatValues[1], 9.0f);
 }
 
 TEST(AnimatorRuntime, OneDimensionalWeightsShareBetweenNeighboursAndStayFiniteOnEqualThresholds)
@@ -355,6 +466,10 @@ TEST(AnimatorRuntime, TwoDimensionalWeightsAtTheOriginAndOnAChild)
     // Between the children the freeform weights are scaled to add up to one.
     for (const float w : planar.Weights(0.5f, 0.5f))
         EXPECT_NEAR(w, 0.25f, 1e-5f);
+    // Beyond a child, the children whose bands the input has crossed get nothing.
+    const std::vector<float> beyond = planar.Weights(2.0f, 0.0f);
+    EXPECT_NEAR(beyond[1], 1.0f, 1e-5f);
+    EXPECT_NEAR(beyond[0] + beyond[2] + beyond[3], 0.0f, 1e-5f);
 
     TreeRun directional(Blend2D(kBlendFreeformDirectional2D, {{0, 0}, {1, 0}, {0, 1}, {-1, 0}, {0, -1}}));
     const std::vector<float> onDirection = directional.Weights(0.0f, 1.0f);
@@ -404,6 +519,35 @@ TEST(AnimatorRuntime, FreeformDirectionalWeightsRunAlongTheRadiusAndShareBetween
     EXPECT_NEAR(between[1], between[2], 1e-6f);
     EXPECT_NEAR(between[0], 0.279211f, 1e-4f);
     EXPECT_EQ(between[3] + between[4], 0.0f);
+
+    // Off the axes, on rings of two radii, and where a child's only band is the one of its angle to the input.
+    struct Layout
+    {
+        std::vector<float2> positions;
+        float2 input;
+        std::vector<float> weights;
+    };
+    const Layout layouts[] = {
+        {{{0, 0}, {1, 0}, {0, 1}, {-1, 0}, {0, -1}}, {0.5f, -0.25f}, {0.362496525f, 0.409604549f, 0, 0, 0.22789897f}},
+        {{{1, 0}, {0, 2}, {-1, 0}, {0, -2}}, {0.0f, 0.0f}, {0.25f, 0.25f, 0.25f, 0.25f}},
+        {{{0, 0}, {1, 0}, {0, 1}}, {0.173648f, -0.984808f}, {0.370999783f, 0.629000247f, 0}},
+    };
+    for (const Layout& layout : layouts)
+    {
+        std::vector<BlendNodeDesc> tree(1, nodes[0]);
+        tree[0].positions = layout.positions;
+        tree[0].children.clear();
+        for (std::size_t i = 0; i < layout.positions.size(); ++i)
+        {
+            tree[0].children.push_back(static_cast<std::uint32_t>(i + 1));
+            tree.push_back(BlendNodeDesc{.clip = static_cast<std::int32_t>(i)});
+        }
+        TreeRun ring(tree);
+        const std::vector<float> weights = ring.ChildWeights(layout.input.x, layout.input.y);
+        for (std::size_t i = 0; i < layout.weights.size(); ++i)
+            EXPECT_NEAR(weights[i], layout.weights[i], 1e-6f)
+                << layout.input.x << "," << layout.input.y << " child " << i;
+    }
 }
 
 TEST(AnimatorRuntime, ATreeCountsTheLeavesThatCanPlayAtOnceAndLeavesKeepTheirMirror)
@@ -434,6 +578,20 @@ TEST(AnimatorRuntime, ATreeCountsTheLeavesThatCanPlayAtOnceAndLeavesKeepTheirMir
 
 TEST(AnimatorRuntime, LeavesWithoutWeightAreLeftOutAndATreeWithoutOutputLastsOneSecond)
 {
+    // A tree of no node plays nothing; an output holds as many empty leaves as asked for.
+    memory::ChainedAllocator allocator(1 << 12);
+    const BlendTreeConstant empty{};
+    EXPECT_EQ(CountActiveLeaves(empty), 0u);
+    BlendTreeOutput* emptyOutput = NewBlendTreeOutput(3, allocator);
+    ASSERT_NE(emptyOutput, nullptr);
+    ASSERT_EQ(emptyOutput->m_MaxLeafCount, 3u);
+    EXPECT_EQ(emptyOutput->m_Leaves[2].m_Weight, 0.0f);
+    BlendTreeWorkspace* emptyWorkspace = NewBlendTreeWorkspace(0, allocator);
+    const BlendTreeValues noValues{};
+    EXPECT_EQ(EvaluateBlendTree(empty, noValues, *emptyOutput, *emptyWorkspace), 0u);
+    EXPECT_EQ(emptyOutput->m_Leaves[2].m_ID, -1);
+    EXPECT_EQ(emptyOutput->m_Duration, 1.0f);
+
     // A second child at the origin of a simple directional node gives every child the weight 0.
     std::vector<BlendNodeDesc> nodes(3);
     nodes[0] = {.type = kBlendSimpleDirectional2D,
@@ -473,6 +631,8 @@ TEST(AnimatorRuntime, SimpleDirectionalWeightsSolveForTheNeighboursOnEachSideAnd
         {{{0, 0}, {1, 0}, {0, 1}}, {-0.25f, -0.25f}, {1, 0, 0}},
         // Without a centre child what the neighbours leave is shared by all.
         {{{2, 0}, {0, 2}, {-2, 0}, {0, -2}}, {0.5f, 0.5f}, {0.375f, 0.375f, 0.125f, 0.125f}},
+        // A neighbour more than a quarter turn away still takes its share.
+        {{{0, 0}, {1, 2}, {-2, -1}}, {0.0f, 0.5f}, {0.5f, 1.0f / 3.0f, 1.0f / 6.0f}},
         // At the origin the centre child, wherever it is in the list, takes it all; a lone child always does.
         {{{2, 0}, {0, 0}, {0, 2}}, {0.0f, 0.0f}, {0, 1, 0}},
         {{{0, 2}}, {0.5f, -0.5f}, {1}},
@@ -488,9 +648,14 @@ TEST(AnimatorRuntime, SimpleDirectionalWeightsSolveForTheNeighboursOnEachSideAnd
         }
         TreeRun run(tree);
         const std::vector<float> weights = run.Weights(c.input.x, c.input.y);
+        // Neighbours that the centre outweighs get no weight, rather than a negative one.
+        const std::vector<float> own = run.ChildWeights(c.input.x, c.input.y);
         ASSERT_EQ(weights.size(), c.weights.size());
         for (std::size_t i = 0; i < weights.size(); ++i)
+        {
             EXPECT_NEAR(weights[i], c.weights[i], 1e-5f) << c.input.x << "," << c.input.y << " child " << i;
+            EXPECT_NEAR(own[i], c.weights[i], 1e-5f) << c.input.x << "," << c.input.y << " child " << i;
+        }
     }
 }
 
@@ -1424,37 +1589,6 @@ TEST(AvatarStepsTest, TheAvatarRootMovesByTheDeltaOrFollowsTheRootNodeOrItsDefau
 
 namespace
 {
-// Hands out blocks of one arena, as the engine's allocators do (records refer to each other by 32-bit offsets, which
-// blocks from all over the heap can outrun), keeps those not yet given back, and refuses every request from the
-// `failAt`th on.
-class TrackingAllocator final : public memory::Allocator
-{
-public:
-    explicit TrackingAllocator(int failAt = 1 << 30) : m_Arena(1 << 20), m_FailAt(failAt) {}
-    void* Allocate(std::size_t size, std::size_t alignment) override
-    {
-        if (made >= m_FailAt)
-            return nullptr;
-        std::size_t at = (m_Used + alignment - 1) / alignment * alignment;
-        if (at + size > m_Arena.size())
-            return nullptr;
-        ++made;
-        m_Used = at + std::max<std::size_t>(size, 1);
-        void* pointer = m_Arena.data() + at;
-        live.insert(pointer);
-        return pointer;
-    }
-    void Deallocate(void* pointer) override { live.erase(pointer); }
-
-    std::set<void*> live;
-    int made = 0;
-
-private:
-    std::vector<std::byte> m_Arena;
-    std::size_t m_Used = 0;
-    int m_FailAt;
-};
-
 // Three states, the third the default and the only one with a motion in motion set 1; two transitions of two and
 // one conditions, and an any-state transition of three.
 ControllerDesc ThreeStates()

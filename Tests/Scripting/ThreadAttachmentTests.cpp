@@ -66,6 +66,12 @@ TEST(ThreadAttachmentTests, NestedAttachmentsShareOneUntilTheLastDetach)
     });
 
     EXPECT_EQ(known, std::vector<bool>({true, true, true, true, true, true, true, true, true, false}));
+
+    // The main thread is known from start-up: a scoped attachment there leaves it known.
+    {
+        const ScopedThreadAttach onMain(mono_get_root_domain());
+    }
+    EXPECT_TRUE(IsKnownToTheRuntime());
 }
 
 TEST(ThreadAttachmentTests, AFifthThreadWaitsForAFreePlace)
@@ -88,7 +94,7 @@ TEST(ThreadAttachmentTests, AFifthThreadWaitsForAFreePlace)
         LogCapture log;
         const bool isAttached = AttachCurrentThreadToScripting(mono_get_root_domain()) != nullptr;
         EXPECT_FALSE(CheckThreadIsAttached());
-        EXPECT_THAT(log.Messages(), Contains("Thread is not attached to scripting runtime"));
+        EXPECT_THAT(log.Errors(), Contains("Thread is not attached to scripting runtime"));
         return isAttached;
     });
     released.arrive_and_wait();

@@ -373,6 +373,47 @@ public class WindowTests
         }
     }
 
+    // A laid-out window calls its function with its own ID and lays its contents out inside the padding of the skin's
+    // window style.
+    [PlayTest(MaxFrames = 6)]
+    public IEnumerator ALaidOutWindowPlacesItsContentsInsideTheSkinsWindowPadding()
+    {
+        Rect window = new Rect(200, 300, 100, 100);
+        Rect placed = new Rect();
+        int calledWith = -1;
+        GUISkin skin = null;
+        GUIStyle plain = new GUIStyle();
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            if (skin == null)
+            {
+                skin = new GUISkin();
+                skin.window.padding.left = 7;
+                skin.window.padding.top = 21;
+            }
+            GUI.skin = skin;
+            window = GUILayout.Window(8, window, id =>
+            {
+                calledWith = id;
+                Rect r = GUILayoutUtility.GetRect(GUIContent.none, plain, GUILayout.Width(50), GUILayout.Height(20));
+                if (GuiScript.repainting)
+                    placed = r;
+            }, "Padded");
+        });
+        try
+        {
+            yield return null;
+            yield return null;
+            yield return null;
+            Assert.AreEqual(8, calledWith);
+            Assert.AreEqual(new Rect(7, 21, 50, 20), placed);
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
     // Every form of the window and of the modal window, by picture, content or text with a style, calls its
     // function with its ID and hands it a press on its own rectangle: the windows side by side, then each modal form
     // alone.
