@@ -36,10 +36,14 @@ public class WidgetTests
 
     // Halves of the content size, with padding left, top, right, bottom of zero.
     [TestCase(UIWidget.PivotPoint.PinTopLeft, 0f, 0f)]
+    [TestCase(UIWidget.PivotPoint.PinTop, -0.5f, 0f)]
+    [TestCase(UIWidget.PivotPoint.PinTopRight, -1f, 0f)]
+    [TestCase(UIWidget.PivotPoint.PinLeft, 0f, 0.5f)]
     [TestCase(UIWidget.PivotPoint.PinCenter, -0.5f, 0.5f)]
-    [TestCase(UIWidget.PivotPoint.PinBottomRight, -1f, 1f)]
     [TestCase(UIWidget.PivotPoint.PinRight, -1f, 0.5f)]
+    [TestCase(UIWidget.PivotPoint.PinBottomLeft, 0f, 1f)]
     [TestCase(UIWidget.PivotPoint.PinBottom, -0.5f, 1f)]
+    [TestCase(UIWidget.PivotPoint.PinBottomRight, -1f, 1f)]
     public void ThePivotShiftsTheUnitBox(UIWidget.PivotPoint pivot, float x, float y)
     {
         TestQuad quad = MakeQuad(Vector3.zero, Vector3.one);
@@ -49,20 +53,56 @@ public class WidgetTests
 
     // The scale rounds to whole units; an odd size centred on its origin gets a half pixel on that axis, which puts
     // its edges on whole pixels; an even size, an edge pivot or a negative odd size (the signed remainder) does not.
-    [TestCase(UIWidget.PivotPoint.PinCenter, 25.2f, 23.8f, 10.5f, 8f)]
-    [TestCase(UIWidget.PivotPoint.PinCenter, 24f, 25f, 10f, 7.5f)]
-    [TestCase(UIWidget.PivotPoint.PinTop, 25f, 25f, 10.5f, 8f)]
-    [TestCase(UIWidget.PivotPoint.PinLeft, 25f, 25f, 10f, 7.5f)]
-    [TestCase(UIWidget.PivotPoint.PinTopLeft, 25f, 25f, 10f, 8f)]
-    [TestCase(UIWidget.PivotPoint.PinCenter, -25f, 24f, 10f, 8f)]
-    public void SnappingPutsTheEdgesOnWholePixels(UIWidget.PivotPoint pivot, float width, float height, float x, float y)
+    // From (10.3, 7.6), or from (10.7, 7.2) where the half pixel lies below x and above y.
+    [TestCase(UIWidget.PivotPoint.PinCenter, 25.2f, 23.8f, 10.5f, 8f, 10.3f, 7.6f)]
+    [TestCase(UIWidget.PivotPoint.PinCenter, 24f, 25f, 10f, 7.5f, 10.3f, 7.6f)]
+    [TestCase(UIWidget.PivotPoint.PinTop, 25f, 25f, 10.5f, 8f, 10.3f, 7.6f)]
+    [TestCase(UIWidget.PivotPoint.PinBottom, 25f, 25f, 10.5f, 8f, 10.3f, 7.6f)]
+    [TestCase(UIWidget.PivotPoint.PinLeft, 25f, 25f, 10f, 7.5f, 10.3f, 7.6f)]
+    [TestCase(UIWidget.PivotPoint.PinRight, 25f, 25f, 10f, 7.5f, 10.3f, 7.6f)]
+    [TestCase(UIWidget.PivotPoint.PinTopLeft, 25f, 25f, 10f, 8f, 10.3f, 7.6f)]
+    [TestCase(UIWidget.PivotPoint.PinCenter, -25f, 24f, 10f, 8f, 10.3f, 7.6f)]
+    [TestCase(UIWidget.PivotPoint.PinCenter, 25f, 25f, 10.5f, 7.5f, 10.7f, 7.2f)]
+    public void SnappingPutsTheEdgesOnWholePixels(UIWidget.PivotPoint pivot, float width, float height, float x, float y,
+                                                  float fromX, float fromY)
     {
         TestQuad quad = MakeQuad(Vector3.zero, new Vector3(width, height, 1));
         quad.pivot = pivot;
-        quad.transform.localPosition = new Vector3(10.3f, 7.6f, 0.4f);
+        quad.transform.localPosition = new Vector3(fromX, fromY, 0.4f);
         quad.SnapToPixels();
         Assert.AreEqual(new Vector3(Mathf.Round(width), Mathf.Round(height), 1), quad.transform.localScale);
         Assert.AreEqual(new Vector3(x, y, 0), quad.transform.localPosition);
+    }
+
+    // A widget is drawn above an effective alpha of 0.001, not at it; setting the alpha keeps the colour.
+    [Test]
+    public void AWidgetIsDrawnAboveTheAlphaThreshold()
+    {
+        TestQuad quad = MakeQuad(Vector3.zero, Vector3.one);
+        quad.color = new Color(0.2f, 0.4f, 0.6f, 1f);
+        quad.alpha = 0.00101f;
+        Assert.AreEqual(new Color(0.2f, 0.4f, 0.6f, 0.00101f), quad.color);
+        Assert.IsTrue(quad.isDrawn, "just above");
+        quad.alpha = 0.001f;
+        Assert.IsFalse(quad.isDrawn, "at the threshold");
+        quad.alpha = 0.00099f;
+        Assert.IsFalse(quad.isDrawn, "below it");
+    }
+
+    // Setting the pivot it has moves nothing; a widget enabled again reads its panel's alpha before its next frame.
+    [Test]
+    public void TheSamePivotMovesNothingAndAnEnabledWidgetFindsItsPanelsAlpha()
+    {
+        TestQuad quad = MakeQuad(new Vector3(0.3f, 0.6f, 0), new Vector3(40, 20, 1));
+        quad.pivot = UIWidget.PivotPoint.PinCenter;
+        Assert.AreEqual(new Vector3(0.3f, 0.6f, 0), quad.transform.localPosition);
+
+        UIPanelClip panel = quad.panel;
+        panel.alpha = 0.5f;
+        quad.enabled = false;
+        quad.enabled = true;
+        Assert.AreEqual(0.5f, quad.effectiveAlpha);
+        Assert.AreSame(panel, quad.panel);
     }
 
     [Test]
