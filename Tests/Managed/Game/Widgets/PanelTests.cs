@@ -189,6 +189,43 @@ public class PanelTests
         }
     }
 
+    // A widget disabled, destroyed or given another material leaves its batch at once; one that derives its material
+    // (a sprite) as well as one that owns it.
+    [PlayTest(MaxFrames = 6)]
+    public IEnumerator AWidgetLeavesItsBatchWhenDisabledDestroyedOrGivenAnotherMaterial()
+    {
+        UIImageAtlas atlas = SpritePage.Make();
+        try
+        {
+            Material shared = WidgetStage.NewMaterial("Left");
+            TestQuad disabled = stage.AddQuad("Disabled", shared, new Vector2(-20, 0), new Vector2(6, 6), kRed, 0);
+            TestQuad destroyed = stage.AddQuad("Destroyed", shared, new Vector2(-10, 0), new Vector2(6, 6), kRed, 0);
+            TestQuad moved = stage.AddQuad("Moved", shared, new Vector2(0, 0), new Vector2(6, 6), kRed, 0);
+            UISpriteWidget sprite =
+                SpritePage.AddSprite<UISpriteWidget>(stage, atlas, "Solid", new Vector2(10, 0), new Vector2(6, 6));
+            yield return new WaitForEndOfFrame();
+            Assert.AreEqual(12, MeshOf(stage.panel.FindBatch(shared, false)).vertexCount);
+
+            disabled.enabled = false;
+            Object.Destroy(destroyed);
+            Material other = WidgetStage.NewMaterial("Other");
+            moved.material = other;
+            sprite.enabled = false;
+            yield return new WaitForEndOfFrame();
+            CollectionAssert.AreEqual(new UIWidget[] { moved }, stage.panel.widgets);
+            Assert.IsNull(stage.panel.FindBatch(shared, false), "nothing left of the first material");
+            Assert.AreEqual(1, stage.panel.drawBatches.count, "only the new material's");
+            WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(-20, 0), "disabled");
+            WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(-10, 0), "destroyed");
+            WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(10, 0), "the disabled sprite");
+            WidgetStage.AssertColor(new Color32(255, 0, 0, 255), stage.At(0, 0), "drawn in its new material");
+        }
+        finally
+        {
+            SpritePage.Destroy(atlas);
+        }
+    }
+
     // On a panel with frozen widgets a moved widget is not read again: its quad stays where it was drawn.
     [PlayTest(MaxFrames = 3)]
     public IEnumerator AFrozenPanelLeavesMovedWidgetsWhereTheyWere()
