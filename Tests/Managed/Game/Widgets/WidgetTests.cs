@@ -26,6 +26,14 @@ public class WidgetTests
         CollectionAssert.AreEqual(before, UIKitMath.GetWidgetWorldCorners(quad));
         Assert.AreEqual(new Vector3(-20, 10, 3), quad.transform.localPosition);
 
+        // An odd size would move by half units: the position is rounded to whole ones on both axes.
+        TestQuad odd = MakeQuad(new Vector3(0, 0, 3), new Vector3(41, 21, 1));
+        odd.pivot = UIWidget.PivotPoint.PinTopLeft;
+        Vector3 rounded = odd.transform.localPosition;
+        Assert.AreEqual(new Vector3(Mathf.Round(rounded.x), Mathf.Round(rounded.y), 3), rounded);
+        Assert.AreEqual(-20.5f, rounded.x, 0.5f);
+        Assert.AreEqual(10.5f, rounded.y, 0.5f);
+
         // Under a tilted parent the move in world x and y would shift the local depth; the widget keeps its own.
         TestQuad tilted = MakeQuad(new Vector3(0, 0, 3), new Vector3(40, 20, 1));
         tilted.transform.parent.localRotation = Quaternion.Euler(30, 0, 0);
