@@ -173,6 +173,12 @@ public class PanelTests
             Assert.AreEqual(step.rebuilds, calls > before, step.what);
         }
 
+        int unchanged = calls;
+        quad.depth = quad.depth;
+        quad.color = quad.color;
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(unchanged, calls, "the same depth and colour");
+
         // Each colour differs from the one before in one component: red, green, blue, alpha.
         Color[] colours = {
             new Color(0.5f, 0f, 0f, 1f), new Color(0.5f, 0.5f, 0f, 1f), new Color(0.5f, 0.5f, 0.5f, 1f),

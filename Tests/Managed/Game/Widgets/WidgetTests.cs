@@ -4,6 +4,17 @@ using VeltoEngine.Testing;
 
 namespace Game.Tests.Widgets
 {
+// A quad with padding round its content, in units of its size: left, top, right, bottom.
+public class PaddedQuad : TestQuad
+{
+    public Vector4 padding;
+
+    public override Vector4 contentPadding
+    {
+        get { return padding; }
+    }
+}
+
 // A widget's own state: pivot, pixel snapping, its geometry buffer and its panel.
 public class WidgetTests
 {
@@ -42,21 +53,24 @@ public class WidgetTests
         Assert.AreEqual(3f, tilted.transform.localPosition.z);
     }
 
-    // Halves of the content size, with padding left, top, right, bottom of zero.
-    [TestCase(UIWidget.PivotPoint.PinTopLeft, 0f, 0f)]
-    [TestCase(UIWidget.PivotPoint.PinTop, -0.5f, 0f)]
-    [TestCase(UIWidget.PivotPoint.PinTopRight, -1f, 0f)]
-    [TestCase(UIWidget.PivotPoint.PinLeft, 0f, 0.5f)]
-    [TestCase(UIWidget.PivotPoint.PinCenter, -0.5f, 0.5f)]
-    [TestCase(UIWidget.PivotPoint.PinRight, -1f, 0.5f)]
-    [TestCase(UIWidget.PivotPoint.PinBottomLeft, 0f, 1f)]
-    [TestCase(UIWidget.PivotPoint.PinBottom, -0.5f, 1f)]
-    [TestCase(UIWidget.PivotPoint.PinBottomRight, -1f, 1f)]
-    public void ThePivotShiftsTheUnitBox(UIWidget.PivotPoint pivot, float x, float y)
+    // Halves of the content size, with padding left, top, right, bottom of zero, and then of 0.1, 0.2, 0.3, 0.4.
+    [TestCase(UIWidget.PivotPoint.PinTopLeft, 0f, 0f, 0.1f, -0.2f)]
+    [TestCase(UIWidget.PivotPoint.PinTop, -0.5f, 0f, -0.6f, -0.2f)]
+    [TestCase(UIWidget.PivotPoint.PinTopRight, -1f, 0f, -1.3f, -0.2f)]
+    [TestCase(UIWidget.PivotPoint.PinLeft, 0f, 0.5f, 0.1f, 0.6f)]
+    [TestCase(UIWidget.PivotPoint.PinCenter, -0.5f, 0.5f, -0.6f, 0.6f)]
+    [TestCase(UIWidget.PivotPoint.PinRight, -1f, 0.5f, -1.3f, 0.6f)]
+    [TestCase(UIWidget.PivotPoint.PinBottomLeft, 0f, 1f, 0.1f, 1.4f)]
+    [TestCase(UIWidget.PivotPoint.PinBottom, -0.5f, 1f, -0.6f, 1.4f)]
+    [TestCase(UIWidget.PivotPoint.PinBottomRight, -1f, 1f, -1.3f, 1.4f)]
+    public void ThePivotShiftsTheUnitBox(UIWidget.PivotPoint pivot, float x, float y, float paddedX, float paddedY)
     {
-        TestQuad quad = MakeQuad(Vector3.zero, Vector3.one);
+        PaddedQuad quad = new GameObject("Padded").AddComponent<PaddedQuad>();
         quad.pivot = pivot;
         Assert.AreEqual(new Vector2(x, y), quad.pivotShift);
+        quad.padding = new Vector4(0.1f, 0.2f, 0.3f, 0.4f);
+        Assert.AreEqual(paddedX, quad.pivotShift.x, 1e-6f, "padded");
+        Assert.AreEqual(paddedY, quad.pivotShift.y, 1e-6f, "padded");
     }
 
     // The scale rounds to whole units; an odd size centred on its origin gets a half pixel on that axis, which puts
