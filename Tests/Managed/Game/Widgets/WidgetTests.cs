@@ -73,8 +73,9 @@ public class WidgetTests
         Assert.AreEqual(paddedY, quad.pivotShift.y, 1e-6f, "padded");
     }
 
-    // The scale rounds to whole units; an odd size centred on its origin gets a half pixel on that axis, which puts
-    // its edges on whole pixels; an even size, an edge pivot or a negative odd size (the signed remainder) does not.
+    // The scale rounds to whole units and its depth becomes 1; an odd size centred on its origin gets a half pixel on
+    // that axis, which puts its edges on whole pixels; an even size, an edge pivot or a negative odd size (the signed
+    // remainder) does not.
     // From (10.3, 7.6), or from (10.7, 7.2) where the half pixel lies below x and above y.
     [TestCase(UIWidget.PivotPoint.PinCenter, 25.2f, 23.8f, 10.5f, 8f, 10.3f, 7.6f)]
     [TestCase(UIWidget.PivotPoint.PinCenter, 24f, 25f, 10f, 7.5f, 10.3f, 7.6f)]
@@ -88,7 +89,7 @@ public class WidgetTests
     public void SnappingPutsTheEdgesOnWholePixels(UIWidget.PivotPoint pivot, float width, float height, float x, float y,
                                                   float fromX, float fromY)
     {
-        TestQuad quad = MakeQuad(Vector3.zero, new Vector3(width, height, 1));
+        TestQuad quad = MakeQuad(Vector3.zero, new Vector3(width, height, 3));
         quad.pivot = pivot;
         quad.transform.localPosition = new Vector3(fromX, fromY, 0.4f);
         quad.SnapToPixels();
