@@ -89,6 +89,12 @@ public class TriggerTests
         foreach (object frame in ToggleTests.Tap(0f, 0f))
             yield return frame;
         Assert.AreEqual(3, TriggerLog.heard.Count, "no name, no message");
+
+        trigger.messageName = "OnNobodyHears";
+        trigger.includeChildren = false;
+        VeltoEngine.Testing.Play.CaptureLog();
+        trigger.SendMessage("OnWidgetClick", SendMessageOptions.DontRequireReceiver);
+        CollectionAssert.IsEmpty(VeltoEngine.Testing.Play.LoggedMessages(), "a receiver is not required");
     }
 
     // Each trigger acts on its own edge of an event: PressOn on the press and not the release, DoubleClick on the
@@ -693,7 +699,7 @@ public class TriggerTests
 
     // Without an animation set the trigger drives its own object's; it clears only its own selection and only when
     // asked; it may switch an inactive object on, switch it off at the end, and hands on its finish callback.
-    [PlayTest(MaxFrames = 40)]
+    [PlayTest(MaxFrames = 45)]
     public IEnumerator AnAnimationTriggerDrivesItsOwnAnimationAndHandsOnItsSettings()
     {
         var holder = new GameObject("Holder");
@@ -735,6 +741,23 @@ public class TriggerTests
         for (int i = 0; i < 30 && moved.activeSelf; ++i)
             yield return null;
         Assert.IsFalse(moved.activeSelf, "and off once played forwards");
+
+        // A play on from where the clip stands, or rewound first.
+        var slow = new AnimationClip();
+        slow.SetCurve("", typeof(Transform), "localPosition.y", AnimationCurve.Linear(0f, 0f, 10f, 10f));
+        animation.AddClip(slow, "crawl");
+        trigger.targetAnimation = animation;
+        trigger.clipName = "crawl";
+        trigger.ifDisabledOnPlay = UIEnableCondition.LeaveInactive;
+        trigger.disableWhenFinished = UIDisableCondition.KeepActive;
+        holder.SendMessage("OnWidgetClick");
+        yield return null;
+        yield return null;
+        holder.SendMessage("OnWidgetClick");
+        Assert.Greater(animation["crawl"].time, 0f, "played on");
+        trigger.resetOnPlay = true;
+        holder.SendMessage("OnWidgetClick");
+        Assert.AreEqual(0f, animation["crawl"].time, "rewound");
     }
 }
 }
