@@ -119,6 +119,10 @@ public class FontAtlasTests
         Assert.IsTrue(star.Validate(atlas));
         Assert.AreEqual(new[] { 2, 3, 8, 8, 12 }, new[] { star.offsetX, star.offsetY, star.width, star.height, star.advance });
         Assert.AreEqual(new Rect(0f, 0.75f, 0.125f, 0.25f), star.uvRect);
+        Assert.AreEqual(2, star.length, "the characters it replaces");
+        star.spriteName = "";
+        star.MarkAsDirty();
+        Assert.IsFalse(star.Validate(atlas), "no sprite name");
         Destroy(font, atlas);
     }
 
