@@ -176,8 +176,9 @@ public class PanelTests
         int unchanged = calls;
         quad.depth = quad.depth;
         quad.color = quad.color;
+        quad.material = quad.material;
         yield return new WaitForEndOfFrame();
-        Assert.AreEqual(unchanged, calls, "the same depth and colour");
+        Assert.AreEqual(unchanged, calls, "the same depth, colour and material");
 
         // Each colour differs from the one before in one component: red, green, blue, alpha.
         Color[] colours = {

@@ -128,6 +128,23 @@ public class WidgetTests
         Assert.AreSame(panel, quad.panel);
     }
 
+    // The texture is the material's: a new material without one does not take the old material's texture.
+    [Test]
+    public void ANewMaterialForgetsTheOldTexture()
+    {
+        TestQuad quad = MakeQuad(Vector3.zero, Vector3.one);
+        var page = new Texture2D(2, 2);
+        quad.texture = page;
+        Assert.AreSame(page, quad.material.mainTexture);
+        var bare = new Material(Shader.Find("Widgets/Unlit Colored"));
+        quad.material = bare;
+        Assert.IsNull(quad.texture);
+        Assert.IsNull(bare.mainTexture);
+        Object.DestroyImmediate(quad.gameObject);
+        Object.DestroyImmediate(bare);
+        Object.DestroyImmediate(page);
+    }
+
     [Test]
     public void APlainTransformSnapsToWholeUnits()
     {
