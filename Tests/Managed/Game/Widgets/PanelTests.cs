@@ -177,8 +177,9 @@ public class PanelTests
         quad.depth = quad.depth;
         quad.color = quad.color;
         quad.material = quad.material;
+        quad.texture = quad.texture;
         yield return new WaitForEndOfFrame();
-        Assert.AreEqual(unchanged, calls, "the same depth, colour and material");
+        Assert.AreEqual(unchanged, calls, "the same depth, colour, material and texture");
 
         // Each colour differs from the one before in one component: red, green, blue, alpha.
         Color[] colours = {

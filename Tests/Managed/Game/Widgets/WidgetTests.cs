@@ -128,14 +128,24 @@ public class WidgetTests
         Assert.AreSame(panel, quad.panel);
     }
 
-    // The texture is the material's: a new material without one does not take the old material's texture.
+    // The texture is the material's; the widget keeps it for a material that loses it, but a new material without
+    // one does not take the old material's.
     [Test]
     public void ANewMaterialForgetsTheOldTexture()
     {
         TestQuad quad = MakeQuad(Vector3.zero, Vector3.one);
+        UIPanelClip panel = quad.transform.parent.GetComponent<UIPanelClip>();
         var page = new Texture2D(2, 2);
         quad.texture = page;
         Assert.AreSame(page, quad.material.mainTexture);
+        CollectionAssert.Contains(panel.widgets, quad, "registered again at once");
+
+        // A material that lost its texture gets the one the widget keeps.
+        quad.material.mainTexture = null;
+        Assert.AreSame(page, quad.texture);
+        Assert.AreSame(page, quad.material.mainTexture);
+        CollectionAssert.Contains(panel.widgets, quad);
+
         var bare = new Material(Shader.Find("Widgets/Unlit Colored"));
         quad.material = bare;
         Assert.IsNull(quad.texture);
