@@ -219,6 +219,11 @@ public class PanelTests
             Material other = WidgetStage.NewMaterial("Other");
             moved.material = other;
             sprite.enabled = false;
+            // Nor does a new material bring a disabled or inactive widget back.
+            disabled.material = WidgetStage.NewMaterial("Later");
+            TestQuad hidden = stage.AddQuad("Hidden", shared, new Vector2(20, 0), new Vector2(6, 6), kRed, 0);
+            hidden.gameObject.SetActive(false);
+            hidden.material = WidgetStage.NewMaterial("Hidden");
             yield return new WaitForEndOfFrame();
             CollectionAssert.AreEqual(new UIWidget[] { moved }, stage.panel.widgets);
             Assert.IsNull(stage.panel.FindBatch(shared, false), "nothing left of the first material");
@@ -226,6 +231,7 @@ public class PanelTests
             WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(-20, 0), "disabled");
             WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(-10, 0), "destroyed");
             WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(10, 0), "the disabled sprite");
+            WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(20, 0), "inactive");
             WidgetStage.AssertColor(new Color32(255, 0, 0, 255), stage.At(0, 0), "drawn in its new material");
         }
         finally
