@@ -126,6 +126,10 @@ public class WidgetTests
         quad.enabled = true;
         Assert.AreEqual(0.5f, quad.effectiveAlpha);
         Assert.AreSame(panel, quad.panel);
+        quad.enabled = false;
+        quad.enabled = true;
+        Assert.IsTrue(quad.AttachToPanel(), "attached");
+        Assert.IsFalse(quad.AttachToPanel(), "attached already");
     }
 
     // The texture is the material's; the widget keeps it for a material that loses it, but a new material without
