@@ -130,6 +130,12 @@ public class WidgetTests
         quad.enabled = true;
         Assert.IsTrue(quad.AttachToPanel(), "attached");
         Assert.IsFalse(quad.AttachToPanel(), "attached already");
+
+        var bare = new GameObject("Bare");
+        bare.transform.parent = quad.transform.parent;
+        TestQuad without = bare.AddComponent<TestQuad>();
+        Assert.IsNull(without.panel, "no material, no panel");
+        CollectionAssert.DoesNotContain(panel.widgets, without);
     }
 
     // The texture is the material's; the widget keeps it for a material that loses it, but a new material without
