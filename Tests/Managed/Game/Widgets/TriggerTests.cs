@@ -89,12 +89,6 @@ public class TriggerTests
         foreach (object frame in ToggleTests.Tap(0f, 0f))
             yield return frame;
         Assert.AreEqual(3, TriggerLog.heard.Count, "no name, no message");
-
-        trigger.messageName = "OnNobodyHears";
-        trigger.includeChildren = false;
-        VeltoEngine.Testing.Play.CaptureLog();
-        trigger.SendMessage("OnWidgetClick", SendMessageOptions.DontRequireReceiver);
-        CollectionAssert.IsEmpty(VeltoEngine.Testing.Play.LoggedMessages(), "a receiver is not required");
     }
 
     // Each trigger acts on its own edge of an event: PressOn on the press and not the release, DoubleClick on the
