@@ -247,9 +247,17 @@ public class WidgetTests
         Material material = quad.material;
         UIKitTools.RefreshWidgetParents(other);
         CollectionAssert.DoesNotContain(first.widgets, quad);
+        Assert.IsNull(quad.material, "derived again, or given again, for the new panel");
         quad.material = material;
         Assert.AreSame(second, quad.panel);
         CollectionAssert.Contains(second.widgets, quad);
+
+        // The same by message, from the object that moved.
+        TestQuad sent = MakeQuad(Vector3.zero, Vector3.one);
+        UIPanelClip before = sent.panel;
+        sent.transform.parent = other.transform;
+        sent.gameObject.SendMessage("OnParentChanged");
+        CollectionAssert.DoesNotContain(before.widgets, sent);
     }
 }
 }
