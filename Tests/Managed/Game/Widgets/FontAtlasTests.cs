@@ -119,6 +119,23 @@ public class FontAtlasTests
         Assert.IsTrue(star.Validate(atlas));
         Assert.AreEqual(new[] { 2, 3, 8, 8, 12 }, new[] { star.offsetX, star.offsetY, star.width, star.height, star.advance });
         Assert.AreEqual(new Rect(0f, 0.75f, 0.125f, 0.25f), star.uvRect);
+        Assert.AreEqual(2, star.length, "the characters it replaces");
+        record.paddingRight = 0.5f;
+        star.MarkAsDirty();
+        Assert.IsTrue(star.Validate(atlas));
+        Assert.AreEqual(new[] { 2, 14 }, new[] { star.offsetX, star.advance }, "in by the left padding, on by both");
+        record.paddingLeft = 0.5f;
+        Assert.IsTrue(star.Validate(atlas));
+        Assert.AreEqual(2, star.offsetX, "the metrics stay until the symbol is marked");
+        Rect outer = record.outer;
+        outer.height *= 0.5f;
+        record.outer = outer;
+        star.MarkAsDirty();
+        Assert.IsTrue(star.Validate(atlas));
+        Assert.AreEqual(new[] { 8, 4 }, new[] { star.width, star.height }, "half as high as wide");
+        star.spriteName = "";
+        star.MarkAsDirty();
+        Assert.IsFalse(star.Validate(atlas), "no sprite name");
         Destroy(font, atlas);
     }
 

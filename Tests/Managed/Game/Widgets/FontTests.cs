@@ -18,6 +18,14 @@ public class FontTests
         data.Clear();
         Assert.IsNull(data.GetGlyph('a'));
         Assert.IsFalse(data.isValid);
+
+        data.spriteName = "Page";
+        data.charSize = 8;
+        data.baseLine = 6;
+        data.texWidth = 64;
+        data.texHeight = 32;
+        Assert.AreEqual(new object[] { "Page", 8, 6, 64, 32 },
+                        new object[] { data.spriteName, data.charSize, data.baseLine, data.texWidth, data.texHeight });
     }
 
     // Trimming the set cuts every glyph of it to the page area; an empty set has nothing to cut.

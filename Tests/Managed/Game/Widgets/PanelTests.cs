@@ -138,6 +138,108 @@ public class PanelTests
         WidgetStage.AssertColor(new Color32(0, 255, 0, 255), stage.At(0, 0), "the new colour");
     }
 
+    // A move rebuilds when a corner of the widget's rectangle moves by more than 0.001 in panel space (a squared
+    // distance of 0.000001): either corner, by a move or by a new size. A change of any colour component rebuilds.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator AVisibleMoveOrColourRebuildsTheBatch()
+    {
+        int calls = 0;
+        stage.panel.onBatchChange = () => ++calls;
+        TestQuad quad = stage.AddQuad("Quad", WidgetStage.NewMaterial("Moved"), Vector2.zero, new Vector2(8, 8), kRed, 0);
+        yield return new WaitForEndOfFrame();
+        var steps = new[] {
+            new { what = "a move of 0.0005", pivot = UIWidget.PivotPoint.PinCenter, position = new Vector3(0.0005f, 0, 0),
+                  scale = new Vector3(8, 8, 1), rebuilds = false },
+            new { what = "a move of 0.0015", pivot = UIWidget.PivotPoint.PinCenter, position = new Vector3(0.002f, 0, 0),
+                  scale = new Vector3(8, 8, 1), rebuilds = true },
+            new { what = "the bottom right corner alone", pivot = UIWidget.PivotPoint.PinTopLeft,
+                  position = new Vector3(0, 0, 0), scale = new Vector3(9, 9, 1), rebuilds = true },
+            new { what = "the top left corner alone", pivot = UIWidget.PivotPoint.PinBottomRight,
+                  position = new Vector3(0, 0, 0), scale = new Vector3(10, 10, 1), rebuilds = true },
+        };
+        foreach (var step in steps)
+        {
+            // The pivot first, in a frame of its own: it moves the transform to keep the quad in place.
+            if (quad.pivot != step.pivot)
+            {
+                quad.pivot = step.pivot;
+                quad.transform.localPosition = step.position;
+                yield return new WaitForEndOfFrame();
+            }
+            int before = calls;
+            quad.transform.localPosition = step.position;
+            quad.transform.localScale = step.scale;
+            yield return new WaitForEndOfFrame();
+            Assert.AreEqual(step.rebuilds, calls > before, step.what);
+        }
+
+        int unchanged = calls;
+        quad.depth = quad.depth;
+        quad.color = quad.color;
+        quad.material = quad.material;
+        quad.texture = quad.texture;
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(unchanged, calls, "the same depth, colour, material and texture");
+
+        // Each colour differs from the one before in one component: red, green, blue, alpha.
+        Color[] colours = {
+            new Color(0.5f, 0f, 0f, 1f), new Color(0.5f, 0.5f, 0f, 1f), new Color(0.5f, 0.5f, 0.5f, 1f),
+            new Color(0.5f, 0.5f, 0.5f, 0.5f)
+        };
+        foreach (Color colour in colours)
+        {
+            int before = calls;
+            quad.color = colour;
+            yield return new WaitForEndOfFrame();
+            Assert.AreEqual(before + 1, calls, colour.ToString());
+            Assert.AreEqual((Color32)new Color(colour.r, colour.g, colour.b, colour.a),
+                            MeshOf(stage.panel.drawBatches[0]).colors32[0], colour.ToString());
+        }
+    }
+
+    // A widget disabled, destroyed or given another material leaves its batch at once; one that derives its material
+    // (a sprite) as well as one that owns it.
+    [PlayTest(MaxFrames = 6)]
+    public IEnumerator AWidgetLeavesItsBatchWhenDisabledDestroyedOrGivenAnotherMaterial()
+    {
+        UIImageAtlas atlas = SpritePage.Make();
+        try
+        {
+            Material shared = WidgetStage.NewMaterial("Left");
+            TestQuad disabled = stage.AddQuad("Disabled", shared, new Vector2(-20, 0), new Vector2(6, 6), kRed, 0);
+            TestQuad destroyed = stage.AddQuad("Destroyed", shared, new Vector2(-10, 0), new Vector2(6, 6), kRed, 0);
+            TestQuad moved = stage.AddQuad("Moved", shared, new Vector2(0, 0), new Vector2(6, 6), kRed, 0);
+            UISpriteWidget sprite =
+                SpritePage.AddSprite<UISpriteWidget>(stage, atlas, "Solid", new Vector2(10, 0), new Vector2(6, 6));
+            yield return new WaitForEndOfFrame();
+            Assert.AreEqual(12, MeshOf(stage.panel.FindBatch(shared, false)).vertexCount);
+
+            disabled.enabled = false;
+            Object.Destroy(destroyed);
+            Material other = WidgetStage.NewMaterial("Other");
+            moved.material = other;
+            sprite.enabled = false;
+            // Nor does a new material bring a disabled or inactive widget back.
+            disabled.material = WidgetStage.NewMaterial("Later");
+            TestQuad hidden = stage.AddQuad("Hidden", shared, new Vector2(20, 0), new Vector2(6, 6), kRed, 0);
+            hidden.gameObject.SetActive(false);
+            hidden.material = WidgetStage.NewMaterial("Hidden");
+            yield return new WaitForEndOfFrame();
+            CollectionAssert.AreEqual(new UIWidget[] { moved }, stage.panel.widgets);
+            Assert.IsNull(stage.panel.FindBatch(shared, false), "nothing left of the first material");
+            Assert.AreEqual(1, stage.panel.drawBatches.count, "only the new material's");
+            WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(-20, 0), "disabled");
+            WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(-10, 0), "destroyed");
+            WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(10, 0), "the disabled sprite");
+            WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(20, 0), "inactive");
+            WidgetStage.AssertColor(new Color32(255, 0, 0, 255), stage.At(0, 0), "drawn in its new material");
+        }
+        finally
+        {
+            SpritePage.Destroy(atlas);
+        }
+    }
+
     // On a panel with frozen widgets a moved widget is not read again: its quad stays where it was drawn.
     [PlayTest(MaxFrames = 3)]
     public IEnumerator AFrozenPanelLeavesMovedWidgetsWhereTheyWere()
