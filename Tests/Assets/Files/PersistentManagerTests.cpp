@@ -97,9 +97,13 @@ TEST_F(PersistentManagerTest, ADestroyedAssetStaysGoneAndAnUnloadedOneComesBack)
 TEST_F(PersistentManagerTest, OnlyAStoredObjectOfAClassThatCanBeMadeCanBeLoaded)
 {
     const auto kAbstract = static_cast<std::int32_t>(ClassID::NamedObject);
-    m_Folder.Write("mixed", HandMadeFile{{{1, StoredLink("link")}, {2, StoredLink("abstract"), kAbstract}}}.Assemble());
+    constexpr std::int32_t kUnregistered = 9999;
+    m_Folder.Write("mixed", HandMadeFile{{{1, StoredLink("link")},
+                                          {2, StoredLink("abstract"), kAbstract},
+                                          {4, StoredLink("unknown"), kUnregistered}}}
+                                .Assemble());
     PersistentManager& manager = GetPersistentManager();
-    for (const auto& [pathID, loadable] : {std::pair{1, true}, {2, false}, {3, false}})
+    for (const auto& [pathID, loadable] : {std::pair{1, true}, {2, false}, {3, false}, {4, false}})
         EXPECT_EQ(manager.CanLoadObject(manager.InstanceIDForPathAndPathID("mixed", pathID)), loadable) << pathID;
 }
 
@@ -176,4 +180,149 @@ TEST_F(PersistentManagerThreadTest, TheMainThreadIntegratesWhatTheLoadingThreadR
     EXPECT_EQ(link->m_Calls, "check loaded3");
     EXPECT_EQ(link->m_ReadingThread, loader.get_id());
     EXPECT_FALSE(manager.HasThreadLoadedObjects());
+}
+
+// A path is known once named; unmapping it forgets its IDs, and only the IDs of objects in memory count as loaded.
+// The class of a stored object is read from its file.
+TEST_F(PersistentManagerTest, APathsIDsAreForgottenWhenItIsUnmapped)
+{
+    PersistentManager& manager = GetPersistentManager();
+    EXPECT_FALSE(manager.UnmapFile("nowhere"));
+    EXPECT_FALSE(manager.UnmapFile("nowhere")) << "asking does not name it";
+    EXPECT_EQ(manager.ClassIDForPathAndPathID("Shared", 2), Link::kClassID);
+    EXPECT_EQ(manager.ClassIDForPathAndPathID("Shared", 9), ClassID::Undefined);
+
+    const InstanceID two = Load("Shared", 2)->GetInstanceID();
+    const InstanceID three = manager.InstanceIDForPathAndPathID("Shared", 3);
+    std::set<InstanceID> loaded;
+    manager.GetLoadedInstanceIDsAtPath("Shared", loaded);
+    EXPECT_THAT(loaded, ElementsAre(two)) << "three is not in memory";
+
+    EXPECT_TRUE(manager.UnmapFile("Shared"));
+    EXPECT_GT(manager.InstanceIDForPathAndPathID("Shared", 3), three);
+}
+
+// A replacement path is found whatever the letter case, and an empty one removes it. The old web resources are
+// built-in resources too.
+TEST_F(PersistentManagerTest, PathReplacementsNameTheRealFile)
+{
+    PersistentManager& manager = GetPersistentManager();
+    manager.SetPathReplacement("ALIAS", m_Folder.Path("Shared"));
+    ASSERT_NE(Load("Alias", 3), nullptr);
+    EXPECT_EQ(Load("Alias", 3)->GetHideFlags(), HideFlags::None);
+    manager.CloseStream("alias");
+    manager.SetPathReplacement("alias", "");
+    EXPECT_EQ(Load("Alias", 2), nullptr);
+
+    manager.SetPathReplacement("library/velto_web_old", m_Folder.Path("Shared"));
+    EXPECT_EQ(Load("Library/velto_web_old", 3)->GetHideFlags(), HideFlags::All);
+}
+
+// A stream opened twice by name says so; one whose file is missing fails; a closed one is closed. Unloading unused
+// files counts those it closed and those it kept.
+TEST_F(PersistentManagerTest, StreamsByNameOpenOnceAndCloseOnRequest)
+{
+    PersistentManager& manager = GetPersistentManager();
+    EXPECT_FALSE(manager.OpenStreamFromFile("missing", m_Folder.Path("missing")));
+    EXPECT_FALSE(manager.HasLoadedStream("missing"));
+    ASSERT_TRUE(manager.OpenStreamFromFile("kept", m_Folder.Path("Shared")));
+    EXPECT_TRUE(manager.HasLoadedStream("KEPT"));
+    {
+        const LogCapture log;
+        EXPECT_TRUE(manager.OpenStreamFromFile("kept", m_Folder.Path("Shared")));
+        EXPECT_THAT(log.Errors(), ElementsAre("Tryng to load a stream which is already loaded."));
+    }
+    ASSERT_NE(Load("level", 1), nullptr);
+    ASSERT_NE(Load("Shared", 3), nullptr);
+    testing::internal::CaptureStdout();
+    manager.CloseUnusedStreams();
+    EXPECT_THAT(testing::internal::GetCapturedStdout(),
+                HasSubstr("Unloading 2 Unused Serialized files (Serialized files now loaded: 1 / Dirty serialized "
+                          "files: 0)\n"));
+    EXPECT_FALSE(manager.IsFileOpen("level"));
+    EXPECT_TRUE(manager.IsFileOpen("kept"));
+    manager.CloseStream("kept");
+    EXPECT_FALSE(manager.IsFileOpen("kept"));
+
+    const std::string bytes = HandMadeFile{{{1, StoredLink("built in")}}}.Assemble();
+    const std::uint8_t* const blocks[] = {reinterpret_cast<const std::uint8_t*>(bytes.data())};
+    ASSERT_TRUE(manager.OpenStreamFromMemory(kBuiltinResourcesPath, blocks, 0, bytes.size()));
+    EXPECT_EQ(Load(kBuiltinResourcesPath, 1)->GetHideFlags(), HideFlags::All) << "built-in by name, from memory too";
+}
+
+// Reading again restores the stored state and wakes the object as a load does; an object its file no longer holds
+// cannot be read again.
+TEST_F(PersistentManagerTest, AReloadNeedsTheObjectInItsFile)
+{
+    m_Folder.Write("changing", HandMadeFile{{{1, StoredLink("first")}}}.Assemble());
+    Link* first = Load("changing", 1);
+    ASSERT_NE(first, nullptr);
+    first->SetName("edited");
+    EXPECT_TRUE(GetPersistentManager().ReloadFromDisk(*first));
+    EXPECT_STREQ(first->GetName(), "first");
+    EXPECT_EQ(first->m_Calls, "check loaded1check loaded1");
+
+    GetPersistentManager().CloseUnusedStreams();
+    m_Folder.Write("changing", HandMadeFile{{{2, StoredLink("second")}}}.Assemble());
+    const LogCapture log;
+    EXPECT_FALSE(GetPersistentManager().ReloadFromDisk(*first));
+    EXPECT_THAT(log.Errors(), ElementsAre("Trying to reload asset but can't find object on disk"));
+}
+
+// Making an asset unpersistent forgets its location, and keeps it in its file unless asked to remove it. An object
+// that is not persistent is left as it is.
+TEST_F(PersistentManagerTest, AnUnpersistentObjectLeavesItsLocation)
+{
+    PersistentManager& manager = GetPersistentManager();
+    Link* three = Load("Shared", 3);
+    const InstanceID id = three->GetInstanceID();
+    manager.MakeObjectUnpersistent(id, UnpersistMode::KeepInFile);
+    EXPECT_FALSE(three->IsPersistent());
+    EXPECT_NE(manager.InstanceIDForPathAndPathID("Shared", 3), id);
+    EXPECT_STREQ(Load("Shared", 3)->GetName(), "three") << "still in its file";
+
+    Link* made = CreateObject<Link>();
+    manager.AssignLocation(made->GetInstanceID(), "Shared", 2);
+    manager.MakeObjectUnpersistent(made->GetInstanceID(), UnpersistMode::RemoveFromFile);
+    EXPECT_EQ(manager.InstanceIDForPathAndPathID("Shared", 2), made->GetInstanceID());
+    EXPECT_TRUE(manager.FileForPath("Shared")->HasLiveObject(2));
+}
+
+// Every ID of a batch advances the progress, read, skipped or unknown; an object in memory is not read again; the
+// loading thread gets the object it already read; an object read and not yet integrated counts as loadable even when
+// its file no longer holds it. A file read as assets skips what is in memory and stays attached to its file.
+TEST_F(PersistentManagerThreadTest, ABatchReadsOnlyWhatIsNotInMemoryAndCountsEveryID)
+{
+    PersistentManager& manager = GetPersistentManager();
+    m_Folder.Write("changing", HandMadeFile{{{1, StoredLink("first")}}}.Assemble());
+    const InstanceID two = Load("Shared", 2)->GetInstanceID();
+    const InstanceID three = manager.InstanceIDForPathAndPathID("Shared", 3);
+    const InstanceID first = manager.InstanceIDForPathAndPathID("changing", 1);
+    constexpr InstanceID kUnknown = 999998;
+    std::atomic<float> value = 0;
+    LoadProgress progress(value, 0.9f, 5);
+    manager.ReadObjectsOnThread(std::array{two, three, kUnknown, three, first}, progress);
+    EXPECT_FLOAT_EQ(value, 0.9f);
+    EXPECT_FALSE(manager.IsThreadLoaded(two)) << "in memory already";
+    ASSERT_TRUE(manager.IsThreadLoaded(three));
+    Object* read = manager.LoadObjectFromOtherThread(three);
+    EXPECT_NE(read, nullptr);
+    EXPECT_EQ(manager.LoadObjectFromOtherThread(three), read);
+
+    manager.CloseStream("changing");
+    m_Folder.Write("changing", HandMadeFile{{{2, StoredLink("second")}}}.Assemble());
+    EXPECT_TRUE(manager.CanLoadObject(first));
+
+    Load("level", 1);
+    std::atomic<float> fileValue = 0;
+    LoadProgress fileProgress(fileValue, 1.0f, 0);
+    const auto ids = manager.ReadFileOnThread("level", std::nullopt, PersistentManager::ReadAs::Assets, fileProgress);
+    const InstanceID five = manager.InstanceIDForPathAndPathID("level", 5);
+    EXPECT_THAT(ids, ElementsAre(kNoInstanceID, five));
+    EXPECT_THAT(manager.ReadFileOnThread("missing", std::nullopt, PersistentManager::ReadAs::Assets, fileProgress),
+                IsEmpty());
+
+    manager.IntegrateAllLoadedObjects();
+    EXPECT_EQ(FindObjectInMemory(three), read);
+    EXPECT_TRUE(PPtr<Link>(five).GetIfLoaded()->IsPersistent());
 }

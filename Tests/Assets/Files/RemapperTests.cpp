@@ -30,6 +30,7 @@ TEST_F(RemapperTest, APreallocatedFileComputesItsIDsAndStaysInsideItsRange)
     EXPECT_EQ(remapper.GetOrCreateInstanceID({3, 1}), 104);
     EXPECT_EQ(remapper.GetOrCreateInstanceID({3, 5}), 112);
     EXPECT_EQ(remapper.InstanceIDToFileAndPathID(104), (ObjectLocation{3, 1}));
+    EXPECT_EQ(remapper.GetOrCreateInstanceID({kNoFileIndex, 1}), kNoInstanceID) << "no file, even with a range";
     for (const PathID outside : {-1, 6, std::numeric_limits<PathID>::max()})
         EXPECT_EQ(remapper.GetOrCreateInstanceID({3, outside}), kNoInstanceID) << outside;
 

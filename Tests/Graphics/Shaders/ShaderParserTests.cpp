@@ -1,3 +1,4 @@
+#include "Graphics/Device/VertexChannelBindings.h"
 #include "Graphics/Device/VertexChannelLayout.h"
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/Pass.h"
@@ -9,6 +10,7 @@
 
 #include <gmock/gmock.h>
 
+#include <bit>
 #include <map>
 #include <string>
 
@@ -411,6 +413,80 @@ TEST(ShaderParserTest, AProgramReadsWhatAnyVariantReadsAndKnowsItsShadowVariants
             << keyword;
         EXPECT_EQ(program->HasShadowVariants(), shadows) << keyword;
     }
+}
+
+// A keyword that is off costs as much as sixteen that are on, and every bit of the mask counts, those past the
+// thirty-second too, in the choice and in its cache.
+TEST(ShaderParserTest, AMissingKeywordCostsSixteenOverAllSixtyFourBits)
+{
+    std::vector<std::string> on;
+    for (int keyword = 0; keyword < 16; ++keyword)
+        on.push_back("ON" + std::to_string(keyword));
+    std::vector<std::string> needed = on;
+    needed.push_back("OFF");
+    ParserSubProgram probe;
+    probe.SetKeywords(on);
+    const std::uint64_t enabled = probe.keywordMask;
+    ASSERT_EQ(std::popcount(enabled), 16);
+    ASSERT_GE(GetShaderKeywordIndex("OFF"), 32);
+    ASSERT_GE(GetShaderKeywordIndex("ON15"), 32);
+
+    // The variant that needs one more than is on ties with the one that needs none: the first of the two wins.
+    for (const bool plainFirst : {false, true})
+    {
+        ParserProgram parsed;
+        for (const bool plain : {plainFirst, !plainFirst})
+        {
+            auto subProgram = std::make_unique<ParserSubProgram>();
+            subProgram->text = plain ? "plain" : "needs off";
+            subProgram->SetKeywords(plain ? std::vector<std::string>{} : needed);
+            parsed.subPrograms.push_back(std::move(subProgram));
+        }
+        std::set<std::int32_t> used;
+        const auto program = Program::Create(parsed, ShaderTarget{}, used);
+        EXPECT_EQ(program->GetMatchingSubProgram(enabled)->source.text, plainFirst ? "plain" : "needs off");
+        const std::uint64_t fifteen = enabled & ~(std::uint64_t{1} << GetShaderKeywordIndex("ON15"));
+        EXPECT_EQ(program->GetMatchingSubProgram(fifteen)->source.text, "plain") << "the cache holds all 64 bits";
+    }
+}
+
+// A variant without channel bindings reads the position; one with its own reads only those. Every vector, matrix
+// and texture it names is a property the pass uses. Programs in another device's language are left out.
+TEST(ShaderParserTest, AVariantReadsItsChannelsAndNamesItsProperties)
+{
+    ParserProgram parsed;
+    auto bare = std::make_unique<ParserSubProgram>();
+    bare->text = "bare";
+    bare->vectorParams.push_back({"_Tint", 0});
+    bare->matrixParams.push_back({"_Warp", 1});
+    bare->textureParams.push_back({"_Ramp", 0});
+    parsed.subPrograms.push_back(std::move(bare));
+    auto coloured = std::make_unique<ParserSubProgram>();
+    coloured->text = "coloured";
+    coloured->SetKeywords(std::vector<std::string>{"COLOURED"});
+    coloured->channelBindings.Bind(kChannelColor, kTargetColor, false, nullptr);
+    parsed.subPrograms.push_back(std::move(coloured));
+    for (const auto& [text, keyword] : {std::pair{"!!ARBvp1.0 other", "ARB"}, {"!!GLES for the device", "GLES"}})
+    {
+        auto foreign = std::make_unique<ParserSubProgram>();
+        foreign->text = text;
+        foreign->SetKeywords(std::vector<std::string>{keyword});
+        parsed.subPrograms.push_back(std::move(foreign));
+    }
+
+    std::set<std::int32_t> used;
+    const auto program = Program::Create(parsed, GLES2(), used);
+    ASSERT_EQ(program->GetVariants().size(), 3u);
+    EXPECT_EQ(program->GetVariants()[2]->source.text, "!!GLES for the device");
+    const VertexChannelBindings bareChannels(program->GetVariants()[0]->channelBindings);
+    EXPECT_EQ(bareChannels.GetSourceForTarget(kTargetVertex), kChannelPosition);
+    EXPECT_EQ(bareChannels.GetTargetMask(), 1u << kTargetVertex);
+    EXPECT_EQ(VertexChannelBindings(program->GetVariants()[1]->channelBindings).GetSourceMask(),
+              ChannelBit(kChannelColor));
+    EXPECT_THAT(used, ::testing::UnorderedElementsAre(Prop("_Tint"), Prop("_Warp"), Prop("_Ramp")));
+
+    EXPECT_THAT(Program::Create(parsed, GLES1(), used)->GetVariants(), ::testing::SizeIs(2))
+        << "a GLES text needs the OpenGL ES 2.0 device";
 }
 
 TEST(ShaderParserTest, WithoutProgramsTheDeviceFallsBack)

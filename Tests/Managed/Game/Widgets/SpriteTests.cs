@@ -171,6 +171,76 @@ public class SpriteTests
             Assert.AreEqual(stops[i], found[i], 0.001f);
     }
 
+    // An uneven frame on the 32 x 16 page: borders of 2 (left), 4 (right), 3 (top) and 5 (bottom) texels. Drawn
+    // 24 x 20 they keep that many pixels: nine quads, column by column, each from its top right corner round to its
+    // top left, in the colour of a plain quad.
+    [Test]
+    public void EachQuadOfAFrameTakesItsStopsAndTexels()
+    {
+        UINineSliceSprite frame = AddUnevenFrame(24, 20, UIWidget.PivotPoint.PinCenter);
+        frame.color = new Color(1f, 0.5f, 0.25f, 0.75f);
+        AssertQuads(frame, new[] { 0f, 2f / 24, 20f / 24, 1f }, new[] { 0f, -3f / 20, -15f / 20, -1f });
+    }
+
+    // The same frame drawn 4 x 6, narrower and lower than its borders: the corners meet, and the frame reaches past
+    // the box on the side away from the pivot.
+    [TestCase(UIWidget.PivotPoint.PinTopLeft, false, false)]
+    [TestCase(UIWidget.PivotPoint.PinTopRight, true, false)]
+    [TestCase(UIWidget.PivotPoint.PinRight, true, false)]
+    [TestCase(UIWidget.PivotPoint.PinBottomRight, true, true)]
+    [TestCase(UIWidget.PivotPoint.PinBottom, false, true)]
+    [TestCase(UIWidget.PivotPoint.PinBottomLeft, false, true)]
+    public void ANarrowUnevenFrameGrowsAwayFromItsPivot(UIWidget.PivotPoint pivot, bool right, bool bottom)
+    {
+        UINineSliceSprite frame = AddUnevenFrame(4, 6, pivot);
+        AssertQuads(frame, right ? new[] { -0.5f, 0f, 0f, 1f } : new[] { 0f, 0.5f, 0.5f, 1.5f },
+                    bottom ? new[] { 1f / 3, -1f / 6, -1f / 6, -1f } : new[] { 0f, -0.5f, -0.5f, -4f / 3 });
+    }
+
+    UINineSliceSprite AddUnevenFrame(int width, int height, UIWidget.PivotPoint pivot)
+    {
+        atlas.sprites.Add(SpritePage.Record("Uneven", new Rect(0, 0, 12, 12), new Rect(2, 3, 6, 4)));
+        UINineSliceSprite frame =
+            SpritePage.AddSprite<UINineSliceSprite>(stage, atlas, "Uneven", Vector2.zero, new Vector2(width, height));
+        frame.pivot = pivot;
+        return frame;
+    }
+
+    // The texels of the uneven frame: its outer and inner edges on the page.
+    static void AssertQuads(UISpriteWidget frame, float[] columns, float[] rows)
+    {
+        float[] us = { 0f, 2f / 32, 8f / 32, 12f / 32 };
+        float[] vs = { 1f, 13f / 16, 9f / 16, 4f / 16 };
+        var positions = new UIKitList<Vector3>();
+        var texCoords = new UIKitList<Vector2>();
+        var colors = new UIKitList<Color32>();
+        frame.FillNineSlice(positions, texCoords, colors);
+        var plain = new UIKitList<Color32>();
+        frame.FillSimple(new UIKitList<Vector3>(), new UIKitList<Vector2>(), plain);
+        Assert.AreEqual(36, positions.count);
+        Assert.AreEqual(36, texCoords.count);
+        Assert.AreEqual(36, colors.count);
+        int vertex = 0;
+        for (int x = 0; x < 3; ++x)
+        {
+            for (int y = 0; y < 3; ++y)
+            {
+                int[,] corners = { { x + 1, y }, { x + 1, y + 1 }, { x, y + 1 }, { x, y } };
+                for (int corner = 0; corner < 4; ++corner, ++vertex)
+                {
+                    int column = corners[corner, 0];
+                    int row = corners[corner, 1];
+                    string where = "quad " + x + "," + y + " corner " + corner;
+                    Assert.AreEqual(columns[column], positions[vertex].x, 1e-6f, where);
+                    Assert.AreEqual(rows[row], positions[vertex].y, 1e-6f, where);
+                    Assert.AreEqual(us[column], texCoords[vertex].x, 1e-6f, where);
+                    Assert.AreEqual(vs[row], texCoords[vertex].y, 1e-6f, where);
+                    Assert.AreEqual(plain[0], colors[vertex], where);
+                }
+            }
+        }
+    }
+
     // A 32-pixel bar filled from the left, or from the right when inverted: lit up to the fill's edge, dark after it.
     // The lit point lies 3 pixels in, inside the sprite's last texel but one: a full bar's last pixels blend the texel
     // beside the sprite on the page.

@@ -100,6 +100,9 @@ public class TextLogTests
         bare.Add("stored");
         Assert.AreEqual("stored", bare.paragraphs[0].text);
         Assert.IsNull(bare.paragraphs[0].lines, "no font, no wrapping");
+        bare.label = log.label;
+        bare.RefreshVisibleText();
+        Assert.AreEqual("", bare.label.text, "a text stored unwrapped shows no lines");
     }
     // The label stops wrapping by itself; an add without refresh leaves the label as it was; the wheel is ignored
     // with scrolling off and, from the bottom, moves back into the history; a log without a height shows every line.
@@ -131,6 +134,72 @@ public class TextLogTests
         log.scroll = 0f;
         log.RefreshVisibleText();
         Assert.AreEqual("a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk", log.label.text, "no height, no limit");
+    }
+
+    // Sizes set before the start stay and a window of two and a half lines holds two; the scroll position rounds to
+    // a line; the label's line limit and colour tags reach the wrapping; the wheel stops at the newest line from the
+    // bottom and is ignored once the log loses the selection.
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator TheSettingsAndTheLabelShapeTheLines()
+    {
+        UITextLog sized = AddLog(UITextLogOrder.FromTop);
+        sized.maxHeight = TestFonts.kLineHeight * 2.5f;
+        sized.maxWidth = 80f;
+        UITextLog log = AddLog(UITextLogOrder.FromBottom);
+        yield return null;
+        Assert.AreEqual(20f, sized.maxHeight);
+        Assert.AreEqual(80f, sized.maxWidth);
+        foreach (string text in new[] { "abc def", "b", "c", "d", "e" })
+            sized.Add(text);
+        Assert.AreEqual(5, sized.totalLines, "ten letters wide, no wrapping");
+        Assert.AreEqual("abc def\nb", sized.label.text);
+        sized.scroll = 1.6f;
+        sized.RefreshVisibleText();
+        Assert.AreEqual("c\nd", sized.label.text);
+
+        log.label.maxLineCount = 1;
+        log.Add("abc def");
+        CollectionAssert.AreEqual(new[] { "abc d" }, log.paragraphs[0].lines, "one line allowed, cut at the width");
+        log.label.maxLineCount = 0;
+        log.label.supportEncoding = true;
+        log.Add("[ff0000]abc");
+        Assert.AreEqual(1, log.paragraphs[1].lines.Length, "the tag takes no width");
+        log.scroll = 3f;
+        log.RefreshVisibleText();
+        Assert.AreEqual(0f, log.scroll, "two lines cannot be scrolled");
+
+        UICamera.selectedObject = log.gameObject;
+        log.SendMessage("OnWidgetScroll", -1f);
+        Assert.AreEqual(0f, log.scroll, "the newest line is the end");
+        Assert.AreEqual("abc d\n[ff0000]abc", log.label.text);
+        UICamera.selectedObject = null;
+        Assert.IsFalse(log.selected);
+        log.SendMessage("OnWidgetScroll", 1f);
+        Assert.AreEqual(0f, log.scroll, "no longer selected");
+    }
+
+    // A log keeps 50 texts by default, and a window without a height stops at 100,000 lines.
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator TheDefaultLimits()
+    {
+        UITextLog log = AddLog(UITextLogOrder.FromTop);
+        yield return null;
+        for (int i = 1; i <= 51; ++i)
+            log.Add(i.ToString(), false);
+        Assert.AreEqual(50, log.paragraphs.Count);
+        Assert.AreEqual("2", log.paragraphs[0].text, "the 51st text dropped the first");
+
+        log.Clear();
+        log.maxHeight = 0f;
+        var lines = new System.Text.StringBuilder();
+        for (int i = 0; i < 100000; ++i)
+            lines.Append("x\n");
+        log.Add(lines.Append("end").ToString());
+        Assert.AreEqual(100001, log.totalLines);
+        string shown = log.label.text;
+        Assert.AreEqual(100000, shown.Split('\n').Length);
+        StringAssert.EndsWith("x", shown);
+        log.Clear();
     }
 }
 }
