@@ -4,6 +4,7 @@
 #include "Core/Memory/Allocators/StackAllocator.h"
 #include "Core/Memory/Allocators/TLSAllocator.h"
 #include "Core/Memory/Allocators/VeltoDefaultAllocator.h"
+#include "Core/Memory/Poison.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/MemoryTest.h"
 
@@ -230,24 +231,26 @@ TEST(HeapAllocatorPoolTest, TheFrontPoolServesFirstThenTheOldestThatCan)
     EXPECT_EQ(heap.GetReservedSize(), 0u);
 }
 
-// The C library's bytes in use.
-std::size_t MallocatedBytes()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
-
 TEST(HeapAllocatorPoolTest, DestroyingTheHeapGivesBackItsPoolsAndLargeBlocks)
 {
-    const std::size_t before = MallocatedBytes();
+#ifdef VELTO_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the sanitiser's allocator serves the blocks, and the C library's count does not see them";
+#else
+    // The C library's bytes in use.
+    const auto mallocated = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    };
+    const std::size_t before = mallocated();
     {
         DynamicHeapAllocator<LowLevelAllocator> heap(kPoolSize, 256, "test");
         ASSERT_NE(heap.Allocate(16, kAlignment), nullptr);
         ASSERT_NE(heap.Allocate(1000, kAlignment), nullptr);
         ASSERT_NE(heap.Allocate(kPoolSize, kAlignment), nullptr);
-        EXPECT_GT(MallocatedBytes(), before + 3 * kPoolSize);
+        EXPECT_GT(mallocated(), before + 3 * kPoolSize);
     }
-    EXPECT_LT(MallocatedBytes(), before + kPoolSize / 2);
+    EXPECT_LT(mallocated(), before + kPoolSize / 2);
+#endif
 }
 
 class StackAllocatorTest : public MemoryTest
