@@ -135,6 +135,8 @@ public class MathfTests
     public void FunctionsRoundTheirDoubleResultOnce()
     {
         Assert.AreEqual((float)Math.Sqrt(2.0), Mathf.Sqrt(2.0f));
+        Assert.AreEqual((float)Math.Sin(0.5), Mathf.Sin(0.5f));
+        Assert.AreEqual(0.0f, Mathf.Sin(0.0f));
         Assert.AreEqual((float)Math.Pow(2.0, 0.5), Mathf.Pow(2.0f, 0.5f));
         Assert.AreEqual(2.0f, Mathf.Log10(100.0f));
         Assert.AreEqual(1.0f, Mathf.Log(Mathf.Exp(1.0f)), 1e-6f);
