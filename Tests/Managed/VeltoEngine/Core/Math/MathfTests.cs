@@ -95,6 +95,8 @@ public class MathfTests
     [Test]
     public void MinAndMaxFollowTheirComparisonWithNaN()
     {
+        Assert.AreEqual(new[] {2.0f, 2.0f, 3.0f, 3.0f},
+                        new[] {Mathf.Min(2.0f, 3.0f), Mathf.Min(3.0f, 2.0f), Mathf.Max(2.0f, 3.0f), Mathf.Max(3.0f, 2.0f)});
         Assert.AreEqual(1.0f, Mathf.Min(float.NaN, 1.0f));
         Assert.IsNaN(Mathf.Min(1.0f, float.NaN));
         Assert.AreEqual(1.0f, Mathf.Max(float.NaN, 1.0f));
