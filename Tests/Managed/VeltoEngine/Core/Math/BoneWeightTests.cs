@@ -32,6 +32,7 @@ public class BoneWeightTests
         Assert.AreEqual(0, default(BoneWeight).GetHashCode());
         Assert.AreEqual(1 ^ (2 << 2) ^ (-8 >> 2) ^ (-3 >> 1), Make(0, 0, 0, 0, 1, 2, -8, -3).GetHashCode());
         Assert.AreEqual(unchecked(0x3F800000 << 5) ^ (0x3F800000 >> 3), Make(1, 0, 0, 1, 0, 0, 0, 0).GetHashCode());
+        Assert.AreEqual(unchecked(0x3F800000 << 4) ^ (0x40000000 >> 4), Make(0, 1, 2, 0, 0, 0, 0, 0).GetHashCode());
     }
 
     [Test]
@@ -39,8 +40,13 @@ public class BoneWeightTests
     {
         BoneWeight w = Make(0.5f, 0.25f, float.NaN, 0.0f, 1, 2, 3, 4);
         Assert.IsTrue(w.Equals(Make(0.5f, 0.25f, float.NaN, -0.0f, 1, 2, 3, 4)));
-        Assert.IsFalse(w.Equals(Make(0.5f, 0.25f, float.NaN, 0.0f, 1, 2, 3, 5)));
-        Assert.IsFalse(w.Equals(Make(0.5f, 0.26f, float.NaN, 0.0f, 1, 2, 3, 4)));
+        BoneWeight[] oneFieldOff = {
+            Make(0.4f, 0.25f, float.NaN, 0.0f, 1, 2, 3, 4), Make(0.5f, 0.26f, float.NaN, 0.0f, 1, 2, 3, 4),
+            Make(0.5f, 0.25f, 1.0f, 0.0f, 1, 2, 3, 4),      Make(0.5f, 0.25f, float.NaN, 1.0f, 1, 2, 3, 4),
+            Make(0.5f, 0.25f, float.NaN, 0.0f, 0, 2, 3, 4), Make(0.5f, 0.25f, float.NaN, 0.0f, 1, 0, 3, 4),
+            Make(0.5f, 0.25f, float.NaN, 0.0f, 1, 2, 0, 4), Make(0.5f, 0.25f, float.NaN, 0.0f, 1, 2, 3, 5)};
+        for (int i = 0; i < oneFieldOff.Length; ++i)
+            Assert.IsFalse(w.Equals(oneFieldOff[i]), "field " + i);
         Assert.IsFalse(w.Equals(new Vector4(0.5f, 0.25f, float.NaN, 0.0f)));
     }
 }

@@ -17,6 +17,17 @@ public class BoundsTests
     }
 
     [Test]
+    public void CentreAndExtentsAreSetDirectly()
+    {
+        Bounds b = new Bounds();
+        b.center = new Vector3(1.0f, 2.0f, 3.0f);
+        b.extents = new Vector3(0.5f, 1.0f, 2.0f);
+        VectorAssert.AreEqual(new Vector3(0.5f, 1.0f, 1.0f), b.min);
+        VectorAssert.AreEqual(new Vector3(1.5f, 3.0f, 5.0f), b.max);
+        Assert.AreEqual("Bounds(center (1, 2, 3), extents (0.5, 1, 2))", b.ToString());
+    }
+
+    [Test]
     public void CornersAreNeverSwapped()
     {
         Bounds b = new Bounds();
@@ -60,6 +71,7 @@ public class BoundsTests
         Assert.AreEqual(b.center.GetHashCode() ^ (b.extents.GetHashCode() << 2), b.GetHashCode());
         Assert.IsTrue(b.Equals(new Bounds(new Vector3(1.0f, 2.0f, 3.0f), new Vector3(4.0f, 4.0f, 4.0f))));
         Assert.IsFalse(b.Equals(new Bounds(new Vector3(1.0f, 2.0f, 3.0f), new Vector3(4.0f, 4.0f, 4.00001f))));
+        Assert.IsFalse(b.Equals(new Bounds(new Vector3(1.0f, 2.00001f, 3.0f), new Vector3(4.0f, 4.0f, 4.0f))));
         Assert.IsFalse(b.Equals(b.center));
     }
 }

@@ -25,6 +25,13 @@ public class ColorTests
     }
 
     [Test]
+    public void BothFormsWriteTheirChannelsInOrder()
+    {
+        Assert.AreEqual("RGBA(0.25, 0.5, 0.75, 1)", new Color(0.25f, 0.5f, 0.75f).ToString());
+        Assert.AreEqual("RGBA32(1, 2, 3, 4)", new Color32(1, 2, 3, 4).ToString());
+    }
+
+    [Test]
     public void YellowUsesTheNearestFloats()
     {
         Assert.AreEqual((float)(235 / 255.0), Color.yellow.g);
@@ -51,7 +58,10 @@ public class ColorTests
     {
         Color c = new Color(0.1f, float.NaN, 0.3f, 1.0f);
         Assert.IsTrue(c.Equals(new Color(0.1f, float.NaN, 0.3f, 1.0f)));
-        Assert.IsFalse(c.Equals(new Color(0.1f, float.NaN, 0.3f, 0.9f)));
+        Color[] oneChannelOff = {new Color(0.2f, float.NaN, 0.3f, 1.0f), new Color(0.1f, 0.2f, 0.3f, 1.0f),
+                                 new Color(0.1f, float.NaN, 0.4f, 1.0f), new Color(0.1f, float.NaN, 0.3f, 0.9f)};
+        for (int i = 0; i < oneChannelOff.Length; ++i)
+            Assert.IsFalse(c.Equals(oneChannelOff[i]), "channel " + i);
         Assert.IsFalse(Color.red.Equals(new Vector4(1, 0, 0, 1)));
         Assert.AreEqual(new Vector4(1, 0, 0, 1).GetHashCode(), Color.red.GetHashCode());
     }

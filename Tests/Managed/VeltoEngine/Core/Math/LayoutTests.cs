@@ -57,6 +57,8 @@ public class LayoutTests
         Assert.AreEqual(-5, (int)mask);
         LayerMask fromInt = 1 << 8;
         Assert.AreEqual(256, (int)fromInt);
+        LayerMask highLayers = int.MinValue | (1 << 20);
+        Assert.AreEqual(int.MinValue | (1 << 20), (int)highLayers);
     }
 }
 }

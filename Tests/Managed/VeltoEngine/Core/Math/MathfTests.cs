@@ -95,6 +95,8 @@ public class MathfTests
     [Test]
     public void MinAndMaxFollowTheirComparisonWithNaN()
     {
+        Assert.AreEqual(new[] {2.0f, 2.0f, 3.0f, 3.0f},
+                        new[] {Mathf.Min(2.0f, 3.0f), Mathf.Min(3.0f, 2.0f), Mathf.Max(2.0f, 3.0f), Mathf.Max(3.0f, 2.0f)});
         Assert.AreEqual(1.0f, Mathf.Min(float.NaN, 1.0f));
         Assert.IsNaN(Mathf.Min(1.0f, float.NaN));
         Assert.AreEqual(1.0f, Mathf.Max(float.NaN, 1.0f));
@@ -135,6 +137,8 @@ public class MathfTests
     public void FunctionsRoundTheirDoubleResultOnce()
     {
         Assert.AreEqual((float)Math.Sqrt(2.0), Mathf.Sqrt(2.0f));
+        Assert.AreEqual((float)Math.Sin(0.5), Mathf.Sin(0.5f));
+        Assert.AreEqual(0.0f, Mathf.Sin(0.0f));
         Assert.AreEqual((float)Math.Pow(2.0, 0.5), Mathf.Pow(2.0f, 0.5f));
         Assert.AreEqual(2.0f, Mathf.Log10(100.0f));
         Assert.AreEqual(1.0f, Mathf.Log(Mathf.Exp(1.0f)), 1e-6f);

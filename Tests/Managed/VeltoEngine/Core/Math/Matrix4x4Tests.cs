@@ -1,4 +1,5 @@
 using System;
+using System.Runtime.InteropServices;
 using NUnit.Framework;
 using VeltoEngine;
 
@@ -30,6 +31,19 @@ public class Matrix4x4Tests
         return m;
     }
 
+    private static Matrix4x4 FromElements(float[] elements)
+    {
+        GCHandle pin = GCHandle.Alloc(elements, GCHandleType.Pinned);
+        try
+        {
+            return (Matrix4x4)Marshal.PtrToStructure(pin.AddrOfPinnedObject(), typeof(Matrix4x4));
+        }
+        finally
+        {
+            pin.Free();
+        }
+    }
+
     [Test]
     public void IndexersFollowColumnOrder()
     {
@@ -47,7 +61,8 @@ public class Matrix4x4Tests
     public void IndexOutsideTheMatrixThrows(int index)
     {
         Matrix4x4 m = Counting();
-        Assert.Throws<IndexOutOfRangeException>(() => Console.Write(m[index]));
+        IndexOutOfRangeException e = Assert.Throws<IndexOutOfRangeException>(() => Console.Write(m[index]));
+        Assert.AreEqual("Matrix4x4 element index lies outside 0..15.", e.Message);
     }
 
     [Test]
@@ -106,6 +121,13 @@ public class Matrix4x4Tests
         Assert.IsTrue(nan.Equals(otherNaN));
         Assert.IsFalse(nan.Equals(m));
         Assert.IsFalse(m.Equals(m.GetColumn(0)));
+        for (int i = 0; i < 16; ++i)
+        {
+            float[] elements = new float[16];
+            for (int j = 0; j < 16; ++j)
+                elements[j] = j == i ? -1.0f : m[j];
+            Assert.IsFalse(m.Equals(FromElements(elements)), "element " + i);
+        }
     }
 
     [Test]
