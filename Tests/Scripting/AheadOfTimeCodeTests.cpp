@@ -13,8 +13,8 @@
 TEST(AheadOfTimeCodeTests, OnlyTheProgramWithCompiledCodeRefusesCodeMadeWhileItRuns)
 {
     const bool isAheadOfTimeProgram = std::string_view(program_invocation_short_name).ends_with("AheadOfTime");
-    MonoMethod* answer =
-        mono_class_get_method_from_name(ScriptingTestEngine::FindClass("VeltoEngine.Tests", "EmittedCode"), "Answer", 0);
+    MonoMethod* answer = mono_class_get_method_from_name(
+        ScriptingTestEngine::FindClass("VeltoEngine.Tests", "EmittedCode"), "Answer", 0);
     ASSERT_NE(answer, nullptr);
 
     MonoObject* exception = nullptr;
