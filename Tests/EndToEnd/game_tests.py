@@ -170,6 +170,16 @@ class ReplayTests(unittest.TestCase):
         # The engine names its version once, with a build revision of twelve hexadecimal digits.
         self.assertEqual(len(re.findall(r"^Initialize engine version: 4\.2\.0f4 \([0-9a-f]{12}\)$", first[1], re.M)), 1)
 
+    def test_the_log_opens_with_an_empty_line_and_the_compiled_scripts_and_the_engines_allocators_hold_its_data(self):
+        code, log = local_server.run_game(GAME, os.path.join(self.folder, "home"),
+                                          os.path.join(self.folder, "run.replay"),
+                                          "display 180 320\nwait 1\nstats\nquit\n", timeout=60)
+        local_server.check_exit(code, log)
+        self.assertRegex(log, r"\A\n-> registered mono modules 0x[0-9a-f]+\n")
+        # The allocators are up before anything is loaded, so they, not the system's heap, hold the title's objects.
+        engine_bytes = int(re.search(r"^Replay statistics: \d+ live objects, (\d+) engine bytes", log, re.M).group(1))
+        self.assertGreater(engine_bytes, 1 << 20)
+
     def test_a_wait_in_vain_names_what_it_waited_for_where_the_game_stood_and_the_end_of_its_log(self):
         replay = os.path.join(self.folder, "run.replay")
         with open(replay, "w") as file:

@@ -94,6 +94,21 @@ TEST_F(TagManagerTest, ReadingReplacesTheUserNamesAndKeepsTheBuiltInOnes)
     EXPECT_TRUE(m_Log.IsEmpty());
 }
 
+// Shutting the object model down runs the clean-ups of the process-wide tables, so a new start knows none of the old
+// names.
+TEST_F(TagManagerTest, ShutdownForgetsTheNamesThatWereRead)
+{
+    Read(StoredForm({"Note"}, {{8, "Lanes"}}));
+    ASSERT_EQ(TagStringToNumber("Note"), 20000);
+
+    ObjectTest::TearDown();
+    ObjectTest::SetUp();
+
+    EXPECT_EQ(TagStringToNumber("Note"), kUndefinedTag);
+    EXPECT_EQ(TagNumberToString(kPlayerTag), "");
+    EXPECT_EQ(LayerNumberToString(8), "");
+}
+
 TEST_F(TagManagerTest, TheFirstRegistrationWinsAndLaterOnesAreLogged)
 {
     Read(StoredForm({"Player"}, {{8, "Water"}}));
