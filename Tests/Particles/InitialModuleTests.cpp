@@ -3,22 +3,53 @@
 #include "Particles/ParticleBuffer.h"
 #include "Particles/ParticleSystem.h"
 #include "Tests/Objects/Transfer/StoredForm.h"
+#include "Tests/Particles/Modules/ModuleTestParticles.h"
 
 #include <gtest/gtest.h>
 
 TEST(InitialModuleTest, StoredValuesAreClampedAndTheModuleStaysOn)
 {
     InitialModule stored;
-    stored.enabled = false;
     stored.startLifetime.scalar = 0.01f;
     stored.startSize.scalar = -1.0f;
     stored.maxNumParticles = -5;
-    InitialModule read = Load(Store(stored), InitialModule());
+    stored.gravityModifier = 0.25f;
+    stored.inheritVelocity = 0.75f;
+    Bytes bytes = Store(stored);
+    // The stored "enabled" flag, first of all, says off.
+    bytes[0] = 0;
+    InitialModule read = Load(bytes, InitialModule());
     read.Validate();
     EXPECT_TRUE(read.enabled);
-    EXPECT_EQ(read.startLifetime.scalar, InitialModule::kMinLifetime);
+    EXPECT_EQ(read.startLifetime.scalar, 0.05f);
     EXPECT_EQ(read.startSize.scalar, 0.0f);
     EXPECT_EQ(read.maxNumParticles, 0);
+    EXPECT_EQ(read.gravityModifier, 0.25f);
+    EXPECT_EQ(read.inheritVelocity, 0.75f);
+    EXPECT_EQ(InitialModule().maxNumParticles, 1000);
+    stored.startLifetime.scalar = 2e8f;
+    read = Load(Store(stored), InitialModule());
+    read.Validate();
+    EXPECT_EQ(read.startLifetime.scalar, 1e8f);
+
+    // Curves are scaled by the clamped multipliers: a lifetime of 0.01 times 1 lives 0.05 s, and a size of -1
+    // times -2 is no size rather than 2.
+    InitialModule curves;
+    curves.startLifetime.minMaxState = kMinMaxCurve;
+    curves.startLifetime.maxCurve = StraightCurve(1.0f, 1.0f);
+    curves.startLifetime.scalar = 0.01f;
+    curves.startSize.minMaxState = kMinMaxCurve;
+    curves.startSize.maxCurve = StraightCurve(-2.0f, -2.0f);
+    curves.startSize.scalar = -1.0f;
+    curves = Load(Store(curves), InitialModule());
+    curves.Validate();
+    ParticleMainSettings settings;
+    curves.Reseed(settings);
+    ParticleBuffer particles;
+    particles.Resize(1);
+    curves.InitializeParticles(settings, particles, Matrix4x4f::kIdentity, 0, 0.0f);
+    EXPECT_FLOAT_EQ(particles.totalLife[0], 0.05f);
+    EXPECT_EQ(particles.baseSize[0], 0.0f);
 }
 
 TEST(InitialModuleTest, NewParticlesTakeTheEmittersPlaceAndDirectionAndTwoDraws)
@@ -56,18 +87,33 @@ TEST(InitialModuleTest, NewParticlesTakeTheEmittersPlaceAndDirectionAndTwoDraws)
 
 TEST(InitialModuleTest, TheModulePassAddsGravityAndClearsWhatModulesRebuild)
 {
+    // The pass covers the second particle only; the first keeps what it had.
     ParticleBuffer particles;
     particles.EnableSpin();
-    particles.Resize(1);
-    particles.motion[0] = Vector3f::kZero;
-    particles.extraMotion[0] = Vector3f(1.0f, 1.0f, 1.0f);
-    particles.spin[0] = 3.0f;
-    InitialModule::BeginModulePass(particles, 0, 1, Vector3f::kZero);
+    particles.Resize(2);
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        particles.motion[i] = Vector3f::kZero;
+        particles.extraMotion[i] = Vector3f(1.0f, 1.0f, 1.0f);
+        particles.spin[i] = 3.0f;
+    }
+    InitialModule::BeginModulePass(particles, 1, 2, Vector3f::kZero);
+    EXPECT_EQ(particles.motion[1], Vector3f::kZero);
+    EXPECT_EQ(particles.extraMotion[1], Vector3f::kZero);
+    EXPECT_EQ(particles.spin[1], 0.0f);
+    InitialModule::BeginModulePass(particles, 1, 2, Vector3f(0.0f, -0.5f, 0.0f));
+    EXPECT_EQ(particles.motion[1], Vector3f(0.0f, -0.5f, 0.0f));
     EXPECT_EQ(particles.motion[0], Vector3f::kZero);
-    EXPECT_EQ(particles.extraMotion[0], Vector3f::kZero);
-    EXPECT_EQ(particles.spin[0], 0.0f);
-    InitialModule::BeginModulePass(particles, 0, 1, Vector3f(0.0f, -0.5f, 0.0f));
-    EXPECT_EQ(particles.motion[0], Vector3f(0.0f, -0.5f, 0.0f));
+    EXPECT_EQ(particles.extraMotion[0], Vector3f(1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(particles.spin[0], 3.0f);
+
+    // A step of gravity whose square is below 1e-8 leaves the motion as it is; one just above it is added.
+    for (const float step : {0.99e-4f, 1.01e-4f})
+    {
+        particles.motion[1] = Vector3f::kZero;
+        InitialModule::BeginModulePass(particles, 1, 2, Vector3f(0.0f, -step, 0.0f));
+        EXPECT_EQ(particles.motion[1].y, step < 1e-4f ? 0.0f : -step) << step;
+    }
 }
 
 TEST(InitialModuleTest, ARandomStartColourBlendsByBitsFifteenToTwentyTwoOfTheFirstDraw)
@@ -99,10 +145,16 @@ TEST(InitialModuleTest, ABatchSpacesItsRateParticlesBackInTimeAndSkipsThoseAlrea
     settings.randomSeed = 9;
     InitialModule module;
     module.startLifetime.scalar = 2.0f;
+    // Growing over the 4 s cycle: a batch recorded 1 s into it starts its particles at a quarter.
+    settings.lengthInSec = 4.0f;
+    module.startSize.minMaxState = kMinMaxCurve;
+    module.startSize.maxCurve = StraightCurve(0.0f, 1.0f);
+    module.startSize = ReadBack(module.startSize);
     module.Reseed(settings);
     ParticleBuffer particles;
     // Three rate particles 1 s apart from half a spacing back, then a burst particle, all aged 0.5 s since.
     ProceduralEmitBatch batch;
+    batch.time = 1.0f;
     batch.age = 0.5f;
     batch.phase = 0.5f;
     batch.spacing = 1.0f;
@@ -114,6 +166,7 @@ TEST(InitialModuleTest, ABatchSpacesItsRateParticlesBackInTimeAndSkipsThoseAlrea
     EXPECT_EQ(particles.remainingLife[1], 0.0f);
     EXPECT_EQ(particles.remainingLife[2], 1.5f);
     EXPECT_EQ(particles.totalLife[2], 2.0f);
+    EXPECT_FLOAT_EQ(particles.baseSize[2], 0.25f);
     // The skipped third particle took one draw and no seed.
     ParticleRandom random(9);
     std::uint32_t draws[7];
@@ -143,6 +196,62 @@ TEST(InitialModuleTest, GravityIsScaledAndTurnedIntoTheSpaceTheParticlesLiveIn)
     const Vector3f local = module.GetGravity(settings, state);
     EXPECT_NEAR(local.x, -5.0f, 1e-5f);
     EXPECT_NEAR(local.y, 0.0f, 1e-5f);
+}
+
+TEST(InitialModuleTest, OneDrawPicksEveryRandomStartValueAtTheBirthsShareOfTheCycle)
+{
+    ParticleMainSettings settings;
+    settings.randomSeed = 31;
+    settings.lengthInSec = 4.0f;
+    InitialModule module;
+    module.startSize = Between(1.0f, 3.0f);
+    module.startLifetime = Between(2.0f, 6.0f);
+    module.startRotation = Between(-1.0f, 1.0f);
+    // Fading out over the cycle: a birth a quarter into it is three quarters opaque.
+    module.startColor.minMaxState = kGradientGradient;
+    const GradientAlphaKey fade[] = {{1.0f, 0.0f}, {0.0f, 1.0f}};
+    module.startColor.maxGradient.SetAlphaKeys(fade);
+    module.Reseed(settings);
+
+    // What the slots held before the birth does not show through.
+    ParticleBuffer particles;
+    particles.EnableSpin();
+    particles.Resize(3);
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        particles.extraMotion[i] = Vector3f(1.0f, 1.0f, 1.0f);
+        particles.spin[i] = 5.0f;
+    }
+    module.InitializeParticles(settings, particles, Matrix4x4f::kIdentity, 0, 1.0f);
+    const ColorRGBA quarter = module.startColor.Evaluate(0.25f, 0);
+    ASSERT_NE(quarter.a, 255);
+    ParticleRandom random(31);
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        const float u = ParticleRandom::ToUnitFloat(random.Next());
+        random.Next();
+        EXPECT_NEAR(particles.baseSize[i], 1.0f + 2.0f * u, 1e-5f) << i;
+        EXPECT_NEAR(particles.totalLife[i], 2.0f + 4.0f * u, 1e-5f) << i;
+        EXPECT_EQ(particles.remainingLife[i], particles.totalLife[i]) << i;
+        EXPECT_NEAR(particles.angle[i], -1.0f + 2.0f * u, 1e-5f) << i;
+        EXPECT_EQ(particles.baseColor[i], quarter) << i;
+        EXPECT_EQ(particles.extraMotion[i], Vector3f::kZero) << i;
+        EXPECT_EQ(particles.spin[i], 0.0f) << i;
+    }
+
+    // Curves below zero give no size and no life.
+    InitialModule negative;
+    negative.startSize.minMaxState = kMinMaxCurve;
+    negative.startSize.maxCurve = StraightCurve(-2.0f, -2.0f);
+    negative.startLifetime.minMaxState = kMinMaxCurve;
+    negative.startLifetime.maxCurve = StraightCurve(-1.0f, -1.0f);
+    negative = Load(Store(negative), InitialModule());
+    negative.Validate();
+    negative.Reseed(settings);
+    negative.InitializeParticles(settings, particles, Matrix4x4f::kIdentity, 2, 0.0f);
+    EXPECT_EQ(particles.baseSize[2], 0.0f);
+    EXPECT_EQ(particles.totalLife[2], 0.0f);
+    EXPECT_EQ(particles.remainingLife[2], 0.0f);
 }
 
 TEST(MinMaxGradientTest, ARandomBlendTakesTheByteOverTwoHundredFiftySix)

@@ -76,6 +76,26 @@ TEST_F(ParticleStepTest, BurstsAreBornAtTheEndOfTheirStepAndTheCapHoldsThem)
     EXPECT_EQ(capped.GetParticleCount(), 5u);
     capped.Update(0.1f, false, false, 0);
     EXPECT_EQ(capped.GetParticleCount(), 5u);
+
+    // Unless told otherwise, a system keeps at most a thousand.
+    ParticleSystem& crowded = MakeSystem(0.0f);
+    crowded.GetEmissionModule().burstCount = 1;
+    crowded.GetEmissionModule().burstCounts[0] = 1500;
+    crowded.Update(0.02f, false, false, 0);
+    EXPECT_EQ(crowded.GetParticleCount(), 1000u);
+}
+
+TEST_F(ParticleStepTest, GravityAddsItsShareOfEachSubStepToTheMotion)
+{
+    ParticleSystem& system = MakeSystem(10.0f);
+    system.Update(0.1f, false, false, 0);
+    ASSERT_EQ(system.GetParticleCount(), 1u);
+    ASSERT_EQ(system.GetParticles().motion[0], Vector3f::kZero);
+    // Half a gravity of 10, over four sub-steps that make a tenth of a second.
+    system.GetInitialModule().gravityModifier = 0.5f;
+    system.GetRunState().gravity = Vector3f(0.0f, -10.0f, 0.0f);
+    system.Update(0.1f, false, false, 0);
+    EXPECT_NEAR(system.GetParticles().motion[0].y, -0.5f, 1e-5f);
 }
 
 TEST_F(ParticleStepTest, AMovingWorldSpaceEmittersParticlesStartWhereItWasAtTheirBirthWithItsVelocityShare)
@@ -164,17 +184,30 @@ TEST_F(ParticleStepTest, FramesThatAreTooShortOrNotANumberDoNothing)
     EXPECT_LE(system.GetParticleCount(), static_cast<std::size_t>(system.GetInitialModule().maxNumParticles));
 }
 
-TEST_F(ParticleStepTest, EmissionByDistanceStopsWhenEmissionIsOff)
+TEST_F(ParticleStepTest, EmissionStopsWhenEmissionIsOffOrTheModuleIsSwitchedOff)
 {
-    for (const bool off : {false, true})
+    struct Case
+    {
+        std::int32_t type;
+        bool off;
+        bool enabled;
+        std::size_t emitted;
+    };
+    // Over distance, ten a unit over one unit travelled; over time, ten a second for a tenth of a second.
+    const Case cases[] = {
+        {EmissionModule::kOverDistance, false, true, 10}, {EmissionModule::kOverDistance, true, true, 0},
+        {EmissionModule::kOverDistance, false, false, 0}, {EmissionModule::kOverTime, false, true, 1},
+        {EmissionModule::kOverTime, true, true, 0},       {EmissionModule::kOverTime, false, false, 0},
+    };
+    for (const Case& c : cases)
     {
         ParticleSystem& system = MakeSystem(10.0f);
-        system.GetEmissionModule().type = EmissionModule::kOverDistance;
+        system.GetEmissionModule().type = c.type;
+        system.GetEmissionModule().enabled = c.enabled;
         system.GetRunState().emitterVelocity = Vector3f(10.0f, 0.0f, 0.0f);
-        system.GetRunState().emissionOff = off;
+        system.GetRunState().emissionOff = c.off;
         system.Update(0.1f, false, false, 0);
-        // Ten a unit over one unit travelled.
-        EXPECT_EQ(system.GetParticleCount(), off ? 0u : 10u) << off;
+        EXPECT_EQ(system.GetParticleCount(), c.emitted) << c.type << c.off << c.enabled;
     }
 }
 

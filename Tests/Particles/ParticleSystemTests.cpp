@@ -613,6 +613,17 @@ TEST_F(ParticleSystemTest, OnlySettingsWithClosedFormsAllowAnalyticReplay)
         {"external forces", {}, [](ParticleSystem& s) { s.GetExternalForcesModule().enabled = true; }, false},
         {"clamped", {}, [](ParticleSystem& s) { s.GetClampVelocityModule().enabled = true; }, false},
         {"turned by speed", {}, [](ParticleSystem& s) { s.GetRotationBySpeedModule().enabled = true; }, false},
+        {"turned", {}, [](ParticleSystem& s) { s.GetRotationModule().enabled = true; }, true},
+        {"turned along many keys",
+         {},
+         [](ParticleSystem& s) {
+             RotationModule& rotation = s.GetRotationModule();
+             rotation.enabled = true;
+             rotation.curve.minMaxState = kMinMaxCurve;
+             for (int key = 0; key <= 12; ++key)
+                 rotation.curve.maxCurve.AddKey({static_cast<float>(key) / 12.0f, static_cast<float>(key % 2)});
+         },
+         false},
         {"colliding", {}, [](ParticleSystem& s) { s.GetCollisionModule().enabled = true; }, false},
         {"sub-emitting", {}, [](ParticleSystem& s) { s.GetSubModule().enabled = true; }, false},
         {"forced", {}, [](ParticleSystem& s) { s.GetForceModule().enabled = true; }, true},

@@ -40,6 +40,12 @@ std::string Fields()
 
 TEST(ModuleStoredLayoutTest, FieldsAreStoredInOrderWithTheirPadding)
 {
+    EXPECT_EQ(Fields<InitialModule>(), "bool enabled | MinMaxCurve startLifetime, MinMaxCurve startSpeed, "
+                                       "MinMaxGradient startColor, MinMaxCurve startSize, MinMaxCurve startRotation, "
+                                       "float gravityModifier, float inheritVelocity, int maxNumParticles, ");
+    EXPECT_EQ(Fields<EmissionModule>(), "bool enabled | int m_Type, MinMaxCurve rate, UInt16 cnt0, UInt16 cnt1, "
+                                        "UInt16 cnt2, UInt16 cnt3, float time0, float time1, float time2, "
+                                        "float time3, UInt8 m_BurstCount | ");
     EXPECT_EQ(Fields<ShapeModule>(), "bool enabled | int type, float radius, float angle, float length, float boxX, "
                                      "float boxY, float boxZ, int placementMode, PPtr<Mesh> m_Mesh, "
                                      "bool randomDirection | ");

@@ -81,14 +81,30 @@ TEST(RotationModuleTest, SpinIsASpeedAndTheReplayIntegratesIt)
     AddTestParticle(particles, {.motion = {0, 2, 0}, .age = 0.25f, .life = 2.0f});
     RotationModule rotation;
     rotation.curve.scalar = 2.0f;
+    RotationBySpeedModule bySpeed;
+    // Without a spin array neither module has anything to add to.
     rotation.AddSpin(particles, 0, 1);
+    bySpeed.AddSpinBySpeed(particles, 0, 1);
+    bySpeed.curve = Straight(0.0f, 10.0f);
+    bySpeed.AddSpinBySpeed(particles, 0, 1);
+    EXPECT_FALSE(particles.HasSpin());
     particles.EnableSpin();
     rotation.AddSpin(particles, 0, 1);
     EXPECT_EQ(particles.spin[0], 2.0f);
+    // Along a curve over the particle's age, a quarter through its life.
+    rotation.curve = Straight(0.0f, 10.0f);
+    particles.spin[0] = 0.0f;
+    rotation.AddSpin(particles, 0, 1);
+    EXPECT_FLOAT_EQ(particles.spin[0], 2.5f);
+
+    // By default the speeds from 0 to 1 map onto the curve.
+    particles.motion[0] = {0, 0.5f, 0};
+    particles.spin[0] = 0.0f;
+    bySpeed.AddSpinBySpeed(particles, 0, 1);
+    EXPECT_FLOAT_EQ(particles.spin[0], 5.0f);
+    particles.motion[0] = {0, 2, 0};
 
     // Speed 2 in a range of 0 to 4 reads the curve halfway; faster than the range, at its end.
-    RotationBySpeedModule bySpeed;
-    bySpeed.curve = Straight(0.0f, 10.0f);
     bySpeed.range = {0.0f, 4.0f};
     particles.spin[0] = 0.0f;
     bySpeed.AddSpinBySpeed(particles, 0, 1);
@@ -156,19 +172,31 @@ TEST(RotationModuleTest, EachModuleAddsItsShareToTheStepsSpin)
 
 TEST(RotationModuleTest, TheReplayTurnsEachParticleByItsOwnSpinOverTheTimeLived)
 {
-    // Random between 0 and 4: the replay gives each particle its own spin times the half second lived.
+    // Random between 2 and 4: the replay adds to each particle's angle its own spin times the half second lived.
     ParticleBuffer particles;
     particles.EnableSpin();
     AddTestParticle(particles, {.age = 0.25f, .life = 2.0f, .seed = 5});
     AddTestParticle(particles, {.age = 0.25f, .life = 2.0f, .seed = 9});
     RotationModule rotation;
-    rotation.curve = Between(0.0f, 4.0f);
+    rotation.curve = Between(2.0f, 4.0f);
     ASSERT_TRUE(rotation.curve.IsOptimized());
     rotation.AddSpin(particles, 0, 2);
     EXPECT_NE(particles.spin[0], particles.spin[1]);
+    particles.angle[0] = 1.0f;
     rotation.AddIntegratedRotation(particles);
-    for (std::size_t i = 0; i < 2; ++i)
-        EXPECT_FLOAT_EQ(particles.angle[i], 0.5f * particles.spin[i]) << i;
+    EXPECT_FLOAT_EQ(particles.angle[0], 1.0f + 0.5f * particles.spin[0]);
+    EXPECT_FLOAT_EQ(particles.angle[1], 0.5f * particles.spin[1]);
+    // A spin rising from 0 to 4 over the life has turned a particle of 2 s by 2 * 4 * 0.5² / 2 halfway through.
+    RotationModule rising;
+    rising.curve.minMaxState = kMinMaxRandomBetweenCurves;
+    rising.curve.minCurve = StraightCurve(0.0f, 4.0f);
+    rising.curve.maxCurve = StraightCurve(0.0f, 4.0f);
+    rising.curve = ReadBack(rising.curve);
+    ASSERT_TRUE(rising.curve.IsOptimized());
+    particles.remainingLife[0] = 1.0f;
+    particles.angle[0] = 0.0f;
+    rising.AddIntegratedRotation(particles);
+    EXPECT_FLOAT_EQ(particles.angle[0], 1.0f);
 
     // A curve with keys inside the range goes through the segmented form: 2 from 0.2 to 0.8 and flat on either side.
     RotationModule keyed;
