@@ -77,6 +77,24 @@ TEST_F(SerializedFileTest, EveryVersionReadsItsExternals)
     EXPECT_THAT(log.Errors(), Each(HasSubstr("contains typetrees")));
 }
 
+// Companion files beside a file are its images: the first two are read whole, the streamed one only named.
+TEST_F(SerializedFileTest, TheCompanionFilesBesideAFileAreItsResourceImages)
+{
+    m_Folder.Write("file", HandMadeFile{{{1, StoredLink("a")}}}.Assemble());
+    m_Folder.Write("file.resG", "gpu");
+    m_Folder.Write("file.resS", "streamed");
+    ASSERT_NE(Load("file", 1), nullptr);
+    const SerializedFile& file = *GetPersistentManager().FileForPath("file");
+
+    ASSERT_NE(file.GetResourceImage(0), nullptr);
+    EXPECT_THAT(file.GetResourceImage(0)->GetPath(), EndsWith("/file.resG"));
+    EXPECT_THAT(file.GetResourceImage(0)->GetBytes(), ElementsAreArray(std::string_view("gpu")));
+    EXPECT_EQ(file.GetResourceImage(1), nullptr);
+    ASSERT_NE(file.GetResourceImage(2), nullptr);
+    EXPECT_THAT(file.GetResourceImage(2)->GetPath(), EndsWith("/file.resS"));
+    EXPECT_THAT(file.GetResourceImage(2)->GetBytes(), IsEmpty());
+}
+
 // A header that no finished file of a known version has is refused before anything is read, without a word.
 TEST_F(SerializedFileTest, ABrokenHeaderIsRefusedSilently)
 {
