@@ -9,6 +9,8 @@ void Link::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_Next, "m_Next");
+    if constexpr (TransferFunction::IsReading())
+        m_ReadFlags = transfer.GetFlags();
 }
 INSTANTIATE_OBJECT_TRANSFER(Link);
 
@@ -56,15 +58,24 @@ std::string HandMadeFile::Assemble() const
     {
         metadata += hasBigIDs ? Number(0xABCD'0000'0000 + object.pathID, 8, isBigEndian) : word(object.pathID);
         const std::size_t size = object.storedSize.value_or(object.bytes.size());
-        metadata += word(data.size() + (version == 9 ? 0 : 20)) + word(size) + word(object.classID);
-        metadata += Number(object.classID, 2, isBigEndian) + Number(0, 2, isBigEndian);
+        const std::size_t start = object.storedStart.value_or(data.size() + (version == 9 ? 0 : 20));
+        metadata += word(start) + word(size) + word(object.classID);
+        metadata += Number(object.classID, 2, isBigEndian) + Number(object.isDestroyed, 2, isBigEndian);
         data += Padded(object.bytes);
     }
     metadata += word(externals.size());
+    // Every external has the GUID 1-2-3-4 and type 3, where the version stores them.
     for (const std::string& path : externals)
-        metadata += std::string(version >= 6 ? 1 + 16 + 4 : version >= 5 ? 16 + 4 : 0, '\0') + path + '\0';
+    {
+        if (version >= 6)
+            metadata += '\0';
+        if (version >= 5)
+            metadata += word(1) + word(2) + word(3) + word(4) + word(3);
+        metadata += path + '\0';
+    }
     if (version >= 5)
         metadata += '\0';
+    metadata.resize(metadata.size() - metadataCut);
 
     if (version != 9)
     {

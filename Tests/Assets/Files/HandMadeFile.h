@@ -25,6 +25,8 @@ public:
 
     PPtr<Link> m_Next;
     std::string m_Calls;
+    // The flags of the transfer that last read it.
+    TransferFlags m_ReadFlags = kNoTransferFlags;
     std::thread::id m_ReadingThread;
 };
 
@@ -37,6 +39,9 @@ struct HandMadeFile
         std::int32_t classID = static_cast<std::int32_t>(Link::kClassID);
         // The size its table entry gives, when not that of its bytes.
         std::optional<std::size_t> storedSize = std::nullopt;
+        // The start its table entry gives, when not where its bytes lie.
+        std::optional<std::uint32_t> storedStart = std::nullopt;
+        bool isDestroyed = false;
     };
 
     std::vector<StoredObject> objects = {};
@@ -47,6 +52,8 @@ struct HandMadeFile
     std::string engineVersion = "4.2.0f4";
     int buildTarget = 9;
     int typeTreeCount = 0;
+    // Bytes left off the end of the metadata, as a writer that stopped short leaves it.
+    std::size_t metadataCut = 0;
 
     std::string Assemble() const;
 };

@@ -1,4 +1,5 @@
 #include "Assets/Files/PersistentManager.h"
+#include "Assets/Files/SerializedFile.h"
 #include "Tests/Assets/Files/HandMadeFile.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -31,6 +32,29 @@ TEST_F(MemoryStreamTest, ADamagedFileInMemoryIsReportedByItsName)
     stored.replace(stored.size() - 16, 4, "\xFF\xFF\xFF\x7F", 4);
     Load("CAB-cut", 2);
     EXPECT_THAT(log.Errors(), Contains(StartsWith("The file 'CAB-cut' is corrupted!")));
+}
+
+// A bundle's file may start anywhere in its memory; whatever it locates, it locates from there.
+TEST_F(MemoryStreamTest, AFileIsReadFromWhereItStartsInItsMemory)
+{
+    for (const int version : {8, 9})
+    {
+        // Its last bytes are no byte order, should the metadata of an old file be looked for at the wrong place.
+        const std::string bytes =
+            "skip" + HandMadeFile{.objects = {{5, StoredLink("fifth", 0, 0x7F000005)}}, .version = version}.Assemble();
+        const std::uint8_t* const blocks[] = {reinterpret_cast<const std::uint8_t*>(bytes.data())};
+        const std::string name = "CAB-v" + std::to_string(version);
+        ASSERT_TRUE(GetPersistentManager().OpenStreamFromMemory(name, blocks, 4, bytes.size())) << version;
+        const Link* link = Load(name, 5);
+        ASSERT_NE(link, nullptr) << version;
+        EXPECT_STREQ(link->GetName(), "fifth");
+        EXPECT_TRUE(GetPersistentManager().FileForPath(name)->IsMemoryStream());
+
+        SerializedFile onDisk;
+        ASSERT_TRUE(onDisk.OpenForRead(m_Folder.Write(name, bytes), {}, 7168, 2, kNoTransferFlags, 4)) << version;
+        EXPECT_TRUE(onDisk.HasLiveObject(5));
+        EXPECT_FALSE(onDisk.IsMemoryStream());
+    }
 }
 
 // Only a file opened from its own path is the installation's: a bundle's file, in memory or opened by name from the

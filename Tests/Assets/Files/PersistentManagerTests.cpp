@@ -179,6 +179,7 @@ TEST_F(PersistentManagerThreadTest, TheMainThreadIntegratesWhatTheLoadingThreadR
     const Link* link = PPtr<Link>(three).Get();
     EXPECT_EQ(link->m_Calls, "check loaded3");
     EXPECT_EQ(link->m_ReadingThread, loader.get_id());
+    EXPECT_NE(link->m_ReadFlags & kTransferOnLoadingThread, 0u);
     EXPECT_FALSE(manager.HasThreadLoadedObjects());
 }
 
@@ -244,7 +245,8 @@ TEST_F(PersistentManagerTest, StreamsByNameOpenOnceAndCloseOnRequest)
     manager.CloseStream("kept");
     EXPECT_FALSE(manager.IsFileOpen("kept"));
 
-    const std::string bytes = HandMadeFile{{{1, StoredLink("built in")}}}.Assemble();
+    // The engine's own resources are not held to the engine version.
+    const std::string bytes = HandMadeFile{.objects = {{1, StoredLink("built in")}}, .engineVersion = "0.1"}.Assemble();
     const std::uint8_t* const blocks[] = {reinterpret_cast<const std::uint8_t*>(bytes.data())};
     ASSERT_TRUE(manager.OpenStreamFromMemory(kBuiltinResourcesPath, blocks, 0, bytes.size()));
     EXPECT_EQ(Load(kBuiltinResourcesPath, 1)->GetHideFlags(), HideFlags::All) << "built-in by name, from memory too";
