@@ -171,6 +171,122 @@ public class ControlTests
         }
     }
 
+    // A box, a repeat button of each form and a toggle each take one control ID, in call order, and none of them can
+    // take the keyboard: Tab passes them by for the one control after them that can.
+    [PlayTest(MaxFrames = 8)]
+    public IEnumerator BoxesRepeatButtonsAndTogglesTakeAnIDEachButNeverTheKeyboard()
+    {
+        int[] ids = new int[4];
+        int focusable = 0;
+        int focused = -1;
+        Texture2D picture = new Texture2D(2, 2);
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            GUIStyle style = GUI.skin.button;
+            ids[0] = GUIUtility.GetControlID(FocusType.Passive);
+            GUI.Box(new Rect(10, 10, 100, 40), "box");
+            ids[1] = GUIUtility.GetControlID(FocusType.Passive);
+            GUI.RepeatButton(new Rect(10, 60, 100, 40), "repeat");
+            GUI.RepeatButton(new Rect(10, 60, 100, 40), picture);
+            GUI.RepeatButton(new Rect(10, 60, 100, 40), GUIContent.none);
+            GUI.RepeatButton(new Rect(10, 60, 100, 40), "repeat", style);
+            GUI.RepeatButton(new Rect(10, 60, 100, 40), picture, style);
+            GUI.RepeatButton(new Rect(10, 60, 100, 40), GUIContent.none, style);
+            ids[2] = GUIUtility.GetControlID(FocusType.Passive);
+            GUI.Toggle(new Rect(10, 110, 100, 40), false, "toggle");
+            ids[3] = GUIUtility.GetControlID(FocusType.Passive);
+            focusable = GUIUtility.GetControlID(FocusType.Keyboard);
+            focused = GUIUtility.keyboardControl;
+        });
+        try
+        {
+            yield return null;
+            Device.QueueKeyDown('\t', EventModifiers.None);
+            yield return null;
+            yield return null;
+            Assert.AreEqual(new[] { ids[0] + 2, ids[0] + 9, ids[0] + 11 }, new[] { ids[1], ids[2], ids[3] });
+            Assert.AreEqual(focusable, focused, "Tab went past them all");
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+            Object.DestroyImmediate(picture);
+        }
+    }
+
+    // A repeat button uses a press inside and the release of its own press, wherever that falls, and lets go of it
+    // then; it leaves a press and a release outside to others.
+    [PlayTest(MaxFrames = 8)]
+    public IEnumerator ARepeatButtonUsesItsOwnPressAndRelease()
+    {
+        var seen = new System.Collections.Generic.List<string>();
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            EventType type = Event.current.type;
+            bool pressed = GUI.RepeatButton(new Rect(10, 10, 100, 40), "Hold");
+            if (type == EventType.MouseDown || type == EventType.MouseUp)
+                seen.Add(type + (Event.current.type == EventType.Used ? " used" : " left") +
+                         (GUIUtility.hotControl != 0 ? " hot" : "") + (pressed ? " true" : ""));
+        });
+        try
+        {
+            yield return null;
+            float[] at = { 300, 300, 50, 300, 50, 50 };
+            for (int i = 0; i < at.Length; ++i)
+            {
+                EventType type = i % 2 == 0 ? EventType.MouseDown : EventType.MouseUp;
+                GuiScript.Queue(type, at[i], 30, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+            }
+            yield return null;
+            yield return null;
+            Assert.AreEqual(new[] { "MouseDown left", "MouseUp left", "MouseDown used hot", "MouseUp used",
+                                    "MouseDown used hot", "MouseUp used true" },
+                            seen.ToArray());
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
+    // Controls find their IDs again by their kind: a box and a toggle that drop out of the pass leave the repeat
+    // button held after them still held.
+    [PlayTest(MaxFrames = 12)]
+    public IEnumerator AHeldRepeatButtonStaysHeldWhenTheBoxAndToggleBeforeItDropOut()
+    {
+        bool show = true;
+        bool held = false;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            if (show)
+            {
+                GUI.Box(new Rect(10, 10, 100, 40), "box");
+                GUI.Toggle(new Rect(10, 60, 100, 40), false, "toggle");
+            }
+            bool pressed = GUI.RepeatButton(new Rect(10, 110, 100, 40), "Hold");
+            if (GuiScript.repainting)
+                held = pressed;
+        });
+        try
+        {
+            yield return null;
+            Device.Touch(0, TouchPhase.Began, 50, 130);
+            yield return null;
+            yield return null;
+            Assert.IsTrue(held);
+            show = false;
+            yield return null;
+            yield return null;
+            Assert.IsTrue(held, "held without the two before it");
+            Device.Touch(0, TouchPhase.Ended, 50, 130);
+            yield return null;
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
     [PlayTest(MaxFrames = 24)]
     public IEnumerator AButtonClicksOnAReleaseInsideAndARepeatButtonWhileHeld()
     {
@@ -483,15 +599,24 @@ public class ControlTests
         Assert.AreEqual(repaints, logged.Length, "one warning for each repaint, none for the press and layouts");
     }
 
-    // Each of the pass's colours and its changed flag keeps what a script gives it, apart from the others.
+    // Each of the pass's colours, its changed flag, its matrix and its tooltip keeps what a script gives it, apart
+    // from the others.
     [PlayTest(MaxFrames = 4)]
-    public IEnumerator EachColourOfThePassKeepsItsOwnValue()
+    public IEnumerator EachColourMatrixAndTooltipOfThePassKeepsItsOwnValue()
     {
         var read = new Color[3];
         bool changed = false;
         bool modal = true;
+        Matrix4x4 turned = Matrix4x4.TRS(new Vector3(30, 40, 0), Quaternion.Euler(0, 0, 30), new Vector3(2, 3, 1));
+        Matrix4x4 matrix = Matrix4x4.identity;
+        string tooltip = null;
         GuiScript gui = GuiScript.Add(() =>
         {
+            GUI.matrix = turned;
+            matrix = GUI.matrix;
+            GUI.matrix = Matrix4x4.identity;
+            GUI.tooltip = "set by the script";
+            tooltip = GUI.tooltip;
             modal = GUIUtility.hasModalWindow;
             GUI.color = Color.red;
             GUI.backgroundColor = Color.green;
@@ -510,6 +635,8 @@ public class ControlTests
             CollectionAssert.AreEqual(new[] { Color.red, Color.green, Color.blue }, read);
             Assert.IsTrue(changed);
             Assert.IsFalse(modal, "no modal window declared");
+            Assert.AreEqual(turned, matrix);
+            Assert.AreEqual("set by the script", tooltip);
         }
         finally
         {

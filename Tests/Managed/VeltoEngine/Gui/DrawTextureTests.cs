@@ -1,10 +1,11 @@
 using System.Collections;
 using NUnit.Framework;
 using VeltoEngine.Testing;
+using Draw = System.Action<VeltoEngine.Rect, VeltoEngine.GUISkin>;
 
 namespace VeltoEngine.Tests
 {
-// Textures drawn by the GUI into a square, stretched, fitted or cropped, read back from the screen.
+// Textures and the backgrounds of controls drawn by the GUI, read back from the screen.
 public class DrawTextureTests
 {
     const int kWidth = 540;
@@ -60,29 +61,32 @@ public class DrawTextureTests
         return texture;
     }
 
-    // The colour of a GUI point, with y counted from the top: 'k' black, 'r', 'g', 'b', or '?' for a mix.
+    // The colour of a GUI point, with y counted from the top: 'k' black, 'r', 'g', 'b', 'c' cyan, 'm' magenta,
+    // 'y' yellow, or '?' for a mix.
     static char ColourAt(int x, int y)
     {
         Color32 c = OffscreenDevice.ReadPixel(null, x, kHeight - 1 - y);
-        if (c.r < 40 && c.g < 40 && c.b < 40)
-            return 'k';
-        if (c.r > 200 && c.g < 60 && c.b < 60)
-            return 'r';
-        if (c.g > 200 && c.r < 60 && c.b < 60)
-            return 'g';
-        if (c.b > 200 && c.r < 60 && c.g < 60)
-            return 'b';
-        return '?';
+        int mask = (c.r > 200 ? 1 : c.r < 60 ? 0 : 8) | (c.g > 200 ? 2 : c.g < 60 ? 0 : 8) |
+                   (c.b > 200 ? 4 : c.b < 60 ? 0 : 8);
+        return mask < 8 ? "krgybmc?"[mask] : '?';
     }
 
     [PlayTest(MaxFrames = 4)]
     public IEnumerator FittingShrinksToTheAspectCroppingCutsTheSidesAndAnUnknownModeDrawsNothing()
     {
         Texture2D bands = MakeBands();
+        Texture2D rows = MakeRows();
         Texture2D black = MakePlain(Color.black);
+        Texture2D white = MakePlain(Color.white);
         GuiScript.Add(() =>
         {
             GUI.DrawTexture(new Rect(0, 0, kWidth, kHeight), black);
+            GUI.DrawTexture(new Rect(0, 200, 100, 100), rows);
+            GUI.DrawTexture(new Rect(140, 200, 200, 50), bands, ScaleMode.StretchToFill);
+            GUI.color = Color.green;
+            GUI.DrawTexture(new Rect(420, 200, 50, 50), white);
+            GUI.color = Color.white;
+            GUI.DrawTexture(new Rect(140, 300, 100, 100), bands, ScaleMode.ScaleToFit, true);
             GUI.DrawTexture(new Rect(0, 0, 100, 100), bands, ScaleMode.ScaleToFit);
             GUI.DrawTexture(new Rect(140, 0, 100, 100), bands, ScaleMode.ScaleAndCrop);
             GUI.DrawTexture(new Rect(280, 0, 100, 100), bands, (ScaleMode)3);
@@ -93,14 +97,26 @@ public class DrawTextureTests
         OffscreenDevice.SavePng(null, "/tmp/gui-draw-texture-scale-modes.png");
 
         // Fitted: 100 x 50 in the middle of the square, all four bands across.
-        Assert.AreEqual("kbrgbk", new string(new[] {
-            ColourAt(30, 10), ColourAt(5, 50), ColourAt(30, 50), ColourAt(70, 50), ColourAt(95, 50), ColourAt(30, 90)
+        Assert.AreEqual("kbrgbkkbbk", new string(new[] {
+            ColourAt(30, 10), ColourAt(5, 50), ColourAt(30, 50), ColourAt(70, 50), ColourAt(95, 50), ColourAt(30, 90),
+            ColourAt(5, 23), ColourAt(5, 27), ColourAt(5, 73), ColourAt(5, 77)
         }));
         // Cropped: the whole square holds the middle half of the texture, red and green only.
-        Assert.AreEqual("rrgg", new string(new[] {
-            ColourAt(145, 5), ColourAt(170, 95), ColourAt(210, 5), ColourAt(235, 95)
-        }));
+        Assert.AreEqual("rrggrg", new string(new[] {
+            ColourAt(145, 5), ColourAt(170, 95), ColourAt(210, 5), ColourAt(235, 95), ColourAt(187, 50),
+            ColourAt(193, 50)
+        }), "the middle of the texture in the middle of the square");
         Assert.AreEqual('k', ColourAt(330, 50), "scale mode 3 draws nothing");
+        // Stretched, the whole texture fills the rectangle along both axes, whatever its aspect.
+        Assert.AreEqual("bgrb", new string(new[] {
+            ColourAt(50, 200), ColourAt(50, 240), ColourAt(50, 260), ColourAt(50, 299)
+        }));
+        Assert.AreEqual("brgbk", new string(new[] {
+            ColourAt(143, 247), ColourAt(200, 225), ColourAt(280, 225), ColourAt(337, 203), ColourAt(240, 253)
+        }));
+        Assert.AreEqual('g', ColourAt(445, 225), "tinted by GUI.color");
+        Assert.AreEqual("kbk", new string(new[] { ColourAt(145, 320), ColourAt(145, 350), ColourAt(145, 380) }),
+                        "fitted by the texture's own aspect");
         // An aspect of 1 given for the 2:1 texture fills the square.
         Assert.AreEqual("bbrg", new string(new[] {
             ColourAt(425, 5), ColourAt(515, 95), ColourAt(450, 50), ColourAt(490, 50)
@@ -131,9 +147,10 @@ public class DrawTextureTests
         }));
         // Cropped: the whole rectangle holds the middle half of the rows, green over red (the first rows lie at the
         // bottom).
-        Assert.AreEqual("ggrr", new string(new[] {
-            ColourAt(5, 403), ColourAt(395, 403), ColourAt(5, 497), ColourAt(395, 497)
-        }));
+        Assert.AreEqual("ggrrgr", new string(new[] {
+            ColourAt(5, 403), ColourAt(395, 403), ColourAt(5, 497), ColourAt(395, 497), ColourAt(200, 447),
+            ColourAt(200, 453)
+        }), "the middle of the texture in the middle of the rectangle");
     }
 
     [PlayTest(MaxFrames = 4)]
@@ -146,6 +163,10 @@ public class DrawTextureTests
             GUI.DrawTexture(new Rect(0, 0, kWidth, kHeight), black);
             GUI.DrawTexture(new Rect(0, 0, 100, 100), halfRed, ScaleMode.StretchToFill, true);
             GUI.DrawTexture(new Rect(200, 0, 100, 100), halfRed, ScaleMode.StretchToFill, false);
+            GUI.DrawTexture(new Rect(0, 200, 100, 100), halfRed);
+            GUI.DrawTexture(new Rect(200, 200, 100, 100), halfRed, ScaleMode.StretchToFill);
+            GUI.DrawTextureWithTexCoords(new Rect(0, 400, 100, 100), halfRed, new Rect(0, 0, 1, 1));
+            GUI.DrawTextureWithTexCoords(new Rect(200, 400, 100, 100), halfRed, new Rect(0, 0, 1, 1), false);
         });
         yield return null;
         yield return null;
@@ -154,6 +175,111 @@ public class DrawTextureTests
         Color32 blended = OffscreenDevice.ReadPixel(null, 50, kHeight - 1 - 50);
         Assert.That(blended.r, Is.InRange(100, 160), "blended");
         Assert.AreEqual('r', ColourAt(250, 50), "drawn without blending");
+        // The shorter forms blend.
+        foreach (Vector2 at in new[] { new Vector2(50, 250), new Vector2(250, 250), new Vector2(50, 450) })
+            Assert.That(OffscreenDevice.ReadPixel(null, (int)at.x, kHeight - 1 - (int)at.y).r, Is.InRange(100, 160),
+                        "blended at " + at);
+        Assert.AreEqual('r', ColourAt(250, 450), "texture coordinates drawn without blending");
+    }
+
+    // Texture coordinates pick the part of the texture drawn; they count from the bottom left.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator TextureCoordinatesPickThePartDrawn()
+    {
+        Texture2D bands = MakeBands();
+        Texture2D rows = MakeRows();
+        Texture2D black = MakePlain(Color.black);
+        GuiScript.Add(() =>
+        {
+            GUI.DrawTexture(new Rect(0, 0, kWidth, kHeight), black);
+            GUI.DrawTextureWithTexCoords(new Rect(0, 0, 100, 100), bands, new Rect(0.5f, 0, 0.25f, 1));
+            GUI.DrawTextureWithTexCoords(new Rect(200, 0, 100, 100), rows, new Rect(0, 0, 1, 0.5f));
+        });
+        yield return null;
+        yield return null;
+
+        Assert.AreEqual("gggg", new string(new[] {
+            ColourAt(3, 3), ColourAt(97, 3), ColourAt(3, 97), ColourAt(97, 97)
+        }));
+        Assert.AreEqual("rrbb", new string(new[] {
+            ColourAt(203, 3), ColourAt(297, 45), ColourAt(203, 55), ColourAt(297, 97)
+        }));
+    }
+
+    // Every form of the label, box, toggle and repeat button draws as its full form does with the skin's style for its
+    // kind, or with the style given, and with the text or picture given; a label and a button draw where a box of
+    // their style does. Each form in a cell of a grid, beside what it should draw as in the next cell, compared point
+    // by point.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator EveryFormOfTheControlsDrawsWithItsStyleAndItsPicture()
+    {
+        Texture2D black = MakePlain(Color.black);
+        var picture = new Texture2D(20, 20);
+        for (int i = 0; i < 400; ++i)
+            picture.SetPixel(i % 20, i / 20, Color.cyan);
+        picture.Apply();
+        var text = new GUIContent("ab");
+        var image = new GUIContent(picture);
+        // Each form, and what it should draw as.
+        var forms = new Draw[][] {
+            new Draw[] { (r, k) => GUI.Label(r, "ab"), (r, k) => GUI.Label(r, text, k.label) },
+            new Draw[] { (r, k) => GUI.Label(r, picture), (r, k) => GUI.Label(r, image, k.label) },
+            new Draw[] { (r, k) => GUI.Label(r, text), (r, k) => GUI.Label(r, text, k.label) },
+            new Draw[] { (r, k) => GUI.Label(r, "ab", k.box), (r, k) => GUI.Box(r, text, k.box) },
+            new Draw[] { (r, k) => GUI.Label(r, picture, k.box), (r, k) => GUI.Label(r, image, k.box) },
+            new Draw[] { (r, k) => GUI.Box(r, "ab"), (r, k) => GUI.Box(r, text, k.box) },
+            new Draw[] { (r, k) => GUI.Box(r, picture), (r, k) => GUI.Box(r, image, k.box) },
+            new Draw[] { (r, k) => GUI.Box(r, text), (r, k) => GUI.Box(r, text, k.box) },
+            new Draw[] { (r, k) => GUI.Box(r, "ab", k.label), (r, k) => GUI.Box(r, text, k.label) },
+            new Draw[] { (r, k) => GUI.Box(r, picture, k.label), (r, k) => GUI.Box(r, image, k.label) },
+            new Draw[] { (r, k) => GUI.Toggle(r, false, "ab"), (r, k) => GUI.Toggle(r, false, text, k.toggle) },
+            new Draw[] { (r, k) => GUI.Toggle(r, false, picture), (r, k) => GUI.Toggle(r, false, image, k.toggle) },
+            new Draw[] { (r, k) => GUI.Toggle(r, false, text), (r, k) => GUI.Toggle(r, false, text, k.toggle) },
+            new Draw[] { (r, k) => GUI.Toggle(r, false, "ab", k.box), (r, k) => GUI.Toggle(r, false, text, k.box) },
+            new Draw[] { (r, k) => GUI.Toggle(r, false, picture, k.box), (r, k) => GUI.Toggle(r, false, image, k.box) },
+            new Draw[] { (r, k) => GUI.Button(r, "ab", k.box), (r, k) => GUI.Box(r, text, k.box) },
+            new Draw[] { (r, k) => GUI.RepeatButton(r, "ab"), (r, k) => GUI.Button(r, text, k.button) },
+            new Draw[] { (r, k) => GUI.RepeatButton(r, "ab", k.label), (r, k) => GUI.Label(r, text, k.label) },
+            new Draw[] { (r, k) => GUI.RepeatButton(r, picture, k.label), (r, k) => GUI.Label(r, image, k.label) },
+            new Draw[] { (r, k) => GUI.RepeatButton(r, text, k.label), (r, k) => GUI.Label(r, text, k.label) },
+        };
+        System.Func<int, Rect> cell = i => new Rect(10 + 100 * (i % 5), 100 + 80 * (i / 5), 80, 60);
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            GUI.DrawTexture(new Rect(0, 0, kWidth, kHeight), black);
+            for (int i = 0; i < forms.Length; ++i)
+            {
+                forms[i][0](cell(2 * i), GUI.skin);
+                forms[i][1](cell(2 * i + 1), GUI.skin);
+            }
+        });
+        try
+        {
+            yield return null;
+            yield return null;
+            OffscreenDevice.SavePng(null, "/tmp/gui-control-forms.png");
+            for (int i = 0; i < forms.Length; ++i)
+            {
+                Rect form = cell(2 * i);
+                Rect full = cell(2 * i + 1);
+                for (int y = -2; y < 64; y += 3)
+                {
+                    for (int x = -2; x < 84; x += 3)
+                    {
+                        Color32 seen = OffscreenDevice.ReadPixel(null, (int)form.x + x, kHeight - 1 - y - (int)form.y);
+                        Color32 wanted =
+                            OffscreenDevice.ReadPixel(null, (int)full.x + x, kHeight - 1 - y - (int)full.y);
+                        if (!seen.Equals(wanted))
+                            Assert.Fail("form " + i + " at " + x + ", " + y + ": " + seen + " where " + wanted);
+                    }
+                }
+            }
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+            Object.DestroyImmediate(picture);
+        }
     }
 
     // A texture a script makes has mip levels, which Apply builds: one-texel red and blue columns drawn at a tenth of

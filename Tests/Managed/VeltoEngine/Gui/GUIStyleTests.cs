@@ -350,11 +350,24 @@ public class GUIStyleTests
             () => GUIUtility.QueryStateObject(typeof(object), 90901), "a control that never had one");
     }
 
-    // Outside a GUI pass the skin is out of reach.
+    // Outside a GUI pass the skin is out of reach, for reading and for setting, and boxes and repeat buttons are
+    // refused.
     [Test]
     public void TheSkinIsReachedOnlyInsideAGUIPass()
     {
         Assert.Throws<ArgumentException>(() => { GUISkin skin = GUI.skin; });
+        Assert.Throws<ArgumentException>(() => GUI.Box(new Rect(0, 0, 10, 10), GUIContent.none, new GUIStyle()));
+        Assert.Throws<ArgumentException>(
+            () => GUI.RepeatButton(new Rect(0, 0, 10, 10), GUIContent.none, new GUIStyle()));
+        GUISkin other = new GUISkin();
+        try
+        {
+            Assert.Throws<ArgumentException>(() => GUI.skin = other);
+        }
+        finally
+        {
+            Object.DestroyImmediate(other);
+        }
     }
 }
 }
