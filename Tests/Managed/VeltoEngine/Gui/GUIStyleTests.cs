@@ -367,11 +367,21 @@ public class GUIStyleTests
                            new[] { true, false, true, false },   new[] { true, true, true, false } };
         var content = new GUIContent("Wm");
         Func<int, Rect> place = i => new Rect(20 + (i % 4) * 120, 20 + (i / 4) * 80, 100, 60);
+        // A copy of the built-in skin whose cursor never shows, so that no flash of it comes between two drawings.
+        GUISkin skin = null;
         GuiScript gui = GuiScript.Add(() =>
         {
+            if (skin == null)
+            {
+                skin = Object.Instantiate(GUI.skin) as GUISkin;
+                var hidden = System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Instance;
+                typeof(GUISettings).GetField("m_CursorFlashSpeed", hidden).SetValue(skin.settings, 0.0f);
+                typeof(GUISettings).GetField("m_CursorColor", hidden).SetValue(skin.settings, Color.clear);
+            }
+            GUI.skin = skin;
             if (!GuiScript.repainting)
                 return;
-            GUIStyle toggle = GUI.skin.toggle, field = GUI.skin.textField;
+            GUIStyle toggle = skin.toggle, field = skin.textField;
             int id = GUIUtility.GetControlID(FocusType.Passive);
             for (int i = 0; i < flags.Length; ++i)
                 toggle.Draw(place(i), content, flags[i][0], flags[i][1], flags[i][2], flags[i][3]);
@@ -426,6 +436,7 @@ public class GUIStyleTests
         {
             Play.DestroyGameObject(gui);
             Play.DestroyGameObject(ground);
+            Object.DestroyImmediate(skin);
             OffscreenDevice.Close();
         }
     }
