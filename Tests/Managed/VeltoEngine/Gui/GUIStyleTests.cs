@@ -21,6 +21,7 @@ public class GUIStyleTests
         Assert.AreSame(GUIStyle.none, GUIStyle.none);
         style.name = "panel";
         Assert.AreEqual("panel", style.name);
+        StringAssert.Contains("'panel'", style.ToString());
     }
 
     [Test]
@@ -40,8 +41,9 @@ public class GUIStyleTests
         Assert.Throws<NullReferenceException>(() => style.margin = null);
     }
 
-    [Test]
-    public void HeightDependsOnWidthOnlyForWrappedTextWithoutAFixedHeight()
+    // Not with a fixed height, nor for a style that shows only its image, as the built-in vertical slider does.
+    [PlayTest(MaxFrames = 3)]
+    public System.Collections.IEnumerator HeightDependsOnWidthOnlyForWrappedTextWithoutAFixedHeight()
     {
         GUIStyle style = new GUIStyle();
         Assert.IsFalse(style.isHeightDependantOnWidth);
@@ -49,6 +51,19 @@ public class GUIStyleTests
         Assert.IsTrue(style.isHeightDependantOnWidth);
         style.fixedHeight = 20;
         Assert.IsFalse(style.isHeightDependantOnWidth);
+
+        GUISkin skin = null;
+        GuiScript gui = GuiScript.Add(() => { skin = GUI.skin; });
+        yield return null;
+        yield return null;
+        Play.DestroyGameObject(gui);
+        GUIStyle imageOnly = skin.verticalSlider;
+        Assert.AreEqual(ImagePosition.ImageOnly, imageOnly.imagePosition);
+        Assert.AreEqual(0.0f, imageOnly.fixedHeight);
+        imageOnly.wordWrap = true;
+        bool dependent = imageOnly.isHeightDependantOnWidth;
+        imageOnly.wordWrap = false;
+        Assert.IsFalse(dependent);
     }
 
     [Test]
@@ -142,6 +157,7 @@ public class GUIStyleTests
         Vector2 left = Vector2.zero, centred = Vector2.zero, clipped = Vector2.zero;
         float plainEnd = 0, boldEnd = 0;
         int[] indexAt = null;
+        float oneLine = 0, wrapped = 0, minWidth = 0, maxWidth = 0;
         GUISkin skin = null;
         GuiScript gui = GuiScript.Add(() =>
         {
@@ -176,6 +192,13 @@ public class GUIStyleTests
             style.fontStyle = FontStyle.Bold;
             boldEnd = style.GetCursorPixelPosition(area, wide, 6).x;
             style.fontStyle = FontStyle.Normal;
+            var words = new GUIContent("abc def ghi jkl");
+            float full = style.CalcSize(words).x;
+            style.wordWrap = true;
+            oneLine = style.CalcHeight(words, full);
+            wrapped = style.CalcHeight(words, full / 2 + 1);
+            style.CalcMinMaxWidth(words, out minWidth, out maxWidth);
+            style.wordWrap = false;
         });
         try
         {
@@ -188,6 +211,8 @@ public class GUIStyleTests
             Assert.AreEqual(new[] { 0, 1, 2, 3, 4, 5, 6 }, indexAt, "each cursor's place gives its index back");
             Assert.AreEqual(centred + new Vector2(-30, 7), clipped, "a clip offset moves the cursor with the text");
             Assert.Greater(boldEnd, plainEnd, "bold letters are wider");
+            Assert.Greater(wrapped, oneLine, "at half its width the text takes more lines");
+            Assert.Less(minWidth, maxWidth, "the longest word is narrower than the whole line");
         }
         finally
         {
@@ -197,8 +222,9 @@ public class GUIStyleTests
     }
 
     // A text with keyboard focus shows its selection in the skin's selection colour and its cursor in the skin's
-    // cursor colour, painted on the repaint event; without focus no selection shows. Read back from the screen over
-    // a text of spaces, so that no letter hides the marks; a flash period of 0 keeps the cursor lit.
+    // cursor colour, painted on the repaint event only; without focus no selection shows. Read back from the screen
+    // over a text of spaces, so that no letter hides the marks. A flash period of 0 keeps the cursor lit, and so does
+    // a period far longer than the test: it is lit for the first half of each period.
     [PlayTest(MaxFrames = 6)]
     public System.Collections.IEnumerator TheFocusedTextShowsItsSelectionAndCursorInTheSkinsColours()
     {
@@ -207,7 +233,8 @@ public class GUIStyleTests
         for (int i = 0; i < 4; ++i)
             black.SetPixel(i % 2, i / 2, Color.black);
         black.Apply();
-        GUISkin skin = null;
+        GUISkin skin = null, slow = null;
+        int drawsOutsideRepaint = 0;
         var content = new GUIContent("          ");
         var selected = new Rect(50, 100, 400, 40);
         var unfocused = new Rect(50, 200, 400, 40);
@@ -218,12 +245,8 @@ public class GUIStyleTests
         {
             if (skin == null)
             {
-                skin = new GUISkin();
-                skin.font = Resources.Load("Fonts/Plain") as Font;
-                var flags = System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Instance;
-                typeof(GUISettings).GetField("m_CursorFlashSpeed", flags).SetValue(skin.settings, 0.0f);
-                typeof(GUISettings).GetField("m_CursorColor", flags).SetValue(skin.settings, Color.red);
-                typeof(GUISettings).GetField("m_SelectionColor", flags).SetValue(skin.settings, Color.green);
+                skin = MakeSkin(0.0f, Color.red);
+                slow = MakeSkin(1.0e6f, Color.blue);
             }
             GUI.skin = skin;
             GUIStyle style = skin.label;
@@ -237,7 +260,15 @@ public class GUIStyleTests
                 style.DrawWithTextSelection(selected, content, focused, 2, 6);
                 style.DrawWithTextSelection(unfocused, content, other, 2, 6);
             }
+            int before = OffscreenDevice.GetDrawCalls();
             style.DrawCursor(cursor, content, focused, 4);
+            if (!GuiScript.repainting)
+                drawsOutsideRepaint += OffscreenDevice.GetDrawCalls() - before;
+            if (GuiScript.repainting)
+                style.DrawWithTextSelection(new Rect(50, 500, 400, 40), content, focused, 4, 4);
+            GUI.skin = slow;
+            slow.label.DrawCursor(new Rect(50, 400, 400, 40), content, focused, 4);
+            GUI.skin = skin;
             lineHeight = style.lineHeight;
             selectionStart = style.GetCursorPixelPosition(selected, content, 2);
             selectionEnd = style.GetCursorPixelPosition(selected, content, 6);
@@ -257,10 +288,154 @@ public class GUIStyleTests
             Assert.AreEqual(new Color32(0, 0, 0, 255), at(selectionEnd.x + 3, middle), "nothing after it");
             Assert.AreEqual(new Color32(0, 0, 0, 255), at(inside, middle + 100), "no selection without focus");
             Assert.AreEqual(new Color32(255, 0, 0, 255), at(cursorAt.x, cursorAt.y + lineHeight / 2), "the cursor");
+            Assert.AreEqual(new Color32(0, 0, 255, 255), at(cursorAt.x, cursorAt.y + 100 + lineHeight / 2),
+                            "in the first half of a long period");
+            Assert.AreEqual(new Color32(255, 0, 0, 255), at(cursorAt.x, cursorAt.y + 200 + lineHeight / 2),
+                            "an empty selection shows the cursor");
+            Assert.AreEqual(0, drawsOutsideRepaint, "the cursor is drawn on the repaint event only");
         }
         finally
         {
             Play.DestroyGameObject(gui);
+            Object.DestroyImmediate(skin);
+            Object.DestroyImmediate(slow);
+            OffscreenDevice.Close();
+        }
+    }
+
+    static GUISkin MakeSkin(float cursorFlashSpeed, Color cursorColor)
+    {
+        var skin = new GUISkin();
+        skin.font = Resources.Load("Fonts/Plain") as Font;
+        var flags = System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Instance;
+        typeof(GUISettings).GetField("m_CursorFlashSpeed", flags).SetValue(skin.settings, cursorFlashSpeed);
+        typeof(GUISettings).GetField("m_CursorColor", flags).SetValue(skin.settings, cursorColor);
+        typeof(GUISettings).GetField("m_SelectionColor", flags).SetValue(skin.settings, Color.green);
+        return skin;
+    }
+
+    // Each state handle reaches its own state of the native style: the built-in toggle has a background for every
+    // state but the two focused ones, the text field for its focused state and neither active one.
+    [PlayTest(MaxFrames = 3)]
+    public System.Collections.IEnumerator EachStateHandleReachesItsOwnStateOfTheNativeStyle()
+    {
+        string[] toggle = null, textField = null;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            toggle = Backgrounds(GUI.skin.toggle);
+            textField = Backgrounds(GUI.skin.textField);
+        });
+        try
+        {
+            yield return null;
+            yield return null;
+            Assert.AreEqual(new[] { "toggle", "toggle hover", "toggle active", null, "toggle on", "toggle on hover",
+                                    "toggle on active", null }, toggle);
+            Assert.AreEqual(new[] { "textfield", "textfield hover", null, "textfield on", "textfield on", null, null,
+                                    null }, textField);
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
+    static string[] Backgrounds(GUIStyle style)
+    {
+        var background = typeof(GUIStyleState).GetProperty(
+            "background", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Instance);
+        GUIStyleState[] states = { style.normal,   style.hover,   style.active,   style.focused,
+                                   style.onNormal, style.onHover, style.onActive, style.onFocused };
+        return Array.ConvertAll(states, state =>
+        {
+            var texture = (Texture2D)background.GetValue(state, null);
+            return texture != null ? System.IO.Path.GetFileNameWithoutExtension(texture.name) : null;
+        });
+    }
+
+    // The draw flags choose the state whose background shows: each flag reaches the native style on its own, and the
+    // control ID forms draw the off or the on look of a control that is neither hot nor focused. Each drawing is
+    // read back as a grid of pixels.
+    [PlayTest(MaxFrames = 6)]
+    public System.Collections.IEnumerator EachDrawFlagAndTheOnArgumentReachTheStyle()
+    {
+        OffscreenDevice.Open(540, 960);
+        GuiScript ground = GuiScript.AddBlackGround();
+        // isHover, isActive, on, hasKeyboardFocus
+        bool[][] flags = { new[] { false, false, false, false }, new[] { true, false, false, false },
+                           new[] { true, true, false, false },   new[] { false, false, true, false },
+                           new[] { true, false, true, false },   new[] { true, true, true, false } };
+        var content = new GUIContent("Wm");
+        Func<int, Rect> place = i => new Rect(20 + (i % 4) * 120, 20 + (i / 4) * 80, 100, 60);
+        // A copy of the built-in skin whose cursor never shows, so that no flash of it comes between two drawings.
+        GUISkin skin = null;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            if (skin == null)
+            {
+                skin = Object.Instantiate(GUI.skin) as GUISkin;
+                var hidden = System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Instance;
+                typeof(GUISettings).GetField("m_CursorFlashSpeed", hidden).SetValue(skin.settings, 0.0f);
+                typeof(GUISettings).GetField("m_CursorColor", hidden).SetValue(skin.settings, Color.clear);
+            }
+            GUI.skin = skin;
+            if (!GuiScript.repainting)
+                return;
+            GUIStyle toggle = skin.toggle, field = skin.textField;
+            int id = GUIUtility.GetControlID(FocusType.Passive);
+            for (int i = 0; i < flags.Length; ++i)
+                toggle.Draw(place(i), content, flags[i][0], flags[i][1], flags[i][2], flags[i][3]);
+            field.Draw(place(6), content, false, false, false, false);
+            field.Draw(place(7), content, false, false, false, true);
+            toggle.Draw(place(8), content, id);
+            toggle.Draw(place(9), content, id, true);
+            toggle.Draw(place(10), false, false, true, false);
+            toggle.Draw(place(11), GUIContent.none, false, false, true, false);
+            // A text drawn with its selection looks hovered under the mouse, and focused as the keyboard control
+            // unless the focus is not to be shown.
+            toggle.DrawWithTextSelection(place(12), content, id, -1, -1);
+            toggle.Draw(place(13), content, true, false, false, false);
+            int focused = GUIUtility.GetControlID(FocusType.Keyboard);
+            GUIUtility.keyboardControl = focused;
+            field.DrawWithTextSelection(place(14), content, focused, -1, -1);
+            GUIStyle.showKeyboardFocus = false;
+            field.DrawWithTextSelection(place(15), content, focused, -1, -1);
+            GUIStyle.showKeyboardFocus = true;
+        });
+        Vector2 mouse = GuiScript.Centre(place(12));
+        GuiScript.Queue(EventType.MouseMove, mouse.x, mouse.y, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+        try
+        {
+            yield return null;
+            yield return null;
+            yield return null;
+            // Every tenth pixel tells the backgrounds apart; every other one is needed to see a letter.
+            var seen = new string[16];
+            for (int i = 0; i < seen.Length; ++i)
+            {
+                Rect r = place(i);
+                int step = i == 10 || i == 11 ? 2 : 10;
+                var grid = new System.Text.StringBuilder();
+                for (int y = 1; y < r.height; y += step)
+                    for (int x = 1; x < r.width; x += step)
+                        grid.Append(OffscreenDevice.ReadPixel(null, (int)r.x + x, 960 - 1 - ((int)r.y + y)));
+                seen[i] = grid.ToString();
+            }
+            for (int i = 0; i < flags.Length; ++i)
+                for (int j = 0; j < i; ++j)
+                    Assert.AreNotEqual(seen[j], seen[i], "states " + j + " and " + i);
+            Assert.AreNotEqual(seen[6], seen[7], "the focused look");
+            Assert.AreEqual(seen[0], seen[8], "off");
+            Assert.AreEqual(seen[3], seen[9], "on");
+            Assert.AreEqual(seen[11], seen[10], "no content");
+            Assert.AreEqual(seen[13], seen[12], "hovered");
+            Assert.AreNotEqual(seen[6], seen[14], "focused");
+            Assert.AreEqual(seen[6], seen[15], "focus not shown");
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+            Play.DestroyGameObject(ground);
             Object.DestroyImmediate(skin);
             OffscreenDevice.Close();
         }
