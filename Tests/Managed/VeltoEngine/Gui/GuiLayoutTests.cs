@@ -278,6 +278,9 @@ public class GuiLayoutTests
         float buttonHeight = 0;
         GUISkin skin = null;
         GUIStyle plain = new GUIStyle();
+        // A small box laid out after a control, to find where the control ended.
+        System.Func<Rect> marker = () =>
+            GUILayoutUtility.GetRect(GUIContent.none, plain, GUILayout.Width(10), GUILayout.Height(10));
         OffscreenDevice.Open(540, 960);
         GuiScript ground = GuiScript.AddBlackGround();
         GuiScript gui = GuiScript.Add(() =>
@@ -298,17 +301,13 @@ public class GuiLayoutTests
             GUI.skin = skin;
             GUILayout.BeginArea(new Rect(0, 0, 100, 500));
             GUILayout.Label(text);
-            Rect afterLabel =
-                GUILayoutUtility.GetRect(GUIContent.none, plain, GUILayout.Width(10), GUILayout.Height(10));
+            Rect afterLabel = marker();
             GUILayout.Label(text, GUILayout.Height(25));
-            Rect afterShortLabel =
-                GUILayoutUtility.GetRect(GUIContent.none, plain, GUILayout.Width(10), GUILayout.Height(10));
+            Rect afterShortLabel = marker();
             GUILayout.Button(text);
-            Rect afterButton =
-                GUILayoutUtility.GetRect(GUIContent.none, plain, GUILayout.Width(10), GUILayout.Height(10));
+            Rect afterButton = marker();
             GUILayout.Button(text, GUILayout.Height(30));
-            Rect afterShortButton =
-                GUILayoutUtility.GetRect(GUIContent.none, plain, GUILayout.Width(10), GUILayout.Height(10));
+            Rect afterShortButton = marker();
             GUILayout.EndArea();
             if (GuiScript.repainting)
             {
