@@ -1208,7 +1208,8 @@ class Attacks(ServerTest):
             while time.monotonic() < deadline:
                 queued = self.queued_by_server(port)
                 most = max([most] + queued)
-                if not any(queued) and most > 0:
+                # Done once every connection is gone: one still waiting to be served holds nothing queued yet.
+                if not queued and most > 0:
                     break
                 time.sleep(0.1)
             self.assertGreater(most, 0, "the replies were queued")
