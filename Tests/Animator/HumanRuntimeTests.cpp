@@ -774,12 +774,17 @@ TEST(LimbTwistTest, ASegmentKeepsItsShareAndTheChildKeepsItsPlace)
         ExpectSameRotation(rig.local->m_X[1].q, AboutX(twist * 0.25f));
         ExpectSameRotation(rig.local->m_X[2].q, AboutX(twist * 0.75f));
     }
-    // A pure swing has no twist to give.
-    rig.local->m_X[1].q = AboutZ(0.5f);
-    rig.local->m_X[2].q = AboutY(0.2f);
-    DistributeTwist(human, *rig.local, *rig.scratch, kLeftLowerArm, kLeftHand, 0.0f);
-    ExpectSameRotation(rig.local->m_X[1].q, AboutZ(0.5f));
-    ExpectSameRotation(rig.local->m_X[2].q, AboutY(0.2f));
+    // A pure swing, about an axis across the bone, has no twist to give: both of its angles stay.
+    const float4 swing = QuatAxisAngle(float4(0, 0.6f, 0.8f, 0), 0.5f);
+    for (const AxesType type : {AxesType::SwingTwist, AxesType::TwistSwing})
+    {
+        rig.axes[1].m_Type = type;
+        rig.local->m_X[1].q = swing;
+        rig.local->m_X[2].q = AboutY(0.2f);
+        DistributeTwist(human, *rig.local, *rig.scratch, kLeftLowerArm, kLeftHand, 0.0f);
+        ExpectSameRotation(rig.local->m_X[1].q, swing);
+        ExpectSameRotation(rig.local->m_X[2].q, AboutY(0.2f));
+    }
 }
 
 // Within a limb the lower segment gives its twist first, so the upper segment's share stays in the lower one. The twist
