@@ -145,6 +145,10 @@ TEST_F(NavigationTest, AnAgentStoppedWithItsUpdatesTurnsNoFurther)
     FramesUntil(30, [] { return false; });
     EXPECT_LT(Distance2D(forward(0), frozenAtStop), 1e-6f);
     EXPECT_GT(Distance2D(forward(1), turningAtStop), 0.01f);
+    // Going on again gives the heading back to the crowd.
+    frozen.Resume();
+    Frame();
+    EXPECT_EQ(frozen.GetState() & NavMeshAgent::kStoppedUpdates, 0);
 }
 
 // The stopping distance counts while the path still has polygons to cross: here the goal lies on a small patch of
@@ -410,6 +414,11 @@ TEST_F(NavigationTest, TheCrowdTakesTheAgentsScaledSizePriorityFlagsAndAreaCosts
     EXPECT_EQ(params->updateFlags, 28 | 2 | 0x20);
     EXPECT_FLOAT_EQ(params->areaCosts[2], 2.0f);
     EXPECT_FLOAT_EQ(params->areaCosts[5], 7.5f);
+    // The wider of x and z, whichever it is.
+    agent.RemoveAgent();
+    m_AgentTransforms.back()->SetLocalScale(Vector3f(4.0f, 1.0f, -0.5f));
+    agent.CreateAgent();
+    EXPECT_FLOAT_EQ(GetNavMeshManagerInstance()->GetCrowd()->GetAgentParams(agent.GetCrowdIndex())->radius, 2.0f);
 
     agent.RemoveAgent();
     agent.SetObstacleAvoidanceType(0);
@@ -472,4 +481,145 @@ TEST_F(NavigationTest, TheProcessSlotHoldsTheManagerOnlyWhileItLives)
     EXPECT_EQ(GetNavMeshManager(), nullptr);
     NavMeshSettings::InitializeClass();
     EXPECT_NE(GetNavMeshManager(), nullptr);
+}
+
+// An agent joins the crowd at its foot, the base offset below its transform along the transform's own down, and
+// holds that place as its destination until it is given one.
+TEST_F(NavigationTest, AnAgentJoinsAtItsFootAndHoldsItsPlace)
+{
+    AddGround();
+    ASSERT_TRUE(BuildAndLoad());
+    NavMeshAgent& agent =
+        AddAgent({0.0f, 0.0f, 0.0f}, [](NavMeshAgent& configured) { configured.SetBaseOffset(3.0f); });
+    // Lying on its side: its down points along +x.
+    agent.RemoveAgent();
+    m_AgentTransforms.back()->SetRotation(AxisAngleToQuaternion({0.0f, 0.0f, 1.0f}, 90.0f * kDegrees));
+    agent.CreateAgent();
+    ASSERT_TRUE(agent.IsInCrowd());
+    EXPECT_NEAR(PositionOf(agent).x, 3.0f, 1e-3f);
+    EXPECT_NEAR(PositionOf(agent).z, 0.0f, 1e-3f);
+    EXPECT_LT(Distance2D(agent.GetDestination(), PositionOf(agent)), 1e-4f);
+    EXPECT_NEAR(agent.GetDestination().y, PositionOf(agent).y, 1e-4f);
+}
+
+// A destination is the nearest point of the mesh, looked for as far as ten agent radii of the mesh, and setting one
+// takes a stopped agent on its way.
+TEST_F(NavigationTest, ADestinationIsTheNearestPointOfTheMeshAndSetsAStoppedAgentGoing)
+{
+    AddGround();
+    ASSERT_TRUE(BuildAndLoad());
+    NavMeshAgent& agent = AddAgent({-8.0f, 0.0f, 0.0f});
+    agent.Stop(false);
+    ASSERT_NE(agent.GetState() & NavMeshAgent::kStopped, 0);
+    ASSERT_TRUE(agent.SetDestination({4.0f, 0.8f, 1.0f}));
+    EXPECT_EQ(agent.GetState() & NavMeshAgent::kStopped, 0);
+    EXPECT_NEAR(agent.GetDestination().x, 4.0f, 1e-3f);
+    EXPECT_NEAR(agent.GetDestination().z, 1.0f, 1e-3f);
+    EXPECT_LT(std::fabs(agent.GetDestination().y), 0.2f);
+    EXPECT_TRUE(FramesUntil(200, [&] { return Distance2D(PositionOf(agent), {4.0f, 0.0f, 1.0f}) < 0.1f; }));
+
+    // Seven metres beyond the edge is still within reach of the mesh; the point taken lies on its edge.
+    ASSERT_TRUE(agent.SetDestination({17.0f, 0.0f, 0.0f}));
+    EXPECT_GT(agent.GetDestination().x, 9.0f);
+    EXPECT_LT(agent.GetDestination().x, 10.0f);
+}
+
+// An idle agent that repaths asks for its own place again; one that does not keeps no path at all.
+TEST_F(NavigationTest, AnIdleAgentThatRepathsAsksForItsPlaceAgain)
+{
+    AddGround();
+    ASSERT_TRUE(BuildAndLoad());
+    NavMeshAgent& repathing = AddAgent({-4.0f, 0.0f, 0.0f});
+    NavMeshAgent& idle = AddAgent({4.0f, 0.0f, 0.0f}, [](NavMeshAgent& agent) { agent.SetAutoRepath(false); });
+    const NavMeshCrowd& crowd = *GetNavMeshManagerInstance()->GetCrowd();
+    EXPECT_EQ(crowd.GetPathState(repathing.GetCrowdIndex()), 0);
+    Frame();
+    EXPECT_NE(crowd.GetPathState(repathing.GetCrowdIndex()) & kPathRequested, 0);
+    EXPECT_EQ(crowd.GetPathState(idle.GetCrowdIndex()), 0);
+}
+
+// Loading another mesh's data, or letting go of it, leaves the loaded mesh's agents where they are.
+TEST_F(NavigationTest, CleaningUpAnotherMeshLeavesTheAgents)
+{
+    AddGround();
+    ASSERT_TRUE(BuildAndLoad());
+    NavMeshAgent& agent = AddAgent({0.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(agent.IsInCrowd());
+    NavMeshData other = *m_Data;
+    GetNavMeshManagerInstance()->CleanupMeshDependencies(&other);
+    EXPECT_TRUE(agent.IsInCrowd());
+    EXPECT_NE(GetNavMeshManagerInstance()->GetNavMeshQuery(), nullptr);
+    GetNavMeshManagerInstance()->CleanupMeshDependencies(&*m_Data);
+    EXPECT_FALSE(agent.IsInCrowd());
+}
+
+// Heading: the turn is held to the angular speed in degrees a second, and to the angle left times the speed and
+// one; a slow agent still turns, and one told not to keeps its heading.
+TEST_F(NavigationTest, AnAgentTurnsAtItsAngularSpeedTowardItsWay)
+{
+    AddGround();
+    ASSERT_TRUE(BuildAndLoad());
+    const auto yawOf = [&](std::size_t agent) {
+        const Vector3f forward = RotateVector(m_AgentTransforms[agent]->GetRotation(), {0.0f, 0.0f, 1.0f});
+        return std::atan2(forward.x, forward.z) / kDegrees;
+    };
+    const auto quick = [](float angularSpeed) {
+        return [angularSpeed](NavMeshAgent& agent) {
+            agent.SetAcceleration(1000.0f);
+            agent.SetAngularSpeed(angularSpeed);
+        };
+    };
+    NavMeshAgent& held = AddAgent({-8.0f, 0.0f, -6.0f}, quick(90.0f));
+    NavMeshAgent& free = AddAgent({-8.0f, 0.0f, -2.0f}, quick(100000.0f));
+    NavMeshAgent& slow = AddAgent({-8.0f, 0.0f, 2.0f}, [](NavMeshAgent& agent) {
+        agent.SetSpeed(0.2f);
+        agent.SetAcceleration(1000.0f);
+        agent.SetAngularSpeed(100000.0f);
+    });
+    NavMeshAgent& fixed = AddAgent({-8.0f, 0.0f, 6.0f}, quick(100000.0f));
+    fixed.SetUpdateRotation(false);
+    for (auto [agent, z] : {std::pair{&held, -6.0f}, {&free, -2.0f}, {&slow, 2.0f}, {&fixed, 6.0f}})
+        ASSERT_TRUE(agent->SetDestination({8.0f, 0.0f, z}));
+    // All start facing +z and walk along +x.
+    FramesUntil(15, [] { return false; });
+    // Half a second at 90 degrees a second, less the frame the crowd takes to start the agent.
+    EXPECT_GT(yawOf(0), 36.0f);
+    EXPECT_LT(yawOf(0), 48.0f);
+    // Without that limit, a fifth of the angle left and more goes each frame at full speed.
+    EXPECT_GT(yawOf(1), 70.0f);
+    EXPECT_GT(yawOf(2), 20.0f);
+    EXPECT_NEAR(yawOf(3), 0.0f, 1e-3f);
+}
+
+// On the goal's own polygon there is no path left to cross: the stopping distance does not count and the agent walks
+// to its goal.
+TEST_F(NavigationTest, AnAgentOnItsGoalsPolygonWalksToTheGoal)
+{
+    AddGround();
+    ASSERT_TRUE(BuildAndLoad());
+    NavMeshAgent& agent =
+        AddAgent({0.0f, 0.0f, 0.0f}, [](NavMeshAgent& configured) { configured.SetStoppingDistance(3.0f); });
+    ASSERT_TRUE(agent.SetDestination({2.0f, 0.0f, 0.0f}));
+    EXPECT_TRUE(FramesUntil(100, [&] { return Distance2D(PositionOf(agent), {2.0f, 0.0f, 0.0f}) < 0.1f; }));
+    EXPECT_EQ(agent.GetState() & NavMeshAgent::kWithinStoppingDistance, 0);
+}
+
+// A goal on ground of its own gives a path that ends short of it; near that end the agent asks again, each frame.
+TEST_F(NavigationTest, AnAgentWhosePathEndsShortAsksAgainNearItsEnd)
+{
+    AddBox({-5.0f, -0.1f, 0.0f}, {8.0f, 0.2f, 8.0f});
+    AddBox({6.0f, -0.1f, 0.0f}, {8.0f, 0.2f, 8.0f});
+    ASSERT_TRUE(BuildAndLoad());
+    const NavMeshCrowd& crowd = *GetNavMeshManagerInstance()->GetCrowd();
+    NavMeshAgent& agent = AddAgent({-5.0f, 0.0f, 0.0f});
+    NavMeshAgent& steady =
+        AddAgent({-5.0f, 0.0f, 3.0f}, [](NavMeshAgent& configured) { configured.SetAutoRepath(false); });
+    ASSERT_TRUE(agent.SetDestination({6.0f, 0.0f, 0.0f}));
+    ASSERT_TRUE(steady.SetDestination({6.0f, 0.0f, 3.0f}));
+    FramesUntil(5, [] { return false; });
+    // Left alone, the path stays one that ends short.
+    EXPECT_EQ(crowd.GetPathState(steady.GetCrowdIndex()), kPathRequested | kPathPartial);
+    EXPECT_EQ(crowd.GetPathState(agent.GetCrowdIndex()), kPathRequested);
+    // It still walks to the end of its own ground.
+    EXPECT_TRUE(FramesUntil(200, [&] { return PositionOf(agent).x > -1.8f; }));
 }
