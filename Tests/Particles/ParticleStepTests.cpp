@@ -1,6 +1,11 @@
 // One system's steps on their own: sub-steps, emission within them, the start delay, the cap, and the draw orders.
 #include "Graphics/GraphicsClasses.h"
+#include "Graphics/Shaders/WindZoneList.h"
+#include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
+#include "Objects/Transform.h"
+#include "Particles/Modules/ClampVelocityModule.h"
+#include "Particles/Modules/ExternalForcesModule.h"
 #include "Particles/ParticleClasses.h"
 #include "Particles/ParticleDraw.h"
 #include "Particles/ParticleDrawSettings.h"
@@ -16,6 +21,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace
@@ -167,6 +173,49 @@ TEST_F(ParticleStepTest, ALoopingCycleWrapsAndCountsItselfAndAOneShotHaltsAtItsE
         EXPECT_EQ(state.isHalted, !looping) << looping;
         EXPECT_EQ(state.emissionOff, !looping) << looping;
     }
+}
+
+// The system's speed scales the frame; a fixed step takes the clock's fixed step in place of sub-steps of the frame.
+TEST_F(ParticleStepTest, TheSpeedScalesTheFrameAndAFixedUpdateStepsByTheFixedStep)
+{
+    ParticleSystem& fast = MakeSystem(0.0f);
+    fast.GetMainSettings().speed = 2.0f;
+    fast.Update(0.05f, false, false, 0);
+    EXPECT_NEAR(fast.GetRunState().cycleTime, 0.1f, 1e-6f);
+
+    // 0.09 s is three sub-steps of 0.03 s, or four fixed steps of 0.02 s with 0.01 s left for the next frame.
+    ASSERT_EQ(ParticleSystem::GetFixedStep(), 0.02f);
+    ParticleSystem& fixed = MakeSystem(0.0f);
+    fixed.Update(0.09f, true, false, 0);
+    EXPECT_NEAR(fixed.GetRunState().cycleTime, 0.08f, 1e-6f);
+    EXPECT_NEAR(fixed.GetRunState().pendingTime, 0.01f, 1e-6f);
+    ParticleSystem& free = MakeSystem(0.0f);
+    free.Update(0.09f, false, false, 0);
+    EXPECT_NEAR(free.GetRunState().cycleTime, 0.09f, 1e-6f);
+}
+
+// Within a step the clamp comes after every push: a particle a strong wind drives leaves each step no faster than
+// the clamp allows.
+TEST_F(ParticleStepTest, TheVelocityClampComesAfterTheWindsPush)
+{
+    ParticleSystem& system = MakeSystem(10.0f);
+    system.Update(0.1f, false, false, 0);
+    ASSERT_EQ(system.GetParticleCount(), 1u);
+    auto zone = std::make_unique<WindZone>();
+    zone->transform = CreateGameObjectWithTransform("Zone").GetTransform();
+    zone->mode = WindZone::kDirectional;
+    zone->windMain = 50.0f;
+    GetWindZoneList().push_back(zone->node);
+    system.GetExternalForcesModule().enabled = true;
+    ClampVelocityModule& clamp = system.GetClampVelocityModule();
+    clamp.enabled = true;
+    clamp.magnitude.scalar = 1.0f;
+    system.BeginUpdate(0.1f, false);
+    system.Update(0.1f, false, false, 0);
+    system.EndUpdate();
+    const Vector3f motion = system.GetParticles().motion[0];
+    EXPECT_GT(Magnitude(motion), 0.9f);
+    EXPECT_LE(Magnitude(motion), 1.0f + 1e-5f);
 }
 
 TEST_F(ParticleStepTest, FramesThatAreTooShortOrNotANumberDoNothing)

@@ -367,6 +367,8 @@ TEST_F(ParticlePlay, WorldCollisionSharesTheFramesRaycastBudget)
     const ParticleSystem& many = ComponentOf<ParticleSystem>("Many");
     const ParticleSystem& sparse = ComponentOf<ParticleSystem>("Sparse");
     const ParticleSystem& dense = ComponentOf<ParticleSystem>("Dense");
+    const ParticleSystem& planes = ComponentOf<ParticleSystem>("Planes");
+    const ParticleSystem& off = ComponentOf<ParticleSystem>("Off");
     // Frame 1, the load's own step, emits; from frame 2 on the shares are handed out by the particle counts.
     for (int frame = 2; frame <= 11; ++frame)
     {
@@ -378,6 +380,8 @@ TEST_F(ParticlePlay, WorldCollisionSharesTheFramesRaycastBudget)
         EXPECT_EQ(many.GetRaycastBudget(), sparseFrame ? 241 : 246) << frame;
         // Quality 0 raycasts every particle, and takes nothing from the others' shares.
         EXPECT_EQ(dense.GetRaycastBudget(), 300) << frame;
+        EXPECT_EQ(planes.GetRaycastBudget(), 0) << frame;
+        EXPECT_EQ(off.GetRaycastBudget(), 0) << frame;
     }
     EXPECT_THAT(m_Log.Errors(), IsEmpty());
 }
