@@ -62,6 +62,11 @@ public class AnimationPlayTests
         CollectionAssert.AreEqual(new[] { "forward 2" }, reports);
         CollectionAssert.AreEqual(new Object[] { player }, listener.heard);
         Assert.IsTrue(animation.gameObject.activeSelf, "a forward play keeps it on");
+        // Switched on again with nothing left to play, it reports nothing more.
+        player.enabled = true;
+        yield return null;
+        Assert.IsFalse(player.enabled);
+        CollectionAssert.AreEqual(new[] { "forward 2" }, reports, "one report a play");
 
         player = ActiveAnimation.Begin(animation, "show", UIPlayDirection.Flip, UIEnableCondition.LeaveInactive,
                                        UIDisableCondition.DisableAfterBackward);
@@ -73,6 +78,7 @@ public class AnimationPlayTests
         Assert.IsFalse(animation.gameObject.activeSelf);
 
         Assert.IsNull(ActiveAnimation.Begin(animation, UIPlayDirection.Forward));
+        Assert.IsNull(ActiveAnimation.Begin(animation, "show", UIPlayDirection.Forward));
         player = ActiveAnimation.Begin(animation, "show", UIPlayDirection.Forward, UIEnableCondition.ActivateFirst,
                                        UIDisableCondition.KeepActive);
         Assert.IsNotNull(player);
@@ -115,8 +121,16 @@ public class AnimationPlayTests
 
         player.finishTarget = new GameObject("Listener");
         player.finishMessage = "OnTweenDone";
+        player.finishedHandler = p => Assert.Fail("the last caller's handler");
         player = ActiveAnimation.Begin(animation, UIPlayDirection.Forward);
-        Assert.IsTrue(player.finishTarget == null && player.finishMessage == null, "the last caller's finish");
+        Assert.IsTrue(player.finishTarget == null && player.finishMessage == null && player.finishedHandler == null,
+                      "the last caller's finish");
+        for (int i = 0; i < 40 && player.enabled; ++i)
+            yield return null;
+        // Played forwards again from its end, it starts over at once.
+        Assert.AreEqual(0.5f, animation["show"].time);
+        ActiveAnimation.Begin(animation, UIPlayDirection.Forward);
+        Assert.AreEqual(0f, animation["show"].time, "played forwards from the end, it runs from the start");
     }
 
     // Two clips of different lengths end together in one report; a clip at speed 2 runs back at twice real time.
@@ -145,11 +159,33 @@ public class AnimationPlayTests
         Assert.AreEqual(1f, animation["lift"].time);
 
         animation["lift"].speed = 2f;
+        // A clip that is not playing is neither stepped nor counted, and a play by name turns only its own clip.
+        animation.Stop("show");
+        animation["show"].time = 0.25f;
         player = ActiveAnimation.Begin(animation, "lift", UIPlayDirection.Backward);
         for (frames = 0; player.enabled && frames < 80; ++frames)
             yield return null;
         Assert.That(frames, Is.InRange(expected / 2, expected / 2 + 2));
         Assert.AreEqual(0f, animation["lift"].time);
+        Assert.IsFalse(player.isRunning, "no time left backwards in the one clip playing");
+        Assert.AreEqual(0.25f, animation["show"].time);
+        Assert.Greater(animation["show"].speed, 0f);
+    }
+
+    // The animation going away mid-play ends the play without a report.
+    [PlayTest(MaxFrames = 30)]
+    public IEnumerator APlayWhoseAnimationGoesEndsWithoutAReport()
+    {
+        Animation animation = NewAnimated("Gone");
+        ActiveAnimation player = ActiveAnimation.Begin(animation, "show", UIPlayDirection.Forward);
+        int reports = 0;
+        player.finishedHandler = p => ++reports;
+        yield return null;
+        Object.Destroy(animation);
+        yield return null;
+        yield return null;
+        Assert.IsFalse(player.enabled);
+        Assert.AreEqual(0, reports);
     }
 }
 }
