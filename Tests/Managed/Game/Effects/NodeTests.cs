@@ -123,12 +123,17 @@ public class NodeTests
             unheard.Retire();
         }
 
-        VeltoEngine.Testing.Play.CaptureLog();
+        var errors = new List<string>();
+        Application.RegisterLogCallback((message, stack, type) => {
+            if (type == LogType.Error)
+                errors.Add(message);
+        });
         layer.collisionKind = 7;
         ParticleNode unknown = Launched(layer, Vector3.zero, 0f, -1f);
         unknown.Tick(0.1f);
         unknown.Tick(0.1f);
-        Assert.AreEqual(1, VeltoEngine.Testing.Play.LoggedMessages().Length, "an unknown kind is an error, said once");
+        Application.RegisterLogCallback(null);
+        Assert.AreEqual(1, errors.Count, "an unknown kind is an error, said once");
         Assert.IsFalse(unknown.collided);
     }
 
@@ -341,6 +346,13 @@ public class NodeTests
         return node.cone != null ? node.cone.block : node.pooledMesh.block;
     }
 
+    // A vertex that the render object writes: a trail writes those of its live points, newest first.
+    static int DrawnVertex(ParticleNode node)
+    {
+        MeshBufferBlock block = BlockOf(node);
+        return node.trail != null ? block.firstVertex + 2 * node.trail.head : block.firstVertex + 1;
+    }
+
     [Test]
     public void ANodeStartsWhiteAtFullSizeOnTheWholeImageWithItsRenderObjectOwned()
     {
@@ -381,6 +393,9 @@ public class NodeTests
             });
             string what = "kind " + kind;
             ParticleNode node = TestLayers.Node(layer, 0);
+            // Once launched and back at rest, so that the render object has written what it had.
+            layer.TakeNode(node);
+            node.Retire();
             layer.TakeNode(node);
             node.PlaceAt(new Vector3(1f, 0f, 0f));
             node.Launch(new Vector3(0f, 0f, 1f), 0f, -1f, 30, 2f, 3f, Color.red, new Vector2(0.25f, 0.5f),
@@ -424,6 +439,7 @@ public class NodeTests
         var anchor = new GameObject("Anchor").transform;
         anchor.position = new Vector3(0f, 4f, 0f);
         var up = new Vector3(0f, 1f, 0f);
+        var eye = new GameObject("Eye").AddComponent<Camera>();
         foreach (int kind in s_Kinds)
         {
             ParticleLayer layer = KindLayer(kind, l => {
@@ -434,6 +450,8 @@ public class NodeTests
             ParticleNode node = TestLayers.Node(layer, 0);
             layer.TakeNode(node);
             node.PlaceAt(new Vector3(1f, 0f, 0f));
+            // A trail writes its vertices for a viewer.
+            node.AttachCamera(eye);
             if (node.trail != null)
                 AssertNear(new Vector3(1f, 4f, 0f), node.trail.originPosition, "a following trail starts from the anchor");
             node.Launch(new Vector3(0f, 0f, 1f), 0f, -1f, 30, 2f, 3f, Color.red, new Vector2(0.25f, 0.5f),
@@ -484,8 +502,7 @@ public class NodeTests
             layer.tintEnabled = true;
             node.Tick(0.01f);
             Assert.AreEqual(Color.blue, ColorOf(node), what + ": tinted");
-            if (kind != ParticleLayer.kTrailStrip)
-                Assert.AreEqual(Color.blue, layer.meshBuffer.colors[BlockOf(node).firstVertex + 1], what + ": drawn blue");
+            Assert.AreEqual(Color.blue, layer.meshBuffer.colors[DrawnVertex(node)], what + ": drawn blue");
         }
     }
 
@@ -499,6 +516,7 @@ public class NodeTests
         anchor.position = new Vector3(2f, 0f, 0f);
         anchor.rotation = Quaternion.Euler(0f, 0f, 90f);
         var up = new Vector3(0f, 1f, 0f);
+        var eye = new GameObject("Eye").AddComponent<Camera>();
         foreach (int kind in s_Kinds)
         {
             ParticleLayer layer = KindLayer(kind, l => {
@@ -512,10 +530,13 @@ public class NodeTests
             ParticleNode node = TestLayers.Node(layer, 0);
             layer.TakeNode(node);
             node.PlaceAt(new Vector3(1f, 0f, 0f));
+            node.AttachCamera(eye);
             node.Launch(new Vector3(1f, 0f, 0f), 10f, -1f, 30, 1f, 1f, Color.red, Vector2.zero, Vector2.one);
             node.Tick(0.1f);
-            node.Tick(0.1f);
             node.spin = 20f;
+            // Long enough for one write at the rate of one a second: the block is red and turned by the spin.
+            node.Tick(1.5f);
+            Assert.AreEqual(Color.red, layer.meshBuffer.colors[DrawnVertex(node)], what + ": drawn");
             node.scale = new Vector2(2f, 2f);
             node.collided = true;
             if (node.cone != null)

@@ -67,6 +67,14 @@ public class NoiseMotionTests
         Assert.IsTrue(shuffled, "the permutation is shuffled");
         Assert.Less(least, -0.75f, "grad1 reaches down to -1");
         Assert.Greater(most, 0.75f, "and up to 1");
+        // Gradients point every way: each component of grad2 (0 and 1) and grad3 (2 to 4) takes both signs.
+        for (int j = 0; j < 5; ++j)
+        {
+            int negative = 0;
+            for (int i = 0; i < 256; ++i)
+                negative += (j < 2 ? noise.grad2[i, j] : noise.grad3[i, j - 2]) < 0f ? 1 : 0;
+            Assert.IsTrue(negative > 32 && negative < 224, "component " + j + ": " + negative + " of 256 negative");
+        }
         for (int i = 0; i < 258; ++i)
         {
             string row = "row " + (256 + i);
