@@ -181,7 +181,7 @@ public class NodeTests
         node.Launch(new Vector3(1f, 0f, 0f), 1f, -1f, 0, 1f, 1f, Color.white, Vector2.zero, Vector2.one);
         node.Tick(0.01f);
         Assert.AreEqual(1, HitListener.hits.Count, "cast from the world position");
-        AssertNear(new Vector3(0.01f, 0f, 0f), HitListener.hits[0].HitPoint, "the hit is where the node is in the world");
+        AssertNear(new Vector3(0.01f, 0f, 0f), HitListener.hits[0].HitPoint, "the hit is where the node is");
 
         layer.collisionObjectLayer = 10;
         HitListener.hits.Clear();
@@ -360,8 +360,10 @@ public class NodeTests
         {
             ParticleNode node = TestLayers.Node(KindLayer(kind, null), 0);
             string what = "kind " + kind;
-            Assert.AreEqual(new object[] { Color.white, new Vector2(1f, 1f), new Vector2(1f, 1f), Vector2.zero, 0f, 0f },
-                            new object[] { node.color, node.scale, node.uvSize, node.uvOrigin, node.age, node.lifetime },
+            var whole = new Vector2(1f, 1f);
+            Assert.AreEqual(new object[] { Color.white, whole, whole, Vector2.zero, 0f, 0f },
+                            new object[] { node.color, node.scale, node.uvSize, node.uvOrigin, node.age,
+                                           node.lifetime },
                             what);
             if (kind == ParticleLayer.kBillboardQuad)
                 Assert.AreSame(node, node.billboard.owner, what);
@@ -453,7 +455,7 @@ public class NodeTests
             // A trail writes its vertices for a viewer.
             node.AttachCamera(eye);
             if (node.trail != null)
-                AssertNear(new Vector3(1f, 4f, 0f), node.trail.originPosition, "a following trail starts from the anchor");
+                AssertNear(new Vector3(1f, 4f, 0f), node.trail.originPosition, "a following trail from the anchor");
             node.Launch(new Vector3(0f, 0f, 1f), 0f, -1f, 30, 2f, 3f, Color.red, new Vector2(0.25f, 0.5f),
                         new Vector2(0.5f, 0.25f));
             node.scale = new Vector2(2f, 0.5f);
@@ -551,13 +553,13 @@ public class NodeTests
             AssertNear(new Vector3(5f, 3f, 0f), node.localPosition, what + ": at the emitter origin");
             MeshBufferBlock block = BlockOf(node);
             for (int v = 0; v < block.vertexSpan; ++v)
-                Assert.AreEqual(0f, layer.meshBuffer.colors[block.firstVertex + v].a, what + ": vertex " + v + " clear");
+                Assert.AreEqual(0f, layer.meshBuffer.colors[block.firstVertex + v].a, what + ": vertex " + v);
             Quaternion start = Quaternion.AngleAxis(30f, up);
             switch (kind)
             {
             case ParticleLayer.kBillboardQuad:
                 AssertNear(Turned(start), Turned(node.billboard.spin), "the quad on its start rotation");
-                AssertNear(new Vector3(5f, 3f, 0f), node.billboard.placement.position, "the quad at the emitter origin");
+                AssertNear(new Vector3(5f, 3f, 0f), node.billboard.placement.position, "the quad at the emitter");
                 break;
             case ParticleLayer.kTrailStrip:
                 AssertNear(new Vector3(-3f, 2f, 0f), node.trail.leadPosition, "the head at the turned emitter origin");
