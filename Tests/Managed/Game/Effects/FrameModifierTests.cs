@@ -47,6 +47,24 @@ public class FrameModifierTests
         Assert.AreEqual(new Vector2(0.25f, 0.5f), first.frames.uvs[5]);
         Assert.AreNotSame(first.frames, second.frames, "a sheet of its own");
         Assert.AreEqual(2, second.frames.maxLoops, "passes over the sheet as the layer says");
+        Assert.AreEqual(new object[] { 1f, false }, new object[] { first.cycleTime, first.randomStart });
+
+        // A sheet read upwards: its cells keep a positive height, and the grid starts at the layer's origin.
+        ParticleLayer shifted = TestLayers.Build(1, l => {
+            l.framesEnabled = true;
+            l.framesSource = ParticleLayer.kGridFrames;
+            l.gridColumns = 2;
+            l.gridRows = 2;
+            l.uvOrigin = new Vector2(0.5f, 0.25f);
+            l.uvSize = new Vector2(0.5f, -0.5f);
+            l.frameCycleTime = 3f;
+            l.randomUvStart = true;
+        });
+        Assert.AreEqual(new Vector2(0.25f, 0.25f), shifted.nodeUvSize);
+        Assert.AreEqual(new Vector2(0.5f, 0.25f), shifted.nodeUvOrigin);
+        var started = (FrameSheetModifier)TestLayers.Node(shifted, 0).Modifiers[0];
+        Assert.AreEqual(new Vector2(0.75f, 0.5f), started.frames.uvs[3]);
+        Assert.AreEqual(new object[] { 3f, true }, new object[] { started.cycleTime, started.randomStart });
 
         ParticleLayer single = TestLayers.Build(1, l => {
             l.framesEnabled = true;

@@ -1,4 +1,5 @@
 using System.Collections.Generic;
+using System.Reflection;
 using Glimmer;
 using NUnit.Framework;
 using VeltoEngine;
@@ -243,12 +244,192 @@ public class LayerTests
 
         ParticleLayer sparse = TestLayers.Build(1, l => {
             l.spinEnabled = true;
+            l.sizeEnabled = true;
             l.tintEnabled = true;
             l.tintMode = 1;
+            l.uvOrigin = new Vector2(0.25f, 0.5f);
+            l.uvSize = new Vector2(0.5f, 0.125f);
         });
-        CollectionAssert.AreEqual(new[] { ModifierKind.Tint }, Kinds(TestLayers.Node(sparse, 0)), "spin mode 0 adds none");
+        CollectionAssert.AreEqual(new[] { ModifierKind.Tint }, Kinds(TestLayers.Node(sparse, 0)),
+                                  "spin and size mode 0 add none");
         Assert.AreEqual(2, ((TintModifier)TestLayers.Node(sparse, 0).Modifiers[0]).keys.Length);
-        Assert.AreEqual(sparse.uvOrigin, sparse.nodeUvOrigin, "no frames: the layer's own rectangle");
+        Assert.AreEqual(new Vector2(0.25f, 0.5f), sparse.nodeUvOrigin, "no frames: the layer's own rectangle");
+        Assert.AreEqual(new Vector2(0.5f, 0.125f), sparse.nodeUvSize);
+        ParticleLayer idle = TestLayers.Build(1, l => {
+            l.tintEnabled = true;
+            l.spinMode = 1;
+            l.sizeMode = 1;
+        });
+        Assert.IsEmpty(TestLayers.Node(idle, 0).Modifiers, "tint mode 0 adds none, nor a mode without its switch");
+    }
+
+    // Each modifier is made from its own settings: every setting below holds a value that no other one holds, and
+    // each modifier keeps the node it was made for.
+    [Test]
+    public void EachModifierIsMadeFromItsOwnSettings()
+    {
+        var places = new Transform[6];
+        var curves = new AnimationCurve[6];
+        for (int i = 0; i < 6; ++i)
+        {
+            places[i] = new GameObject("Place " + i).transform;
+            curves[i] = AnimationCurve.Linear(0f, i, 1f, 10f + i);
+        }
+        var keys = new[] { Color.red, Color.green, Color.blue, Color.yellow, Color.cyan };
+        ParticleLayer layer = TestLayers.Build(1, l => {
+            l.spinEnabled = true;
+            l.spinMode = 3;
+            l.spinSpeed = 11f;
+            l.sizeEnabled = true;
+            l.sizeMode = 3;
+            l.sizeSpeedX = 12f;
+            l.sizeSpeedY = 13f;
+            l.tintEnabled = true;
+            l.tintMode = 2;
+            l.tintPeriod = 14f;
+            l.tintLoop = 1;
+            l.startColor = keys[0];
+            l.tintKey2 = keys[1];
+            l.tintKey3 = keys[2];
+            l.tintKey4 = keys[3];
+            l.tintKey5 = keys[4];
+            l.thrustEnabled = true;
+            l.thrustMagnitude = 15f;
+            l.thrustSource = 2;
+            l.thrustCurve = curves[0];
+            l.swirlEnabled = true;
+            l.swirlCenter = places[0];
+            l.swirlSource = 3;
+            l.swirlMagnitude = 16f;
+            l.swirlCurve = curves[1];
+            l.swirlAxis = new Vector3(1f, 0f, 0f);
+            l.swirlAxisFollowsAnchor = false;
+            l.scrollEnabled = true;
+            l.scrollSpeedX = 17f;
+            l.scrollSpeedY = 18f;
+            l.pullEnabled = true;
+            l.pullTarget = places[1];
+            l.pullMode = (int)PullMode.TowardTarget;
+            l.pullSource = 4;
+            l.pullAffectsVelocity = false;
+            l.pullDirection = new Vector3(0f, 0f, 1f);
+            l.pullMagnitude = 19f;
+            l.pullCurve = curves[2];
+            l.wakeEnabled = true;
+            l.wakeSource = places[2];
+            l.wakeDirection = new Vector3(-1f, 0f, 0f);
+            l.wakeMagnitudeSource = 5;
+            l.wakeMagnitude = 20f;
+            l.wakeCurve = curves[3];
+            l.wakeAttenuation = 21f;
+            l.wakeUseMaxDistance = true;
+            l.wakeMaxDistance = 22f;
+            l.wakeUseSpread = true;
+            l.wakeSpread = 23f;
+            l.wakeInheritVelocity = 24f;
+            l.wakeDirectionFollowsSource = true;
+            l.fieldEnabled = true;
+            l.fieldCenter = places[3];
+            l.fieldShape = (int)FieldShape.Cylinder;
+            l.fieldSource = 6;
+            l.fieldFalloff = (int)FieldFalloff.Exponential;
+            l.fieldMagnitude = 25f;
+            l.fieldCurve = curves[4];
+            l.fieldRadius = 26f;
+            l.fieldAxis = new Vector3(0f, -1f, 0f);
+            l.jitterEnabled = true;
+            l.jitterCenter = places[4];
+            l.jitterSource = 7;
+            l.jitterMagnitude = 27f;
+            l.jitterCurve = curves[5];
+            l.jitterAttenuation = 28f;
+            l.jitterUseMaxDistance = true;
+            l.jitterMaxDistance = 29f;
+            l.dampEnabled = true;
+            l.dampCenter = places[5];
+            l.dampUseDirection = true;
+            l.dampDirection = new Vector3(0f, 0f, -1f);
+            l.dampStrength = 30f;
+            l.dampUseMaxDistance = true;
+            l.dampMaxDistance = 31f;
+            l.dampAttenuation = 32f;
+        });
+        ParticleNode node = TestLayers.Node(layer, 0);
+        List<NodeModifier> list = node.Modifiers;
+        var spin = (SpinModifier)list[0];
+        var size = (SizeModifier)list[1];
+        var tint = (TintModifier)list[2];
+        var thrust = (ThrustModifier)list[3];
+        var swirl = (SwirlModifier)list[4];
+        var scroll = (TexScrollModifier)list[5];
+        var pull = (PullModifier)list[6];
+        var wake = (WakeModifier)list[7];
+        var field = (FieldForceModifier)list[8];
+        var jitter = (JitterModifier)list[9];
+        var damp = (DampModifier)list[10];
+        var expected = new object[] {
+            "spin", SpinModifier.kBySpeed, 11f, "size", SizeModifier.kBySpeed, 12f, 13f, "tint", 14f, 1,
+            "thrust", 15f, 2, curves[0], "swirl", places[0], 3, 16f, curves[1], new Vector3(1f, 0f, 0f), false,
+            "scroll", 17f, 18f, "pull", places[1], PullMode.TowardTarget, 4, false, new Vector3(0f, 0f, 1f), 19f,
+            curves[2], "wake", places[2], new Vector3(-1f, 0f, 0f), 5, 20f, curves[3], 21f, true, 22f, true, 23f, 24f,
+            true, "field", places[3], FieldShape.Cylinder, 6, FieldFalloff.Exponential, 25f, curves[4], 26f,
+            new Vector3(0f, -1f, 0f), "jitter", places[4], 7, 27f, curves[5], 28f, true, 29f, "damp", places[5], true,
+            new Vector3(0f, 0f, -1f), 30f, true, 31f, 32f
+        };
+        var actual = new object[] {
+            "spin", spin.mode, spin.speed, "size", size.mode, size.speedX, size.speedY, "tint", tint.period,
+            tint.loopMode, "thrust", thrust.magnitude, thrust.magnitudeSource, thrust.curve, "swirl", swirl.center,
+            swirl.magnitudeSource, swirl.magnitude, swirl.curve, swirl.axis, swirl.axisFollowsAnchor, "scroll",
+            scroll.speedX, scroll.speedY, "pull", pull.target, pull.mode, pull.magnitudeSource, pull.affectsVelocity,
+            pull.direction, pull.magnitude, pull.curve, "wake", wake.source, wake.direction, wake.magnitudeSource,
+            wake.magnitude, wake.curve, wake.attenuation, wake.useMaxDistance, wake.maxDistance, wake.useSpread,
+            wake.spread, wake.inheritVelocity, wake.directionFollowsSource, "field", field.center, field.shape,
+            field.magnitudeSource, field.falloff, field.magnitude, field.curve, field.radius, field.axis, "jitter",
+            jitter.center, jitter.magnitudeSource, jitter.magnitude, jitter.curve, jitter.attenuation,
+            jitter.useMaxDistance, jitter.maxDistance, "damp", damp.center, damp.useDirection, damp.direction,
+            damp.strength, damp.useMaxDistance, damp.maxDistance, damp.attenuation
+        };
+        CollectionAssert.AreEqual(expected, actual);
+        CollectionAssert.AreEqual(keys, tint.keys, "the start colour and the four keys after it, in order");
+        foreach (NodeModifier modifier in list)
+            Assert.AreSame(node, modifier.node, modifier.kind.ToString());
+
+        ParticleLayer curved = TestLayers.Build(1, l => {
+            l.spinEnabled = true;
+            l.spinMode = 2;
+            l.spinCurve = curves[0];
+            l.sizeEnabled = true;
+            l.sizeMode = 2;
+            l.sizeCurveX = curves[1];
+            l.sizeCurveY = curves[2];
+            l.tintEnabled = true;
+            l.tintMode = 3;
+            l.startColor = keys[0];
+            l.tintKey2 = keys[1];
+            l.tintKey5 = keys[4];
+            l.scrollEnabled = true;
+            l.scrollRandom = true;
+            l.scrollSpeedX = 1f;
+            l.scrollSpeedXHigh = 2f;
+            l.scrollSpeedY = 5f;
+            l.scrollSpeedYHigh = 6f;
+            l.wakeEnabled = true;
+            l.dampEnabled = true;
+        });
+        list = TestLayers.Node(curved, 0).Modifiers;
+        CollectionAssert.AreEqual(new[] {
+            ModifierKind.Spin, ModifierKind.Size, ModifierKind.Tint, ModifierKind.TexScroll, ModifierKind.Wake,
+            ModifierKind.Damp
+        }, list.ConvertAll(m => m.kind), "each modifier by its own switch");
+        Assert.AreSame(curves[0], ((SpinModifier)list[0]).curve, "spin by its curve");
+        Assert.AreEqual(SpinModifier.kByCurve, ((SpinModifier)list[0]).mode);
+        Assert.AreSame(curves[1], ((SizeModifier)list[1]).curveX, "size by its curves");
+        Assert.AreSame(curves[2], ((SizeModifier)list[1]).curveY, "each axis its own");
+        Assert.AreEqual(SizeModifier.kByCurve, ((SizeModifier)list[1]).mode);
+        CollectionAssert.AreEqual(new[] { keys[0], keys[1] }, ((TintModifier)list[2]).keys, "any mode but 2: two keys");
+        scroll = (TexScrollModifier)list[3];
+        Assert.IsTrue(scroll.speedX >= 1f && scroll.speedX <= 2f, "x from its range: " + scroll.speedX);
+        Assert.IsTrue(scroll.speedY >= 5f && scroll.speedY <= 6f, "y from its range: " + scroll.speedY);
     }
 
     [Test]
@@ -300,6 +481,66 @@ public class LayerTests
         Assert.AreEqual(45f, TestLayers.Node(opening, 0).cone.tilt, 1e-3f, "an animated cone opens with its node's age");
     }
 
+    // Each render kind is made from its own settings, at the layer's rate; any other kind gets no render object.
+    [Test]
+    public void EachRenderKindIsMadeFromItsOwnSettings()
+    {
+        var anchor = new GameObject("Anchor").transform;
+        anchor.localPosition = new Vector3(0f, 2f, 0f);
+        var origin = new GameObject("Origin").transform;
+        ParticleNode quad = TestLayers.Node(TestLayers.Build(1, l => {
+            l.renderKind = ParticleLayer.kBillboardQuad;
+            l.billboardType = 1;
+            l.billboardAnchor = 5;
+            l.billboardStretchAxis = 1;
+            l.refreshRate = 40f;
+        }), 0);
+        Assert.AreEqual(new object[] { 1, 5, 1, 1f / 40f },
+                        new object[] { quad.billboard.type, quad.billboard.anchor, quad.billboard.stretchAxis,
+                                       quad.billboard.frameInterval });
+
+        ParticleNode trail = TestLayers.Node(TestLayers.Build(1, l => {
+            l.renderKind = ParticleLayer.kTrailStrip;
+            l.anchor = anchor;
+            l.emitterOffset = new Vector3(1f, 0f, 0f);
+            l.trailWidth = 0.75f;
+            l.trailLength = 6f;
+            l.trailMaxPoints = 5;
+            l.trailUseOriginNormal = true;
+            l.trailOrigin = origin;
+            l.trailUvAxis = 1;
+            l.refreshRate = 40f;
+        }), 0);
+        TrailStrip strip = trail.trail;
+        Assert.AreEqual(new object[] { 0.75f, 6f, 5, true, origin, 1, 1f / 40f },
+                        new object[] { strip.width, strip.length, strip.maxPoints, strip.useOriginNormal,
+                                       strip.originTransform, strip.uvAxis, strip.frameInterval });
+        Assert.AreEqual(new Vector3(1f, 2f, 0f), strip.originPosition, "the anchor's local position and the offset");
+
+        ParticleNode cone = TestLayers.Node(TestLayers.Build(1, l => {
+            l.renderKind = ParticleLayer.kConeFan;
+            l.coneExtent = new Vector2(2f, 3f);
+            l.coneSides = 6;
+            l.coneOpening = 15f;
+            l.refreshRate = 40f;
+        }), 0);
+        Assert.AreEqual(new object[] { new Vector2(2f, 3f), 6, 15f, 1f / 40f },
+                        new object[] { cone.cone.size, cone.cone.sides, cone.cone.baseTilt, cone.cone.frameInterval });
+
+        ParticleLayer copies = TestLayers.Build(1, l => {
+            l.refreshRate = 40f;
+            l.transform.rotation = Quaternion.Euler(0f, 0f, 90f);
+        });
+        Assert.AreEqual(new Vector3(0f, 1f, 0f), copies.direction, "no direction: up, in the setting itself");
+        PooledMesh copy = TestLayers.Node(copies, 0).pooledMesh;
+        Assert.Less((copy.direction - new Vector3(-1f, 0f, 0f)).magnitude, 1e-5f, "turned with the layer");
+        Assert.AreEqual(1f / 40f, copy.interval);
+
+        ParticleLayer none = TestLayers.Build(2, l => l.renderKind = 4);
+        Assert.AreEqual(ParticleNode.kNoRenderObject, TestLayers.Node(none, 1).renderKind);
+        Assert.AreEqual(0, none.meshBuffer.verticesTaken, "nothing reserved");
+    }
+
     // What a layer stored without a setting gets: the values the stored effects rely on.
     [Test]
     public void ASettingLeftOutTakesItsDefault()
@@ -316,13 +557,27 @@ public class LayerTests
             "uvSize", new Vector2(1f, 1f), "gridColumns", 1, "gridRows", 1, "frameLoops", -1, "frameCycleTime", 1f,
             "tintPeriod", 1f, "swirlMagnitude", 1f, "swirlAxis", up, "swirlAxisFollowsAnchor", true,
             "pullDirection", up, "pullAffectsVelocity", true, "fieldShape", 1, "dampDirection", up,
-            "dampStrength", 10f, "dampMaxDistance", 50f, "nodeRadius", 1f, "stopOnHit", true
+            "dampStrength", 10f, "dampMaxDistance", 50f, "nodeRadius", 1f, "stopOnHit", true,
+            "collisionMessage", "OnNodeCollision"
         };
+        var given = new HashSet<string>();
         for (int i = 0; i < defaults.Length; i += 2)
         {
             var name = (string)defaults[i];
+            given.Add(name);
             Assert.AreEqual(defaults[i + 1], typeof(ParticleLayer).GetField(name).GetValue(layer), name);
         }
+        // Every other stored setting is zero, false, nothing, the zero vector or the clear colour.
+        int others = 0;
+        foreach (FieldInfo field in typeof(ParticleLayer).GetFields(BindingFlags.Public | BindingFlags.Instance))
+        {
+            if (field.DeclaringType != typeof(ParticleLayer) || field.IsNotSerialized || given.Contains(field.Name))
+                continue;
+            object zero = field.FieldType.IsValueType ? System.Activator.CreateInstance(field.FieldType) : null;
+            Assert.AreEqual(zero, field.GetValue(layer), field.Name);
+            ++others;
+        }
+        Assert.Greater(others, 100);
     }
 
     [Test]

@@ -36,13 +36,18 @@ public class MeshBufferTests
         Assert.AreEqual(4, fresh.vertexCapacity, "nothing asked, nothing grown");
         fresh.Reserve(4, 0);
         Assert.AreEqual(4 + 108, fresh.vertexCapacity, "an exact fit still grows");
+        fresh.Reserve(0, 216);
+        Assert.AreEqual(6 + 324, fresh.indexCapacity, "indices grow by their own request");
+        Assert.AreEqual(4 + 108, fresh.vertexCapacity);
     }
 
     [Test]
     public void ApplyClearsTheMeshAfterAGrowthAndAlwaysSendsTheVertices()
     {
         var mesh = new Mesh();
-        var buffer = new SharedMeshBuffer(mesh, null);
+        Material material = TestLayers.PlainMaterial("Plain");
+        var buffer = new SharedMeshBuffer(mesh, material);
+        Assert.AreSame(material, buffer.GetDrawMaterial());
         MeshBufferBlock block = buffer.Reserve(3, 3);
         buffer.vertices[block.firstVertex + 1] = new Vector3(2f, 0f, 0f);
         buffer.vertices[block.firstVertex + 2] = new Vector3(0f, 2f, 0f);
@@ -58,21 +63,26 @@ public class MeshBufferTests
         Assert.AreEqual(new Vector2(0.5f, 0.5f), mesh.uv[1]);
         Assert.IsFalse(buffer.sizeChanged || buffer.colorsDirty || buffer.uvsDirty || buffer.indicesDirty);
 
-        // No flag: the colours the mesh holds stay, but moved vertices arrive and the bounds follow them.
-        buffer.colors[1] = Color.clear;
+        // No flag: the colours, UVs and triangles the mesh holds stay, but moved vertices arrive and the bounds
+        // follow them.
+        buffer.colors[1] = Color.red;
         buffer.uvs[1] = new Vector2(1f, 1f);
+        buffer.indices[3] = 1;
         buffer.vertices[block.firstVertex + 1] = new Vector3(6f, 0f, 0f);
         buffer.Apply();
         Assert.AreEqual(Color.white, mesh.colors[1]);
         Assert.AreEqual(new Vector2(0.5f, 0.5f), mesh.uv[1]);
+        Assert.AreEqual(0, mesh.triangles[3]);
         Assert.AreEqual(new Vector3(6f, 0f, 0f), mesh.vertices[1]);
         Assert.AreEqual(3f, mesh.bounds.center.x, 1e-5f);
 
         buffer.Reserve(300, 0);
         buffer.Apply();
         Assert.AreEqual(4 + 324, mesh.vertexCount, "arrays of a new length are taken");
-        Assert.AreEqual(Color.clear, mesh.colors[1]);
+        Assert.AreEqual(Color.red, mesh.colors[1], "kept over the growth and sent");
         Assert.AreEqual(new Vector2(1f, 1f), mesh.uv[1]);
+        Assert.AreEqual(6, mesh.triangles.Length);
+        Assert.AreEqual(1, mesh.triangles[3]);
     }
 
     [Test]

@@ -68,8 +68,8 @@ public class NodeTests
         ParticleLayer layer = TestLayers.Build(1, l => {
             l.collisionEnabled = true;
             l.collisionTarget = target;
-            l.targetRadius = 1f;
-            l.nodeRadius = 1f;
+            l.targetRadius = 1.5f;
+            l.nodeRadius = 0.5f;
             l.collisionReceiver = receiver;
         });
         ParticleNode node = Launched(layer, new Vector3(1f, 0f, 0f), 10f, 5f);
@@ -81,6 +81,11 @@ public class NodeTests
         Assert.AreEqual(1, HitListener.hits.Count, "exactly the sum of the radii away");
         Assert.AreSame(target.gameObject, HitListener.hits[0].HitObject);
         AssertNear(new Vector3(2f, 0f, 0f), HitListener.hits[0].HitPoint, "where the node was");
+        CollisionHit record = HitListener.hits[0];
+        record.HitPoint = new Vector3(7f, 8f, 9f);
+        record.HitObject = receiver.gameObject;
+        Assert.AreEqual(new Vector3(7f, 8f, 9f), record.HitPoint);
+        Assert.AreSame(receiver.gameObject, record.HitObject);
         Assert.AreEqual(1, layer.idleCount, "stopped at the end of that tick");
 
         layer.stopOnHit = true;
@@ -98,20 +103,37 @@ public class NodeTests
         untargeted.Retire();
 
         layer.collisionTarget = target;
-        layer.collisionReceiver = null;
-        ParticleNode unheard = Launched(layer, new Vector3(1f, 0f, 0f), 10f, -1f);
-        unheard.Tick(0.1f);
-        unheard.Tick(0.1f);
-        Assert.AreEqual(2, HitListener.hits.Count, "nobody to tell");
-        Assert.IsTrue(unheard.collided, "a hit nobody hears still counts");
-        unheard.Retire();
+        layer.collisionEnabled = false;
+        ParticleNode blind = Launched(layer, new Vector3(1f, 0f, 0f), 10f, -1f);
+        blind.Tick(0.1f);
+        blind.Tick(0.1f);
+        Assert.IsFalse(blind.collided, "no collision test when the layer has none");
+        blind.Retire();
+        layer.collisionEnabled = true;
 
-        VeltoEngine.Testing.Play.CaptureLog();
+        foreach (bool unnamed in new[] { true, false })
+        {
+            layer.collisionMessage = unnamed ? "" : "OnNodeCollision";
+            layer.collisionReceiver = unnamed ? receiver : null;
+            ParticleNode unheard = Launched(layer, new Vector3(1f, 0f, 0f), 10f, -1f);
+            unheard.Tick(0.1f);
+            unheard.Tick(0.1f);
+            Assert.AreEqual(2, HitListener.hits.Count, unnamed ? "no message to send" : "nobody to tell");
+            Assert.IsTrue(unheard.collided, "a hit nobody hears still counts");
+            unheard.Retire();
+        }
+
+        var errors = new List<string>();
+        Application.RegisterLogCallback((message, stack, type) => {
+            if (type == LogType.Error)
+                errors.Add(message);
+        });
         layer.collisionKind = 7;
         ParticleNode unknown = Launched(layer, Vector3.zero, 0f, -1f);
         unknown.Tick(0.1f);
         unknown.Tick(0.1f);
-        Assert.AreEqual(1, VeltoEngine.Testing.Play.LoggedMessages().Length, "an unknown kind is an error, said once");
+        Application.RegisterLogCallback(null);
+        Assert.AreEqual(1, errors.Count, "an unknown kind is an error, said once");
         Assert.IsFalse(unknown.collided);
     }
 
@@ -137,6 +159,29 @@ public class NodeTests
         Assert.AreEqual(1, HitListener.hits.Count);
         Assert.AreSame(wall, HitListener.hits[0].HitObject);
         Assert.AreSame(node, layer.activeNodes[0], "no stop on hit");
+
+        // The cast reaches half the node's radius beyond its sphere: 0.74 from a node 0.09 short of the face at 0.7.
+        HitListener.hits.Clear();
+        node.Retire();
+        node = TestLayers.Node(layer, 0);
+        layer.TakeNode(node);
+        node.PlaceAt(new Vector3(-0.1f, 0f, 0f));
+        node.Launch(new Vector3(1f, 0f, 0f), 1f, -1f, 0, 1f, 1f, Color.white, Vector2.zero, Vector2.one);
+        node.Tick(0.01f);
+        Assert.AreEqual(0, HitListener.hits.Count, "short of the wall");
+
+        // It starts from the node's place in the world: with the effect's scale 2 and its anchor at x = 2, a node
+        // placed at -1 is at 0 in the world.
+        node.Retire();
+        layer.owner.meshScale = 2f;
+        layer.anchor.position = new Vector3(2f, 0f, 0f);
+        node = TestLayers.Node(layer, 0);
+        layer.TakeNode(node);
+        node.PlaceAt(new Vector3(-1f, 0f, 0f));
+        node.Launch(new Vector3(1f, 0f, 0f), 1f, -1f, 0, 1f, 1f, Color.white, Vector2.zero, Vector2.one);
+        node.Tick(0.01f);
+        Assert.AreEqual(1, HitListener.hits.Count, "cast from the world position");
+        AssertNear(new Vector3(0.01f, 0f, 0f), HitListener.hits[0].HitPoint, "the hit is where the node is");
 
         layer.collisionObjectLayer = 10;
         HitListener.hits.Clear();
@@ -182,6 +227,17 @@ public class NodeTests
         quad.Retire();
         Assert.AreEqual(Color.clear, quad.billboard.color, "a quad at rest is clear");
 
+        // Directions away from a centre are in the world already: neither the anchor's turn nor the layer's.
+        ParticleNode away = LaunchedKind(ParticleLayer.kBillboardQuad, l => {
+            l.anchor = anchor;
+            l.transform.rotation = Quaternion.Euler(0f, -90f, 0f);
+            l.directionType = NodeEmitter.kAwayFromCentre;
+            l.followRotation = true;
+        }, 0);
+        AssertNear(forward, away.billboard.placement.rotation * forward, "launched along the direction itself");
+        away.Tick(0.1f);
+        AssertNear(forward, away.billboard.placement.rotation * forward, "and kept along it");
+
         ParticleNode trail = LaunchedKind(ParticleLayer.kTrailStrip, l => l.trailHeadDistance = 2f, 0);
         AssertNear(new Vector3(1f, 0f, 2f), trail.trail.leadPosition, "a trail starts ahead of its node");
 
@@ -190,6 +246,341 @@ public class NodeTests
         cone.color = Color.red;
         cone.Tick(0.1f);
         Assert.AreEqual(Color.red, cone.cone.color, "a tinted cone takes the node's colour each tick");
+    }
+
+    // A free quad that nothing moves, turns, sizes or scrolls is the same for every node: it is built once, when its
+    // node is launched. Any one of these settings makes the quad change, and so be built as it goes.
+    [Test]
+    public void OnlyAFreeQuadThatNothingChangesIsBuiltOnceAtLaunch()
+    {
+        var changes = new Dictionary<string, System.Action<ParticleLayer>> {
+            { "camera-facing", l => l.billboardType = BillboardQuad.kFacing },
+            { "stretched", l => l.billboardType = BillboardQuad.kStretched },
+            { "a direction", l => l.direction = new Vector3(0f, 0f, 1e-5f) },
+            { "spin", l => l.spinEnabled = true },
+            { "size", l => l.sizeEnabled = true },
+            { "pull", l => l.pullEnabled = true },
+            { "wake", l => l.wakeEnabled = true },
+            { "field", l => l.fieldEnabled = true },
+            { "jitter", l => l.jitterEnabled = true },
+            { "scroll", l => l.scrollEnabled = true },
+            { "speed", l => l.speed = 0.0001f },
+            { "a rotation range", l => l.rotationHigh = 1 },
+            { "a width range", l => l.scaleXHigh = 1.0001f },
+            { "a height range", l => l.scaleYLow = 0.9999f },
+        };
+        foreach (KeyValuePair<string, System.Action<ParticleLayer>> change in changes)
+        {
+            ParticleLayer changing = TestLayers.Build(1, l => {
+                l.renderKind = ParticleLayer.kBillboardQuad;
+                l.billboardType = 2;
+                change.Value(l);
+            });
+            Assert.IsFalse(TestLayers.Node(changing, 0).staticQuad, change.Key);
+        }
+
+        ParticleLayer layer = TestLayers.Build(1, l => {
+            l.renderKind = ParticleLayer.kBillboardQuad;
+            l.billboardType = 2;
+            l.direction = new Vector3(0f, 0f, 3e-6f);
+            l.speed = 0.00009f;
+            l.scaleXHigh = 1.00009f;
+        });
+        ParticleNode node = TestLayers.Node(layer, 0);
+        Assert.IsTrue(node.staticQuad, "nothing changes it");
+        Assert.IsTrue(node.billboard.fixedGeometry);
+        layer.TakeNode(node);
+        node.PlaceAt(new Vector3(3f, 0f, 0f));
+        node.Launch(Vector3.zero, 0f, -1f, 0, 1f, 1f, Color.white, Vector2.zero, Vector2.one);
+        Vector3 centre = Vector3.zero;
+        for (int k = 0; k < 4; ++k)
+            centre += layer.meshBuffer.vertices[node.billboard.block.firstVertex + k] / 4f;
+        AssertNear(new Vector3(3f, 0f, 0f), centre, "built where it was launched, before any tick");
+    }
+
+    static ParticleLayer KindLayer(int kind, System.Action<ParticleLayer> setup)
+    {
+        return TestLayers.Build(1, l => {
+            l.renderKind = kind;
+            l.coneExtent = new Vector2(1f, 1f);
+            l.refreshRate = 1000f;
+            if (setup != null)
+                setup(l);
+        });
+    }
+
+    static readonly int[] s_Kinds = { ParticleLayer.kBillboardQuad, ParticleLayer.kTrailStrip, ParticleLayer.kConeFan,
+                                      ParticleLayer.kMeshCopy };
+
+    static Vector3 Turned(Quaternion rotation)
+    {
+        return rotation * new Vector3(0f, 0f, 1f);
+    }
+
+    // The texture rectangle of a render object, as the node gave it (y from the top edge).
+    static Vector4 RectOf(ParticleNode node)
+    {
+        if (node.billboard != null)
+            return new Vector4(node.billboard.uvMin.x, 1f - node.billboard.uvMin.y, node.billboard.uvSize.x,
+                               -node.billboard.uvSize.y);
+        if (node.trail != null)
+            return new Vector4(node.trail.uvMin.x, 1f - node.trail.uvMin.y, node.trail.uvSize.x, node.trail.uvSize.y);
+        return new Vector4(node.cone.uvOrigin.x, 1f - node.cone.uvOrigin.y, node.cone.uvSize.x, node.cone.uvSize.y);
+    }
+
+    static Color ColorOf(ParticleNode node)
+    {
+        if (node.billboard != null)
+            return node.billboard.color;
+        if (node.trail != null)
+            return node.trail.color;
+        return node.cone != null ? node.cone.color : node.pooledMesh.color;
+    }
+
+    static MeshBufferBlock BlockOf(ParticleNode node)
+    {
+        if (node.billboard != null)
+            return node.billboard.block;
+        if (node.trail != null)
+            return node.trail.block;
+        return node.cone != null ? node.cone.block : node.pooledMesh.block;
+    }
+
+    // A vertex that the render object writes: a trail writes those of its live points, newest first.
+    static int DrawnVertex(ParticleNode node)
+    {
+        MeshBufferBlock block = BlockOf(node);
+        return node.trail != null ? block.firstVertex + 2 * node.trail.head : block.firstVertex + 1;
+    }
+
+    [Test]
+    public void ANodeStartsWhiteAtFullSizeOnTheWholeImageWithItsRenderObjectOwned()
+    {
+        foreach (int kind in s_Kinds)
+        {
+            ParticleNode node = TestLayers.Node(KindLayer(kind, null), 0);
+            string what = "kind " + kind;
+            var whole = new Vector2(1f, 1f);
+            Assert.AreEqual(new object[] { Color.white, whole, whole, Vector2.zero, 0f, 0f },
+                            new object[] { node.color, node.scale, node.uvSize, node.uvOrigin, node.age,
+                                           node.lifetime },
+                            what);
+            if (kind == ParticleLayer.kBillboardQuad)
+                Assert.AreSame(node, node.billboard.owner, what);
+            else if (kind == ParticleLayer.kTrailStrip)
+                Assert.AreSame(node, node.trail.owner, what);
+            else if (kind == ParticleLayer.kConeFan)
+                Assert.AreSame(node, node.cone.node, what);
+            var eye = new GameObject("Eye").AddComponent<Camera>();
+            node.AttachCamera(eye);
+            if (node.billboard != null)
+                Assert.AreSame(eye, node.billboard.viewer, what + ": the quad's viewer");
+            if (node.trail != null)
+                Assert.AreSame(eye, node.trail.viewer, what + ": the trail's viewer");
+        }
+    }
+
+    // Launch gives every kind of render object the node's colour and texture rectangle, and the first draw shows
+    // that colour where no tint runs; a cone and a mesh copy also take the start rotation, a mesh copy the start scale.
+    [Test]
+    public void ALaunchHandsEachRenderObjectItsStartValues()
+    {
+        var anchor = new GameObject("Anchor").transform;
+        anchor.position = new Vector3(0f, 2f, 0f);
+        foreach (int kind in s_Kinds)
+        {
+            ParticleLayer layer = KindLayer(kind, l => {
+                l.anchor = anchor;
+                l.trailHeadDistance = 1f;
+            });
+            string what = "kind " + kind;
+            ParticleNode node = TestLayers.Node(layer, 0);
+            // Once launched and back at rest, so that the render object has written what it had.
+            layer.TakeNode(node);
+            node.Retire();
+            layer.TakeNode(node);
+            node.PlaceAt(new Vector3(1f, 0f, 0f));
+            node.Launch(new Vector3(0f, 0f, 1f), 0f, -1f, 30, 2f, 3f, Color.red, new Vector2(0.25f, 0.5f),
+                        new Vector2(0.5f, 0.25f));
+            Assert.AreEqual(new Vector2(0.25f, 0.5f), node.uvOrigin, what);
+            Assert.AreEqual(new Vector2(0.5f, 0.25f), node.uvSize, what);
+            Assert.AreEqual(Color.red, ColorOf(node), what);
+            if (kind != ParticleLayer.kMeshCopy)
+                Assert.AreEqual(new Vector4(0.25f, 0.5f, 0.5f, 0.25f), RectOf(node), what + ": the rectangle");
+            if (kind == ParticleLayer.kConeFan)
+                Assert.AreEqual(30f, node.cone.spin);
+            if (kind == ParticleLayer.kMeshCopy)
+            {
+                Assert.AreEqual(new Vector2(2f, 3f), node.pooledMesh.scale);
+                AssertNear(Turned(Quaternion.AngleAxis(30f, new Vector3(0f, 1f, 0f))), Turned(node.pooledMesh.rotation),
+                           "the mesh copy turned by the start rotation");
+            }
+            if (kind == ParticleLayer.kTrailStrip)
+            {
+                AssertNear(new Vector3(1f, 2f, 1f), node.trail.leadPosition, "ahead of the node, from the anchor");
+                foreach (TrailPoint point in node.trail.points)
+                {
+                    if (point != null)
+                        AssertNear(new Vector3(1f, 0f, 0f), point.position, "a point gathered where the node starts");
+                }
+            }
+            else
+            {
+                node.Tick(0.01f);
+                Assert.AreEqual(Color.red, layer.meshBuffer.colors[BlockOf(node).firstVertex], what + ": drawn red");
+            }
+        }
+    }
+
+    // Each tick hands the render object the node's place, its scale times the start scale and its spin on the start
+    // rotation; its colour only when the layer tints, its rectangle only when frames or a scroll animate it. A trail
+    // takes the colour every tick.
+    [Test]
+    public void EachTickDrawsTheNodeIntoItsRenderObjectAsItsLayerAnimatesIt()
+    {
+        var anchor = new GameObject("Anchor").transform;
+        anchor.position = new Vector3(0f, 4f, 0f);
+        var up = new Vector3(0f, 1f, 0f);
+        var eye = new GameObject("Eye").AddComponent<Camera>();
+        foreach (int kind in s_Kinds)
+        {
+            ParticleLayer layer = KindLayer(kind, l => {
+                l.anchor = anchor;
+                l.followAnchor = true;
+            });
+            string what = "kind " + kind;
+            ParticleNode node = TestLayers.Node(layer, 0);
+            layer.TakeNode(node);
+            node.PlaceAt(new Vector3(1f, 0f, 0f));
+            // A trail writes its vertices for a viewer.
+            node.AttachCamera(eye);
+            if (node.trail != null)
+                AssertNear(new Vector3(1f, 4f, 0f), node.trail.originPosition, "a following trail from the anchor");
+            node.Launch(new Vector3(0f, 0f, 1f), 0f, -1f, 30, 2f, 3f, Color.red, new Vector2(0.25f, 0.5f),
+                        new Vector2(0.5f, 0.25f));
+            node.scale = new Vector2(2f, 0.5f);
+            node.spin = 20f;
+            node.color = Color.blue;
+            node.uvOrigin = new Vector2(0.75f, 0.125f);
+            node.Tick(0.01f);
+            var placed = new Vector3(1f, 4f, 0f);
+            Color expected = kind == ParticleLayer.kTrailStrip ? Color.blue : Color.red;
+            Assert.AreEqual(expected, ColorOf(node), what + ": no tint");
+            if (kind != ParticleLayer.kMeshCopy)
+                Assert.AreEqual(new Vector4(0.25f, 0.5f, 0.5f, 0.25f), RectOf(node), what + ": nothing animates it");
+            Quaternion spun = Quaternion.AngleAxis(50f, up);
+            switch (kind)
+            {
+            case ParticleLayer.kBillboardQuad:
+                Assert.AreEqual(new Vector2(4f, 1.5f), new Vector2(node.billboard.scale.x, node.billboard.scale.z));
+                AssertNear(Turned(spun), Turned(node.billboard.spin), "the quad spun by start and spin");
+                AssertNear(placed, node.billboard.placement.position, "the quad at the node");
+                break;
+            case ParticleLayer.kTrailStrip:
+                AssertNear(placed, node.trail.leadPosition, "the trail's head at the node");
+                break;
+            case ParticleLayer.kConeFan:
+                Assert.AreEqual(new Vector2(4f, 1.5f), node.cone.scale);
+                Assert.AreEqual(50f, node.cone.spin);
+                AssertNear(placed, node.cone.position, "the cone at the node");
+                break;
+            default:
+                Assert.AreEqual(new Vector2(4f, 1.5f), node.pooledMesh.scale);
+                AssertNear(Turned(spun), Turned(node.pooledMesh.rotation), "the copy spun by start and spin");
+                AssertNear(placed, node.pooledMesh.position, "the copy at the node");
+                break;
+            }
+
+            layer.framesEnabled = true;
+            node.Tick(0.01f);
+            if (kind != ParticleLayer.kMeshCopy)
+                Assert.AreEqual(new Vector4(0.75f, 0.125f, 0.5f, 0.25f), RectOf(node), what + ": frames");
+            layer.framesEnabled = false;
+            layer.scrollEnabled = true;
+            node.uvOrigin = new Vector2(0.5f, 0.25f);
+            node.Tick(0.01f);
+            if (kind != ParticleLayer.kMeshCopy)
+                Assert.AreEqual(new Vector4(0.5f, 0.25f, 0.5f, 0.25f), RectOf(node), what + ": a scroll");
+            layer.tintEnabled = true;
+            node.Tick(0.01f);
+            Assert.AreEqual(Color.blue, ColorOf(node), what + ": tinted");
+            Assert.AreEqual(Color.blue, layer.meshBuffer.colors[DrawnVertex(node)], what + ": drawn blue");
+        }
+    }
+
+    // At rest every render object is clear and back on the start rotation: quads and cones at the emitter origin, a
+    // trail gathered on its origin with its head at the anchor's emitter origin (turned with the anchor when the layer
+    // follows its rotation), a mesh copy where it last was. The clear colour is written at once, whatever the rate.
+    [Test]
+    public void ARecycledNodeWritesItsRenderObjectClearAtOnceOnItsStartRotation()
+    {
+        var anchor = new GameObject("Turned anchor").transform;
+        anchor.position = new Vector3(2f, 0f, 0f);
+        anchor.rotation = Quaternion.Euler(0f, 0f, 90f);
+        var up = new Vector3(0f, 1f, 0f);
+        var eye = new GameObject("Eye").AddComponent<Camera>();
+        foreach (int kind in s_Kinds)
+        {
+            ParticleLayer layer = KindLayer(kind, l => {
+                l.anchor = anchor;
+                l.emitterOffset = new Vector3(0f, 3f, 0f);
+                l.followRotation = true;
+                l.refreshRate = kind == ParticleLayer.kTrailStrip ? 1000f : 1f;
+            });
+            layer.transform.position = new Vector3(5f, 0f, 0f);
+            string what = "kind " + kind;
+            ParticleNode node = TestLayers.Node(layer, 0);
+            layer.TakeNode(node);
+            node.PlaceAt(new Vector3(1f, 0f, 0f));
+            node.AttachCamera(eye);
+            node.Launch(new Vector3(1f, 0f, 0f), 10f, -1f, 30, 1f, 1f, Color.red, Vector2.zero, Vector2.one);
+            node.Tick(0.1f);
+            node.spin = 20f;
+            // Long enough for one write at the rate of one a second: the block is red and turned by the spin.
+            node.Tick(1.5f);
+            Assert.AreEqual(Color.red, layer.meshBuffer.colors[DrawnVertex(node)], what + ": drawn");
+            node.scale = new Vector2(2f, 2f);
+            node.collided = true;
+            if (node.cone != null)
+                node.cone.tilt = 10f;
+            Vector3 meshWasAt = node.pooledMesh != null ? node.pooledMesh.position : Vector3.zero;
+            node.Retire();
+
+            Assert.AreEqual(new object[] { Vector3.zero, 0f, new Vector2(1f, 1f), false },
+                            new object[] { node.velocity, node.age, node.scale, node.collided }, what);
+            AssertNear(new Vector3(5f, 0f, 0f), node.position, what + ": drawn at the layer");
+            AssertNear(node.position, node.previousPosition, what);
+            AssertNear(new Vector3(5f, 3f, 0f), node.localPosition, what + ": at the emitter origin");
+            MeshBufferBlock block = BlockOf(node);
+            for (int v = 0; v < block.vertexSpan; ++v)
+                Assert.AreEqual(0f, layer.meshBuffer.colors[block.firstVertex + v].a, what + ": vertex " + v);
+            Quaternion start = Quaternion.AngleAxis(30f, up);
+            switch (kind)
+            {
+            case ParticleLayer.kBillboardQuad:
+                AssertNear(Turned(start), Turned(node.billboard.spin), "the quad on its start rotation");
+                AssertNear(new Vector3(5f, 3f, 0f), node.billboard.placement.position, "the quad at the emitter");
+                break;
+            case ParticleLayer.kTrailStrip:
+                AssertNear(new Vector3(-3f, 2f, 0f), node.trail.leadPosition, "the head at the turned emitter origin");
+                Assert.AreEqual(0, node.trail.pointsAdded);
+                Assert.AreEqual(Color.clear, node.trail.color);
+                foreach (TrailPoint point in node.trail.points)
+                {
+                    if (point != null)
+                        AssertNear(node.trail.originPosition, point.position, "a point gathered on the origin");
+                }
+                break;
+            case ParticleLayer.kConeFan:
+                Assert.AreEqual(30f, node.cone.spin);
+                Assert.AreEqual(node.cone.baseTilt, node.cone.tilt);
+                break;
+            default:
+                AssertNear(Turned(start), Turned(node.pooledMesh.rotation), "the copy on its start rotation");
+                AssertNear(meshWasAt, node.pooledMesh.position, "the copy where it last was");
+                break;
+            }
+        }
     }
 
     [Test]
@@ -219,10 +610,16 @@ public class NodeTests
         AssertNear(new Vector3(4f, 0f, 0f), node.position, "moved with the anchor");
         AssertNear(new Vector3(4f, 0f, 0f), node.WorldPosition, "in the world");
 
+        AssertNear(node.position, node.previousPosition, "kept for the next tick");
+        following.owner.meshScale = 2f;
+        AssertNear(new Vector3(4f, 0f, 0f), node.WorldPosition, "in the world whatever the effect's scale");
+
         ParticleLayer staying = TestLayers.Build(1, l => l.anchor = anchor);
         staying.owner.meshScale = 2f;
         ParticleNode still = TestLayers.Node(staying, 0);
-        AssertNear(new Vector3(2f, 0f, 0f), still.AnchorOrigin, "half the anchor's position");
+        anchor.position = new Vector3(4f, 6f, -8f);
+        AssertNear(new Vector3(2f, 3f, -4f), still.AnchorOrigin, "half the anchor's position");
+        anchor.position = new Vector3(4f, 0f, 0f);
         staying.TakeNode(still);
         still.PlaceAt(still.AnchorOrigin);
         still.Launch(Vector3.zero, 0f, -1f, 0, 1f, 1f, Color.white, Vector2.zero, Vector2.one);

@@ -42,6 +42,102 @@ public class NoiseMotionTests
             Assert.AreEqual(i, sorted[i], "a permutation");
     }
 
+    // The tables: a shuffled permutation, unit gradients in two and three dimensions, gradients in [-1, 1) in steps
+    // of 1/256 in one, and every table repeated past its 256 rows so that a lookup of a row plus a row never wraps.
+    [Test]
+    public void TheTablesHoldUnitGradientsAShuffleAndTheirOwnRepeat()
+    {
+        var noise = new GradientNoise();
+        bool shuffled = false;
+        float least = 1f;
+        float most = -1f;
+        for (int i = 0; i < 256; ++i)
+        {
+            shuffled |= noise.perm[i] != i;
+            float g = noise.grad1[i];
+            Assert.IsTrue(g >= -1f && g < 1f && g * 256f == Mathf.Floor(g * 256f), "grad1 row " + i + ": " + g);
+            least = Mathf.Min(least, g);
+            most = Mathf.Max(most, g);
+            float two = noise.grad2[i, 0] * noise.grad2[i, 0] + noise.grad2[i, 1] * noise.grad2[i, 1];
+            float three = noise.grad3[i, 0] * noise.grad3[i, 0] + noise.grad3[i, 1] * noise.grad3[i, 1] +
+                          noise.grad3[i, 2] * noise.grad3[i, 2];
+            Assert.AreEqual(1f, two, 1e-5f, "grad2 row " + i);
+            Assert.AreEqual(1f, three, 1e-5f, "grad3 row " + i);
+        }
+        Assert.IsTrue(shuffled, "the permutation is shuffled");
+        Assert.Less(least, -0.75f, "grad1 reaches down to -1");
+        Assert.Greater(most, 0.75f, "and up to 1");
+        // Gradients point every way: each component of grad2 (0 and 1) and grad3 (2 to 4) takes both signs.
+        for (int j = 0; j < 5; ++j)
+        {
+            int negative = 0;
+            for (int i = 0; i < 256; ++i)
+                negative += (j < 2 ? noise.grad2[i, j] : noise.grad3[i, j - 2]) < 0f ? 1 : 0;
+            Assert.IsTrue(negative > 32 && negative < 224, "component " + j + ": " + negative + " of 256 negative");
+        }
+        for (int i = 0; i < 258; ++i)
+        {
+            string row = "row " + (256 + i);
+            Assert.AreEqual(noise.perm[i], noise.perm[256 + i], row);
+            Assert.AreEqual(noise.grad1[i], noise.grad1[256 + i], row);
+            for (int j = 0; j < 2; ++j)
+                Assert.AreEqual(noise.grad2[i, j], noise.grad2[256 + i, j], row);
+            for (int j = 0; j < 3; ++j)
+                Assert.AreEqual(noise.grad3[i, j], noise.grad3[256 + i, j], row);
+        }
+
+        // Seeded by the millisecond tick: a generator made a tick later has tables of its own.
+        int tick = System.Environment.TickCount;
+        while (System.Environment.TickCount == tick)
+        {
+        }
+        var later = new GradientNoise();
+        bool differs = false;
+        for (int i = 0; i < 256; ++i)
+            differs |= later.perm[i] != noise.perm[i] || later.grad1[i] != noise.grad1[i];
+        Assert.IsTrue(differs, "another tick, other tables");
+    }
+
+    // Just beside a lattice point the noise is that point's gradient times the offset, whichever of the cells around
+    // the point the sample falls in: each corner of a cell reads its own row of the tables.
+    [Test]
+    public void BesideALatticePointTheNoiseFollowsThatPointsGradientFromEveryCell()
+    {
+        var noise = new GradientNoise();
+        // The finest step the lattice shift leaves exact, and what the other corners may add at that distance.
+        const float e = 1f / 2048f;
+        float slack = 8f * GradientNoise.Fade(e);
+        int[] signs = { 1, -1 };
+        for (int n = -3; n <= 3; ++n)
+        {
+            int i = n & 255;
+            int j = (2 * n + 5) & 255;
+            int k = (7 - n) & 255;
+            float g1 = noise.grad1[noise.perm[i]];
+            int row2 = noise.perm[noise.perm[i] + j];
+            int row3 = noise.perm[noise.perm[i] + j] + k;
+            foreach (int sx in signs)
+            {
+                Assert.AreEqual(sx * e * g1, noise.Sample1(n + sx * e), slack, "1D at " + n + " side " + sx);
+                foreach (int sy in signs)
+                {
+                    float x = n + sx * e;
+                    float y = 2 * n + 5 + sy * e;
+                    float dot2 = sx * e * noise.grad2[row2, 0] + sy * e * noise.grad2[row2, 1];
+                    Assert.AreEqual(dot2, noise.Sample2(x, y), slack, "2D at " + n + " cell " + sx + ", " + sy);
+                    foreach (int sz in signs)
+                    {
+                        float z = 7 - n + sz * e;
+                        float dot3 = sx * e * noise.grad3[row3, 0] + sy * e * noise.grad3[row3, 1] +
+                                     sz * e * noise.grad3[row3, 2];
+                        Assert.AreEqual(dot3, noise.Sample3(x, y, z), slack,
+                                        "3D at " + n + " cell " + sx + ", " + sy + ", " + sz);
+                    }
+                }
+            }
+        }
+    }
+
     [Test]
     public void MultifractalsWeighTheirOctavesAndTheFractionalRest()
     {
@@ -60,8 +156,17 @@ public class NoiseMotionTests
         float expected =
             noise.Sample2(0.3f, 0.7f) + noise.Sample2(0.6f, 1.4f) * 0.5f + 0.5f * noise.Sample2(1.2f, 2.8f) * 0.25f;
         Assert.AreEqual(expected, brownian.Brownian(0.3f, 0.7f), 1e-5f);
-        float ridge = 0.9f - Mathf.Abs(noise.Sample2(0.3f, 0.7f));
-        Assert.AreEqual(ridge * ridge, one.Ridged(0.3f, 0.7f, 0.9f, 2f), 1e-6f);
+        for (int i = 0; i < 8; ++i)
+        {
+            float x = 0.3f + 0.45f * i;
+            float ridge = 0.9f - Mathf.Abs(noise.Sample2(x, 0.7f));
+            Assert.AreEqual(ridge * ridge, one.Ridged(x, 0.7f, 0.9f, 2f), 1e-6f, "a ridge of the noise's size at " + x);
+        }
+        // Two whole octaves: the second, at twice the frequency on both axes, weighed by the first.
+        var two = new MultifractalNoise(1f, 2f, 2f, noise);
+        float first = noise.Sample2(0.3f, 0.7f) + 0.5f;
+        float second = (noise.Sample2(0.6f, 1.4f) + 0.5f) * 0.5f;
+        Assert.AreEqual(first + Mathf.Min(first, 1f) * second, two.Hybrid(0.3f, 0.7f, 0.5f), 1e-6f);
         Assert.AreEqual(Vector3.zero, NoiseSampler.NoiseDelta(0f), "no speed, no change");
         Assert.AreSame(NoiseSampler.SharedNoise, NoiseSampler.SharedNoise);
         MultifractalNoise shared = NoiseSampler.SharedNoise;
@@ -115,6 +220,16 @@ public class NoiseMotionTests
         Assert.AreEqual(expected.z, delta.z, 1e-4f);
         Assert.IsTrue(delta.x != delta.y && delta.y != delta.z && delta.x != delta.z,
                       "each axis shakes on a row of its own: " + delta);
+
+        // Each axis reads its own row of the shared hybrid multifractal at a hundredth of the game time by the speed;
+        // the single value reads a row of its own a hundred times slower still.
+        MultifractalNoise shared = NoiseSampler.SharedNoise;
+        float t = now * 0.01f * 30f;
+        Vector3 position = NoiseSampler.PositionNoise(30f);
+        Assert.AreEqual(shared.Hybrid(t, 15.73f, 0.58f), position.x, 1e-6f);
+        Assert.AreEqual(shared.Hybrid(t, 63.94f, 0.58f), position.y, 1e-6f);
+        Assert.AreEqual(shared.Hybrid(t, 0.2f, 0.58f), position.z, 1e-6f);
+        Assert.AreEqual(shared.Hybrid(t * 0.01f, 15.7f, 0.65f), NoiseSampler.ScalarNoise(30f), 1e-6f);
     }
 
     [Test]

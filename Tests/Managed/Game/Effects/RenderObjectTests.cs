@@ -110,6 +110,8 @@ public class RenderObjectTests
         buffer.Reserve(2, 0);
         PooledMesh copy = buffer.AddPooledMesh(source, new Vector3(0f, 1f, 0f), 30f, null);
         Assert.AreEqual(2, copy.block.firstVertex);
+        Assert.AreEqual(new[] { 4, 6 }, new[] { copy.block.vertexSpan, copy.block.indexSpan },
+                        "the source's vertices and triangle indices");
         CollectionAssert.AreEqual(new[] { 2, 3, 4, 2, 4, 5 },
                                   new[] { buffer.indices[0], buffer.indices[1], buffer.indices[2], buffer.indices[3],
                                           buffer.indices[4], buffer.indices[5] },
