@@ -115,6 +115,13 @@ public class ScrollViewTests
                 Object.DestroyImmediate(relay);
             }
             Assert.AreSame(scroller, list.GetComponent<UIMomentumScroller>(), "the list's own scroller is kept");
+            item.SetActive(false);
+            var keeping = item.AddComponent<UIScrollRelay>();
+            keeping.targetScroller = scroller;
+            keeping.legacyPanelLink = bare;
+            item.SetActive(true);
+            Assert.AreSame(scroller, keeping.targetScroller, "a relay that names its scroller keeps it");
+            Assert.IsNull(keeping.legacyPanelLink);
         }
         finally
         {
