@@ -212,6 +212,7 @@ public class SliderTests
         bareFill.localScale = new Vector3(40f, 8f, 1f);
         UIValueSlider unboxed = boxless.AddComponent<UIValueSlider>();
         unboxed.fillTransform = bareFill;
+        unboxed.Prepare();
         UICamera.activeCamera = scene.stage.camera;
         unboxed.FollowPointer();
         Assert.AreEqual(1f, unboxed.value, "where it was");
