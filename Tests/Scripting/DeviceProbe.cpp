@@ -9,6 +9,7 @@
 #include "Platform/ScreenManager.h"
 #include "Scripting/ScriptingStrings.h"
 
+#include <string>
 #include <vector>
 
 namespace
@@ -98,6 +99,20 @@ void Device_UseScreenOf(int width, int height, int orientation)
     GetScreenManager()->SetNativeSize(width, height);
 }
 
+// What the shown keyboard was opened with, as "type T autocorrection A multiline M secure S", or an empty text
+// while none is shown.
+MonoString* Device_ShownKeyboard()
+{
+    const TextKeyboard* keyboard = TextKeyboard::GetActive();
+    if (keyboard == nullptr)
+        return ScriptingStringNew("");
+    const TextKeyboardOptions& options = keyboard->GetOptions();
+    const std::string described = "type " + std::to_string(options.keyboardType) + " autocorrection " +
+                                  std::to_string(options.autocorrection) + " multiline " +
+                                  std::to_string(options.multiline) + " secure " + std::to_string(options.secure);
+    return ScriptingStringNew(described);
+}
+
 void Device_OpenPreferences(MonoString* path)
 {
     OpenPlayerPreferencesAt(ScriptingStringToStdString(path));
@@ -119,6 +134,7 @@ const InternalCallTable kDeviceCalls("VeltoEngine.Testing.Device",
                                          INTERNAL_CALL("UseScreen", Device_UseScreen),
                                          INTERNAL_CALL("UseScreenOf", Device_UseScreenOf),
                                          INTERNAL_CALL("QueueKeyDown", Device_QueueKeyDown),
+                                         INTERNAL_CALL("ShownKeyboard", Device_ShownKeyboard),
                                          INTERNAL_CALL("OpenPreferences", Device_OpenPreferences),
                                          INTERNAL_CALL("ClosePreferences", Device_ClosePreferences),
                                      });

@@ -48,6 +48,11 @@ public static class Device
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void QueueKeyDown(char character, EventModifiers modifiers);
 
+    // What the shown on-screen keyboard was opened with, as "type T autocorrection A multiline M secure S" with 0 or
+    // 1 for the flags; empty while none is shown.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern string ShownKeyboard();
+
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void OpenPreferences(string path);
 

@@ -66,6 +66,18 @@ public class UITextInput : MonoBehaviour
         set { inputMaxChars = value; }
     }
 
+    public TouchScreenKeyboardType keyboardType
+    {
+        get { return inputKeyboardType; }
+        set { inputKeyboardType = value; }
+    }
+
+    public bool autoCorrect
+    {
+        get { return inputAutoCorrect; }
+        set { inputAutoCorrect = value; }
+    }
+
     public bool isPassword
     {
         get { return inputIsPassword; }

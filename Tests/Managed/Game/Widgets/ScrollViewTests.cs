@@ -115,6 +115,13 @@ public class ScrollViewTests
                 Object.DestroyImmediate(relay);
             }
             Assert.AreSame(scroller, list.GetComponent<UIMomentumScroller>(), "the list's own scroller is kept");
+            item.SetActive(false);
+            var keeping = item.AddComponent<UIScrollRelay>();
+            keeping.targetScroller = scroller;
+            keeping.legacyPanelLink = bare;
+            item.SetActive(true);
+            Assert.AreSame(scroller, keeping.targetScroller, "a relay that names its scroller keeps it");
+            Assert.IsNull(keeping.legacyPanelLink);
         }
         finally
         {
@@ -452,13 +459,19 @@ public class ScrollViewTests
         VeltoEngine.Testing.Play.CaptureLog();
         UISnapToNearestChild stray = new GameObject("Stray").AddComponent<UISnapToNearestChild>();
         Assert.IsFalse(stray.enabled, "no scroll view above it");
-        StringAssert.Contains(UIKitLiterals.kSnapNeedsScrollerWarning,
+        StringAssert.Contains("UISnapToNearestChild" + UIKitLiterals.kSnapNeedsScrollerWarning + "UIMomentumScroller" +
+                                  UIKitLiterals.kSnapNeedsScrollerWarningEnd,
                               string.Join("\n", VeltoEngine.Testing.Play.LoggedMessages()));
 
         UIScrollBar bar = AddVerticalBar();
         scroller.verticalBar = bar;
+        UIScrollBar across = AddVerticalBar();
+        scroller.horizontalBar = across;
         UISnapToNearestChild snap = content.gameObject.AddComponent<UISnapToNearestChild>();
         yield return null;
+        settled = 0;
+        scroller.dragFinished();
+        Assert.AreEqual(0, settled, "the snapper's callback replaced the one the scroller had");
         scroller.DisableSpring();
         scroller.MoveRelative(new Vector3(0f, 7f, 0f));
         scroller.currentMomentum = Vector3.zero;
@@ -466,11 +479,41 @@ public class ScrollViewTests
         Assert.AreEqual("Item1", snap.centeredObject.name, "halfway between items 1 and 2: the first");
         UIPanelScrollSpring spring = list.GetComponent<UIPanelScrollSpring>();
         Assert.AreEqual(0f, spring.destination.y, 1e-4f, "item 1 to the centre");
+        Assert.AreEqual(8f, spring.stiffness, "the snapper's strength");
+        scroller.MoveRelative(new Vector3(0f, 7f, 0f));
+        across.releaseCallback();
+        Assert.AreEqual("Item2", snap.centeredObject.name, "the other bar's release settles it too");
+        scroller.MoveRelative(new Vector3(0f, -14f, 0f));
+
+        // A glide leads the aim against its momentum by a tenth of the scroller's momentum amount: item 1 in the
+        // centre, a lead just short of half way to item 2 keeps it, one just past or well past chooses item 2.
+        float half = (content.GetChild(1).position.y - content.GetChild(2).position.y) / 2f;
+        snap.springStrength = 12f;
+        foreach (float share in new[] { 1.5f, 1f - 5e-5f, 1f + 5e-5f })
+        {
+            scroller.currentMomentum = new Vector3(0f, share * half / (scroller.momentumAmount * 0.1f), 0f);
+            snap.Recenter();
+            Assert.AreEqual(share < 1f ? "Item1" : "Item2", snap.centeredObject.name, "a lead of " + share);
+        }
+        Assert.AreEqual(12f, spring.stiffness);
+        scroller.MoveRelative(new Vector3(0f, 7f, 0f));
+
+        // The window's centre across comes from the clip rectangle too; an axis the scroller does not drag keeps
+        // its place, depth included.
+        Vector4 clip = list.clipRect;
+        list.clipRect = new Vector4(clip.x + 5f, clip.y, clip.z, clip.w);
+        content.localPosition = new Vector3(0f, 0f, 2f);
+        scroller.currentMomentum = Vector3.zero;
+        snap.Recenter();
+        Assert.AreEqual(0f, spring.destination.x, 1e-4f, "across is locked");
+        Assert.AreEqual(0f, spring.destination.z, 1e-4f, "depth is locked");
 
         scroller.dragScale = new Vector3(1f, 0f, 0f);
         scroller.currentMomentum = new Vector3(0f, 0.01f, 0f);
         snap.Recenter();
         Assert.AreEqual(7f, spring.destination.y, 1e-4f, "the locked axis stays");
+        Assert.AreEqual(5f, spring.destination.x, 1e-4f, "the item under the window's centre across");
+        Assert.AreEqual("Item2", snap.centeredObject.name, "led by the glide");
         Assert.AreEqual(Vector3.zero, scroller.currentMomentum, "the glide stops");
         snap.enabled = false;
         scroller.MoveRelative(new Vector3(0f, 3f, 0f));

@@ -121,6 +121,30 @@ public class SpringTests
         Assert.AreEqual(1, arrivals);
     }
 
+    // A panel spring moves at its strength: at 20 it closes more of the gap in the same frames than at 10, the
+    // strength of one added without a Begin.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator APanelSpringMovesAtItsStrength()
+    {
+        var soft = new GameObject("Soft");
+        UIPanelScrollSpring.Begin(soft, new Vector3(0f, 100f, 0f), 10f);
+        var strong = new GameObject("Strong");
+        UIPanelScrollSpring.Begin(strong, new Vector3(0f, 100f, 0f), 20f);
+        var plain = new GameObject("Plain");
+        plain.SetActive(false);
+        plain.AddComponent<UIPanelScrollSpring>().destination = new Vector3(0f, 100f, 0f);
+        plain.SetActive(true);
+        yield return null;
+        yield return null;
+        float moved = soft.transform.localPosition.y;
+        Assert.Greater(moved, 0f);
+        Assert.Greater(strong.transform.localPosition.y, moved + 1f, "twice the strength");
+        Assert.AreEqual(moved, plain.transform.localPosition.y, "10 without a Begin");
+        Object.DestroyImmediate(soft);
+        Object.DestroyImmediate(strong);
+        Object.DestroyImmediate(plain);
+    }
+
     // In slow motion a scaled frame is shorter than the millisecond a spring step takes: it moves nothing, and it is
     // not taken for a step that no longer moves, so the spring waits instead of jumping onto its destination.
     [PlayTest(MaxFrames = 9)]

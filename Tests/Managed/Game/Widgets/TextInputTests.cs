@@ -21,6 +21,11 @@ public class InputListener : MonoBehaviour
     {
         ++changes;
     }
+
+    void OnNameChosen(string text)
+    {
+        submitted.Add("chosen " + text);
+    }
 }
 
 // A text field over a label, typed into through the device's on-screen keyboard.
@@ -53,9 +58,7 @@ public class TextInputTests
         label.maxLineCount = 1;
         label.color = Color.gray;
         listener = field.AddComponent<InputListener>();
-        UITextInput input = field.AddComponent<UITextInput>();
-        input.activeColor = Color.white;
-        return input;
+        return field.AddComponent<UITextInput>();
     }
 
     // Typed text goes through the validator (no digits) and the length limit; the keyboard is corrected; Return
@@ -161,7 +164,8 @@ public class TextInputTests
     {
         var top = new GameObject("Top");
         top.transform.parent = stage.root.transform;
-        TestFonts.AddLabel(TestFonts.MakeBlockFont(), top.transform, new Vector2(-30, 20), "").maxLineCount = 1;
+        UITextWidget label = TestFonts.AddLabel(TestFonts.MakeBlockFont(), top.transform, new Vector2(-30, 20), "");
+        label.maxLineCount = 1;
         UITextInput input = top.AddComponent<UITextInput>();
         InputListener own = top.AddComponent<InputListener>();
         var other = new GameObject("Receiver");
@@ -176,6 +180,7 @@ public class TextInputTests
         events.confirmKeyB = KeyCode.None;
         input.AppendTyped("A\tB\r");
         Assert.AreEqual("AB", input.text, "the tab is dropped, and a single line takes no break");
+        Assert.AreEqual("AB", label.text, "no caret while not selected");
         Assert.IsEmpty(receiver.submitted, "Return is no confirm key");
         events.confirmKeyB = KeyCode.Return;
         input.AppendTyped("\r");
@@ -183,6 +188,9 @@ public class TextInputTests
         Assert.IsEmpty(own.submitted, "the receiver named, not the field's own object");
         Assert.AreSame(input, during);
         Assert.IsNull(UITextInput.current);
+        input.submitMessage = "OnNameChosen";
+        input.AppendTyped("C\r");
+        CollectionAssert.AreEqual(new[] { "AB", "chosen ABC" }, receiver.submitted, "under the message named");
     }
 
     // What the label shows and in which colour: the text from the label at start when asked, the default text in
@@ -248,25 +256,178 @@ public class TextInputTests
         Assert.AreEqual(UIWidget.PivotPoint.PinTopRight, label.pivot, "at the right edge");
     }
 
-    // On a multi-line label Return submits, unless a Control key is held: then it breaks the line.
-    [PlayTest(MaxFrames = 3)]
+    // On a multi-line label Return submits, unless either Control key is held: then it goes through the validator
+    // and breaks the line. On a single line it submits, Control or not. Each typed change is announced.
+    [PlayTest(MaxFrames = 8)]
     public IEnumerator ReturnWithControlBreaksAMultiLineText()
     {
-        var top = new GameObject("Top");
-        UITextWidget label = TestFonts.AddLabel(TestFonts.MakeBlockFont(), top.transform, Vector2.zero, "");
-        label.maxLineCount = 0;
-        UITextInput input = top.AddComponent<UITextInput>();
-        var listener = top.AddComponent<InputListener>();
-        input.AppendTyped("AB");
-        Device.SetKey((int)KeyCode.LeftControl, true);
-        yield return null;
-        input.AppendTyped("\rC");
-        Assert.AreEqual("AB\nC", input.text);
-        Assert.IsEmpty(listener.submitted);
-        Device.SetKey((int)KeyCode.LeftControl, false);
-        yield return null;
-        input.AppendTyped("\r");
-        CollectionAssert.AreEqual(new[] { "AB\nC" }, listener.submitted);
+        foreach (KeyCode control in new[] { KeyCode.LeftControl, KeyCode.RightControl })
+        {
+            var top = new GameObject("Top");
+            UITextWidget label = TestFonts.AddLabel(TestFonts.MakeBlockFont(), top.transform, Vector2.zero, "");
+            label.maxLineCount = 0;
+            UITextInput input = top.AddComponent<UITextInput>();
+            var listener = top.AddComponent<InputListener>();
+            input.AppendTyped("AB");
+            Device.SetKey((int)control, true);
+            yield return null;
+            input.AppendTyped("\rC");
+            Assert.AreEqual("AB\nC", input.text, control.ToString());
+            Assert.IsEmpty(listener.submitted, control.ToString());
+            Assert.AreEqual(4, listener.changes, "the letters and the break");
+            input.validator = (text, ch) => ch == '\r' ? (char)0 : ch;
+            input.AppendTyped("\r\b");
+            Assert.AreEqual("AB\n", input.text, "a refused Return breaks nothing; backspace takes the C");
+            Assert.AreEqual(5, listener.changes, "the backspace");
+            input.validator = null;
+            label.maxLineCount = 1;
+            input.AppendTyped("\r");
+            CollectionAssert.AreEqual(new[] { "AB\n" }, listener.submitted, "a single line submits with Control held");
+            Device.SetKey((int)control, false);
+            yield return null;
+            label.maxLineCount = 0;
+            input.AppendTyped("D\r");
+            CollectionAssert.AreEqual(new[] { "AB\n", "AB\nD" }, listener.submitted, control.ToString());
+            Assert.AreEqual(6, listener.changes, "a submit is no change");
+            Object.Destroy(top);
+        }
+    }
+
+    // A text set while the field is selected reaches its keyboard and shows with the caret, in the active colour
+    // even while the default text stands in for an empty one; the label takes it without encoding. Letting go of
+    // the field while another object is selected leaves that selection alone.
+    [Test]
+    public void ATextSetWhileSelectedReachesTheKeyboardAndShowsTheCaret()
+    {
+        UITextWidget label;
+        InputListener listener;
+        UITextInput input = MakeField(out label, out listener);
+        input.selected = true;
+        label.supportEncoding = true;
+        input.text = "Ada";
+        Assert.AreEqual("Ada", input.openKeyboard.text, "the keyboard has the text");
+        Assert.AreEqual("Ada|", label.text);
+        Assert.IsTrue(label.showLastPasswordChar, "selected");
+        Assert.IsFalse(label.supportEncoding);
+        input.text = "";
+        Assert.AreEqual("Name|", label.text, "the default text stands in");
+        Assert.AreEqual(Color.white, label.color, "in the active colour while selected");
+
+        var other = new GameObject("Other");
+        other.transform.parent = stage.root.transform;
+        UICamera.selectedObject = other;
+        Assert.IsFalse(label.showLastPasswordChar, "let go");
+        input.selected = false;
+        Assert.AreSame(other, UICamera.selectedObject, "another object's selection stays");
+        input.text = "Bo";
+        Assert.AreEqual("Bo", label.text, "no caret once let go");
+        Assert.IsFalse(label.showLastPasswordChar);
+    }
+
+    // A password field that takes its text from the label is masked from set-up on. Selected, it shows the mask and
+    // the caret and opens a secure keyboard with the text; let go empty, it shows the default text unmasked and its
+    // keyboard goes. A plain field opens the keyboard of its type and correction.
+    [Test]
+    public void APasswordFieldMasksItsTextAndOpensASecureKeyboard()
+    {
+        UITextWidget label;
+        InputListener listener;
+        UITextInput input = MakeField(out label, out listener);
+        input.isPassword = true;
+        input.useLabelTextAtStart = true;
+        Assert.AreEqual("Name", input.text);
+        Assert.IsTrue(label.password, "masked from set-up");
+        input.selected = true;
+        Assert.AreEqual("Name", input.openKeyboard.text, "the label's text, though it is the default text too");
+        Assert.AreEqual("type 0 autocorrection 0 multiline 0 secure 1", Device.ShownKeyboard());
+        Assert.AreEqual("****|", label.text);
+        Assert.IsTrue(label.showLastPasswordChar);
+        input.text = "";
+        input.selected = false;
+        Assert.AreEqual("Name", label.text);
+        Assert.IsFalse(label.password, "the default text unmasked");
+        Assert.AreEqual("", Device.ShownKeyboard(), "the keyboard is gone");
+        input.selected = true;
+        Assert.IsTrue(label.password, "masked again while editing");
+        input.selected = false;
+
+        input.isPassword = false;
+        input.keyboardType = TouchScreenKeyboardType.EmailAddress;
+        input.autoCorrect = true;
+        input.selected = true;
+        Assert.AreEqual("type 7 autocorrection 1 multiline 0 secure 0", Device.ShownKeyboard());
+    }
+
+    // A switched-off field ignores its selection; switched on again while it is highlighted, it is selected.
+    [Test]
+    public void AFieldSwitchedOffIgnoresItsSelectionAndComesBackSelected()
+    {
+        // Selecting highlights too.
+        stage.camera.GetComponent<UICamera>().acceptKeyboard = true;
+        UITextWidget label;
+        InputListener listener;
+        UITextInput input = MakeField(out label, out listener);
+        input.enabled = false;
+        input.selected = true;
+        Assert.IsNull(input.openKeyboard, "switched off");
+        Assert.AreEqual("Name", label.text);
+        input.enabled = true;
+        Assert.IsNotNull(input.openKeyboard, "highlighted when switched on");
+        Assert.AreEqual("|", label.text);
+        Assert.AreEqual(Color.white, label.color, "the active colour");
+    }
+
+    // A single-line text wider than the label shows its end at the right edge: each left pivot turns into the right
+    // one of its row, at the initial x plus the line width. Once the text fits again, or the field is let go, the
+    // label goes back to its pivot and x. A label that shrinks to fit shows all of it.
+    [Test]
+    public void AnOverlongLineTurnsEachLeftPivotRight()
+    {
+        var cases = new[] {
+            new { pivot = UIWidget.PivotPoint.PinLeft, turned = UIWidget.PivotPoint.PinRight },
+            new { pivot = UIWidget.PivotPoint.PinTopLeft, turned = UIWidget.PivotPoint.PinTopRight },
+            new { pivot = UIWidget.PivotPoint.PinBottomLeft, turned = UIWidget.PivotPoint.PinBottomRight },
+        };
+        foreach (var one in cases)
+        {
+            string why = one.pivot.ToString();
+            var top = new GameObject("Top");
+            top.transform.parent = stage.root.transform;
+            UITextWidget label = TestFonts.AddLabel(TestFonts.MakeBlockFont(), top.transform, Vector2.zero, "");
+            // Four letters take 20 of the 22 units: the text's end is not at the line's.
+            label.maxLineWidth = 22;
+            label.maxLineCount = 1;
+            label.pivot = one.pivot;
+            label.transform.localPosition = new Vector3(-30, 0, 0);
+            UITextInput input = top.AddComponent<UITextInput>();
+            input.caretText = "";
+            input.AppendTyped("ABCDEFG");
+            Assert.AreEqual("DEFG", label.text, why);
+            Assert.AreEqual(one.turned, label.pivot, why);
+            Assert.AreEqual(-8f, label.transform.localPosition.x, why);
+            input.AppendTyped("\b\b\b\b");
+            Assert.AreEqual("ABC", label.text, why);
+            Assert.AreEqual(one.pivot, label.pivot, why);
+            Assert.AreEqual(-30f, label.transform.localPosition.x, why);
+
+            input.selected = true;
+            input.AppendTyped("DEFG");
+            Assert.AreEqual(one.turned, label.pivot, why);
+            input.selected = false;
+            Assert.AreEqual(one.pivot, label.pivot, why + " let go");
+            Assert.AreEqual(-30f, label.transform.localPosition.x, why + " let go");
+            Object.DestroyImmediate(top);
+        }
+
+        var shrinking = new GameObject("Shrinking");
+        UITextWidget shrunk = TestFonts.AddLabel(TestFonts.MakeBlockFont(), shrinking.transform, Vector2.zero, "");
+        shrunk.maxLineWidth = 20;
+        shrunk.maxLineCount = 1;
+        shrunk.shrinkToFit = true;
+        UITextInput shrinkingInput = shrinking.AddComponent<UITextInput>();
+        shrinkingInput.AppendTyped("ABCDEFG");
+        Assert.AreEqual("ABCDEFG", shrunk.text, "all of it, to be shrunk");
+        Assert.AreEqual(UIWidget.PivotPoint.PinTopLeft, shrunk.pivot);
     }
 
     // A saved field starts from the preferences and saves what is submitted.
@@ -295,6 +456,8 @@ public class TextInputTests
         Assert.AreEqual("Adam", PlayerPrefs.GetString("Player name"));
         input.text = "Eve";
         Assert.AreEqual("Eve", PlayerPrefs.GetString("Player name"), "a text set is saved too");
+        new GameObject("Unkeyed").AddComponent<UISavedTextInput>().text = "Zed";
+        Assert.IsFalse(PlayerPrefs.HasKey(""), "a field without a key saves nothing");
         Device.ClosePreferences();
         System.IO.Directory.Delete(folder, true);
     }

@@ -335,6 +335,8 @@ public class DragCameraTests : ScreenTest
         item.SendMessage("OnWidgetDrag", new Vector2(-20f, 0f));
         Assert.IsTrue(camera.pressed);
         Assert.AreEqual(20f, camera.transform.localPosition.x, 1e-3f);
+        item.SendMessage("OnWidgetPress", false);
+        Assert.IsFalse(camera.pressed, "the release too");
         camera.scrollWheelFactor = 2f;
         item.SendMessage("OnWidgetScroll", 3f);
         Assert.AreEqual(6f, camera.scroll, 1e-4f, "the wheel too");
@@ -346,6 +348,25 @@ public class DragCameraTests : ScreenTest
         Assert.IsNotNull(converted.targetScroller);
         Assert.AreSame(oldPanel.gameObject, converted.targetScroller.gameObject);
         Assert.IsNull(converted.legacyPanelLink);
+
+        // A relay that names its camera keeps it; one whose old panel has a camera by now takes that one.
+        var named = new GameObject("Named");
+        named.SetActive(false);
+        var keeper = named.AddComponent<UIGameScrollRelay>();
+        keeper.targetScroller = camera;
+        keeper.legacyPanelLink = oldPanel;
+        var again = new GameObject("Again");
+        again.SetActive(false);
+        var second = again.AddComponent<UIGameScrollRelay>();
+        second.legacyPanelLink = oldPanel;
+        named.SetActive(true);
+        again.SetActive(true);
+        yield return null;
+        Assert.AreSame(camera, keeper.targetScroller, "its own camera");
+        Assert.IsNull(keeper.legacyPanelLink);
+        Assert.AreSame(converted.targetScroller, second.targetScroller, "the camera already on the old panel");
+        Object.DestroyImmediate(named);
+        Object.DestroyImmediate(again);
         Object.DestroyImmediate(legacy);
         Object.DestroyImmediate(oldPanel.gameObject);
     }
