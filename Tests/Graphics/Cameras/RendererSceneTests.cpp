@@ -141,6 +141,13 @@ TEST_F(CameraTest, MaterialsSubsetIndicesAndLightmapIndex)
     box.SetMaterialCount(1);
     EXPECT_FALSE(GetRendererScene().GetNode(box.GetSceneHandle()).dirty);
     EXPECT_EQ(box.GetMaterialID(3), kNoInstanceID);
+    // Another count does, with or without sub-set indices.
+    BoxRenderer& plain = MakeRenderer("Plain", {});
+    Renderer::UpdatePendingRenderers();
+    plain.SetMaterialCount(3);
+    EXPECT_TRUE(GetRendererScene().GetNode(plain.GetSceneHandle()).dirty);
+    EXPECT_TRUE(plain.GetSubsetIndices().empty());
+    EXPECT_EQ(plain.GetSubsetIndex(2), 2);
 
     // A static batch without a live root draws with the identity transform.
     box.GetGameObject()->GetTransform()->SetPosition({7.0f, 0.0f, 0.0f});
@@ -150,13 +157,21 @@ TEST_F(CameraTest, MaterialsSubsetIndicesAndLightmapIndex)
     box.SetTransformDirty();
     EXPECT_EQ(box.GetWorldAABB().center, (Vector3f{7.0f, 0.0f, 0.0f}));
 
-    box.SetLightmapIndexInt(12);
-    EXPECT_TRUE(box.IsLightmapped());
-    for (const int none : {-1, -2})
+    // No lightmap, and the whole of one at first; the two indices at the top are not lightmaps.
+    EXPECT_EQ(box.GetLightmapIndex(), 255);
+    EXPECT_EQ(box.GetLightmapTilingOffset(), (Vector4f{1.0f, 1.0f, 0.0f, 0.0f}));
+    for (const auto& [index, lightmapped] : {std::pair{0, true}, std::pair{253, true}, std::pair{254, false}})
+    {
+        box.SetLightmapIndexInt(index);
+        EXPECT_EQ(box.GetLightmapIndex(), index);
+        EXPECT_EQ(box.IsLightmapped(), lightmapped) << index;
+    }
+    for (const int none : {-1, -2, 255})
     {
         box.SetLightmapIndexInt(none);
         EXPECT_EQ(box.GetLightmapIndex(), 255) << none;
     }
+    EXPECT_TRUE(m_Log.Errors().empty());
     box.SetLightmapIndexInt(300);
     EXPECT_EQ(box.GetLightmapIndex(), 255);
     EXPECT_THAT(m_Log.Errors(), ElementsAre("Lightmap index must be less than 256"));
@@ -210,10 +225,18 @@ TEST_F(CameraTest, WorldBoundsFollowTheTransformWithScale)
     EXPECT_EQ(bounds.center, (Vector3f{1.0f, 5.0f, 3.0f}));
     EXPECT_EQ(bounds.extent, (Vector3f{2.0f, 3.0f, 1.0f}));
     EXPECT_NE(box.GetTransformType() & kNonUniformScaleTransform, 0u);
+    // The world matrix keeps rotation and position only, so the scale moves into the local bounds.
+    EXPECT_EQ(box.GetLocalAABB().center, (Vector3f{0.0f, 3.0f, 0.0f}));
+    EXPECT_EQ(box.GetLocalAABB().extent, (Vector3f{2.0f, 3.0f, 1.0f}));
 
     box.GetGameObject()->GetTransform()->SetLocalScale({2.0f, 2.0f, 2.0f});
     box.GetWorldAABB();
     EXPECT_FLOAT_EQ(box.GetInverseScale(), 0.5f);
+    EXPECT_EQ(box.GetLocalAABB(), box.box);
+    box.GetGameObject()->GetTransform()->SetLocalScale({1.0f, 1.0f, 1.0f});
+    box.GetWorldAABB();
+    EXPECT_EQ(box.GetInverseScale(), 1.0f);
+    EXPECT_EQ(box.GetTransformType(), kNoScaleTransform);
 }
 
 TEST_F(CameraTest, ALODGroupMarksItsRenderersNodesAndForgetsADestroyedRenderer)

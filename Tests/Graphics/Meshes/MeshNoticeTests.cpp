@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 using ::testing::ElementsAre;
 
 namespace
@@ -66,6 +68,35 @@ TEST_F(MeshNoticeTest, UsersHearChangesBoundsShapesAndTheEnd)
     listener.m_Heard.clear();
     mesh.SetVertices(std::vector<Vector3f>(4).data(), 4);
     EXPECT_THAT(listener.m_Heard, ElementsAre("OnDidModifyMesh", "OnDidModifyMeshBounds"));
+
+    // Each edit, in the notices its users get.
+    const std::vector<std::int32_t> triangle = {2, 1, 0};
+    const BoneInfluence influence{{1, 0, 0, 0}, {0, 0, 0, 0}};
+    const std::vector<BoneInfluence> skin(4, influence);
+    struct Edit
+    {
+        const char* what;
+        std::function<void()> run;
+        std::vector<std::string> heard;
+    };
+    const std::vector<Edit> edits = {
+        {"indices",
+         [&] { mesh.SetIndices(triangle.data(), 3, 0, kPrimitiveTriangles); },
+         {"OnDidModifyMeshBounds", "OnDidModifyMesh"}},
+        {"more sub-meshes", [&] { mesh.SetSubMeshCount(3); }, {"OnDidModifyMeshBounds"}},
+        {"fewer sub-meshes", [&] { mesh.SetSubMeshCount(1); }, {}},
+        {"bounds", [&] { mesh.SetBounds({{1, 1, 1}, {2, 2, 2}}); }, {"OnDidModifyMeshBounds"}},
+        {"recalculated bounds", [&] { mesh.RecalculateBoundsAndNotify(); }, {"OnDidModifyMeshBounds"}},
+        {"bone weights", [&] { mesh.SetBoneWeights(skin.data(), skin.size()); }, {"OnDidModifyMesh"}},
+        {"normals", [&] { mesh.RecalculateNormals(); }, {"OnDidModifyMesh"}},
+        {"transformed copy", [&] { mesh.CopyTransformed(mesh, Matrix4x4f::kIdentity); }, {"OnDidModifyMesh"}},
+    };
+    for (const Edit& edit : edits)
+    {
+        listener.m_Heard.clear();
+        edit.run();
+        EXPECT_EQ(listener.m_Heard, edit.heard) << edit.what;
+    }
 
     MeshBlendShape shape;
     shape.name = "smile";

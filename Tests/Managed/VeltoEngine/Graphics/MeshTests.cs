@@ -149,6 +149,39 @@ public class MeshTests
         VectorAssert.AreEqual(new Vector3(0.5f, 0.5f, 0), mesh.bounds.extents);
     }
 
+    // A mesh closed to scripts refuses its data, each access in its own words, but still tells its shape.
+    [Test]
+    public void AClosedMeshRefusesItsDataButTellsItsShape()
+    {
+        Mesh ramp = Resources.Load("Meshes/SealedRamp") as Mesh;
+        Assert.IsFalse(ramp.isReadable);
+        Play.CaptureLog();
+        Assert.AreEqual(0, ramp.vertices.Length);
+        ramp.vertices = new Vector3[3];
+        ramp.normals = new Vector3[8];
+        Assert.AreEqual(0, ramp.uv2.Length);
+        Assert.AreEqual(0, ramp.colors32.Length);
+        Assert.AreEqual(0, ramp.triangles.Length);
+        Assert.AreEqual(0, ramp.GetTriangles(0).Length);
+        ramp.SetIndices(new int[] { 0, 1 }, MeshTopology.Lines, 1);
+        ramp.RecalculateNormals();
+        ramp.MarkDynamic();
+        CollectionAssert.AreEqual(new[] { "Not allowed to access vertices on mesh 'SealedRamp'",
+                                          "Not allowed to access vertices on mesh 'SealedRamp'",
+                                          "Not allowed to access normals on mesh 'SealedRamp'",
+                                          "Not allowed to access uv2 on mesh 'SealedRamp'",
+                                          "Not allowed to access colors on mesh 'SealedRamp'",
+                                          "Not allowed to access triangles on mesh 'SealedRamp'",
+                                          "Not allowed to call GetTriangles() on mesh 'SealedRamp'",
+                                          "Not allowed to call SetIndices() on mesh 'SealedRamp'",
+                                          "Not allowed to call RecalculateNormals() on mesh 'SealedRamp'",
+                                          "Not allowed to call MarkDynamic() on mesh 'SealedRamp'" },
+                                  Play.LoggedMessages());
+        Assert.AreEqual(8, ramp.vertexCount);
+        Assert.AreEqual(2, ramp.subMeshCount);
+        Assert.AreEqual(MeshTopology.Triangles, ramp.GetTopology(1));
+    }
+
     [Test]
     public void LoadedMeshesArriveAsMeshes()
     {
