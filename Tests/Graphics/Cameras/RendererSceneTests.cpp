@@ -21,6 +21,11 @@ TEST_F(CameraTest, RemovingANodeMovesTheLastNodeIntoItsPlace)
 
     second.GetGameObject()->Deactivate();
     EXPECT_EQ(second.GetSceneHandle(), RendererScene::kInvalidHandle);
+    // Nor does one still waiting for its pass.
+    BoxRenderer& waiting = MakeRenderer("Waiting", {});
+    ASSERT_TRUE(waiting.IsOnPendingList());
+    waiting.GetGameObject()->Deactivate();
+    EXPECT_FALSE(waiting.IsOnPendingList());
     ASSERT_EQ(scene.GetNodeCount(), 2);
     EXPECT_EQ(first.GetSceneHandle(), 1);
     EXPECT_EQ(scene.GetNode(1).renderer, &first);
@@ -62,9 +67,18 @@ TEST_F(CameraTest, RegistrationWaitsForThePendingPassAndFollowsEnabledVisibleAnd
     Renderer::UpdatePendingRenderers();
     EXPECT_TRUE(box.IsInScene());
 
+    // Seen by a camera, it hears so, and so do its listeners.
     MakeCamera("Camera");
+    int visibleEvents = 0;
+    const EventCallback countVisible = [](void* counter, Object*, ObjectEvent event) {
+        if (event == ObjectEvent::BecameVisible)
+            ++*static_cast<int*>(counter);
+    };
+    box.AddListener(countVisible, &visibleEvents);
     RenderFrame();
-    TakeJournal();
+    box.RemoveListener(countVisible, &visibleEvents);
+    EXPECT_EQ(visibleEvents, 1);
+    EXPECT_THAT(TakeJournal(), testing::Contains("OnBecameVisible Box"));
     // Switching off a visible renderer removes it at once and tells it; its listeners hear it once more.
     int invisibleEvents = 0;
     const EventCallback count = [](void* counter, Object*, ObjectEvent event) {
@@ -89,6 +103,7 @@ TEST_F(CameraTest, RegistrationWaitsForThePendingPassAndFollowsEnabledVisibleAnd
     GameObject& inactive = CreateGameObjectWithTransform("Inactive");
     inactive.Deactivate();
     auto& hidden = *static_cast<BoxRenderer*>(AddComponent(inactive, ClassID{212}));
+    EXPECT_FALSE(hidden.IsOnPendingList());
     Renderer::UpdatePendingRenderers();
     EXPECT_FALSE(hidden.IsInScene());
     // Not even when it is switched on there.
@@ -149,10 +164,16 @@ TEST_F(CameraTest, MaterialsSubsetIndicesAndLightmapIndex)
     EXPECT_TRUE(plain.GetSubsetIndices().empty());
     EXPECT_EQ(plain.GetSubsetIndex(2), 2);
 
-    // A static batch without a live root draws with the identity transform.
+    // A static batch without a live root draws with the identity transform, which is hidden and never saved.
     box.GetGameObject()->GetTransform()->SetPosition({7.0f, 0.0f, 0.0f});
     box.SetTransformDirty();
     EXPECT_EQ(box.GetWorldAABB().center, (Vector3f{0.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(box.GetRenderingTransform()->GetGameObject()->GetHideFlags(), HideFlags::HideAndDontSave);
+    // New bounds alone are taken up too.
+    box.box.center = {0.0f, 2.0f, 0.0f};
+    box.SetBoundsDirty();
+    EXPECT_EQ(box.GetWorldAABB().center, (Vector3f{0.0f, 2.0f, 0.0f}));
+    box.box.center = {};
     box.ClearSubsetIndices();
     box.SetTransformDirty();
     EXPECT_EQ(box.GetWorldAABB().center, (Vector3f{7.0f, 0.0f, 0.0f}));

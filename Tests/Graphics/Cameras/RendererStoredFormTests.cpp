@@ -56,6 +56,19 @@ TEST_F(CameraTest, TheRendererStoresItsFieldsInOrderWithFlagsPackedAndTheLightPr
     EXPECT_EQ(loaded.GetMaterialCount(), 2);
     EXPECT_THAT(loaded.GetSubsetIndices(), ElementsAre(1, 0));
 
+    // A stored table shorter than the materials is filled up when the load is checked, each new entry its own index.
+    Bytes threeMaterials = kStoredRenderer;
+    constexpr std::size_t kMaterialCount = 28;
+    threeMaterials[kMaterialCount] = 3;
+    threeMaterials.insert(threeMaterials.begin() + kMaterialCount + 4 + 16, 8, std::uint8_t{0});
+    auto& fitted = *CreateObject<BoxRenderer>();
+    MemoryCacheReader threeSource({threeMaterials.data(), threeMaterials.size()});
+    BinaryReadTransfer readThree(threeSource, 0, threeMaterials.size(), kNoTransferFlags);
+    fitted.TransferRead(readThree);
+    EXPECT_THAT(fitted.GetSubsetIndices(), ElementsAre(1, 0));
+    fitted.CheckConsistency();
+    EXPECT_THAT(fitted.GetSubsetIndices(), ElementsAre(1, 0, 2));
+
     TypeTree tree;
     TypeTreeTransfer describe(tree, kNoTransferFlags, &renderer, sizeof(renderer));
     renderer.TransferTypeTree(describe);

@@ -105,6 +105,7 @@ TEST_F(MeshNoticeTest, UsersHearChangesBoundsShapesAndTheEnd)
     // Renderers keep one weight per shape: they must hear that the shapes are gone.
     mesh.Clear(true);
     EXPECT_THAT(listener.m_Heard, ElementsAre("OnDidModifyMesh", "OnDidModifyMeshBlendShapeCount"));
+    EXPECT_TRUE(mesh.GetBlendShapes().empty());
 
     listener.m_Heard.clear();
     DestroySingleObject(&mesh);

@@ -218,6 +218,7 @@ TEST_F(MeshEditTest, SetIndicesRangesAndBoundsTheirSubMesh)
 {
     Mesh& mesh = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 2, 0}, {0, 0, 3}, {9, 9, 9}}, {0, 1, 2});
     mesh.SetSubMeshCount(2);
+    EXPECT_EQ(mesh.GetSubMesh(1).localAABB, AABB::kZero);
     const std::vector<std::int32_t> lines = {3, 1, 1, 2};
     ASSERT_TRUE(mesh.SetIndices(lines.data(), lines.size(), 1, kPrimitiveLines));
     const SubMesh& sub = mesh.GetSubMesh(1);
@@ -291,9 +292,12 @@ TEST_F(MeshEditTest, ClearKeepsBindPosesAndBoundsAndOptionallyTheLayout)
     const Matrix4x4f pose = Matrix4x4f::kIdentity;
     mesh.SetBindposes(&pose, 1);
     const AABB bounds = mesh.GetBounds();
+    mesh.SetSubMeshCount(2);
     mesh.Clear(true);
     EXPECT_EQ(mesh.GetVertexCount(), 0u);
     EXPECT_EQ(mesh.GetSubMeshCount(), 1u);
+    EXPECT_EQ(mesh.GetSubMesh(0).indexCount, 0u);
+    EXPECT_TRUE(mesh.GetIndexBuffer().empty());
     EXPECT_EQ(mesh.GetAvailableChannels(), ChannelBit(kChannelPosition));
     EXPECT_EQ(mesh.GetBindposes().size(), 1u);
     EXPECT_EQ(mesh.GetBounds(), bounds);
@@ -390,6 +394,32 @@ TEST_F(MeshEditTest, SkinCachesFollowTheSkin)
     EXPECT_EQ(one[4], 0);
 }
 
+// A skinned or blended mesh keeps what skinning writes in a stream of its own; it goes back to one stream with
+// neither.
+TEST_F(MeshEditTest, StreamsFollowTheSkinAndTheShapes)
+{
+    Mesh& mesh = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+    mesh.SetUV(0, std::vector<Vector2f>(3).data(), 3);
+    const VertexData& data = mesh.GetVertexData();
+    ASSERT_TRUE(data.ConformsToStreamMasks(kStreamMasksDefault));
+    const std::vector<BoneInfluence> skin(3, BoneInfluence{{1, 0, 0, 0}, {0, 0, 0, 0}});
+    mesh.SetBoneWeights(skin.data(), skin.size());
+    EXPECT_TRUE(data.ConformsToStreamMasks(kStreamMasksSkinned));
+    mesh.SetBoneWeights(nullptr, 0);
+    EXPECT_TRUE(data.ConformsToStreamMasks(kStreamMasksDefault));
+    MeshBlendShape shape;
+    shape.name = "smile";
+    mesh.SetBlendShapes({shape}, {});
+    EXPECT_TRUE(data.ConformsToStreamMasks(kStreamMasksSkinned));
+    mesh.SetBlendShapes({}, {});
+    EXPECT_TRUE(data.ConformsToStreamMasks(kStreamMasksDefault));
+    // A re-lay answers the channels it added.
+    const ChannelMask channels = mesh.GetAvailableChannels();
+    EXPECT_EQ(mesh.ResizeVertices(3, channels | ChannelBit(kChannelNormal) | ChannelBit(kChannelColor)),
+              ChannelBit(kChannelNormal) | ChannelBit(kChannelColor));
+    EXPECT_EQ(mesh.ResizeVertices(3, channels), 0u);
+}
+
 TEST_F(MeshEditTest, BonesBoundsSkipUnweightedAndUnknownBones)
 {
     Mesh& mesh = MakeMesh({{1, 2, 3}, {-1, 0, 0}}, {});
@@ -423,6 +453,13 @@ TEST_F(MeshEditTest, RecalculatedNormalsWeighByArea)
     EXPECT_EQ(normals[2], (Vector3f{0, 0, 1}));
     EXPECT_EQ(normals[3], (Vector3f{0, 1, 0}));
     EXPECT_NEAR(normals[0].y, std::sqrt(0.5f), 1e-6f);
+
+    // A triangle twice the size of its neighbour pulls a shared normal twice as far.
+    Mesh& uneven = MakeMesh({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 1}}, {0, 1, 2, 0, 3, 1});
+    uneven.RecalculateNormals();
+    uneven.GetNormals(normals);
+    EXPECT_NEAR(normals[0].y, 1 / std::sqrt(5.0f), 1e-6f);
+    EXPECT_NEAR(normals[0].z, 2 / std::sqrt(5.0f), 1e-6f);
 
     // A vertex in no triangle keeps a zero normal.
     mesh.SetVertices(std::vector<Vector3f>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {5, 5, 5}}.data(), 5);
