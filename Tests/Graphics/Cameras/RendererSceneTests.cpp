@@ -143,7 +143,13 @@ TEST_F(CameraTest, ARenderersOwnMaterialTakesTheSlotOfTheSharedOne)
 TEST_F(CameraTest, MaterialsSubsetIndicesAndLightmapIndex)
 {
     BoxRenderer& box = MakeRenderer("Box", {});
+    // A slot given up reads as none, whatever it held.
     box.SetMaterialCount(2);
+    box.SetMaterialAt(CameraTests::kTransparent, 1);
+    box.SetMaterialCount(1);
+    EXPECT_EQ(box.GetMaterialID(1), kNoInstanceID);
+    box.SetMaterialCount(2);
+    EXPECT_EQ(box.GetMaterialID(1), kNoInstanceID);
     box.SetSubsetIndices({3, 5});
     box.SetMaterialCount(4);
     EXPECT_THAT(box.GetSubsetIndices(), ElementsAre(3, 5, 2, 3));
