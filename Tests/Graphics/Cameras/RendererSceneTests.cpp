@@ -67,30 +67,22 @@ TEST_F(CameraTest, RegistrationWaitsForThePendingPassAndFollowsEnabledVisibleAnd
     Renderer::UpdatePendingRenderers();
     EXPECT_TRUE(box.IsInScene());
 
-    // Seen by a camera, it hears so, and so do its listeners.
+    // Seen by a camera, it tells its listeners and then its game object; it tells of the end the other way round.
+    // Switching off a visible renderer removes it at once, and its listeners hear of it once more.
     MakeCamera("Camera");
-    int visibleEvents = 0;
-    const EventCallback countVisible = [](void* counter, Object*, ObjectEvent event) {
-        if (event == ObjectEvent::BecameVisible)
-            ++*static_cast<int*>(counter);
+    const EventCallback note = [](void*, Object*, ObjectEvent event) {
+        CameraTests::s_Journal.push_back(event == ObjectEvent::BecameVisible ? "Seen" : "Unseen");
     };
-    box.AddListener(countVisible, &visibleEvents);
+    box.AddListener(note, nullptr);
     RenderFrame();
-    box.RemoveListener(countVisible, &visibleEvents);
-    EXPECT_EQ(visibleEvents, 1);
-    EXPECT_THAT(TakeJournal(), testing::Contains("OnBecameVisible Box"));
-    // Switching off a visible renderer removes it at once and tells it; its listeners hear it once more.
-    int invisibleEvents = 0;
-    const EventCallback count = [](void* counter, Object*, ObjectEvent event) {
-        if (event == ObjectEvent::BecameInvisible)
-            ++*static_cast<int*>(counter);
-    };
-    box.AddListener(count, &invisibleEvents);
+    EXPECT_THAT(TakeJournal(), ElementsAre("OnPreCull Camera", "Seen", "OnBecameVisible Box", "OnPreRender Camera",
+                                           "Draw Box", "OnPostRender Camera"));
+    RenderFrame();
+    EXPECT_THAT(TakeJournal(), testing::Not(testing::Contains("Seen")));
     box.SetVisible(false);
-    box.RemoveListener(count, &invisibleEvents);
+    box.RemoveListener(note, nullptr);
     EXPECT_FALSE(box.IsInScene());
-    EXPECT_THAT(TakeJournal(), ElementsAre("OnBecameInvisible Box"));
-    EXPECT_EQ(invisibleEvents, 2);
+    EXPECT_THAT(TakeJournal(), ElementsAre("OnBecameInvisible Box", "Unseen", "Unseen"));
     box.SetVisible(true);
     EXPECT_FALSE(box.IsInScene());
     Renderer::UpdatePendingRenderers();
