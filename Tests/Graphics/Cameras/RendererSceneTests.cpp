@@ -172,7 +172,9 @@ TEST_F(CameraTest, MaterialsSubsetIndicesAndLightmapIndex)
     box.SetBoundsDirty();
     EXPECT_EQ(box.GetWorldAABB().center, (Vector3f{0.0f, 2.0f, 0.0f}));
     box.box.center = {};
+    GetRendererScene().RecalculateDirtyBounds();
     box.ClearSubsetIndices();
+    EXPECT_TRUE(GetRendererScene().GetNode(box.GetSceneHandle()).dirty);
     box.SetTransformDirty();
     EXPECT_EQ(box.GetWorldAABB().center, (Vector3f{7.0f, 0.0f, 0.0f}));
 

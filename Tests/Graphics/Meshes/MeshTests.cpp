@@ -488,6 +488,7 @@ TEST_F(MeshEditTest, AnOwnerGetsItsOwnCopyOnce)
     Mesh& shared = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
     shared.SetName("Ramp");
     Mesh& owner = *CreateObject<Mesh>();
+    owner.SetName("Holder");
     Mesh* copy = InstantiateMeshForOwner(&shared, owner);
     ASSERT_NE(copy, &shared);
     EXPECT_STREQ(copy->GetName(), "Ramp Instance");
@@ -498,6 +499,13 @@ TEST_F(MeshEditTest, AnOwnerGetsItsOwnCopyOnce)
     Mesh& empty = *CreateObject<Mesh>();
     EXPECT_EQ(InstantiateMeshForOwner(&empty, owner), &empty);
     EXPECT_EQ(empty.GetOwner(), owner.GetInstanceID());
+    EXPECT_STREQ(empty.GetName(), "Holder");
+    // With none, the owner gets a new one of its own.
+    Mesh* made = InstantiateMeshForOwner(nullptr, owner);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, &empty);
+    EXPECT_EQ(made->GetOwner(), owner.GetInstanceID());
+    EXPECT_STREQ(made->GetName(), "Holder");
 }
 
 TEST_F(MeshEditTest, TransformedCopiesRenormaliseDirectionsAndKeepTheBounds)
