@@ -21,11 +21,18 @@ TEST_F(CameraTest, RemovingANodeMovesTheLastNodeIntoItsPlace)
 
     second.GetGameObject()->Deactivate();
     EXPECT_EQ(second.GetSceneHandle(), RendererScene::kInvalidHandle);
-    // Nor does one still waiting for its pass.
+    // Nor does one still waiting for its pass, whether its object goes or, registered and loaded again as an
+    // animation does after writing its fields, it is switched off.
     BoxRenderer& waiting = MakeRenderer("Waiting", {});
     ASSERT_TRUE(waiting.IsOnPendingList());
     waiting.GetGameObject()->Deactivate();
     EXPECT_FALSE(waiting.IsOnPendingList());
+    first.OnLoaded(LoadMode::Default);
+    ASSERT_TRUE(first.IsOnPendingList());
+    first.SetVisible(false);
+    EXPECT_FALSE(first.IsOnPendingList());
+    first.SetVisible(true);
+    Renderer::UpdatePendingRenderers();
     ASSERT_EQ(scene.GetNodeCount(), 2);
     EXPECT_EQ(first.GetSceneHandle(), 1);
     EXPECT_EQ(scene.GetNode(1).renderer, &first);

@@ -234,6 +234,13 @@ TEST_F(MeshEditTest, SetIndicesRangesAndBoundsTheirSubMesh)
     EXPECT_THAT(log.Errors(), ElementsAre("Failed setting triangles. Some indices are referencing out of bounds vertices."));
     const std::vector<std::int32_t> last = {0, 1, 4};
     EXPECT_TRUE(mesh.SetIndices(last.data(), last.size(), 0, kPrimitiveTriangles));
+    // A 16-bit source is read as such.
+    const std::vector<std::uint16_t> narrow = {4, 3, 2};
+    EXPECT_TRUE(mesh.SetIndicesComplex(narrow.data(), narrow.size(), 0, kPrimitiveTriangles, kIndices16Bit));
+    std::vector<std::int32_t> indices;
+    mesh.GetIndices(indices, 0);
+    EXPECT_THAT(indices, ElementsAre(4, 3, 2));
+    EXPECT_TRUE(mesh.SetIndices(last.data(), last.size(), 0, kPrimitiveTriangles));
 
     // Quads read back two triangles each, an unfinished quad none; every sub-mesh in order.
     const std::vector<std::int32_t> quads = {0, 1, 2, 3, 4, 3};
