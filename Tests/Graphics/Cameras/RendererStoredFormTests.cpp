@@ -79,3 +79,32 @@ TEST_F(CameraTest, TheRendererStoresItsFieldsInOrderWithFlagsPackedAndTheLightPr
     EXPECT_THAT(outline, HasSubstr("PPtr<Transform> m_StaticBatchRoot 8 #1"));
     EXPECT_THAT(outline, HasSubstr("bool m_UseLightProbes 1 #4000, PPtr<Transform> m_LightProbeAnchor 8"));
 }
+
+// A registered renderer whose stored switch is read as off leaves the scene: at once when it is loaded as an
+// animation loads what it wrote, at the next pending pass when it is loaded as from a file.
+TEST_F(CameraTest, ARendererLoadedSwitchedOffLeavesTheScene)
+{
+    for (const LoadMode mode : {LoadMode::Default, LoadMode::FromFile})
+    {
+        BoxRenderer& renderer = MakeRenderer("Shown", {});
+        Renderer::UpdatePendingRenderers();
+        ASSERT_TRUE(renderer.IsInScene());
+        dynamic_array<std::uint8_t> buffer;
+        MemoryCacheWriter sink(buffer);
+        BinaryWriteTransfer write(sink, kNoTransferFlags);
+        renderer.TransferWrite(write);
+        write.FinishWriting();
+        constexpr std::size_t kEnabled = 8;
+        ASSERT_EQ(buffer[kEnabled], 1);
+        buffer[kEnabled] = 0;
+        MemoryCacheReader source({buffer.data(), buffer.size()});
+        BinaryReadTransfer read(source, 0, buffer.size(), kNoTransferFlags);
+        renderer.TransferRead(read);
+        ASSERT_EQ(renderer.GetGameObject()->QueryComponent(ClassID{212}), &renderer);
+        renderer.OnLoaded(mode);
+        EXPECT_EQ(renderer.IsInScene(), mode == LoadMode::FromFile);
+        Renderer::UpdatePendingRenderers();
+        EXPECT_FALSE(renderer.IsInScene());
+        EXPECT_FALSE(renderer.IsRendererEnabled());
+    }
+}
