@@ -222,6 +222,15 @@ TEST_F(CameraTest, ARegisteredNodeFollowsTheWantedMessagesAndTheLayer)
     }
     box.GetGameObject()->SetLayer(5);
     EXPECT_EQ(node().layer, 5u);
+
+    // A registered renderer that the pending pass visits again leaves its node up to date and clean.
+    box.box.center = {0.0f, 3.0f, 0.0f};
+    box.SetBoundsDirty();
+    ASSERT_TRUE(node().dirty);
+    box.OnLoaded(LoadMode::Default);
+    Renderer::UpdatePendingRenderers();
+    EXPECT_EQ(node().worldAABB.center, (Vector3f{0.0f, 3.0f, 5.0f}));
+    EXPECT_FALSE(node().dirty);
 }
 
 // Light probes are sampled at the anchor when it lives, else at the centre of the bounds the caller holds or the
