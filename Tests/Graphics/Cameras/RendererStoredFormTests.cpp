@@ -76,6 +76,7 @@ TEST_F(CameraTest, TheRendererStoresItsFieldsInOrderWithFlagsPackedAndTheLightPr
     EXPECT_THAT(outline, HasSubstr("bool m_Enabled 1 #1, bool m_CastShadows 1, bool m_ReceiveShadows 1, "
                                    "UInt8 m_LightmapIndex 1 #1, Vector4f m_LightmapTilingOffset 16 #200001"));
     EXPECT_THAT(outline, HasSubstr("vector m_Materials -1 {Array Array -1 {SInt32 size 4, PPtr<Material> data 8"));
+    EXPECT_THAT(outline, HasSubstr("vector m_SubsetIndices -1 #1 {Array Array -1 #1 {SInt32 size 4 #1, UInt32 data 4"));
     EXPECT_THAT(outline, HasSubstr("PPtr<Transform> m_StaticBatchRoot 8 #1"));
     EXPECT_THAT(outline, HasSubstr("bool m_UseLightProbes 1 #4000, PPtr<Transform> m_LightProbeAnchor 8"));
 }
