@@ -64,6 +64,12 @@ int RendererProbe_GetShadowFlags(MonoObject* renderer)
     return (native.GetCastShadows() ? 1 : 0) | (native.GetReceiveShadows() ? 2 : 0);
 }
 
+// Axis 0 to 2 of the centre of the renderer's world bounds, which culling reads.
+float RendererProbe_GetBoundsCenter(MonoObject* renderer, int axis)
+{
+    return GetNativeObjectOrRaise<Renderer>(renderer).GetWorldAABB().center[axis];
+}
+
 const InternalCallTable kRendererProbeCalls("VeltoEngine.Testing.RendererProbe",
                                             {
                                                 INTERNAL_CALL("GetColorComponent", RendererProbe_GetColorComponent),
@@ -71,5 +77,6 @@ const InternalCallTable kRendererProbeCalls("VeltoEngine.Testing.RendererProbe",
                                                 INTERNAL_CALL("GetLightIntensity", RendererProbe_GetLightIntensity),
                                                 INTERNAL_CALL("GetLightRange", RendererProbe_GetLightRange),
                                                 INTERNAL_CALL("GetShadowFlags", RendererProbe_GetShadowFlags),
+                                                INTERNAL_CALL("GetBoundsCenter", RendererProbe_GetBoundsCenter),
                                             });
 } // namespace

@@ -24,7 +24,9 @@ public class MeshTests
         Assert.AreNotSame(first, second);
         Assert.AreEqual(first, second);
 
+        mesh.uv = new Vector2[] { new Vector2(0.5f, 0.25f), new Vector2(1, 1), new Vector2(1, 0), new Vector2(0, 0) };
         mesh.uv1 = new Vector2[] { new Vector2(0, 1), new Vector2(1, 1), new Vector2(1, 0), new Vector2(0, 0) };
+        Assert.AreEqual(new Vector2(0.5f, 0.25f), mesh.uv[0]);
         Assert.AreEqual(new Vector2(0, 1), mesh.uv2[0]);
         mesh.uv2 = new Vector2[4];
         Assert.AreEqual(Vector2.zero, mesh.uv1[0]);
@@ -56,6 +58,8 @@ public class MeshTests
         mesh.SetTriangles(new int[] { 3, 2, 1 }, 1);
         Assert.AreEqual(new int[] { 3, 2, 1 }, mesh.GetTriangles(1));
         Assert.AreEqual(MeshTopology.Quads, mesh.GetTopology(2), "the other sub-meshes stay");
+        Assert.AreEqual(new int[] { 0, 1, 2, 0, 2, 3, 3, 2, 1, 0, 1, 2, 0, 2, 3 }, mesh.triangles,
+                        "all sub-meshes in order");
         mesh.Optimize();
         Assert.AreEqual(new int[] { 3, 2, 1 }, mesh.GetTriangles(1), "optimising leaves the mesh as it was");
         Assert.AreEqual(3, mesh.subMeshCount);
@@ -143,6 +147,7 @@ public class MeshTests
 
         mesh.RecalculateNormals();
         mesh.RecalculateBounds();
+        Assert.AreEqual(new Vector3(0, 0, 1), mesh.normals[0]);
         foreach (Vector3 normal in mesh.normals)
             Assert.AreEqual(1.0f, Mathf.Abs(normal.z), 1e-6f, "the square's normals face along z");
         VectorAssert.AreEqual(new Vector3(0.5f, 0.5f, 0), mesh.bounds.center);
@@ -180,6 +185,28 @@ public class MeshTests
         Assert.AreEqual(8, ramp.vertexCount);
         Assert.AreEqual(2, ramp.subMeshCount);
         Assert.AreEqual(MeshTopology.Triangles, ramp.GetTopology(1));
+    }
+
+    // The renderer of a mesh whose bounds are recalculated draws within the new ones.
+    [Test]
+    public void RecalculatedBoundsReachTheRenderer()
+    {
+        var holder = new GameObject("Holder", typeof(MeshFilter), typeof(MeshRenderer));
+        try
+        {
+            Mesh mesh = Square();
+            holder.GetComponent<MeshFilter>().sharedMesh = mesh;
+            Assert.AreEqual(0.5f, RendererProbe.GetBoundsCenter(holder.renderer, 0));
+            mesh.vertices = new Vector3[] { new Vector3(4, 0, 0), new Vector3(5, 0, 0), new Vector3(5, 1, 0),
+                                            new Vector3(4, 1, 0) };
+            Assert.AreEqual(0.5f, RendererProbe.GetBoundsCenter(holder.renderer, 0), "the same count keeps them");
+            mesh.RecalculateBounds();
+            Assert.AreEqual(4.5f, RendererProbe.GetBoundsCenter(holder.renderer, 0));
+        }
+        finally
+        {
+            Object.DestroyImmediate(holder);
+        }
     }
 
     [Test]
