@@ -557,7 +557,12 @@ TEST_F(MeshEditTest, TransformedCopiesTakeUVsColoursAndSkinAsTheyAre)
     const std::vector<BoneInfluence> skin(3, BoneInfluence{{0.5f, 0.5f, 0, 0}, {1, 2, 0, 0}});
     source.SetBoneWeights(skin.data(), 3);
 
-    Mesh& copy = *CreateObject<Mesh>();
+    // Into a mesh of the same layout that holds other values.
+    Mesh& copy = MakeMesh(std::vector<Vector3f>(3), {});
+    copy.SetNormals(std::vector<Vector3f>(3, Vector3f{0, 1, 0}).data(), 3);
+    copy.SetUV(0, std::vector<Vector2f>(3, Vector2f{9, 9}).data(), 3);
+    copy.SetUV(1, std::vector<Vector2f>(3, Vector2f{9, 9}).data(), 3);
+    copy.SetColors32(std::vector<ColorRGBA>(3, ColorRGBA{9, 9, 9, 9}).data(), 3);
     copy.CopyTransformed(source, Matrix4x4f::kIdentity);
     std::vector<Vector3f> copiedNormals;
     copy.GetNormals(copiedNormals);
