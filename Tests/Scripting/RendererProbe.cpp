@@ -2,6 +2,7 @@
 // scripts cannot reach, such as the values of the materials a renderer draws with.
 #include "Bindings/InternalCallTable.h"
 #include "Graphics/Cameras/Light.h"
+#include "Graphics/Meshes/Mesh.h"
 #include "Graphics/Renderers/Renderer.h"
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/Material.h"
@@ -70,6 +71,12 @@ float RendererProbe_GetBoundsCenter(MonoObject* renderer, int axis)
     return GetNativeObjectOrRaise<Renderer>(renderer).GetWorldAABB().center[axis];
 }
 
+// Whether the mesh asks the device for buffers it may refill every frame.
+bool RendererProbe_IsDynamic(MonoObject* mesh)
+{
+    return GetNativeObjectOrRaise<Mesh>(mesh).IsDynamic();
+}
+
 const InternalCallTable kRendererProbeCalls("VeltoEngine.Testing.RendererProbe",
                                             {
                                                 INTERNAL_CALL("GetColorComponent", RendererProbe_GetColorComponent),
@@ -78,5 +85,6 @@ const InternalCallTable kRendererProbeCalls("VeltoEngine.Testing.RendererProbe",
                                                 INTERNAL_CALL("GetLightRange", RendererProbe_GetLightRange),
                                                 INTERNAL_CALL("GetShadowFlags", RendererProbe_GetShadowFlags),
                                                 INTERNAL_CALL("GetBoundsCenter", RendererProbe_GetBoundsCenter),
+                                                INTERNAL_CALL("IsDynamic", RendererProbe_IsDynamic),
                                             });
 } // namespace

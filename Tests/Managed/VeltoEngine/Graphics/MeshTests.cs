@@ -62,6 +62,9 @@ public class MeshTests
                         "all sub-meshes in order");
         mesh.Optimize();
         Assert.AreEqual(new int[] { 3, 2, 1 }, mesh.GetTriangles(1), "optimising leaves the mesh as it was");
+        Assert.IsFalse(RendererProbe.IsDynamic(mesh));
+        mesh.MarkDynamic();
+        Assert.IsTrue(RendererProbe.IsDynamic(mesh));
         Assert.AreEqual(3, mesh.subMeshCount);
         mesh.triangles = new int[] { 0, 1, 2 };
         Assert.AreEqual(1, mesh.subMeshCount);
