@@ -73,6 +73,7 @@ TEST_F(MeshNoticeTest, UsersHearChangesBoundsShapesAndTheEnd)
     const std::vector<std::int32_t> triangle = {2, 1, 0};
     const BoneInfluence influence{{1, 0, 0, 0}, {0, 0, 0, 0}};
     const std::vector<BoneInfluence> skin(4, influence);
+    const AABB moved{{1, 1, 1}, {2, 2, 2}};
     struct Edit
     {
         const char* what;
@@ -85,7 +86,7 @@ TEST_F(MeshNoticeTest, UsersHearChangesBoundsShapesAndTheEnd)
          {"OnDidModifyMeshBounds", "OnDidModifyMesh"}},
         {"more sub-meshes", [&] { mesh.SetSubMeshCount(3); }, {"OnDidModifyMeshBounds"}},
         {"fewer sub-meshes", [&] { mesh.SetSubMeshCount(1); }, {}},
-        {"bounds", [&] { mesh.SetBounds({{1, 1, 1}, {2, 2, 2}}); }, {"OnDidModifyMeshBounds"}},
+        {"bounds", [&] { mesh.SetBounds(moved); }, {"OnDidModifyMeshBounds"}},
         {"recalculated bounds", [&] { mesh.RecalculateBoundsAndNotify(); }, {"OnDidModifyMeshBounds"}},
         {"bone weights", [&] { mesh.SetBoneWeights(skin.data(), skin.size()); }, {"OnDidModifyMesh"}},
         {"normals", [&] { mesh.RecalculateNormals(); }, {"OnDidModifyMesh"}},

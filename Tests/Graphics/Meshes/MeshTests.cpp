@@ -231,7 +231,8 @@ TEST_F(MeshEditTest, SetIndicesRangesAndBoundsTheirSubMesh)
     LogCapture log;
     const std::vector<std::int32_t> past = {0, 1, 5};
     EXPECT_FALSE(mesh.SetIndices(past.data(), past.size(), 0, kPrimitiveTriangles));
-    EXPECT_THAT(log.Errors(), ElementsAre("Failed setting triangles. Some indices are referencing out of bounds vertices."));
+    EXPECT_THAT(log.Errors(),
+                ElementsAre("Failed setting triangles. Some indices are referencing out of bounds vertices."));
     const std::vector<std::int32_t> last = {0, 1, 4};
     EXPECT_TRUE(mesh.SetIndices(last.data(), last.size(), 0, kPrimitiveTriangles));
     // A 16-bit source is read as such.
