@@ -2,6 +2,7 @@
 // scripts cannot reach, such as the values of the materials a renderer draws with.
 #include "Bindings/InternalCallTable.h"
 #include "Graphics/Cameras/Light.h"
+#include "Graphics/Meshes/Mesh.h"
 #include "Graphics/Renderers/Renderer.h"
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/Material.h"
@@ -64,6 +65,18 @@ int RendererProbe_GetShadowFlags(MonoObject* renderer)
     return (native.GetCastShadows() ? 1 : 0) | (native.GetReceiveShadows() ? 2 : 0);
 }
 
+// Axis 0 to 2 of the centre of the renderer's world bounds, which culling reads.
+float RendererProbe_GetBoundsCenter(MonoObject* renderer, int axis)
+{
+    return GetNativeObjectOrRaise<Renderer>(renderer).GetWorldAABB().center[axis];
+}
+
+// Whether the mesh asks the device for buffers it may refill every frame.
+bool RendererProbe_IsDynamic(MonoObject* mesh)
+{
+    return GetNativeObjectOrRaise<Mesh>(mesh).IsDynamic();
+}
+
 const InternalCallTable kRendererProbeCalls("VeltoEngine.Testing.RendererProbe",
                                             {
                                                 INTERNAL_CALL("GetColorComponent", RendererProbe_GetColorComponent),
@@ -71,5 +84,7 @@ const InternalCallTable kRendererProbeCalls("VeltoEngine.Testing.RendererProbe",
                                                 INTERNAL_CALL("GetLightIntensity", RendererProbe_GetLightIntensity),
                                                 INTERNAL_CALL("GetLightRange", RendererProbe_GetLightRange),
                                                 INTERNAL_CALL("GetShadowFlags", RendererProbe_GetShadowFlags),
+                                                INTERNAL_CALL("GetBoundsCenter", RendererProbe_GetBoundsCenter),
+                                                INTERNAL_CALL("IsDynamic", RendererProbe_IsDynamic),
                                             });
 } // namespace

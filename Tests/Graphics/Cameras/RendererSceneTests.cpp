@@ -21,6 +21,18 @@ TEST_F(CameraTest, RemovingANodeMovesTheLastNodeIntoItsPlace)
 
     second.GetGameObject()->Deactivate();
     EXPECT_EQ(second.GetSceneHandle(), RendererScene::kInvalidHandle);
+    // Nor does one still waiting for its pass, whether its object goes or, registered and loaded again as an
+    // animation does after writing its fields, it is switched off.
+    BoxRenderer& waiting = MakeRenderer("Waiting", {});
+    ASSERT_TRUE(waiting.IsOnPendingList());
+    waiting.GetGameObject()->Deactivate();
+    EXPECT_FALSE(waiting.IsOnPendingList());
+    first.OnLoaded(LoadMode::Default);
+    ASSERT_TRUE(first.IsOnPendingList());
+    first.SetVisible(false);
+    EXPECT_FALSE(first.IsOnPendingList());
+    first.SetVisible(true);
+    Renderer::UpdatePendingRenderers();
     ASSERT_EQ(scene.GetNodeCount(), 2);
     EXPECT_EQ(first.GetSceneHandle(), 1);
     EXPECT_EQ(scene.GetNode(1).renderer, &first);
@@ -62,21 +74,22 @@ TEST_F(CameraTest, RegistrationWaitsForThePendingPassAndFollowsEnabledVisibleAnd
     Renderer::UpdatePendingRenderers();
     EXPECT_TRUE(box.IsInScene());
 
+    // Seen by a camera, it tells its listeners and then its game object; it tells of the end the other way round.
+    // Switching off a visible renderer removes it at once, and its listeners hear of it once more.
     MakeCamera("Camera");
-    RenderFrame();
-    TakeJournal();
-    // Switching off a visible renderer removes it at once and tells it; its listeners hear it once more.
-    int invisibleEvents = 0;
-    const EventCallback count = [](void* counter, Object*, ObjectEvent event) {
-        if (event == ObjectEvent::BecameInvisible)
-            ++*static_cast<int*>(counter);
+    const EventCallback note = [](void*, Object*, ObjectEvent event) {
+        CameraTests::s_Journal.push_back(event == ObjectEvent::BecameVisible ? "Seen" : "Unseen");
     };
-    box.AddListener(count, &invisibleEvents);
+    box.AddListener(note, nullptr);
+    RenderFrame();
+    EXPECT_THAT(TakeJournal(), ElementsAre("OnPreCull Camera", "Seen", "OnBecameVisible Box", "OnPreRender Camera",
+                                           "Draw Box", "OnPostRender Camera"));
+    RenderFrame();
+    EXPECT_THAT(TakeJournal(), testing::Not(testing::Contains("Seen")));
     box.SetVisible(false);
-    box.RemoveListener(count, &invisibleEvents);
+    box.RemoveListener(note, nullptr);
     EXPECT_FALSE(box.IsInScene());
-    EXPECT_THAT(TakeJournal(), ElementsAre("OnBecameInvisible Box"));
-    EXPECT_EQ(invisibleEvents, 2);
+    EXPECT_THAT(TakeJournal(), ElementsAre("OnBecameInvisible Box", "Unseen", "Unseen"));
     box.SetVisible(true);
     EXPECT_FALSE(box.IsInScene());
     Renderer::UpdatePendingRenderers();
@@ -89,6 +102,7 @@ TEST_F(CameraTest, RegistrationWaitsForThePendingPassAndFollowsEnabledVisibleAnd
     GameObject& inactive = CreateGameObjectWithTransform("Inactive");
     inactive.Deactivate();
     auto& hidden = *static_cast<BoxRenderer*>(AddComponent(inactive, ClassID{212}));
+    EXPECT_FALSE(hidden.IsOnPendingList());
     Renderer::UpdatePendingRenderers();
     EXPECT_FALSE(hidden.IsInScene());
     // Not even when it is switched on there.
@@ -128,7 +142,13 @@ TEST_F(CameraTest, ARenderersOwnMaterialTakesTheSlotOfTheSharedOne)
 TEST_F(CameraTest, MaterialsSubsetIndicesAndLightmapIndex)
 {
     BoxRenderer& box = MakeRenderer("Box", {});
+    // A slot given up reads as none, whatever it held.
     box.SetMaterialCount(2);
+    box.SetMaterialAt(CameraTests::kTransparent, 1);
+    box.SetMaterialCount(1);
+    EXPECT_EQ(box.GetMaterialID(1), kNoInstanceID);
+    box.SetMaterialCount(2);
+    EXPECT_EQ(box.GetMaterialID(1), kNoInstanceID);
     box.SetSubsetIndices({3, 5});
     box.SetMaterialCount(4);
     EXPECT_THAT(box.GetSubsetIndices(), ElementsAre(3, 5, 2, 3));
@@ -141,22 +161,45 @@ TEST_F(CameraTest, MaterialsSubsetIndicesAndLightmapIndex)
     box.SetMaterialCount(1);
     EXPECT_FALSE(GetRendererScene().GetNode(box.GetSceneHandle()).dirty);
     EXPECT_EQ(box.GetMaterialID(3), kNoInstanceID);
+    // Another count does, with or without sub-set indices.
+    BoxRenderer& plain = MakeRenderer("Plain", {});
+    Renderer::UpdatePendingRenderers();
+    plain.SetMaterialCount(3);
+    EXPECT_TRUE(GetRendererScene().GetNode(plain.GetSceneHandle()).dirty);
+    EXPECT_TRUE(plain.GetSubsetIndices().empty());
+    EXPECT_EQ(plain.GetSubsetIndex(2), 2);
 
-    // A static batch without a live root draws with the identity transform.
+    // A static batch without a live root draws with the identity transform, which is hidden and never saved.
     box.GetGameObject()->GetTransform()->SetPosition({7.0f, 0.0f, 0.0f});
     box.SetTransformDirty();
     EXPECT_EQ(box.GetWorldAABB().center, (Vector3f{0.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(box.GetRenderingTransform()->GetGameObject()->GetHideFlags(), HideFlags::HideAndDontSave);
+    // New bounds alone are taken up too.
+    box.box.center = {0.0f, 2.0f, 0.0f};
+    box.SetBoundsDirty();
+    EXPECT_EQ(box.GetWorldAABB().center, (Vector3f{0.0f, 2.0f, 0.0f}));
+    box.box.center = {};
+    GetRendererScene().RecalculateDirtyBounds();
     box.ClearSubsetIndices();
+    EXPECT_TRUE(GetRendererScene().GetNode(box.GetSceneHandle()).dirty);
     box.SetTransformDirty();
     EXPECT_EQ(box.GetWorldAABB().center, (Vector3f{7.0f, 0.0f, 0.0f}));
 
-    box.SetLightmapIndexInt(12);
-    EXPECT_TRUE(box.IsLightmapped());
-    for (const int none : {-1, -2})
+    // No lightmap, and the whole of one at first; the two indices at the top are not lightmaps.
+    EXPECT_EQ(box.GetLightmapIndex(), 255);
+    EXPECT_EQ(box.GetLightmapTilingOffset(), (Vector4f{1.0f, 1.0f, 0.0f, 0.0f}));
+    for (const auto& [index, lightmapped] : {std::pair{0, true}, std::pair{253, true}, std::pair{254, false}})
+    {
+        box.SetLightmapIndexInt(index);
+        EXPECT_EQ(box.GetLightmapIndex(), index);
+        EXPECT_EQ(box.IsLightmapped(), lightmapped) << index;
+    }
+    for (const int none : {-1, -2, 255})
     {
         box.SetLightmapIndexInt(none);
         EXPECT_EQ(box.GetLightmapIndex(), 255) << none;
     }
+    EXPECT_TRUE(m_Log.Errors().empty());
     box.SetLightmapIndexInt(300);
     EXPECT_EQ(box.GetLightmapIndex(), 255);
     EXPECT_THAT(m_Log.Errors(), ElementsAre("Lightmap index must be less than 256"));
@@ -179,6 +222,15 @@ TEST_F(CameraTest, ARegisteredNodeFollowsTheWantedMessagesAndTheLayer)
     }
     box.GetGameObject()->SetLayer(5);
     EXPECT_EQ(node().layer, 5u);
+
+    // A registered renderer that the pending pass visits again leaves its node up to date and clean.
+    box.box.center = {0.0f, 3.0f, 0.0f};
+    box.SetBoundsDirty();
+    ASSERT_TRUE(node().dirty);
+    box.OnLoaded(LoadMode::Default);
+    Renderer::UpdatePendingRenderers();
+    EXPECT_EQ(node().worldAABB.center, (Vector3f{0.0f, 3.0f, 5.0f}));
+    EXPECT_FALSE(node().dirty);
 }
 
 // Light probes are sampled at the anchor when it lives, else at the centre of the bounds the caller holds or the
@@ -210,10 +262,18 @@ TEST_F(CameraTest, WorldBoundsFollowTheTransformWithScale)
     EXPECT_EQ(bounds.center, (Vector3f{1.0f, 5.0f, 3.0f}));
     EXPECT_EQ(bounds.extent, (Vector3f{2.0f, 3.0f, 1.0f}));
     EXPECT_NE(box.GetTransformType() & kNonUniformScaleTransform, 0u);
+    // The world matrix keeps rotation and position only, so the scale moves into the local bounds.
+    EXPECT_EQ(box.GetLocalAABB().center, (Vector3f{0.0f, 3.0f, 0.0f}));
+    EXPECT_EQ(box.GetLocalAABB().extent, (Vector3f{2.0f, 3.0f, 1.0f}));
 
     box.GetGameObject()->GetTransform()->SetLocalScale({2.0f, 2.0f, 2.0f});
     box.GetWorldAABB();
     EXPECT_FLOAT_EQ(box.GetInverseScale(), 0.5f);
+    EXPECT_EQ(box.GetLocalAABB(), box.box);
+    box.GetGameObject()->GetTransform()->SetLocalScale({1.0f, 1.0f, 1.0f});
+    box.GetWorldAABB();
+    EXPECT_EQ(box.GetInverseScale(), 1.0f);
+    EXPECT_EQ(box.GetTransformType(), kNoScaleTransform);
 }
 
 TEST_F(CameraTest, ALODGroupMarksItsRenderersNodesAndForgetsADestroyedRenderer)

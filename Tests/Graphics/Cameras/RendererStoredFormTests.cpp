@@ -56,6 +56,19 @@ TEST_F(CameraTest, TheRendererStoresItsFieldsInOrderWithFlagsPackedAndTheLightPr
     EXPECT_EQ(loaded.GetMaterialCount(), 2);
     EXPECT_THAT(loaded.GetSubsetIndices(), ElementsAre(1, 0));
 
+    // A stored table shorter than the materials is filled up when the load is checked, each new entry its own index.
+    Bytes threeMaterials = kStoredRenderer;
+    constexpr std::size_t kMaterialCount = 28;
+    threeMaterials[kMaterialCount] = 3;
+    threeMaterials.insert(threeMaterials.begin() + kMaterialCount + 4 + 16, 8, std::uint8_t{0});
+    auto& fitted = *CreateObject<BoxRenderer>();
+    MemoryCacheReader threeSource({threeMaterials.data(), threeMaterials.size()});
+    BinaryReadTransfer readThree(threeSource, 0, threeMaterials.size(), kNoTransferFlags);
+    fitted.TransferRead(readThree);
+    EXPECT_THAT(fitted.GetSubsetIndices(), ElementsAre(1, 0));
+    fitted.CheckConsistency();
+    EXPECT_THAT(fitted.GetSubsetIndices(), ElementsAre(1, 0, 2));
+
     TypeTree tree;
     TypeTreeTransfer describe(tree, kNoTransferFlags, &renderer, sizeof(renderer));
     renderer.TransferTypeTree(describe);
@@ -63,6 +76,36 @@ TEST_F(CameraTest, TheRendererStoresItsFieldsInOrderWithFlagsPackedAndTheLightPr
     EXPECT_THAT(outline, HasSubstr("bool m_Enabled 1 #1, bool m_CastShadows 1, bool m_ReceiveShadows 1, "
                                    "UInt8 m_LightmapIndex 1 #1, Vector4f m_LightmapTilingOffset 16 #200001"));
     EXPECT_THAT(outline, HasSubstr("vector m_Materials -1 {Array Array -1 {SInt32 size 4, PPtr<Material> data 8"));
+    EXPECT_THAT(outline, HasSubstr("vector m_SubsetIndices -1 #1 {Array Array -1 #1 {SInt32 size 4 #1, UInt32 data 4"));
     EXPECT_THAT(outline, HasSubstr("PPtr<Transform> m_StaticBatchRoot 8 #1"));
     EXPECT_THAT(outline, HasSubstr("bool m_UseLightProbes 1 #4000, PPtr<Transform> m_LightProbeAnchor 8"));
+}
+
+// A registered renderer whose stored switch is read as off leaves the scene: at once when it is loaded as an
+// animation loads what it wrote, at the next pending pass when it is loaded as from a file.
+TEST_F(CameraTest, ARendererLoadedSwitchedOffLeavesTheScene)
+{
+    for (const LoadMode mode : {LoadMode::Default, LoadMode::FromFile})
+    {
+        BoxRenderer& renderer = MakeRenderer("Shown", {});
+        Renderer::UpdatePendingRenderers();
+        ASSERT_TRUE(renderer.IsInScene());
+        dynamic_array<std::uint8_t> buffer;
+        MemoryCacheWriter sink(buffer);
+        BinaryWriteTransfer write(sink, kNoTransferFlags);
+        renderer.TransferWrite(write);
+        write.FinishWriting();
+        constexpr std::size_t kEnabled = 8;
+        ASSERT_EQ(buffer[kEnabled], 1);
+        buffer[kEnabled] = 0;
+        MemoryCacheReader source({buffer.data(), buffer.size()});
+        BinaryReadTransfer read(source, 0, buffer.size(), kNoTransferFlags);
+        renderer.TransferRead(read);
+        ASSERT_EQ(renderer.GetGameObject()->QueryComponent(ClassID{212}), &renderer);
+        renderer.OnLoaded(mode);
+        EXPECT_EQ(renderer.IsInScene(), mode == LoadMode::FromFile);
+        Renderer::UpdatePendingRenderers();
+        EXPECT_FALSE(renderer.IsInScene());
+        EXPECT_FALSE(renderer.IsRendererEnabled());
+    }
 }

@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 using ::testing::ElementsAre;
 
 namespace
@@ -67,6 +69,36 @@ TEST_F(MeshNoticeTest, UsersHearChangesBoundsShapesAndTheEnd)
     mesh.SetVertices(std::vector<Vector3f>(4).data(), 4);
     EXPECT_THAT(listener.m_Heard, ElementsAre("OnDidModifyMesh", "OnDidModifyMeshBounds"));
 
+    // Each edit, in the notices its users get.
+    const std::vector<std::int32_t> triangle = {2, 1, 0};
+    const BoneInfluence influence{{1, 0, 0, 0}, {0, 0, 0, 0}};
+    const std::vector<BoneInfluence> skin(4, influence);
+    const AABB moved{{1, 1, 1}, {2, 2, 2}};
+    struct Edit
+    {
+        const char* what;
+        std::function<void()> run;
+        std::vector<std::string> heard;
+    };
+    const std::vector<Edit> edits = {
+        {"indices",
+         [&] { mesh.SetIndices(triangle.data(), 3, 0, kPrimitiveTriangles); },
+         {"OnDidModifyMeshBounds", "OnDidModifyMesh"}},
+        {"more sub-meshes", [&] { mesh.SetSubMeshCount(3); }, {"OnDidModifyMeshBounds"}},
+        {"fewer sub-meshes", [&] { mesh.SetSubMeshCount(1); }, {}},
+        {"bounds", [&] { mesh.SetBounds(moved); }, {"OnDidModifyMeshBounds"}},
+        {"recalculated bounds", [&] { mesh.RecalculateBoundsAndNotify(); }, {"OnDidModifyMeshBounds"}},
+        {"bone weights", [&] { mesh.SetBoneWeights(skin.data(), skin.size()); }, {"OnDidModifyMesh"}},
+        {"normals", [&] { mesh.RecalculateNormals(); }, {"OnDidModifyMesh"}},
+        {"transformed copy", [&] { mesh.CopyTransformed(mesh, Matrix4x4f::kIdentity); }, {"OnDidModifyMesh"}},
+    };
+    for (const Edit& edit : edits)
+    {
+        listener.m_Heard.clear();
+        edit.run();
+        EXPECT_EQ(listener.m_Heard, edit.heard) << edit.what;
+    }
+
     MeshBlendShape shape;
     shape.name = "smile";
     mesh.SetBlendShapes({shape}, {});
@@ -74,6 +106,7 @@ TEST_F(MeshNoticeTest, UsersHearChangesBoundsShapesAndTheEnd)
     // Renderers keep one weight per shape: they must hear that the shapes are gone.
     mesh.Clear(true);
     EXPECT_THAT(listener.m_Heard, ElementsAre("OnDidModifyMesh", "OnDidModifyMeshBlendShapeCount"));
+    EXPECT_TRUE(mesh.GetBlendShapes().empty());
 
     listener.m_Heard.clear();
     DestroySingleObject(&mesh);

@@ -23,5 +23,13 @@ public static class RendererProbe
     // 1 when the renderer casts shadows, plus 2 when it receives them.
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern int GetShadowFlags(Renderer renderer);
+
+    // Axis 0 to 2 (x, y, z) of the centre of the renderer's world bounds.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern float GetBoundsCenter(Renderer renderer, int axis);
+
+    // Whether the mesh was marked as one that changes often.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern bool IsDynamic(Mesh mesh);
 }
 }

@@ -24,7 +24,9 @@ public class MeshTests
         Assert.AreNotSame(first, second);
         Assert.AreEqual(first, second);
 
+        mesh.uv = new Vector2[] { new Vector2(0.5f, 0.25f), new Vector2(1, 1), new Vector2(1, 0), new Vector2(0, 0) };
         mesh.uv1 = new Vector2[] { new Vector2(0, 1), new Vector2(1, 1), new Vector2(1, 0), new Vector2(0, 0) };
+        Assert.AreEqual(new Vector2(0.5f, 0.25f), mesh.uv[0]);
         Assert.AreEqual(new Vector2(0, 1), mesh.uv2[0]);
         mesh.uv2 = new Vector2[4];
         Assert.AreEqual(Vector2.zero, mesh.uv1[0]);
@@ -56,8 +58,13 @@ public class MeshTests
         mesh.SetTriangles(new int[] { 3, 2, 1 }, 1);
         Assert.AreEqual(new int[] { 3, 2, 1 }, mesh.GetTriangles(1));
         Assert.AreEqual(MeshTopology.Quads, mesh.GetTopology(2), "the other sub-meshes stay");
+        Assert.AreEqual(new int[] { 0, 1, 2, 0, 2, 3, 3, 2, 1, 0, 1, 2, 0, 2, 3 }, mesh.triangles,
+                        "all sub-meshes in order");
         mesh.Optimize();
         Assert.AreEqual(new int[] { 3, 2, 1 }, mesh.GetTriangles(1), "optimising leaves the mesh as it was");
+        Assert.IsFalse(RendererProbe.IsDynamic(mesh));
+        mesh.MarkDynamic();
+        Assert.IsTrue(RendererProbe.IsDynamic(mesh));
         Assert.AreEqual(3, mesh.subMeshCount);
         mesh.triangles = new int[] { 0, 1, 2 };
         Assert.AreEqual(1, mesh.subMeshCount);
@@ -143,10 +150,66 @@ public class MeshTests
 
         mesh.RecalculateNormals();
         mesh.RecalculateBounds();
+        Assert.AreEqual(new Vector3(0, 0, 1), mesh.normals[0]);
         foreach (Vector3 normal in mesh.normals)
             Assert.AreEqual(1.0f, Mathf.Abs(normal.z), 1e-6f, "the square's normals face along z");
         VectorAssert.AreEqual(new Vector3(0.5f, 0.5f, 0), mesh.bounds.center);
         VectorAssert.AreEqual(new Vector3(0.5f, 0.5f, 0), mesh.bounds.extents);
+    }
+
+    // A mesh closed to scripts refuses its data, each access in its own words, but still tells its shape.
+    [Test]
+    public void AClosedMeshRefusesItsDataButTellsItsShape()
+    {
+        Mesh ramp = Resources.Load("Meshes/SealedRamp") as Mesh;
+        Assert.IsFalse(ramp.isReadable);
+        Play.CaptureLog();
+        Assert.AreEqual(0, ramp.vertices.Length);
+        ramp.vertices = new Vector3[3];
+        ramp.normals = new Vector3[8];
+        Assert.AreEqual(0, ramp.uv2.Length);
+        Assert.AreEqual(0, ramp.colors32.Length);
+        Assert.AreEqual(0, ramp.triangles.Length);
+        Assert.AreEqual(0, ramp.GetTriangles(0).Length);
+        ramp.SetIndices(new int[] { 0, 1 }, MeshTopology.Lines, 1);
+        ramp.RecalculateNormals();
+        ramp.MarkDynamic();
+        CollectionAssert.AreEqual(new[] { "Not allowed to access vertices on mesh 'SealedRamp'",
+                                          "Not allowed to access vertices on mesh 'SealedRamp'",
+                                          "Not allowed to access normals on mesh 'SealedRamp'",
+                                          "Not allowed to access uv2 on mesh 'SealedRamp'",
+                                          "Not allowed to access colors on mesh 'SealedRamp'",
+                                          "Not allowed to access triangles on mesh 'SealedRamp'",
+                                          "Not allowed to call GetTriangles() on mesh 'SealedRamp'",
+                                          "Not allowed to call SetIndices() on mesh 'SealedRamp'",
+                                          "Not allowed to call RecalculateNormals() on mesh 'SealedRamp'",
+                                          "Not allowed to call MarkDynamic() on mesh 'SealedRamp'" },
+                                  Play.LoggedMessages());
+        Assert.AreEqual(8, ramp.vertexCount);
+        Assert.AreEqual(2, ramp.subMeshCount);
+        Assert.AreEqual(MeshTopology.Triangles, ramp.GetTopology(1));
+    }
+
+    // The renderer of a mesh whose bounds are recalculated draws within the new ones.
+    [Test]
+    public void RecalculatedBoundsReachTheRenderer()
+    {
+        var holder = new GameObject("Holder", typeof(MeshFilter), typeof(MeshRenderer));
+        try
+        {
+            Mesh mesh = Square();
+            holder.GetComponent<MeshFilter>().sharedMesh = mesh;
+            Assert.AreEqual(0.5f, RendererProbe.GetBoundsCenter(holder.renderer, 0));
+            mesh.vertices = new Vector3[] { new Vector3(4, 0, 0), new Vector3(5, 0, 0), new Vector3(5, 1, 0),
+                                            new Vector3(4, 1, 0) };
+            Assert.AreEqual(0.5f, RendererProbe.GetBoundsCenter(holder.renderer, 0), "the same count keeps them");
+            mesh.RecalculateBounds();
+            Assert.AreEqual(4.5f, RendererProbe.GetBoundsCenter(holder.renderer, 0));
+        }
+        finally
+        {
+            Object.DestroyImmediate(holder);
+        }
     }
 
     [Test]
