@@ -771,7 +771,10 @@ TEST_F(TextureUploadTest, LightmapSettingsKeepTheDeviceTexturesOfTheirLightmaps)
     EXPECT_THAT(settings.GetTextureIDs(), ElementsAre(TextureIDs{id, 0, 0}, TextureIDs{0, id, 0}));
 
     DestroySingleObject(&lightmap);
-    settings.UpdateTextureIDs();
+    // An empty append changes nothing; loading builds the table again.
+    settings.AppendLightmaps({});
+    EXPECT_THAT(settings.GetTextureIDs(), ElementsAre(TextureIDs{id, 0, 0}, TextureIDs{0, id, 0}));
+    settings.OnLoaded(LoadMode::FromFile);
     EXPECT_THAT(settings.GetTextureIDs(), ElementsAre(TextureIDs{0, 0, 0}, TextureIDs{0, 0, 0}));
     DestroySingleObject(&settings);
 }
