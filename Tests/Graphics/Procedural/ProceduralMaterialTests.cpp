@@ -293,6 +293,7 @@ TEST_F(ProceduralMaterialTest, AFreshMaterialTakesItsDefaultsAndAnEmptyStoredPro
 
     fresh->SetName("Moss");
     fresh->SetPrototypeName("Moss");
+    fresh->SetShaderKeywords({"MOSS_ON"});
     Bytes bytes = Write(*fresh);
     const Bytes named = PackString("Moss");
     const Bytes unnamed = PackString("");
@@ -305,6 +306,9 @@ TEST_F(ProceduralMaterialTest, AFreshMaterialTakesItsDefaultsAndAnEmptyStoredPro
     Read(*read, bytes);
     EXPECT_STREQ(read->GetName(), "Moss");
     EXPECT_EQ(read->GetPrototypeName(), "Moss");
+    // Loaded, it is first a material: its keywords come into force.
+    read->OnLoaded(LoadMode::FromFile);
+    EXPECT_TRUE(read->GetKeywordSet().IsEnabled(GetShaderKeywordIndex("MOSS_ON")));
 }
 
 TEST_F(ProceduralMaterialTest, TheStoredFormFollowsTheMaterialFieldsInItsOrder)
