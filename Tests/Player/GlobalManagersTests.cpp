@@ -8,6 +8,7 @@
 #include "Graphics/Textures/Texture.h"
 #include "Navigation/NavMeshLayers.h"
 #include "Navigation/NavMeshSettings.h"
+#include "Objects/GameObject.h"
 #include "Objects/LoadedObjectLists.h"
 #include "Objects/Managers/CursorRecord.h"
 #include "Objects/Managers/ManagerContext.h"
@@ -16,6 +17,9 @@
 #include "Objects/Settings/LightmapSettings.h"
 #include "Objects/Settings/PlayerSettings.h"
 #include "Objects/Settings/QualitySettings.h"
+#include "Objects/Transfer/MemoryCacheReader.h"
+#include "Objects/Transfer/MemoryCacheWriter.h"
+#include "Objects/Transfer/Transfers.h"
 #include "Platform/PlayerPreferences.h"
 #include "Platform/PreferencesStore.h"
 #include "Player/GraphicsStartup.h"
@@ -385,6 +389,104 @@ TEST_F(GlobalManagersTest, LightmapsPastTheLimitAreReportedAndLeftOut)
                                           "won't get proper lightmaps.",
                                           HasSubstr("Can't append 1 lightmaps, since that would exceed the 254 "
                                                     "lightmaps limit. Appending only 0 lightmaps.")));
+}
+
+// Appended lightmaps follow those there, in their order; past the limit only the first of them are taken.
+TEST_F(GlobalManagersTest, AppendedLightmapsFollowInTheirOrder)
+{
+    StartPlayer();
+    LightmapSettings& settings = *GetLightmapSettings();
+    Object* marks[3] = {CreateObject<GameObject>(), CreateObject<GameObject>(), CreateObject<GameObject>()};
+    const auto entry = [&](int mark) {
+        LightmapData data;
+        data.m_Lightmap = marks[mark];
+        data.m_ThirdLightmap = marks[2 - mark];
+        return data;
+    };
+    settings.AppendLightmaps(std::vector<LightmapData>{entry(0)});
+    settings.AppendLightmaps(std::vector<LightmapData>{entry(1), entry(2)});
+    ASSERT_THAT(settings.GetLightmaps(), SizeIs(3));
+    for (int mark = 0; mark < 3; ++mark)
+    {
+        EXPECT_EQ(settings.GetLightmaps()[mark].m_Lightmap.Get(), marks[mark]) << mark;
+        EXPECT_EQ(settings.GetLightmaps()[mark].m_ThirdLightmap.Get(), marks[2 - mark]) << mark;
+    }
+    const LogCapture log;
+    settings.AppendLightmaps(std::vector<LightmapData>(250));
+    settings.AppendLightmaps(std::vector<LightmapData>{entry(2), entry(0)});
+    ASSERT_THAT(settings.GetLightmaps(), SizeIs(254));
+    EXPECT_EQ(settings.GetLightmaps().back().m_Lightmap.Get(), marks[2]);
+    for (Object* mark : marks)
+        DestroySingleObject(mark);
+}
+
+// The stored form against bytes laid out by hand: the light probes, each entry's two lightmaps (the third is not
+// stored), the mode, the colour space and the flag, padded to 4. Dual lightmaps in forward need the dual mode.
+TEST_F(GlobalManagersTest, LightmapSettingsStoreTheirFieldsInOrder)
+{
+    StartPlayer();
+    Object* probes = CreateObject<GameObject>();
+    Object* lightmap = CreateObject<GameObject>();
+    Object* indirect = CreateObject<GameObject>();
+    const auto bytesOf = [](auto... values) {
+        std::vector<std::uint8_t> bytes;
+        const auto append = [&](const auto& value) {
+            const auto* first = reinterpret_cast<const std::uint8_t*>(&value);
+            bytes.insert(bytes.end(), first, first + sizeof(value));
+        };
+        (append(values), ...);
+        return bytes;
+    };
+    const auto stored = [&](std::int32_t mode, std::uint8_t dualInForward) {
+        // Outside a file a reference is stored as its instance ID and a word of 0.
+        std::vector<std::uint8_t> bytes =
+            bytesOf(probes->GetInstanceID(), std::int32_t{0}, std::int32_t{2}, lightmap->GetInstanceID(),
+                    std::int32_t{0}, indirect->GetInstanceID(), std::int32_t{0}, std::int32_t{0}, std::int32_t{0},
+                    lightmap->GetInstanceID(), std::int32_t{0}, mode, std::int32_t{2});
+        bytes.insert(bytes.end(), {dualInForward, 0, 0, 0});
+        return bytes;
+    };
+    const auto read = [](LightmapSettings& settings, const std::vector<std::uint8_t>& bytes) {
+        MemoryCacheReader source({bytes.data(), bytes.size()});
+        BinaryReadTransfer transfer(source, 0, bytes.size(), kNoTransferFlags);
+        settings.TransferRead(transfer);
+        return transfer.End();
+    };
+    const auto write = [](LightmapSettings& settings) {
+        dynamic_array<std::uint8_t> buffer;
+        MemoryCacheWriter sink(buffer);
+        BinaryWriteTransfer transfer(sink, kNoTransferFlags);
+        settings.TransferWrite(transfer);
+        transfer.FinishWriting();
+        return std::vector<std::uint8_t>(buffer.begin(), buffer.end());
+    };
+    // By default: no probes, no lightmaps, dual lightmaps in colour space 0, not in forward.
+    auto& fresh = *CreateObject<LightmapSettings>();
+    EXPECT_EQ(fresh.GetLightmapsMode(), LightmapsMode::Dual);
+    EXPECT_FALSE(fresh.UseDualLightmapsInForward());
+    EXPECT_EQ(write(fresh), bytesOf(std::int32_t{0}, std::int32_t{0}, std::int32_t{0}, std::int32_t{1}, std::int32_t{0},
+                                    std::int32_t{0}));
+
+    const std::vector<std::uint8_t> single = stored(0, 1);
+    auto& settings = *CreateObject<LightmapSettings>();
+    EXPECT_EQ(read(settings, single), single.size());
+    EXPECT_EQ(settings.GetLightProbes(), probes);
+    ASSERT_THAT(settings.GetLightmaps(), SizeIs(2));
+    EXPECT_EQ(settings.GetLightmaps()[0].m_Lightmap.Get(), lightmap);
+    EXPECT_EQ(settings.GetLightmaps()[0].m_IndirectLightmap.Get(), indirect);
+    EXPECT_EQ(settings.GetLightmaps()[0].m_ThirdLightmap.GetInstanceID(), kNoInstanceID);
+    EXPECT_EQ(settings.GetLightmaps()[1].m_Lightmap.GetInstanceID(), kNoInstanceID);
+    EXPECT_EQ(settings.GetLightmaps()[1].m_IndirectLightmap.Get(), lightmap);
+    EXPECT_EQ(settings.GetLightmapsMode(), LightmapsMode::Single);
+    EXPECT_FALSE(settings.UseDualLightmapsInForward());
+    EXPECT_EQ(write(settings), single);
+    EXPECT_EQ(read(settings, stored(1, 1)), single.size());
+    EXPECT_TRUE(settings.UseDualLightmapsInForward());
+    read(settings, stored(1, 0));
+    EXPECT_FALSE(settings.UseDualLightmapsInForward());
+
+    for (Object* object : {probes, lightmap, indirect, static_cast<Object*>(&fresh), static_cast<Object*>(&settings)})
+        DestroySingleObject(object);
 }
 
 TEST_F(GlobalManagersTest, BuiltinResourcesAreFoundByNameAndClass)

@@ -28,14 +28,21 @@ void AppendChunk(Bytes& file, const char* type, const Bytes& data)
 } // namespace
 
 Bytes MakePNG(std::uint32_t width, std::uint32_t height, int bitDepth, int colourType, const std::vector<Bytes>& rows,
-              const Bytes& palette, const Bytes& transparency)
+              const Bytes& palette, const Bytes& transparency, std::uint32_t gamma, bool interlaced)
 {
     Bytes file{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes header;
     AppendWord(header, width);
     AppendWord(header, height);
-    header.insert(header.end(), {static_cast<std::uint8_t>(bitDepth), static_cast<std::uint8_t>(colourType), 0, 0, 0});
+    header.insert(header.end(), {static_cast<std::uint8_t>(bitDepth), static_cast<std::uint8_t>(colourType), 0, 0,
+                                 static_cast<std::uint8_t>(interlaced ? 1 : 0)});
     AppendChunk(file, "IHDR", header);
+    if (gamma != 0)
+    {
+        Bytes value;
+        AppendWord(value, gamma);
+        AppendChunk(file, "gAMA", value);
+    }
     if (!palette.empty())
         AppendChunk(file, "PLTE", palette);
     if (!transparency.empty())

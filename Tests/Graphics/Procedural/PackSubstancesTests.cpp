@@ -2,6 +2,8 @@
 // composite outputs as the device draws them, inputs fixed at link time, the package's cache and the failures.
 #include "Tests/Graphics/Procedural/ProceduralTest.h"
 
+#include "Core/Memory/Allocators/BaseAllocator.h"
+#include "Core/Memory/MemoryManager.h"
 #include "Tests/Support/LogCapture.h"
 
 #include <gmock/gmock.h>
@@ -215,6 +217,58 @@ TEST_F(PackSubstancesTest, InputsFixedAtLinkTimeLeaveTheRendererUntilOneOfThemCh
     Generate(material, texture);
     EXPECT_EQ(texture.GetDataWidth(), 4);
     EXPECT_EQ(texture.GetDataHeight(), 2);
+}
+
+// Either fixed input lets go of a shared link when it changes, and links its material again alone.
+TEST_F(PackSubstancesTest, ChangingAnInputFixedAtLinkTimeLeavesTheSharedLink)
+{
+    SubstanceArchive& archive = MakeArchive();
+    ProceduralTexture& firstTexture = MakeTexture(21);
+    ProceduralTexture& secondTexture = MakeTexture(22);
+    ProceduralMaterial& first =
+        MakeUnqueued(archive, {&firstTexture}, CheckerInputs(), ProceduralMaterial::kFlagFixedAtLink);
+    ProceduralMaterial& second =
+        MakeUnqueued(archive, {&secondTexture}, CheckerInputs(), ProceduralMaterial::kFlagFixedAtLink);
+    PackSubstances({&first, &second});
+    LinkedSubstanceData* shared = first.GetLinkedData();
+    ASSERT_NE(shared, nullptr);
+    ASSERT_EQ(shared->referenceCount, 2);
+
+    first.ApplyInputValue("$randomseed", {{7, 0, 0, 0}, {}});
+    EXPECT_EQ(first.GetFlags() & ProceduralMaterial::kFlagFixedAtLink, 0u);
+    ASSERT_NE(first.GetLinkedData(), nullptr);
+    EXPECT_NE(first.GetLinkedData(), shared);
+    EXPECT_NE(first.FindInput("$randomseed")->internalIndex, SubstanceInput::kNotFound);
+    EXPECT_EQ(second.GetLinkedData(), shared);
+    EXPECT_EQ(shared->referenceCount, 1);
+    EXPECT_EQ(second.GetFlags() & ProceduralMaterial::kFlagFixedAtLink, ProceduralMaterial::kFlagFixedAtLink);
+}
+
+// The last material to let go of a link frees it, and a destroyed material lets go of its link and its textures.
+TEST_F(PackSubstancesTest, TheLastHolderFreesTheLinkAndADestroyedMaterialLetsGo)
+{
+    const auto substanceBytes = [] {
+        return MemoryManager::AllocatorForLabel(MemoryLabel::Substance)->GetAllocatedMemorySize();
+    };
+    SubstanceArchive& archive = MakeArchive();
+    ProceduralTexture& firstTexture = MakeTexture(21);
+    ProceduralTexture& secondTexture = MakeTexture(22);
+    ProceduralMaterial& first = MakeUnqueued(archive, {&firstTexture});
+    ProceduralMaterial& second = MakeUnqueued(archive, {&secondTexture});
+    const std::size_t unlinked = substanceBytes();
+    PackSubstances({&first, &second});
+    ASSERT_NE(first.GetLinkedData(), nullptr);
+    const std::size_t linked = substanceBytes();
+    ASSERT_GT(linked, unlinked);
+
+    first.ReleaseLinkedData();
+    EXPECT_EQ(first.GetLinkedData(), nullptr);
+    EXPECT_EQ(substanceBytes(), linked) << "the other material still holds it";
+    EXPECT_EQ(second.GetLinkedData()->referenceCount, 1);
+    EXPECT_EQ(secondTexture.GetOwningMaterial(), &second);
+    DestroySingleObject(&second);
+    EXPECT_EQ(substanceBytes(), unlinked);
+    EXPECT_EQ(secondTexture.GetOwningMaterial(), nullptr);
 }
 
 TEST_F(PackSubstancesTest, InputsFixedAtLinkTimeGiveTheirValuesTowardZeroToTheLinkedData)

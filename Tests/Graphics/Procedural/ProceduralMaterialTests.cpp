@@ -10,6 +10,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace
@@ -73,25 +74,41 @@ TEST_F(ProceduralMaterialTest, ValuesAreNormalisedByTheKindOfTheirInput)
         float maximum;
         std::array<float, 4> given;
         std::array<float, 4> stored;
+        std::vector<SubstanceEnumItem> items = {};
     };
     constexpr float kLow = std::numeric_limits<float>::lowest();
     constexpr float kHigh = std::numeric_limits<float>::max();
+    const std::vector<SubstanceEnumItem> twoAndFive = {{2, "two"}, {5, "five"}};
     const Case cases[] = {
-        // An enumeration of {2, 5}.
-        {SubstanceInput::kTypeEnumeration, 4, 0, kLow, kHigh, {3, 0, 0, 0}, {2, 0, 0, 0}},
-        {SubstanceInput::kTypeEnumeration, 4, 0, kLow, kHigh, {5, 0, 0, 0}, {5, 0, 0, 0}},
+        // An enumeration of {2, 5} looks at the integer part of the value.
+        {SubstanceInput::kTypeEnumeration, 4, 0, kLow, kHigh, {3, 0, 0, 0}, {2, 0, 0, 0}, twoAndFive},
+        {SubstanceInput::kTypeEnumeration, 4, 0, kLow, kHigh, {5, 0, 0, 0}, {5, 0, 0, 0}, twoAndFive},
+        {SubstanceInput::kTypeEnumeration, 4, 0, kLow, kHigh, {4.6f, 0, 0, 0}, {2, 0, 0, 0}, twoAndFive},
+        // One without items is an ordinary integer.
+        {SubstanceInput::kTypeEnumeration, 4, 0, kLow, kHigh, {2.5f, 0, 0, 0}, {3, 0, 0, 0}},
         // Integers round half up, truncating toward zero after adding a half.
         {1, 4, 0, kLow, kHigh, {2.5f, 0, 0, 0}, {3, 0, 0, 0}},
         {1, 4, 0, kLow, kHigh, {-0.7f, 0, 0, 0}, {0, 0, 0, 0}},
+        {1, 8, 0, kLow, kHigh, {1.4f, 2.6f, 7.0f, 9.0f}, {1, 3, 0, 0}},
         {1, 9, 0, kLow, kHigh, {1.4f, 1.6f, 7.0f, 9.0f}, {1, 2, 7, 0}},
+        {1, 10, 0, kLow, kHigh, {1.4f, 1.6f, -2.2f, 9.5f}, {1, 2, -1, 10}},
         // Clamped floats and integers; the bounds of a whole float range saturate.
         {1, 0, SubstanceInput::kClamp, 0, 1, {1.5f, 0, 0, 0}, {1, 0, 0, 0}},
         {1, 0, SubstanceInput::kClamp, 0, 1, {-2.0f, 0, 0, 0}, {0, 0, 0, 0}},
         {1, 0, SubstanceInput::kClamp, 2, 4, {5.0f, 0, 0, 0}, {4, 0, 0, 0}},
         {1, 8, SubstanceInput::kClamp, 1, 3, {-4.0f, 3.6f, 0, 0}, {1, 3, 0, 0}},
+        // Integers clamp to the integer parts of the bounds.
+        {1, 8, SubstanceInput::kClamp, 1.7f, 3.6f, {-4.0f, 9.0f, 0, 0}, {1, 3, 0, 0}},
         {1, 4, SubstanceInput::kClamp, kLow, kHigh, {1e20f, 0, 0, 0}, {2147483648.0f, 0, 0, 0}},
-        // Floats without clamping are left alone.
+        // Floats without clamping are left alone; each kind stores only its own components.
+        {1, 1, 0, kLow, kHigh, {0.25f, -9.5f, 2.5f, 1e9f}, {0.25f, -9.5f, 0, 0}},
+        {1, 2, 0, kLow, kHigh, {0.25f, -9.5f, 2.5f, 1e9f}, {0.25f, -9.5f, 2.5f, 0}},
         {1, 3, 0, kLow, kHigh, {0.25f, -9.5f, 2.5f, 1e9f}, {0.25f, -9.5f, 2.5f, 1e9f}},
+        // Images and the kinds that are not numeric store no number.
+        {1, SubstanceInput::kInternalImage, 0, kLow, kHigh, {1, 2, 3, 4}, {0, 0, 0, 0}},
+        {1, 6, 0, kLow, kHigh, {1, 2, 3, 4}, {0, 0, 0, 0}},
+        {1, 7, 0, kLow, kHigh, {1, 2, 3, 4}, {0, 0, 0, 0}},
+        {1, 11, 0, kLow, kHigh, {1, 2, 3, 4}, {0, 0, 0, 0}},
     };
     for (const Case& test : cases)
     {
@@ -100,8 +117,7 @@ TEST_F(ProceduralMaterialTest, ValuesAreNormalisedByTheKindOfTheirInput)
         input.flags = test.flags;
         input.minimum = test.minimum;
         input.maximum = test.maximum;
-        if (test.type == SubstanceInput::kTypeEnumeration)
-            input.enumValues = {{2, "two"}, {5, "five"}};
+        input.enumValues = test.items;
         ProceduralTexture& texture = MakeTexture(21);
         ProceduralMaterial& material =
             MakeMaterial(&MakeArchive(), {&texture}, {input}, 0, ProceduralMaterial::kLoadingNothing);
@@ -119,20 +135,44 @@ TEST_F(ProceduralMaterialTest, ATextureInputStoresOnlyItsTextureAndUnknownNamesA
     ProceduralTexture& texture = MakeTexture(21);
     SubstanceInput image = MakeInput({"image", 40, SubstanceInput::kInternalImage, 0, {1, 2, 3, 4}});
     image.type = SubstanceInput::kTypeTexture;
-    ProceduralMaterial& material = MakeMaterial(&archive, {&texture}, {image}, 0, ProceduralMaterial::kLoadingNothing);
-    auto* picture = CreateObject<Texture2D>();
-    picture->ResetDefaults();
+    SubstanceInput other = image;
+    other.name = "other";
+    // An image kind of a numeric type stores as a number, which it has none of.
+    SubstanceInput numeric = MakeInput({"numeric", 41, SubstanceInput::kInternalImage, 0, {1, 2, 3, 4}});
+    ProceduralMaterial& material =
+        MakeMaterial(&archive, {&texture}, {image, MakeInput({"tiles", 14, 4, 3, {}}), other, numeric}, 0,
+                     ProceduralMaterial::kLoadingNothing);
+    const auto makePicture = [] {
+        auto* picture = CreateObject<Texture2D>();
+        picture->ResetDefaults();
+        return picture;
+    };
+    Texture2D* picture = makePicture();
+    Texture2D* otherPicture = makePicture();
     SubstanceValue value;
     value.scalar = {9, 9, 9, 9};
     value.texture = PPtr<Texture2D>(picture);
     material.ApplyInputValue("image", value);
+    material.ApplyInputValue("numeric", value);
     material.ApplyInputValue("nothing", value);
-    EXPECT_EQ(material.GetInputs().front().value.texture.GetInstanceID(), picture->GetInstanceID());
-    EXPECT_THAT(material.GetInputs().front().value.scalar, ElementsAre(1, 2, 3, 4));
-    // Resolving finds the image input's texture for its record.
+    value.texture = PPtr<Texture2D>(otherPicture);
+    material.ApplyInputValue("other", value);
+    EXPECT_EQ(material.FindInput("image")->value.texture.GetInstanceID(), picture->GetInstanceID());
+    EXPECT_THAT(material.FindInput("image")->value.scalar, ElementsAre(1, 2, 3, 4));
+    EXPECT_EQ(material.FindInput("numeric")->value.texture.GetInstanceID(), kNoInstanceID);
+    // Resolving finds each image input's texture for its record, in the order of the image inputs.
     material.ResolveReferences(false);
-    ASSERT_EQ(material.GetImageInputs().size(), 1u);
-    EXPECT_EQ(material.GetImageInputs().front().texture, picture);
+    ASSERT_EQ(material.GetImageInputs().size(), 3u);
+    EXPECT_EQ(material.GetImageInputs()[0].texture, picture);
+    EXPECT_EQ(material.GetImageInputs()[1].texture, otherPicture);
+    EXPECT_EQ(material.GetImageInputs()[2].texture, nullptr);
+
+    // A texture that is gone resolves to nothing, and its reference is reset.
+    DestroySingleObject(otherPicture);
+    material.ResolveReferences(false);
+    EXPECT_EQ(material.GetImageInputs()[1].texture, nullptr);
+    EXPECT_EQ(material.FindInput("other")->value.texture.GetInstanceID(), kNoInstanceID);
+    EXPECT_EQ(material.GetImageInputs()[0].texture, picture);
 }
 
 TEST_F(ProceduralMaterialTest, MissingReferencesBreakTheMaterial)
@@ -142,6 +182,16 @@ TEST_F(ProceduralMaterialTest, MissingReferencesBreakTheMaterial)
     EXPECT_TRUE(MakeMaterial(&archive, {}).IsBroken());
     EXPECT_TRUE(MakeMaterial(nullptr, {&texture}).IsBroken());
     EXPECT_FALSE(MakeMaterial(nullptr, {&texture}, CheckerInputs(), 0, ProceduralMaterial::kLoadingBaked).IsBroken());
+    // A package that is gone is forgotten, and breaks all but a baked material.
+    for (const int behavior : {ProceduralMaterial::kLoadingNothing, ProceduralMaterial::kLoadingBaked})
+    {
+        SubstanceArchive& goneArchive = MakeArchive();
+        ProceduralMaterial& material = MakeMaterial(&goneArchive, {&texture}, CheckerInputs(), 0, behavior, false);
+        DestroySingleObject(&goneArchive);
+        material.ResolveReferences(false);
+        EXPECT_EQ(material.IsBroken(), behavior != ProceduralMaterial::kLoadingBaked) << behavior;
+        EXPECT_EQ(material.GetPackage().GetInstanceID(), kNoInstanceID) << behavior;
+    }
     ProceduralTexture& gone = MakeTexture(22);
     ProceduralMaterial& missingTexture =
         MakeMaterial(&archive, {&texture, &gone}, CheckerInputs(), 0, ProceduralMaterial::kLoadingNothing, false);
@@ -163,7 +213,8 @@ TEST_F(ProceduralMaterialTest, AMaterialReadOnTheLoadingThreadQueuesOnlyWhatItGe
     } cases[] = {{ProceduralMaterial::kLoadingNothing, false},
                  {ProceduralMaterial::kLoadingGenerate, true},
                  {ProceduralMaterial::kLoadingOnMainThread, false},
-                 {ProceduralMaterial::kLoadingBaked, false}};
+                 {ProceduralMaterial::kLoadingBaked, false},
+                 {4, true}};
     int id = 30;
     for (const auto& [behavior, queued] : cases)
     {
@@ -176,6 +227,16 @@ TEST_F(ProceduralMaterialTest, AMaterialReadOnTheLoadingThreadQueuesOnlyWhatItGe
         // Integrated on the main thread afterwards, it neither resolves nor queues again.
         material.OnLoaded(LoadMode::LevelLoad);
         EXPECT_EQ(Queue().CountWaiting(), before + (queued ? 1 : 0)) << behavior;
+    }
+
+    // Read on the main thread, every material but one that generates nothing at load asks for its textures.
+    for (const auto& [behavior, queued] : cases)
+    {
+        ProceduralTexture& texture = MakeTexture(id++);
+        const std::size_t before = Queue().CountWaiting();
+        MakeMaterial(&archive, {&texture}, CheckerInputs(), 0, behavior);
+        EXPECT_EQ(Queue().CountWaiting(), before + (behavior == ProceduralMaterial::kLoadingNothing ? 0 : 1))
+            << behavior;
     }
 
     // The references are resolved on the loading thread too.
@@ -196,6 +257,11 @@ TEST_F(ProceduralMaterialTest, TheTimeInputFollowsTheAnimationRate)
     ProceduralMaterial& material = MakeMaterial(&archive, {&texture}, inputs, 0, ProceduralMaterial::kLoadingNothing);
     const auto time = [&] { return material.FindInput("$time")->value.scalar[0]; };
 
+    // 42 ms after the start is not yet past the interval; a little later is.
+    material.UpdateAnimation(0.042f);
+    EXPECT_EQ(time(), 0.0f);
+    material.UpdateAnimation(0.0425f);
+    EXPECT_EQ(time(), 0.0425f);
     material.UpdateAnimation(1.0f);
     EXPECT_EQ(time(), 1.0f);
     material.UpdateAnimation(1.03f);
@@ -208,6 +274,41 @@ TEST_F(ProceduralMaterialTest, TheTimeInputFollowsTheAnimationRate)
     material.SetAnimationUpdateRate(0);
     material.UpdateAnimation(9.0f);
     EXPECT_EQ(time(), 0.5f);
+    material.SetAnimationUpdateRate(-1);
+    material.UpdateAnimation(20.0f);
+    EXPECT_EQ(time(), 0.5f);
+}
+
+TEST_F(ProceduralMaterialTest, AFreshMaterialTakesItsDefaultsAndAnEmptyStoredPrototypeNameReadsAsItsName)
+{
+    auto* fresh = CreateObject<ProceduralMaterial>();
+    fresh->ResetDefaults();
+    EXPECT_EQ(fresh->GetWidth(), 9);
+    EXPECT_EQ(fresh->GetHeight(), 9);
+    EXPECT_EQ(fresh->GetAnimationUpdateRate(), 42);
+    EXPECT_EQ(fresh->GetLoadingBehavior(), ProceduralMaterial::kLoadingGenerate);
+    EXPECT_EQ(fresh->GetFlags(), 0u);
+    EXPECT_EQ(fresh->GetPrototypeName(), "");
+    EXPECT_EQ(SubstanceInput().flags, SubstanceInput::kSendToGenerator);
+
+    fresh->SetName("Moss");
+    fresh->SetPrototypeName("Moss");
+    fresh->SetShaderKeywords({"MOSS_ON"});
+    Bytes bytes = Write(*fresh);
+    const Bytes named = PackString("Moss");
+    const Bytes unnamed = PackString("");
+    const auto prototype = std::find_end(bytes.begin(), bytes.end(), named.begin(), named.end());
+    ASSERT_NE(prototype, bytes.end());
+    bytes.erase(prototype, prototype + static_cast<std::ptrdiff_t>(named.size()));
+    bytes.insert(prototype, unnamed.begin(), unnamed.end());
+    auto* read = CreateObject<ProceduralMaterial>();
+    read->ResetDefaults();
+    Read(*read, bytes);
+    EXPECT_STREQ(read->GetName(), "Moss");
+    EXPECT_EQ(read->GetPrototypeName(), "Moss");
+    // Loaded, it is first a material: its keywords come into force.
+    read->OnLoaded(LoadMode::FromFile);
+    EXPECT_TRUE(read->GetKeywordSet().IsEnabled(GetShaderKeywordIndex("MOSS_ON")));
 }
 
 TEST_F(ProceduralMaterialTest, TheStoredFormFollowsTheMaterialFieldsInItsOrder)
@@ -300,6 +401,8 @@ TEST_F(ProceduralMaterialTest, AClonedMaterialSharesItsTexturesUntilItsFirstRebu
     // Inputs fixed at link time stay with the source: the clone's are ordinary.
     ProceduralMaterial& material =
         MakeMaterial(&archive, {&texture}, CheckerInputs(), ProceduralMaterial::kFlagKeepGeneratedPixels);
+    material.SetSize(5, 6);
+    material.SetAnimationUpdateRate(70);
     Material* instance = Material::GetInstantiatedMaterial(&material, -2, true);
     ASSERT_NE(instance, nullptr);
     ASSERT_EQ(instance->GetClassID(), ClassID::ProceduralMaterial);
@@ -307,6 +410,13 @@ TEST_F(ProceduralMaterialTest, AClonedMaterialSharesItsTexturesUntilItsFirstRebu
     EXPECT_STREQ(clone.GetName(), "Procedural (Instance)");
     EXPECT_EQ(clone.GetFlags(), ProceduralMaterial::kFlagKeepGeneratedPixels | ProceduralMaterial::kFlagSharedTextures |
                                     ProceduralMaterial::kFlagSharedLinkedData);
+    EXPECT_EQ(clone.GetPrototypeName(), "Procedural");
+    EXPECT_EQ(clone.GetWidth(), 5);
+    EXPECT_EQ(clone.GetHeight(), 6);
+    EXPECT_EQ(clone.GetAnimationUpdateRate(), 70);
+    // Its references are resolved at once.
+    EXPECT_EQ(clone.GetResolvedPackage(), &archive);
+    EXPECT_THAT(clone.GetResolvedTextures(), ElementsAre(&texture));
     EXPECT_EQ(clone.GetTextures().front().GetInstanceID(), texture.GetInstanceID());
     EXPECT_EQ(clone.GetLinkedData(), nullptr);
     EXPECT_EQ(texture.GetOwningMaterial(), &material);
@@ -341,6 +451,81 @@ TEST_F(ProceduralMaterialTest, AReloadRegeneratesOnlyMaterialsThatAreNotBaked)
     ProceduralMaterial::ReloadAll(true, true);
     EXPECT_NE(bakedTexture.GetUploadState(), ProceduralTexture::kUploadGenerated);
     EXPECT_EQ(generatedTexture.GetUploadState(), ProceduralTexture::kUploadGenerated);
+}
+
+// A reload that uploads waits until every material that is not baked has been generated again from its inputs; one
+// that only unloads leaves every texture off the device; a baked material uploads the pixels it keeps.
+TEST_F(ProceduralMaterialTest, AReloadGeneratesAgainBeforeItReturnsAndUploadsWhatABakedMaterialKeeps)
+{
+    SubstanceArchive& archive = MakeArchive();
+    ProceduralTexture& texture = MakeTexture(23);
+    ProceduralMaterial& material = MakeMaterial(&archive, {&texture}, CheckerInputs());
+    ProceduralTexture& keptTexture = MakeTexture(23);
+    ProceduralMaterial& kept =
+        MakeMaterial(&archive, {&keptTexture}, CheckerInputs(), ProceduralMaterial::kFlagKeepGeneratedPixels);
+    Queue().StartGeneration();
+    ASSERT_TRUE(PumpUntilGenerated(texture));
+    ASSERT_TRUE(PumpUntilGenerated(keptTexture));
+    kept.SetLoadingBehavior(ProceduralMaterial::kLoadingBaked);
+
+    material.ApplyInputValue("first", {{0, 1, 0, 1}, {}});
+    ProceduralMaterial::ReloadAll(true, true);
+    DrawTextureID(texture.GetDeviceTextureID());
+    EXPECT_TRUE(IsNearColor(ReadPixel(10, 10), {0, 255, 0, 255}));
+    EXPECT_EQ(keptTexture.GetUploadState(), ProceduralTexture::kUploadBaked);
+    DrawTextureID(keptTexture.GetDeviceTextureID());
+    EXPECT_TRUE(IsNearColor(ReadPixel(10, 10), {255, 0, 0, 255}));
+
+    ProceduralMaterial::ReloadAll(true, false);
+    ASSERT_TRUE(PumpUntil([&] { return Queue().IsIdle(); }));
+    EXPECT_EQ(texture.GetUploadState(), ProceduralTexture::kUploadNothing);
+    EXPECT_EQ(keptTexture.GetUploadState(), ProceduralTexture::kUploadNothing);
+}
+
+// A clone's first rebuild gives it copies of the textures that remain, asks to send every input again, and marks a
+// request made while the world plays for a material that generates nothing at load.
+TEST_F(ProceduralMaterialTest, AClonesFirstRebuildCopiesTheTexturesThatRemainAndSendsEveryInput)
+{
+    SubstanceArchive& archive = MakeArchive();
+    ProceduralTexture& texture = MakeTexture(21);
+    ProceduralTexture& gone = MakeTexture(22);
+    ProceduralMaterial& material =
+        MakeMaterial(&archive, {&texture, &gone}, CheckerInputs(), ProceduralMaterial::kFlagFixedAtLink,
+                     ProceduralMaterial::kLoadingNothing);
+    for (SubstanceInput& input : material.GetInputs())
+        input.flags = 0;
+    ProceduralMaterial* clone = material.Clone();
+    ASSERT_NE(clone, nullptr);
+    // Inputs fixed at link time stay with the source: the clone's are ordinary.
+    EXPECT_EQ(clone->GetFlags(), ProceduralMaterial::kFlagSharedTextures | ProceduralMaterial::kFlagSharedLinkedData);
+    DestroySingleObject(&gone);
+    clone->RebuildTextures();
+    ASSERT_EQ(clone->GetTextures().size(), 2u);
+    EXPECT_NE(clone->GetTextures()[0].GetInstanceID(), texture.GetInstanceID());
+    EXPECT_NE(clone->GetTextures()[0].GetInstanceID(), kNoInstanceID);
+    EXPECT_EQ(clone->GetTextures()[1].GetInstanceID(), kNoInstanceID);
+    for (const SubstanceInput& input : clone->GetInputs())
+        EXPECT_EQ(input.flags, SubstanceInput::kSendToGenerator) << input.name;
+    EXPECT_EQ(clone->GetFlags() & ProceduralMaterial::kFlagRequestedWhilePlaying,
+              ProceduralMaterial::kFlagRequestedWhilePlaying);
+}
+
+// The world always plays here, so a baked material is never rebuilt.
+TEST_F(ProceduralMaterialTest, ABakedMaterialIsNotRebuiltWhileTheWorldPlays)
+{
+    SubstanceArchive& archive = MakeArchive();
+    ProceduralTexture& bakedTexture = MakeTexture(21);
+    ProceduralMaterial& baked =
+        MakeMaterial(&archive, {&bakedTexture}, CheckerInputs(), 0, ProceduralMaterial::kLoadingBaked, false);
+    ProceduralTexture& texture = MakeTexture(21);
+    ProceduralMaterial& material =
+        MakeMaterial(&archive, {&texture}, CheckerInputs(), 0, ProceduralMaterial::kLoadingNothing, false);
+    baked.ResolveReferences(false);
+    material.ResolveReferences(false);
+    baked.RebuildTextures();
+    EXPECT_EQ(Queue().CountWaiting(), 0u);
+    material.RebuildTextures();
+    EXPECT_EQ(Queue().CountWaiting(), 1u);
 }
 
 TEST_F(ProceduralMaterialTest, ABakedCloneKeepsSharingWhileTheWorldPlays)

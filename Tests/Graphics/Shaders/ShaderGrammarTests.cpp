@@ -405,6 +405,7 @@ TEST(ShaderGrammarTest, ProgramBlocksFillTheirSlots)
         Program "vp" {
             SubProgram "opengl " { "ignored" Vector 0 [_Skip] }
             SubProgram "gles " {
+                "a draft that the later text replaces"
                 Bind "vertex" Vertex
                 Bind "mystery" Attr3
                 Keywords { "FOG_ON" "FOG_ON" }
@@ -415,6 +416,8 @@ TEST(ShaderGrammarTest, ProgramBlocksFillTheirSlots)
                 ConstBuffer "a" 64
                 Vector 0 [_X]
                 Matrix 1 [_N] 3
+                ConstBuffer "b" 16
+                Float 2 [_Y] Matrix 3 [_O]
                 BindCB "a" 1
                 SetBuffer 2 [_Buf]
                 "!!GLES text"
@@ -426,7 +429,7 @@ TEST(ShaderGrammarTest, ProgramBlocksFillTheirSlots)
     )"));
     ASSERT_TRUE(parsed.tree) << ::testing::PrintToString(Messages(parsed.errors));
     EXPECT_THAT(Messages(parsed.errors),
-                ElementsAre("Shader program of type 'fp' already exists@22", "Shader program had errors@23"));
+                ElementsAre("Shader program of type 'fp' already exists@25", "Shader program had errors@26"));
     const ParserPass& pass = PassOf(*parsed.tree, 0, 0);
     EXPECT_FALSE(pass.programs[kProgramNone]);
     ASSERT_TRUE(pass.programs[kProgramVertex]);
@@ -442,16 +445,31 @@ TEST(ShaderGrammarTest, ProgramBlocksFillTheirSlots)
     EXPECT_EQ(vp.vectorParams[0].index, 3);
     EXPECT_EQ(vp.vectorParams[0].dimension, 4);
     EXPECT_EQ(vp.vectorParams[1].dimension, 2);
+    EXPECT_EQ(vp.vectorParams[2].name, "_Power");
+    EXPECT_EQ(vp.vectorParams[2].index, 5);
     EXPECT_EQ(vp.vectorParams[2].dimension, 1);
     ASSERT_EQ(vp.matrixParams.size(), 1u);
+    EXPECT_EQ(vp.matrixParams[0].name, "_M");
+    EXPECT_EQ(vp.matrixParams[0].index, 0);
     EXPECT_EQ(vp.matrixParams[0].rows, 4);
-    ASSERT_EQ(vp.constantBuffers.size(), 1u);
+    // Parameters after a constant buffer go to the latest one.
+    ASSERT_EQ(vp.constantBuffers.size(), 2u);
+    EXPECT_EQ(vp.constantBuffers[0].name, "a");
     EXPECT_EQ(vp.constantBuffers[0].size, 64);
     ASSERT_EQ(vp.constantBuffers[0].vectorParams.size(), 1u);
     EXPECT_EQ(vp.constantBuffers[0].vectorParams[0].name, "_X");
-    EXPECT_EQ(vp.constantBuffers[0].matrixParams.at(0).rows, 3);
+    ASSERT_EQ(vp.constantBuffers[0].matrixParams.size(), 1u);
+    EXPECT_EQ(vp.constantBuffers[0].matrixParams[0].rows, 3);
+    EXPECT_EQ(vp.constantBuffers[1].name, "b");
+    ASSERT_EQ(vp.constantBuffers[1].vectorParams.size(), 1u);
+    EXPECT_EQ(vp.constantBuffers[1].vectorParams[0].name, "_Y");
+    EXPECT_EQ(vp.constantBuffers[1].vectorParams[0].index, 2);
+    ASSERT_EQ(vp.constantBuffers[1].matrixParams.size(), 1u);
+    EXPECT_EQ(vp.constantBuffers[1].matrixParams[0].name, "_O");
+    EXPECT_EQ(vp.constantBufferBindings.at(0).name, "a");
     EXPECT_EQ(vp.constantBufferBindings.at(0).index, 1);
     EXPECT_EQ(vp.buffers.at(0).name, "_Buf");
+    EXPECT_EQ(vp.buffers.at(0).index, 2);
 
     ASSERT_TRUE(pass.programs[kProgramFragment]);
     const ParserSubProgram& fp = *pass.programs[kProgramFragment]->subPrograms.at(0);
@@ -487,6 +505,8 @@ TEST(ShaderGrammarTest, TextureParametersOfAProgram)
     ASSERT_TRUE(parsed.tree);
     const auto& textures = PassOf(*parsed.tree, 0, 0).programs[kProgramFragment]->subPrograms.at(0)->textureParams;
     ASSERT_EQ(textures.size(), 4u);
+    EXPECT_EQ(textures[0].name, "_A");
+    EXPECT_EQ(textures[1].name, "_B");
     EXPECT_EQ(textures[0].index, 0);
     EXPECT_EQ(textures[0].dimension, kTexDim2D);
     EXPECT_EQ(textures[1].index, 1);

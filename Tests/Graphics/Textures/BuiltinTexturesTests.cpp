@@ -81,6 +81,13 @@ TEST_F(BuiltinTexturesTest, TheRotationTextureHoldsRotationsSpreadOverTheTurnAli
     // A fair draw puts 32 in each eighth of the turn.
     for (const int count : eighths)
         EXPECT_GE(count, 16);
+    // The generator's own sequence from its fixed state, each channel rounded to the nearest step.
+    const auto pixel = [&](int index) { return Bytes(all.begin() + index * 4, all.begin() + index * 4 + 4); };
+    EXPECT_THAT(pixel(0), ElementsAre(17, 192, 63, 17));
+    EXPECT_THAT(pixel(2), ElementsAre(69, 241, 14, 69));
+    EXPECT_THAT(pixel(16), ElementsAre(5, 93, 162, 5));
+    EXPECT_THAT(pixel(100), ElementsAre(235, 195, 60, 235));
+    EXPECT_THAT(pixel(255), ElementsAre(253, 104, 151, 253));
 
     ResetBuiltinTextures();
     InitializeBuiltinTextures();
@@ -95,6 +102,11 @@ TEST_F(BuiltinTexturesTest, GeneratedContentsFollowTheirFormulas)
     EXPECT_EQ(halo->GetTextureFormat(), kTexFormatAlpha8);
     EXPECT_EQ(halo->GetRawImageData()[32 * 64 + 32], 255);
     EXPECT_EQ(halo->GetRawImageData()[32 * 64 + 48], 191);
+    // 255 x (1 - 1/1024) = 254.75 rounds up.
+    EXPECT_EQ(halo->GetRawImageData()[32 * 64 + 33], 255);
+    EXPECT_EQ(halo->GetRawImageData()[33 * 64 + 32], 255);
+    EXPECT_EQ(halo->GetRawImageData()[48 * 64 + 32], 191);
+    EXPECT_EQ(halo->GetRawImageData()[32 * 64 + 0], 0);
     EXPECT_EQ(halo->GetRawImageData()[0], 0);
     EXPECT_EQ(halo->GetSettings().m_WrapMode, GLTextureSettings::kWrapClamp);
 
@@ -122,7 +134,8 @@ TEST_F(BuiltinTexturesTest, GeneratedContentsFollowTheirFormulas)
             std::memcpy(&value, attenuation->GetRawImageData(), 2);
             EXPECT_EQ(value, 65535);
             std::memcpy(&value, attenuation->GetRawImageData() + 840 * 2, 2);
-            EXPECT_NEAR(value, 1521, 1);
+            // 1520.88 rounds up.
+            EXPECT_EQ(value, 1521);
         }
         else
         {
@@ -141,15 +154,27 @@ TEST_F(BuiltinTexturesTest, DefaultIDsByDimension)
     EXPECT_EQ(GetBuiltinDefaultTextureID(2), GetBuiltinDefaultTextureID(5));
 }
 
+// Texel (column 0, row 1) of a 4 x 4 face lies at u = -1, v = -0.5 on it; each face looks along its own axis.
 TEST_F(BuiltinTexturesTest, CubeTexelDirections)
 {
-    const Vector3f posX = GetCubemapTexelDirection(0, 0, 0, 2, 2);
-    EXPECT_FLOAT_EQ(posX.x, 1.0f);
-    EXPECT_FLOAT_EQ(posX.y, 1.0f);
-    EXPECT_FLOAT_EQ(posX.z, 1.0f);
-    const Vector3f negZ = GetCubemapTexelDirection(5, 1, 0, 2, 2);
-    EXPECT_FLOAT_EQ(negZ.x, 0.0f);
-    EXPECT_FLOAT_EQ(negZ.y, 1.0f);
-    EXPECT_FLOAT_EQ(negZ.z, -1.0f);
+    const struct
+    {
+        int face;
+        Vector3f direction;
+    } cases[] = {
+        {0, {1.0f, 0.5f, 1.0f}},   {1, {-1.0f, 0.5f, -1.0f}}, {2, {-1.0f, 1.0f, -0.5f}},
+        {3, {-1.0f, -1.0f, 0.5f}}, {4, {-1.0f, 0.5f, 1.0f}},  {5, {1.0f, 0.5f, -1.0f}},
+    };
+    for (const auto& [face, expected] : cases)
+    {
+        const Vector3f direction = GetCubemapTexelDirection(face, 0, 1, 4, 4);
+        EXPECT_EQ(direction.x, expected.x) << face;
+        EXPECT_EQ(direction.y, expected.y) << face;
+        EXPECT_EQ(direction.z, expected.z) << face;
+    }
+    // The second axis of a face runs with the column, the third with the row.
+    const Vector3f posX = GetCubemapTexelDirection(0, 3, 0, 4, 4);
+    EXPECT_EQ(posX.z, -0.5f);
+    EXPECT_EQ(posX.y, 1.0f);
 }
 } // namespace

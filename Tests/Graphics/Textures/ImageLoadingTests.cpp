@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace
 {
@@ -71,6 +72,11 @@ TEST_F(ImageLoadingTest, PNGTransformationsGiveEightBitARGB)
         {"sixteen-bit colour",
          HandMade::MakePNG(1, 1, 16, kPNGRGB, {{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}}),
          {255, 0x12, 0x56, 0x9A}},
+        // A file gamma of 1 / 2.2 against the screen's 2.0 raises colour to the power 1.1, alpha stays:
+        // 255 x (128 / 255)^1.1 = 119.48.
+        {"colour with a gamma",
+         HandMade::MakePNG(1, 1, 8, kPNGRGBA, {{128, 128, 128, 128}}, {}, {}, 45455),
+         {128, 119, 119, 119}},
     };
     for (const Case& c : cases)
     {
@@ -78,6 +84,34 @@ TEST_F(ImageLoadingTest, PNGTransformationsGiveEightBitARGB)
         ASSERT_TRUE(LoadImageIntoTexture(texture, c.file.data(), c.file.size(), false, false)) << c.what;
         EXPECT_EQ(texture.GetTextureFormat(), kTexFormatARGB32) << c.what;
         EXPECT_EQ(Pixel(texture, 0, 0), c.pixel) << c.what;
+    }
+}
+
+// The passes of an interlaced file come together: a 2 x 2 image has its first pixel in pass 1, the second in pass 6
+// and the lower row in pass 7.
+TEST_F(ImageLoadingTest, AnInterlacedPNGArrivesWhole)
+{
+    const Bytes png =
+        HandMade::MakePNG(2, 2, 8, kPNGRGB, {{10, 20, 30}, {40, 50, 60}, {70, 80, 90, 100, 110, 120}}, {}, {}, 0, true);
+    Texture2D& texture = Make();
+    ASSERT_TRUE(LoadImageIntoTexture(texture, png.data(), png.size(), false, false));
+    EXPECT_EQ(Pixel(texture, 0, 1), (Bytes{255, 10, 20, 30}));
+    EXPECT_EQ(Pixel(texture, 1, 1), (Bytes{255, 40, 50, 60}));
+    EXPECT_EQ(Pixel(texture, 0, 0), (Bytes{255, 70, 80, 90}));
+    EXPECT_EQ(Pixel(texture, 1, 0), (Bytes{255, 100, 110, 120}));
+}
+
+// A texture made again for the image keeps whether it has a mip chain.
+TEST_F(ImageLoadingTest, TheTextureKeepsItsMipChainSetting)
+{
+    const Bytes png = HandMade::MakePNG(2, 1, 8, kPNGRGB, {{1, 2, 3, 4, 5, 6}});
+    for (const bool mipMapped : {true, false})
+    {
+        Texture2D& texture = Make();
+        ASSERT_TRUE(texture.InitTexture(4, 4, kTexFormatRGBA32, mipMapped ? Texture2D::kMipmapMask : 0));
+        ASSERT_TRUE(LoadImageIntoTexture(texture, png.data(), png.size(), false, false));
+        EXPECT_EQ(texture.GetDataWidth(), 2);
+        EXPECT_EQ(texture.HasMipMap(), mipMapped);
     }
 }
 
@@ -108,12 +142,24 @@ TEST_F(ImageLoadingTest, JPEGFromTheToolArrivesAsRGB)
     EXPECT_TRUE(near(Pixel(texture, 3, height - 1), 250, 120, 10));
     EXPECT_TRUE(near(Pixel(texture, 3, 0), 10, 120, 240));
 
-    const Bytes grey = HandMade::MakeJPEG(width, height, rgb, true, m_Folder.Path());
+    // Grey columns of 0, 16 .. 240: each value fills all three channels of its own pixel.
+    Bytes columns;
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+            columns.insert(columns.end(), 3, static_cast<std::uint8_t>(x * 16));
+    }
+    const Bytes grey = HandMade::MakeJPEG(width, height, columns, true, m_Folder.Path());
     Texture2D& greyTexture = Make();
     ASSERT_TRUE(LoadImageIntoTexture(greyTexture, grey.data(), grey.size(), false, false));
-    const Bytes pixel = Pixel(greyTexture, 0, 0);
-    EXPECT_EQ(pixel[0], pixel[1]);
-    EXPECT_EQ(pixel[1], pixel[2]);
+    EXPECT_EQ(greyTexture.GetTextureFormat(), kTexFormatRGB24);
+    for (const int x : {0, 5, 15})
+    {
+        const Bytes pixel = Pixel(greyTexture, x, 2);
+        EXPECT_TRUE(near(pixel, x * 16, x * 16, x * 16)) << x;
+        EXPECT_EQ(pixel[0], pixel[1]) << x;
+        EXPECT_EQ(pixel[1], pixel[2]) << x;
+    }
 }
 
 TEST_F(ImageLoadingTest, UndecodableBytesLeaveThePlaceholderAndFail)
@@ -123,16 +169,29 @@ TEST_F(ImageLoadingTest, UndecodableBytesLeaveThePlaceholderAndFail)
     truncated.resize(truncated.size() - 30);
     // A header of 10001 x 1: refused before anything is allocated.
     const Bytes tooWide = HandMade::MakePNG(10001, 1, 8, kPNGGrey, {Bytes(10001, 0)});
+    // Rows in memory order, row 0 first: red on white.
+    constexpr const char* kPlaceholder[] = {"...XX...", "...XX...", "........", "...XX...",
+                                            "....XX..", ".XX..XX.", ".XX..XX.", "..XXXX.."};
     for (const Bytes* bytes : std::initializer_list<const Bytes*>{&junk, &truncated, &tooWide})
     {
         Texture2D& texture = Make();
+        ASSERT_TRUE(texture.InitTexture(4, 4, kTexFormatRGBA32, Texture2D::kMipmapMask));
         LogCapture log;
         EXPECT_FALSE(LoadImageIntoTexture(texture, bytes->data(), bytes->size(), false, false));
         EXPECT_EQ(texture.GetDataWidth(), 8);
+        EXPECT_EQ(texture.GetDataHeight(), 8);
         EXPECT_EQ(texture.GetTextureFormat(), kTexFormatRGB24);
-        EXPECT_EQ(Pixel(texture, 3, 0), (Bytes{255, 0, 0}));
-        EXPECT_EQ(Pixel(texture, 0, 0), (Bytes{255, 255, 255}));
-        EXPECT_EQ(Pixel(texture, 2, 7), (Bytes{255, 0, 0}));
+        EXPECT_FALSE(texture.HasMipMap());
+        for (int y = 0; y < 8; ++y)
+        {
+            std::string row;
+            for (int x = 0; x < 8; ++x)
+            {
+                const Bytes pixel = Pixel(texture, x, y);
+                row += pixel == Bytes{255, 0, 0} ? 'X' : pixel == Bytes{255, 255, 255} ? '.' : '?';
+            }
+            EXPECT_EQ(row, kPlaceholder[y]) << y;
+        }
     }
 }
 

@@ -578,6 +578,9 @@ TEST_F(TextureUploadTest, EachBuiltinNameHoldsItsOwnPixels)
         {"bump", 4, 4, {127, 127, 255, 127}, {127, 127, 255, 127}, false, false},
         {"white", 4, 4, {255, 255, 255, 255}, {255, 255, 255, 255}, false, false},
         {"black", 4, 4, {0, 0, 0, 0}, {0, 0, 0, 0}, false, false},
+        {"lightmap", 4, 4, {0, 0, 0, 0}, {0, 0, 0, 0}, false, false},
+        {"velto_Lightmap", 4, 4, {0, 0, 0, 0}, {0, 0, 0, 0}, false, false},
+        {"velto_LightmapInd", 4, 4, {0, 0, 0, 0}, {0, 0, 0, 0}, false, false},
         {"velto_LightmapThird", 4, 4, {0, 0, 0, 0}, {0, 0, 0, 0}, false, false},
         {"red", 4, 4, {255, 0, 0, 0}, {255, 0, 0, 0}, true, false},
         {"gray", 4, 4, {127, 127, 127, 127}, {127, 127, 127, 127}, false, false},
@@ -607,6 +610,107 @@ TEST_F(TextureUploadTest, EachBuiltinNameHoldsItsOwnPixels)
     ASSERT_NE(ramp, nullptr);
     EXPECT_EQ(ramp->GetRawImageData()[200 * 4 + 1], 200);
     EXPECT_EQ(ramp, registered("greyscaleRamp"));
+}
+
+// What a texture property finds when it has no texture: a grey 2D square for 2D and any dimension, a grey cube that
+// clamps, nothing for the other dimensions.
+TEST_F(TextureUploadTest, DefaultTexturesByDimensionAreGrey)
+{
+    InitializeBuiltinTextures();
+    const TextureID flat = GetBuiltinDefaultTextureID(Fenwright::kTexDim2D);
+    ASSERT_NE(flat, 0u);
+    EXPECT_EQ(GetBuiltinDefaultTextureID(Fenwright::kTexDimAny), flat);
+    EXPECT_EQ(GetBuiltinDefaultTextureID(Fenwright::kTexDim1D), 0u);
+    EXPECT_EQ(GetBuiltinDefaultTextureID(Fenwright::kTexDimNone), 0u);
+    const TextureID cube = GetBuiltinDefaultTextureID(Fenwright::kTexDimCube);
+    ASSERT_NE(cube, 0u);
+    std::vector<Object*> textures;
+    FindObjectsOfClass(ClassID::Texture2D, &textures);
+    const auto find = [&](TextureID id) -> const Texture2D* {
+        for (Object* object : textures)
+        {
+            const auto* texture = static_cast<const Texture2D*>(object);
+            if (texture->GetDeviceTextureID() == id)
+                return texture;
+        }
+        return nullptr;
+    };
+    const Texture2D* grey = find(flat);
+    ASSERT_NE(grey, nullptr);
+    EXPECT_EQ(grey->GetDataWidth(), 16);
+    EXPECT_EQ(grey->GetDataHeight(), 16);
+    EXPECT_EQ(grey->GetTextureFormat(), kTexFormatRGBA32);
+    EXPECT_FALSE(grey->HasMipMap());
+    EXPECT_EQ(grey->GetSettings().m_WrapMode, GLTextureSettings::kWrapRepeat);
+    const std::uint8_t* pixels = grey->GetRawImageData();
+    EXPECT_THAT(Bytes(pixels, pixels + 4), ElementsAre(128, 128, 128, 128));
+    EXPECT_THAT(Bytes(pixels + 255 * 4, pixels + 256 * 4), ElementsAre(128, 128, 128, 128));
+    const Texture2D* cubemap = find(cube);
+    ASSERT_NE(cubemap, nullptr);
+    EXPECT_EQ(cubemap->GetClassID(), ClassID::Cubemap);
+    EXPECT_EQ(cubemap->GetSettings().m_WrapMode, GLTextureSettings::kWrapClamp);
+    ASSERT_EQ(cubemap->GetImageCount(), 6);
+    for (int face = 0; face < 6; ++face)
+    {
+        const std::uint8_t* texel = cubemap->GetRawImageData(face);
+        EXPECT_THAT(Bytes(texel, texel + 4), ElementsAre(128, 128, 128, 128)) << face;
+    }
+}
+
+// A device with volume textures gets a grey volume for the third dimension and the dither volume under its name:
+// slice s of the first eight sets the texels whose threshold lies below s, slice 15 - s the others. This device
+// cannot upload volumes and says so, but the volumes hold their texels.
+TEST_F(TextureUploadTest, ADeviceWithVolumesGetsTheGreyAndTheDitherVolumes)
+{
+    bool& volumes = GetGraphicsCaps().has3DTexture;
+    struct Restore
+    {
+        bool& flag;
+        bool value;
+        ~Restore() { flag = value; }
+    } restore{volumes, volumes};
+    volumes = true;
+    const LogCapture log;
+    InitializeBuiltinTextures();
+    std::vector<Object*> found;
+    FindObjectsOfClass(ClassID::Texture3D, &found);
+    Texture3D* grey = nullptr;
+    Texture3D* dither = nullptr;
+    for (Object* object : found)
+    {
+        auto* volume = static_cast<Texture3D*>(object);
+        (volume->GetDepth() == 1 ? grey : dither) = volume;
+    }
+    ASSERT_NE(grey, nullptr);
+    ASSERT_NE(dither, nullptr);
+    EXPECT_EQ(GetBuiltinDefaultTextureID(Fenwright::kTexDim3D), grey->GetDeviceTextureID());
+    EXPECT_NE(grey->GetDeviceTextureID(), 0u);
+    EXPECT_EQ(grey->GetTextureFormat(), kTexFormatRGBA32);
+    EXPECT_THAT(Bytes(grey->GetImageData(), grey->GetImageData() + 4), ElementsAre(128, 128, 128, 128));
+
+    EXPECT_EQ(
+        Device().GetBuiltinParamValues().GetTexEnv(*Fenwright::FindBuiltinTexture("_DitherMaskLOD")).assignedTextureID,
+        dither->GetDeviceTextureID());
+    EXPECT_EQ(dither->GetHideFlags(), HideFlags::HideAndDontSave);
+    EXPECT_EQ(dither->GetTextureFormat(), kTexFormatAlpha8);
+    EXPECT_EQ(dither->GetDataWidth(), 4);
+    EXPECT_EQ(dither->GetDataHeight(), 4);
+    ASSERT_EQ(dither->GetDepth(), 16);
+    EXPECT_EQ(dither->GetSettings().m_FilterMode, GLTextureSettings::kFilterNearest);
+    EXPECT_EQ(dither->GetSettings().m_WrapMode, GLTextureSettings::kWrapRepeat);
+    // Texels row by row; '#' is 255.
+    const std::pair<int, const char*> slices[] = {
+        {0, "................"},  {1, "#..............."},  {3, "#.......#.#....."},
+        {5, "#.#..#..#.#....."},  {7, "#.#..#..#.#..#.#"},  {8, ".#.##.##.#.##.#."},
+        {10, ".#.##.##.#.#####"}, {14, ".###############"}, {15, "################"},
+    };
+    for (const auto& [slice, texels] : slices)
+    {
+        std::string seen;
+        for (int texel = 0; texel < 16; ++texel)
+            seen += dither->GetImageData()[slice * 16 + texel] == 255 ? '#' : '.';
+        EXPECT_EQ(seen, texels) << slice;
+    }
 }
 
 TEST_F(TextureUploadTest, AnOpenGLES1DeviceHasNoCubemapsAndMakesNoneOfItsOwn)
@@ -667,7 +771,10 @@ TEST_F(TextureUploadTest, LightmapSettingsKeepTheDeviceTexturesOfTheirLightmaps)
     EXPECT_THAT(settings.GetTextureIDs(), ElementsAre(TextureIDs{id, 0, 0}, TextureIDs{0, id, 0}));
 
     DestroySingleObject(&lightmap);
-    settings.UpdateTextureIDs();
+    // An empty append changes nothing; loading builds the table again.
+    settings.AppendLightmaps({});
+    EXPECT_THAT(settings.GetTextureIDs(), ElementsAre(TextureIDs{id, 0, 0}, TextureIDs{0, id, 0}));
+    settings.OnLoaded(LoadMode::FromFile);
     EXPECT_THAT(settings.GetTextureIDs(), ElementsAre(TextureIDs{0, 0, 0}, TextureIDs{0, 0, 0}));
     DestroySingleObject(&settings);
 }

@@ -48,7 +48,36 @@ public class ScreenMeshTests
         Assert.IsNull(builder.GetComponent<MeshFilter>().sharedMesh, "the quad is gone from its filter");
         Assert.IsNull(builder.mesh);
         Assert.IsNull(builder.vertices);
+        Assert.IsNull(builder.uvs);
+        Assert.IsNull(builder.triangles);
+        Assert.IsNotNull(builder.colors, "the colours stay");
         Object.DestroyImmediate(builder.gameObject);
+    }
+
+    [Test]
+    public void AQuadBuiltWithoutAColourIsWhiteOnEveryCornerAndFacesAlongZ()
+    {
+        ScreenMeshBuilder builder = MakeQuad("White");
+        // A colour for each corner given, however many there are.
+        builder.vertices = new[] { kSquare[0], kSquare[1], kSquare[2], kSquare[3], new Vector3(0f, 0f, 0f) };
+        builder.Build();
+        Mesh mesh = builder.GetComponent<MeshFilter>().sharedMesh;
+        Assert.AreEqual(5, builder.colors.Length);
+        Assert.AreEqual(new[] { Color.white, Color.white, Color.white, Color.white, Color.white }, mesh.colors);
+        Vector3[] normals = mesh.normals;
+        Assert.AreEqual(5, normals.Length);
+        for (int corner = 0; corner < 4; ++corner)
+            Assert.AreEqual(1f, Mathf.Abs(normals[corner].z), 1e-6, "corner " + corner);
+        Object.DestroyImmediate(builder.gameObject);
+
+        // Without a mesh filter the colours are kept all the same.
+        var bare = new GameObject("Bare");
+        ScreenMeshBuilder alone = bare.AddComponent<ScreenMeshBuilder>();
+        alone.vertices = (Vector3[])kSquare.Clone();
+        alone.Build();
+        alone.SetColor(Color.red);
+        Assert.AreEqual(Color.red, alone.colors[3]);
+        Object.DestroyImmediate(bare);
     }
 
     [Test]
@@ -57,9 +86,11 @@ public class ScreenMeshTests
         Device.UseScreen();
         ScreenMeshBuilder a = MakeQuad("A");
         a.fitWidthToScreen = true;
+        a.transform.localScale = new Vector3(1f, 1f, 5f);
         a.Build();
         Assert.AreEqual(56.25f, a.transform.localScale.x, 1e-3);
         Assert.AreEqual(100f, a.transform.localScale.y);
+        Assert.AreEqual(1f, a.transform.localScale.z);
 
         ScreenMeshBuilder b = MakeQuad("B");
         b.keepReferenceAspect = true;
@@ -68,8 +99,18 @@ public class ScreenMeshTests
         Assert.AreEqual(new Vector3(960f, 540f, 0.5625f), new Vector3(b.referenceHeight, b.referenceWidth, b.aspect));
         Assert.AreEqual(new Vector3(1.125f, 2f, 1f), b.transform.localScale);
         b.aspect = 0.75f;
+        b.referenceWidth = 0f;
         b.UpdateScale();
         Assert.AreEqual(1.5f, b.transform.localScale.x, 1e-5, "a later update keeps the aspect it has");
+        Assert.AreEqual(0f, b.referenceWidth, "and leaves the references alone");
+
+        // One reference that is not positive replaces both.
+        ScreenMeshBuilder half = MakeQuad("Half");
+        half.keepReferenceAspect = true;
+        half.referenceHeight = 500f;
+        half.Build();
+        Assert.AreEqual(new Vector3(960f, 540f, 0.5625f),
+                        new Vector3(half.referenceHeight, half.referenceWidth, half.aspect));
 
         ScreenMeshBuilder preset = MakeQuad("Preset");
         preset.keepReferenceAspect = true;
@@ -80,9 +121,11 @@ public class ScreenMeshTests
         ScreenMeshBuilder c = MakeQuad("C");
         c.fitWidthAndHeight = true;
         c.heightFactor = 0.5f;
+        c.transform.localScale = new Vector3(1f, 1f, 5f);
         c.Build();
         Assert.AreEqual(56.25f, c.transform.localScale.x, 1e-3);
         Assert.AreEqual(28.125f, c.transform.localScale.y, 1e-3);
+        Assert.AreEqual(1f, c.transform.localScale.z);
 
         // The first mode set wins, and a quad enabled again takes its scale again.
         ScreenMeshBuilder both = MakeQuad("Both");
@@ -96,7 +139,7 @@ public class ScreenMeshTests
         both.enabled = false;
         both.enabled = true;
         Assert.AreEqual(new Vector3(2.25f, 4f, 1f), both.transform.localScale, "then the reference aspect");
-        foreach (ScreenMeshBuilder each in new[] { a, b, preset, c, both })
+        foreach (ScreenMeshBuilder each in new[] { a, b, half, preset, c, both })
             Object.DestroyImmediate(each.gameObject);
     }
 
@@ -115,7 +158,7 @@ public class ScreenMeshTests
         }
     }
 
-    [PlayTest(MaxFrames = 4)]
+    [PlayTest(MaxFrames = 5)]
     public System.Collections.IEnumerator ALaneTestsTouchesAgainstItsUnscaledOutline()
     {
         OffscreenDevice.Open(540, 960);
@@ -134,6 +177,8 @@ public class ScreenMeshTests
         lane.transform.localScale = new Vector3(3f, 3f, 1f);
         LaneArea area = lane.gameObject.AddComponent<LaneArea>();
         yield return null;
+        Mesh built = lane.GetComponent<MeshFilter>().sharedMesh;
+        Assert.IsNotNull(built, "the quad is built when the lane starts");
 
         Assert.AreEqual(new Vector3(50f, 400f, 0f), area.corners[0]);
         Assert.AreEqual(new Vector3(50f, -400f, 0f), area.corners[3]);
@@ -142,6 +187,9 @@ public class ScreenMeshTests
         Assert.IsFalse(area.HitTest(270f + 160f, 480f), "beyond the unscaled edge, inside the scaled one");
         Assert.IsFalse(area.HitTest(270f, 480f));
         Object.Destroy(cameraObject);
+        yield return null;
+        Assert.IsNull(lane.vertices, "a destroyed lane lets go of its quad");
+        Assert.IsTrue(built == null, "and its mesh");
         RenderTexture.ReleaseTemporary(target);
         OffscreenDevice.Close();
     }
