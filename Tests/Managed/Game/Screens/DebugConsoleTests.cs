@@ -14,10 +14,11 @@ public class DebugConsoleTests : ScreenTest
         sample.Invoke(console, new object[] { collections, memory, realTime, 0.02f });
     }
 
-    private static string Describe(DebugConsole console)
+    // The panel's text in a frame of that length.
+    private static string Describe(DebugConsole console, float frameTime = 0.02f)
     {
         MethodInfo describe = typeof(DebugConsole).GetMethod("Describe", BindingFlags.Instance | BindingFlags.NonPublic);
-        return (string)describe.Invoke(console, new object[] { 0.02f });
+        return (string)describe.Invoke(console, new object[] { frameTime });
     }
 
     [PlayTest(MaxFrames = 6)]
@@ -68,7 +69,42 @@ public class DebugConsoleTests : ScreenTest
         Assert.AreEqual("Collected every 1.50 s, frame 0.020 s (50.0 fps)", lines[3]);
         Assert.AreEqual(4, lines.Length, "no frame rate unless asked");
         console.showFrameRate = true;
-        StringAssert.EndsWith("\nFrame rate: 50.0 fps", Describe(console));
+        StringAssert.EndsWith("\nFrame rate: 25.0 fps", Describe(console, 0.04f), "the frame rate of this frame");
+
+        // A second collection is timed from the first.
+        Sample(console, 2, 27000000, 2.5f);
+        Assert.AreEqual(1.0f, console.collectionInterval);
+        // A sample comes only more than 0.3 s after the last: not at 0.3 s, but a little later; memory that stayed
+        // the same is a rate of 0.
+        console.lastSampleTime = 0f;
+        Sample(console, 2, 28000000, 0.3f);
+        Assert.AreEqual(0f, console.lastSampleTime, "no sample at exactly 0.3 s");
+        Sample(console, 2, 28000000, 0.30005f);
+        Assert.AreEqual(0.30005f, console.lastSampleTime);
+        Assert.AreEqual(28000000, console.lastSampleMemory);
+        Sample(console, 2, 28000000, 1.0f);
+        Assert.AreEqual(0, console.allocationRate, "no growth");
+    }
+
+    // A persistent console outlives a scene load, one that is not goes with its scene.
+    [PlayTest(MaxFrames = 40)]
+    public IEnumerator OnlyAPersistentConsoleOutlivesASceneLoad()
+    {
+        DebugConsole plain = (DebugConsole)VeltoEngine.Testing.Play.AddScript("Plain console", typeof(DebugConsole));
+        yield return null;
+        foreach (object frame in Wait.LevelLoaded("LoosePanel"))
+            yield return frame;
+        Assert.IsTrue(plain == null, "a console that is not persistent goes with its scene");
+
+        var holder = new GameObject("Kept console");
+        holder.SetActive(false);
+        DebugConsole kept = holder.AddComponent<DebugConsole>();
+        kept.persistent = true;
+        holder.SetActive(true);
+        foreach (object frame in Wait.LevelLoaded("LoosePanel"))
+            yield return frame;
+        Assert.IsTrue(kept != null, "a persistent console outlives the load");
+        Object.Destroy(holder);
     }
 }
 }

@@ -156,6 +156,10 @@ public class DragCameraTests : ScreenTest
         Assert.AreEqual(8f, camera.scroll, 1e-4f);
         camera.OnWidgetScroll(-1f);
         Assert.AreEqual(-2f, camera.scroll, 1e-4f);
+        camera.enabled = false;
+        camera.OnWidgetScroll(-5f);
+        Assert.AreEqual(-2f, camera.scroll, 1e-4f, "a disabled camera ignores the wheel");
+        camera.enabled = true;
         foreach (object frame in Frames(20))
             yield return frame;
         Assert.Less(camera.transform.localPosition.x, -1f);
@@ -173,11 +177,15 @@ public class DragCameraTests : ScreenTest
             var camera = MakeCamera<DragCamera>();
             camera.dragEffect = effect;
             yield return null;
-            Drag(camera, 1600f, 1600f);
+            camera.OnWidgetPress(true);
+            camera.scroll = 2f;
+            foreach (float delta in new[] { -40f, 1600f, 1600f })
+                camera.OnWidgetDrag(new Vector2(delta, 0f));
             bool outside = camera.CalculateConstrainOffset().magnitude > 1f;
             Assert.AreEqual(effect == DragEffect.SpringOnRelease, outside, effect.ToString());
             if (effect != DragEffect.SpringOnRelease)
                 Assert.AreEqual(Vector2.zero, camera.momentum, effect.ToString());
+            Assert.AreEqual(effect == DragEffect.SpringOnRelease ? 2f : 0f, camera.scroll, effect.ToString());
             camera.OnWidgetPress(false);
         }
     }
@@ -195,6 +203,13 @@ public class DragCameraTests : ScreenTest
         Drag(camera, -300f);
         Assert.AreEqual(start.x + 300f, camera.transform.position.x, 1f);
         camera.OnWidgetPress(false);
+        yield return null;
+        // A spring of strength 13 towards the content, in world space, on real time.
+        SpringPosition spring = eye.GetComponent<SpringPosition>();
+        Assert.IsNotNull(spring);
+        Assert.AreEqual(13f, spring.stiffness);
+        Assert.IsTrue(spring.inWorldSpace);
+        Assert.IsTrue(spring.useRealTime);
         foreach (object frame in Frames(300))
             yield return frame;
         Assert.AreEqual(0f, camera.CalculateConstrainOffset().magnitude, 1f, "back inside");
@@ -260,6 +275,50 @@ public class DragCameraTests : ScreenTest
         }
     }
 
+    // Under a screen root a drag is in the root's units, pixels times its pixel size, on both axes; unsmoothed, the
+    // first drag of a press counts.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator UnderAScreenRootADragMovesByItsPixelSize()
+    {
+        var root = new GameObject("Root").AddComponent<UIScreenRoot>();
+        root.fixedHeight = 2 * Screen.height;
+        var camera = MakeCamera<DragCamera>();
+        eye.transform.parent = root.transform;
+        camera.smoothDragStart = false;
+        yield return null;
+        Assert.AreEqual(2f, root.pixelSizeAdjustment, 1e-4f);
+        Vector3 start = eye.transform.localPosition;
+        camera.OnWidgetPress(true);
+        camera.OnWidgetDrag(new Vector2(-10f, 5f));
+        Assert.AreEqual(start.x + 20f, eye.transform.localPosition.x, 1e-3f);
+        Assert.AreEqual(start.y - 10f, eye.transform.localPosition.y, 1e-3f);
+        eye.transform.parent = null;
+    }
+
+    // A press stops the wheel's pending turns and a spring under way, and while held they stay stopped; content with
+    // nothing in it is never out of view.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator APressStopsTheWheelAndTheSpring()
+    {
+        var camera = MakeCamera<DragCamera>();
+        yield return null;
+        camera.scroll = 4f;
+        SpringPosition spring = SpringPosition.Begin(eye, eye.transform.position + new Vector3(100f, 0f, 0f), 13f);
+        camera.OnWidgetPress(true);
+        Assert.AreEqual(0f, camera.scroll);
+        Assert.IsFalse(spring.enabled);
+        spring.enabled = true;
+        camera.scroll = 3f;
+        yield return null;
+        Assert.IsFalse(spring.enabled, "held, the camera keeps the spring off");
+        Assert.AreEqual(0f, camera.scroll);
+        camera.OnWidgetPress(false);
+
+        Object.DestroyImmediate(content.transform.GetChild(0).gameObject);
+        eye.transform.localPosition = new Vector3(50000f, 0f, 0f);
+        Assert.AreEqual(Vector3.zero, camera.CalculateConstrainOffset());
+    }
+
     // Without a root for its bounds the camera says where it is and stops.
     [PlayTest(MaxFrames = 10)]
     public IEnumerator ACameraWithoutContentStops()
@@ -306,6 +365,9 @@ public class DragCameraTests : ScreenTest
             Assert.AreEqual(20f, camera.transform.localPosition.x, 1e-3f);
             converted.SendMessage("OnWidgetPress", false);
             Assert.IsFalse(camera.pressed);
+            camera.scrollWheelFactor = 2f;
+            item.SendMessage("OnWidgetScroll", 3f);
+            Assert.AreEqual(6f, camera.scroll, 1e-4f, "the wheel too");
         }
         finally
         {

@@ -106,6 +106,8 @@ public class SongReadyScreenTests : ScreenTest
         screen.item3CountLabel = Label("Boosts");
         screen.item2Toggle = Toggle("Charge");
         screen.item3Toggle = Toggle("Boost");
+        screen.expSlider = new GameObject("Experience").AddComponent<UIValueSlider>();
+        screen.expSlider.transform.parent = holder.transform;
         screen.difficultyTabs = difficultyTabs;
         screen.speedTabs = speedTabs;
         holder.SetActive(true);
@@ -125,6 +127,7 @@ public class SongReadyScreenTests : ScreenTest
         yield return null;
         Assert.AreEqual("Bravo", screen.songNameLabel.text);
         Assert.AreEqual("500", screen.currencyLabel.text);
+        Assert.AreEqual(0.5f, screen.expSlider.value, 1e-6f, "150 of a level from 100 to 200");
         Assert.AreEqual(new[] { "1", "0", "2" },
                         new[] { screen.item1CountLabel, screen.item2CountLabel, screen.item3CountLabel }
                             .Select(label => label.text).ToArray(), "item kinds 1, 2 and 3");
@@ -230,6 +233,9 @@ public class SongReadyScreenTests : ScreenTest
         Assert.AreEqual(0, screen.RemainingPlays());
         Assert.IsFalse(screen.playButton.IsOn, "no play left");
         Assert.IsTrue(screen.recoverButton.IsOn, "a drink is held and no play is left");
+        screen.profile.items = new IdCount[0];
+        yield return null;
+        Assert.IsFalse(screen.recoverButton.IsOn, "no drink is held");
     }
 
     // A download that brings nothing shows its error and stops the start there: nothing after it is asked for and no
