@@ -86,6 +86,88 @@ public class DebugConsoleTests : ScreenTest
         Assert.AreEqual(0, console.allocationRate, "no growth");
     }
 
+    // What of the panel is lit on the test screen (y from the top): the box down the column at x 7, left of the
+    // text, and along its first row, above the text; and the first column that the first lines of text light inside the box's edge.
+    static Rect LitBox(out int textLeft)
+    {
+        int top = -1;
+        int bottom = -1;
+        for (int y = 0; y < 140; ++y)
+        {
+            if (Lit(7, y, 24))
+            {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+            }
+        }
+        int left = -1;
+        int right = -1;
+        for (int x = 0; x < 540; ++x)
+        {
+            if (Lit(x, top + 1, 24))
+            {
+                if (left < 0)
+                    left = x;
+                right = x;
+            }
+        }
+        textLeft = -1;
+        for (int x = left + 2; x < 100 && textLeft < 0; ++x)
+        {
+            for (int y = top + 4; y < top + 40 && textLeft < 0; ++y)
+            {
+                if (Lit(x, y, 600))
+                    textLeft = x;
+            }
+        }
+        return Rect.MinMaxRect(left, top, right + 1, bottom + 1);
+    }
+
+    static bool Lit(int x, int y, int brightness)
+    {
+        Color32 c = OffscreenDevice.ReadPixel(null, x, 960 - 1 - y);
+        return c.r + c.g + c.b > brightness;
+    }
+
+    // The panel is a box at (5, 5), 310 wide and 80 tall, and 16 taller with the frame-rate line, with the text from
+    // x 10 (and the style's padding) in it.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator APanelIsABoxInTheTopLeftCornerWithItsTextInIt()
+    {
+        foreach (DebugConsole other in Object.FindObjectsOfType(typeof(DebugConsole)))
+            Object.DestroyImmediate(other.gameObject);
+        OffscreenDevice.Open(540, 960);
+        GuiScript ground = GuiScript.AddBlackGround();
+        // Painted before the console, which draws without the layout system, in the order the scripts came.
+        ground.useGUILayout = false;
+        try
+        {
+            DebugConsole console = (DebugConsole)VeltoEngine.Testing.Play.AddScript("Console", typeof(DebugConsole));
+            yield return null;
+            yield return null;
+            int textLeft;
+            Rect box = LitBox(out textLeft);
+            Assert.AreEqual(5f, box.xMin, 1.5f);
+            Assert.AreEqual(5f, box.yMin, 1.5f);
+            Assert.AreEqual(310f, box.width, 3f);
+            Assert.AreEqual(80f, box.height, 3f);
+            Assert.That(textLeft, Is.InRange(10, 16), "the text");
+
+            console.showFrameRate = true;
+            yield return null;
+            Rect taller = LitBox(out textLeft);
+            Assert.AreEqual(box.yMin, taller.yMin);
+            Assert.AreEqual(16f, taller.height - box.height, 1f, "the frame-rate line");
+            Assert.AreEqual(box.width, taller.width, 1f);
+        }
+        finally
+        {
+            VeltoEngine.Testing.Play.DestroyGameObject(ground);
+            OffscreenDevice.Close();
+        }
+    }
+
     // A persistent console outlives a scene load, one that is not goes with its scene.
     [PlayTest(MaxFrames = 40)]
     public IEnumerator OnlyAPersistentConsoleOutlivesASceneLoad()

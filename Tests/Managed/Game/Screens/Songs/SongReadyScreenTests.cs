@@ -1,4 +1,5 @@
 using System.Collections;
+using System.IO;
 using System.Linq;
 using NUnit.Framework;
 using VeltoEngine;
@@ -257,6 +258,97 @@ public class SongReadyScreenTests : ScreenTest
                         bundles.Select(target => target.Split('/')[2]).Distinct().ToArray(), string.Join(" ", bundles));
         Assert.IsNotNull(dialog.pendingDownload, "the download's error is shown");
         Assert.IsNull(GameObject.Find(PlaySettings.ObjectName));
+    }
+
+    static byte[] Bundle(string name)
+    {
+        return File.ReadAllBytes(Path.Combine(Path.Combine(Path.Combine(Application.dataPath, "Bundles"), "Bundles"), name));
+    }
+
+    static string ServeBundle(string path, string query, byte[] bundle)
+    {
+        string name = GameAssetBundleLoader.HashedBundleName(path, query);
+        WebServer.Serve("/bundles/" + path + "/" + name, bundle, "application/octet-stream", 1, 0);
+        return AssetDownloader.BuildUrl(path, name, query);
+    }
+
+    // START loads the text tables, then downloads the song's pictures, its music, the chart of the chosen difficulty
+    // with the song's colours and its jacket, one after another, each kept under its own version; play begins 5 s
+    // after START, however soon the downloads end, with all that they brought.
+    [PlayTest(MaxFrames = 2 * NetworkFrames)]
+    public IEnumerator AStartDownloadsTheSongAndPlaysAfterTheLeastLoadingTime()
+    {
+        Server.GameData.Serve("api/songs", "[{\"songId\":4,\"name\":\"Bravo\",\"bundleVersion\":2,\"soundVersion\":3," +
+                                           "\"chartVersion\":4,\"jacketVersion\":5}]");
+        ServeBundle(AssetDownloader.PlayerPath, "player=P1&platform=2",
+                    File.ReadAllBytes(Path.Combine(Path.Combine(Application.dataPath, "Bundles"), "player.bundle")));
+        const string Song = "player=P1&id=4&platform=2";
+        var cached = new[] {
+            new { url = ServeBundle(AssetDownloader.SecondKindPath, Song + "&kind=background", Bundle("Jacket.bundle")),
+                  version = 2 },
+            new { url = ServeBundle(AssetDownloader.SoundPath, Song, Bundle("SongMusic.bundle")), version = 3 },
+            new { url = ServeBundle(AssetDownloader.PairPath, "player=P1&id=4&difficulty=2&platform=2",
+                                    Bundle("SongChart.bundle")), version = 4 },
+            new { url = ServeBundle(AssetDownloader.SecondKindPath, Song + "&kind=jacket", Bundle("Jacket.bundle")),
+                  version = 5 },
+        };
+        foreach (object frame in MakeScreen(OneCard))
+            yield return frame;
+        yield return null;
+        screen.SetDifficulty(2);
+        Assert.IsFalse(TextTableLoader.Instance.IsLoaded);
+
+        float pressed = Time.time;
+        screen.StartPressed();
+        Assert.AreEqual(pressed, screen.loadStartTime);
+        PlaySettings settings = null;
+        for (int frame = 0; frame < NetworkFrames && settings == null; ++frame)
+        {
+            yield return null;
+            settings = PlaySettings.Find();
+        }
+        Assert.IsNotNull(settings, "play began");
+        Assert.GreaterOrEqual(Time.time - pressed, 5f);
+        Assert.IsTrue(TextTableLoader.Instance.IsLoaded);
+        foreach (var each in cached)
+            Assert.IsTrue(Caching.IsVersionCached(each.url, each.version), each.url + " version " + each.version);
+
+        Assert.AreEqual("Bravo", settings.songId);
+        Assert.AreEqual(2, settings.difficulty);
+        Assert.AreEqual(1, settings.backgroundImages.Length);
+        Assert.AreEqual("Jacket", settings.backgroundImages[0].name);
+        Assert.AreEqual("Jacket", settings.jacketTexture.name);
+        Assert.AreEqual("allkinds", settings.musicClipOverride.name);
+        Assert.AreEqual("allkinds_hard", settings.chartOverride.name);
+        Color32 tap;
+        Assert.IsTrue(settings.palette.TryGet(false, ColorPalette.TapHeadKey, out tap));
+        Assert.AreEqual(new Color32(255, 0, 0, 255), tap, "the song's own colours");
+        Assert.IsNotNull(settings.arrowPrefab, "the note parts");
+
+        // The jacket, the last download, ends the wait: downloads that took 1 s still start play 5 s after START,
+        // ones that took 7 s start it at once. (The test's frames outrun the network, so the downloads above took
+        // longer than that.)
+        System.Reflection.MethodInfo onJacket = typeof(SongReadyScreen).GetMethod(
+            "OnJacket", System.Reflection.BindingFlags.Instance | System.Reflection.BindingFlags.NonPublic);
+        foreach (float took in new[] { 1f, 7f })
+        {
+            Object.DestroyImmediate(settings.gameObject);
+            screen.loadStartTime = Time.time - took;
+            pressed = Time.time;
+            onJacket.Invoke(screen, new object[] { new GameAssetBundleLoader.Result { asset = screen.jacketTexture } });
+            settings = PlaySettings.Find();
+            for (int frame = 0; frame < 1000 && settings == null; ++frame)
+            {
+                yield return null;
+                settings = PlaySettings.Find();
+            }
+            Assert.IsNotNull(settings, "play began after " + took);
+            Assert.That(Time.time - pressed,
+                        Is.InRange(Mathf.Max(0f, 5f - took) - 1e-4f,
+                                   Mathf.Max(0f, 5f - took) + VeltoEngine.Testing.Play.frameSeconds + 1e-4f),
+                        "downloads of " + took + " s");
+        }
+        Caching.CleanCache();
     }
 
     TwoStateSwitch Switch(string name)
