@@ -82,38 +82,68 @@ public class DragCameraTests : ScreenTest
     }
 
     // Released past a fourth of a page the camera goes on to the next page; short of it, it comes back; just past it,
-    // the flick's reach ends short of the next page; dragging back from page 3 past its threshold rests on page 2.
-    [PlayTest(MaxFrames = 3000)]
+    // the flick's reach ends short of the next page; dragging back from page 3 past its threshold rests on page 2, or,
+    // from just past the threshold, as far as a flick of 54 carries it. A bounce turns the direction round, and near
+    // the page it slows to a fifth of the way left; a press alone forgets the last drag's direction and moves nothing.
+    // The pages are counted from where the camera started, x 100; positions below are from there.
+    [PlayTest(MaxFrames = 5000)]
     public IEnumerator PagedReleasesComeToRestOnPages()
     {
+        const float S = 100f;
         var camera = MakeCamera<PagedDragCamera>();
         camera.pageIndicator = lamps;
+        eye.transform.localPosition = new Vector3(S, 0f, 0f);
         yield return null;
+        Assert.AreEqual(S, camera.startPosition.x);
         var cases = new[] {
-            new { from = 0f, drags = new[] { -150f, -150f }, rest = 540f, lamp = 1 },
-            new { from = 0f, drags = new[] { -100f }, rest = 0f, lamp = 0 },
-            new { from = 0f, drags = new[] { -140f }, rest = 498f, lamp = 0 },
-            new { from = 1080f, drags = new[] { 140f, 140f }, rest = 540f, lamp = 1 },
+            new { from = 0f, drags = new[] { -150f, -150f, 0f }, release = 54f, after = PageDirection.Forward,
+                  rest = 540f, lamp = 1 },
+            new { from = 0f, drags = new[] { -100f }, release = -54f, after = PageDirection.Back, rest = 0f, lamp = 0 },
+            new { from = 0f, drags = new[] { -140f }, release = 54f, after = PageDirection.Forward, rest = 498f,
+                  lamp = 0 },
+            new { from = 1080f, drags = new[] { 140f, 140f }, release = -54f, after = PageDirection.Back, rest = 540f,
+                  lamp = 1 },
+            new { from = 1080f, drags = new[] { 140f }, release = -54f, after = PageDirection.Back, rest = 582f,
+                  lamp = 1 },
+            new { from = 540f, drags = new[] { 100f }, release = 54f, after = PageDirection.Forward, rest = 540f,
+                  lamp = 1 },
+            new { from = 0f, drags = new[] { -30f }, release = -6f, after = PageDirection.Back, rest = 0f, lamp = 0 },
+            new { from = 540f, drags = new float[0], release = 0f, after = PageDirection.None, rest = 540f, lamp = 1 },
         };
         foreach (var each in cases)
         {
-            camera.transform.localPosition = new Vector3(each.from, 0f, 0f);
+            string name = "from " + each.from + " by " + string.Join(" ", System.Array.ConvertAll(each.drags, d => d.ToString()));
+            camera.transform.localPosition = new Vector3(S + each.from, 0f, 0f);
             camera.momentum = Vector2.zero;
             camera.currentPage = Mathf.RoundToInt(each.from / 540f) + 1;
-            camera.dragDirection = PageDirection.None;
+            // Left over from an earlier drag; a press forgets it.
+            camera.dragDirection = PageDirection.Back;
             lamps.Select(Mathf.RoundToInt(each.from / 540f));
             foreach (object frame in Frames(2))
                 yield return frame;
-            Drag(camera, each.drags);
+            if (each.drags.Length > 0)
+                Drag(camera, each.drags);
+            else
+                camera.OnWidgetPress(true);
             yield return null;
-            if (each.from > 0f)
+            if (each.from == 1080f)
                 Assert.AreEqual(1, LitLamp(), "dragging back from page 3 shows page 2 at once");
             camera.OnWidgetPress(false);
+            Assert.AreEqual(each.release, camera.momentum.x, 1e-3f, name);
+            Assert.AreEqual(each.after, camera.dragDirection, name);
             foreach (object frame in Frames(kRestFrames))
                 yield return frame;
-            Assert.AreEqual(each.rest, camera.transform.localPosition.x, 3f, "from " + each.from);
-            Assert.AreEqual(each.lamp, LitLamp(), "from " + each.from);
+            Assert.AreEqual(S + each.rest, camera.transform.localPosition.x, 3f, name);
+            Assert.AreEqual(each.lamp, LitLamp(), name);
         }
+
+        // Past the next page's position the camera is put back on it and stops.
+        camera.dragDirection = PageDirection.None;
+        camera.transform.localPosition = new Vector3(S + 1200f, 0f, 0f);
+        camera.momentum = new Vector2(5f, 0f);
+        yield return null;
+        Assert.AreEqual(S + 1080f, camera.transform.localPosition.x, 1e-3f);
+        Assert.AreEqual(Vector2.zero, camera.momentum);
     }
 
     // The first drag of a press is swallowed; the next moves the camera against the finger by the drag scale; with no
@@ -292,6 +322,11 @@ public class DragCameraTests : ScreenTest
         camera.OnWidgetDrag(new Vector2(-10f, 5f));
         Assert.AreEqual(start.x + 20f, eye.transform.localPosition.x, 1e-3f);
         Assert.AreEqual(start.y - 10f, eye.transform.localPosition.y, 1e-3f);
+        // Let go, it glides on along both axes.
+        camera.OnWidgetPress(false);
+        foreach (object frame in Frames(5))
+            yield return frame;
+        Assert.Less(eye.transform.localPosition.y, start.y - 10.5f);
         eye.transform.parent = null;
     }
 
@@ -345,6 +380,9 @@ public class DragCameraTests : ScreenTest
         var converted = legacy.AddComponent<DragCameraForwarder>();
         converted.legacyTarget = eye.GetComponent<Camera>();
         legacy.SetActive(true);
+        var bareObject = new GameObject("NoCamera");
+        var bare = new GameObject("Bare").AddComponent<DragCameraForwarder>();
+        bare.legacyTarget = bareObject.transform;
         try
         {
             yield return null;
@@ -352,6 +390,8 @@ public class DragCameraTests : ScreenTest
             Assert.AreSame(camera, converted.target);
             Assert.IsNull(converted.legacyTarget);
             Assert.AreEqual(1, eye.GetComponents<PagedDragCamera>().Length, "the camera there is taken, not a new one");
+            Assert.IsNotNull(bare.target, "an object without a paged camera gets one");
+            Assert.AreSame(bareObject, bare.target.gameObject);
 
             forwarder.enabled = false;
             item.SendMessage("OnWidgetPress", true);

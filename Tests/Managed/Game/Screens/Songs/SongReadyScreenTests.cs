@@ -88,7 +88,7 @@ public class SongReadyScreenTests : ScreenTest
         return tabs;
     }
 
-    IEnumerable MakeScreen(string cards, bool tabsFirst = false, int stamina = 3)
+    IEnumerable MakeScreen(string cards, bool tabsFirst = false, int stamina = 3, PanelRegistry panels = null)
     {
         Server.GameData.Serve("api/profile", Profile.Replace("CARDS", cards)
                                                  .Replace("\"stamina\":3", "\"stamina\":" + stamina));
@@ -111,6 +111,7 @@ public class SongReadyScreenTests : ScreenTest
         screen.expSlider.transform.parent = holder.transform;
         screen.difficultyTabs = difficultyTabs;
         screen.speedTabs = speedTabs;
+        screen.panelRegistry = panels;
         holder.SetActive(true);
         for (int frame = 0; frame < NetworkFrames && !screen.shown; ++frame)
             yield return null;
@@ -222,7 +223,7 @@ public class SongReadyScreenTests : ScreenTest
     }
 
     // With no play left START is off, and RECOVER on while a drink is held.
-    [PlayTest(MaxFrames = NetworkFrames + 100)]
+    [PlayTest(MaxFrames = 2 * NetworkFrames + 100)]
     public IEnumerator WithNoPlaysLeftStartIsOffAndRecoverOn()
     {
         foreach (object frame in MakeScreen(OneCard, false, 0))
@@ -234,9 +235,24 @@ public class SongReadyScreenTests : ScreenTest
         Assert.AreEqual(0, screen.RemainingPlays());
         Assert.IsFalse(screen.playButton.IsOn, "no play left");
         Assert.IsTrue(screen.recoverButton.IsOn, "a drink is held and no play is left");
+        IdCount[] held = screen.profile.items;
         screen.profile.items = new IdCount[0];
         yield return null;
         Assert.IsFalse(screen.recoverButton.IsOn, "no drink is held");
+        screen.profile.items = held;
+        yield return null;
+
+        // RECOVER drinks one and shows the profile that comes after it.
+        Server.GameData.Serve("api/items/use", "{}");
+        Server.GameData.Serve("api/profile", Profile.Replace("CARDS", OneCard));
+        int before = WebServer.RequestTargets().Length;
+        screen.UseRecoveryItem();
+        for (int frame = 0; frame < NetworkFrames && !screen.playButton.IsOn; ++frame)
+            yield return null;
+        Assert.IsTrue(screen.playButton.IsOn, "plays again");
+        Assert.AreEqual(3, screen.RemainingPlays());
+        StringAssert.Contains("item=1", WebServer.RequestTargets()[before]);
+        StringAssert.Contains("/api/profile", WebServer.RequestTargets()[before + 1]);
     }
 
     // A download that brings nothing shows its error and stops the start there: nothing after it is asked for and no
@@ -278,6 +294,10 @@ public class SongReadyScreenTests : ScreenTest
     [PlayTest(MaxFrames = 2 * NetworkFrames)]
     public IEnumerator AStartDownloadsTheSongAndPlaysAfterTheLeastLoadingTime()
     {
+        // What an earlier run left in the cache would answer for the server.
+        Caching.CleanCache();
+        BusyOverlay busy = OverlayTests.Make<BusyOverlay>("Busy");
+        busy.textLabel = OverlayTests.AddLabel(busy);
         Server.GameData.Serve("api/songs", "[{\"songId\":4,\"name\":\"Bravo\",\"bundleVersion\":2,\"soundVersion\":3," +
                                            "\"chartVersion\":4,\"jacketVersion\":5}]");
         ServeBundle(AssetDownloader.PlayerPath, "player=P1&platform=2",
@@ -297,10 +317,13 @@ public class SongReadyScreenTests : ScreenTest
         yield return null;
         screen.SetDifficulty(2);
         Assert.IsFalse(TextTableLoader.Instance.IsLoaded);
+        Assert.IsFalse(BusyOverlay.IsShown(), "the song shown");
 
         float pressed = Time.time;
         screen.StartPressed();
         Assert.AreEqual(pressed, screen.loadStartTime);
+        Assert.IsTrue(BusyOverlay.IsShown());
+        Assert.AreEqual("Tap in time.".Replace(' ', '\u00A0'), busy.textLabel.text, "a loading tip");
         PlaySettings settings = null;
         for (int frame = 0; frame < NetworkFrames && settings == null; ++frame)
         {
@@ -349,6 +372,79 @@ public class SongReadyScreenTests : ScreenTest
                         "downloads of " + took + " s");
         }
         Caching.CleanCache();
+    }
+
+    // After the pictures, a download that brings no music, no chart or no jacket also shows its error and stops the
+    // start there, and no play begins.
+    [PlayTest(MaxFrames = 4 * NetworkFrames)]
+    public IEnumerator EachLaterDownloadThatBringsNothingStopsTheStart()
+    {
+        Caching.CleanCache();
+        ServeBundle(AssetDownloader.PlayerPath, "player=P1&platform=2",
+                    File.ReadAllBytes(Path.Combine(Path.Combine(Application.dataPath, "Bundles"), "player.bundle")));
+        const string Song = "player=P1&id=4&platform=2";
+        ServeBundle(AssetDownloader.SecondKindPath, Song + "&kind=background", Bundle("Jacket.bundle"));
+        foreach (object frame in MakeScreen(OneCard))
+            yield return frame;
+        // Each step's bundle in turn holds nothing of what the step wants; the steps before it bring theirs.
+        var steps = new[] {
+            new { path = AssetDownloader.SoundPath, query = Song, good = "SongMusic.bundle" },
+            new { path = AssetDownloader.PairPath, query = "player=P1&id=4&difficulty=1&platform=2", good = "SongChart1.bundle" },
+            new { path = AssetDownloader.SecondKindPath, query = Song + "&kind=jacket", good = "Jacket.bundle" },
+        };
+        for (int failing = 0; failing < steps.Length; ++failing)
+        {
+            for (int step = 0; step < steps.Length; ++step)
+                ServeBundle(steps[step].path, steps[step].query, Bundle(step == failing ? "Notes.bundle" : steps[step].good));
+            dialog.pendingDownload = null;
+            int asked = WebServer.RequestTargets().Length;
+            screen.StartPressed();
+            for (int frame = 0; frame < NetworkFrames && screen.downloading; ++frame)
+                yield return null;
+            string name = "nothing from " + steps[failing].path;
+            Assert.IsFalse(screen.downloading, name);
+            Assert.IsNotNull(dialog.pendingDownload, name);
+            Assert.IsNull(GameObject.Find(PlaySettings.ObjectName), name);
+            for (int later = failing + 1; later < steps.Length; ++later)
+            {
+                string route = "/bundles/" + steps[later].path + "/" +
+                               GameAssetBundleLoader.HashedBundleName(steps[later].path, steps[later].query);
+                CollectionAssert.DoesNotContain(WebServer.RequestTargets().Skip(asked).Select(t => t.Split('?')[0]).ToArray(),
+                                                route, name);
+            }
+        }
+        Caching.CleanCache();
+    }
+
+    // The profile may come from the cache, the song list never does; the panels begin to load once the song is
+    // shown, the ranking opens for the song shown, by its name.
+    [PlayTest(MaxFrames = NetworkFrames + 100)]
+    public IEnumerator TheRankingOpensForTheSongShownAndACachedProfileIsNotAskedFor()
+    {
+        DatabaseAccessor.SaveUserInfo(Profile.Replace("CARDS", OneCard).Replace("\"currency\":500", "\"currency\":777"));
+        DatabaseAccessor.SaveMusicList("[{\"songId\":4,\"name\":\"Cached\"}]");
+        var panels = new GameObject("Panels").AddComponent<PanelRegistry>();
+        panels.usePopupWindows = false;
+        panels.panelNames = new[] { SongTexts.ShopPanelName, SongTexts.RankingPanelName };
+        var shop = new GameObject(SongTexts.ShopPanelName);
+        var ranking = new GameObject(SongTexts.RankingPanelName);
+        ranking.SetActive(false);
+        RankingScreen rankingScreen = ranking.AddComponent<RankingScreen>();
+        panels.panels.Add(shop);
+        panels.panels.Add(ranking);
+        int asked = WebServer.RequestTargets().Length;
+        foreach (object frame in MakeScreen(OneCard, false, 3, panels))
+            yield return frame;
+        string[] paths = WebServer.RequestTargets().Skip(asked).Select(target => target.Split('?')[0]).ToArray();
+        CollectionAssert.DoesNotContain(paths, "/api/profile");
+        CollectionAssert.Contains(paths, "/api/songs");
+        Assert.AreEqual("777", screen.currencyLabel.text);
+        Assert.AreEqual("Bravo", screen.songNameLabel.text);
+        Assert.IsTrue(panels.loadBegun);
+
+        screen.OpenRanking();
+        Assert.AreEqual(4, rankingScreen.songId);
+        Assert.AreEqual("Bravo", rankingScreen.songTitle);
     }
 
     TwoStateSwitch Switch(string name)
