@@ -377,7 +377,8 @@ public class ResultAndLauncherTests
             // No frames per row is one: each frame a row further down.
             new { rows = 2, columns = 2, start = 0, count = 2, perRow = 0, frames = new[] {
                 new[] { new Vector2(0f, -0.5f), Vector2.zero, new Vector2(0.5f, -0.5f), new Vector2(0.5f, 0f) },
-                new[] { new Vector2(0f, -1f), new Vector2(0f, -0.5f), new Vector2(0.5f, -1f), new Vector2(0.5f, -0.5f) } } },
+                new[] { new Vector2(0f, -1f), new Vector2(0f, -0.5f), new Vector2(0.5f, -1f),
+                        new Vector2(0.5f, -0.5f) } } },
         };
         foreach (var each in cases)
         {

@@ -87,7 +87,8 @@ public class DebugConsoleTests : ScreenTest
     }
 
     // What of the panel is lit on the test screen (y from the top): the box down the column at x 7, left of the
-    // text, and along its first row, above the text; and the first column that the first lines of text light inside the box's edge.
+    // text, and along its first row, above the text; and the first column, inside the box's edge, that the first
+    // lines of text light.
     static Rect LitBox(out int textLeft)
     {
         int top = -1;

@@ -112,7 +112,8 @@ public class DragCameraTests : ScreenTest
         };
         foreach (var each in cases)
         {
-            string name = "from " + each.from + " by " + string.Join(" ", System.Array.ConvertAll(each.drags, d => d.ToString()));
+            string name = "from " + each.from + " by " +
+                          string.Join(" ", System.Array.ConvertAll(each.drags, d => d.ToString()));
             camera.transform.localPosition = new Vector3(S + each.from, 0f, 0f);
             camera.momentum = Vector2.zero;
             camera.currentPage = Mathf.RoundToInt(each.from / 540f) + 1;

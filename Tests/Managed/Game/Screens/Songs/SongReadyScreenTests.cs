@@ -54,6 +54,8 @@ public class SongReadyScreenTests : ScreenTest
             Object.DestroyImmediate(each.gameObject);
         Server.GameData.Forget(AssetDownloader.Instance);
         Server.GameData.Forget(TextTableLoader.Instance);
+        // The bundles a start downloaded, so that no later test finds them.
+        Caching.CleanCache();
         Server.GameData.Close();
     }
 
@@ -278,7 +280,14 @@ public class SongReadyScreenTests : ScreenTest
 
     static byte[] Bundle(string name)
     {
-        return File.ReadAllBytes(Path.Combine(Path.Combine(Path.Combine(Application.dataPath, "Bundles"), "Bundles"), name));
+        string bundles = Path.Combine(Path.Combine(Application.dataPath, "Bundles"), "Bundles");
+        return File.ReadAllBytes(Path.Combine(bundles, name));
+    }
+
+    // The paths asked for since the first `asked` requests.
+    static string[] Paths(int asked)
+    {
+        return WebServer.RequestTargets().Skip(asked).Select(target => target.Split('?')[0]).ToArray();
     }
 
     static string ServeBundle(string path, string query, byte[] bundle)
@@ -371,7 +380,6 @@ public class SongReadyScreenTests : ScreenTest
                                    Mathf.Max(0f, 5f - took) + VeltoEngine.Testing.Play.frameSeconds + 1e-4f),
                         "downloads of " + took + " s");
         }
-        Caching.CleanCache();
     }
 
     // After the pictures, a download that brings no music, no chart or no jacket also shows its error and stops the
@@ -389,31 +397,37 @@ public class SongReadyScreenTests : ScreenTest
         // Each step's bundle in turn holds nothing of what the step wants; the steps before it bring theirs.
         var steps = new[] {
             new { path = AssetDownloader.SoundPath, query = Song, good = "SongMusic.bundle" },
-            new { path = AssetDownloader.PairPath, query = "player=P1&id=4&difficulty=1&platform=2", good = "SongChart1.bundle" },
+            new { path = AssetDownloader.PairPath, query = "player=P1&id=4&difficulty=1&platform=2",
+                  good = "SongChart1.bundle" },
             new { path = AssetDownloader.SecondKindPath, query = Song + "&kind=jacket", good = "Jacket.bundle" },
         };
         for (int failing = 0; failing < steps.Length; ++failing)
         {
             for (int step = 0; step < steps.Length; ++step)
-                ServeBundle(steps[step].path, steps[step].query, Bundle(step == failing ? "Notes.bundle" : steps[step].good));
+                ServeBundle(steps[step].path, steps[step].query,
+                            Bundle(step == failing ? "Notes.bundle" : steps[step].good));
+            // As on a fresh install: what failed before is neither remembered nor cached.
+            Server.GameData.Forget(AssetDownloader.Instance);
+            Caching.CleanCache();
             dialog.pendingDownload = null;
             int asked = WebServer.RequestTargets().Length;
             screen.StartPressed();
             for (int frame = 0; frame < NetworkFrames && screen.downloading; ++frame)
                 yield return null;
             string name = "nothing from " + steps[failing].path;
+            string route = "/bundles/" + steps[failing].path + "/" +
+                           GameAssetBundleLoader.HashedBundleName(steps[failing].path, steps[failing].query);
+            CollectionAssert.Contains(Paths(asked), route, name + ": asked for");
             Assert.IsFalse(screen.downloading, name);
             Assert.IsNotNull(dialog.pendingDownload, name);
             Assert.IsNull(GameObject.Find(PlaySettings.ObjectName), name);
             for (int later = failing + 1; later < steps.Length; ++later)
             {
-                string route = "/bundles/" + steps[later].path + "/" +
-                               GameAssetBundleLoader.HashedBundleName(steps[later].path, steps[later].query);
-                CollectionAssert.DoesNotContain(WebServer.RequestTargets().Skip(asked).Select(t => t.Split('?')[0]).ToArray(),
-                                                route, name);
+                route = "/bundles/" + steps[later].path + "/" +
+                        GameAssetBundleLoader.HashedBundleName(steps[later].path, steps[later].query);
+                CollectionAssert.DoesNotContain(Paths(asked), route, name);
             }
         }
-        Caching.CleanCache();
     }
 
     // The profile may come from the cache, the song list never does; the panels begin to load once the song is
@@ -421,7 +435,8 @@ public class SongReadyScreenTests : ScreenTest
     [PlayTest(MaxFrames = NetworkFrames + 100)]
     public IEnumerator TheRankingOpensForTheSongShownAndACachedProfileIsNotAskedFor()
     {
-        DatabaseAccessor.SaveUserInfo(Profile.Replace("CARDS", OneCard).Replace("\"currency\":500", "\"currency\":777"));
+        DatabaseAccessor.SaveUserInfo(Profile.Replace("CARDS", OneCard)
+                                             .Replace("\"currency\":500", "\"currency\":777"));
         DatabaseAccessor.SaveMusicList("[{\"songId\":4,\"name\":\"Cached\"}]");
         var panels = new GameObject("Panels").AddComponent<PanelRegistry>();
         panels.usePopupWindows = false;
@@ -435,7 +450,7 @@ public class SongReadyScreenTests : ScreenTest
         int asked = WebServer.RequestTargets().Length;
         foreach (object frame in MakeScreen(OneCard, false, 3, panels))
             yield return frame;
-        string[] paths = WebServer.RequestTargets().Skip(asked).Select(target => target.Split('?')[0]).ToArray();
+        string[] paths = Paths(asked);
         CollectionAssert.DoesNotContain(paths, "/api/profile");
         CollectionAssert.Contains(paths, "/api/songs");
         Assert.AreEqual("777", screen.currencyLabel.text);
