@@ -197,7 +197,7 @@ public class DragCameraTests : ScreenTest
     }
 
     // Past the content's left edge, 3000 to the left of the start: kept inside at once while dragging unless the
-    // camera springs back on release.
+    // camera springs back on release; after release only the first kind is kept inside at once.
     [PlayTest(MaxFrames = 100)]
     public IEnumerator OnlyASpringOnReleaseLetsADragLeaveTheContent()
     {
@@ -218,6 +218,11 @@ public class DragCameraTests : ScreenTest
                 Assert.AreEqual(Vector2.zero, camera.momentum, effect.ToString());
             Assert.AreEqual(effect == DragEffect.SpringOnRelease ? 2f : 0f, camera.scroll, effect.ToString());
             camera.OnWidgetPress(false);
+            // Let go with a flick further out: only the first kind stays inside at once, with no spring.
+            camera.momentum = new Vector2(-200f, 0f);
+            yield return null;
+            outside = camera.CalculateConstrainOffset().magnitude > 1f;
+            Assert.AreEqual(effect != DragEffect.Constrained, outside, effect + ", flicked out");
         }
     }
 

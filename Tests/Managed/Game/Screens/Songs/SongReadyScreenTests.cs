@@ -31,6 +31,9 @@ public class SongReadyScreenTests : ScreenTest
     public void SetUp()
     {
         Server.GameData.Open();
+        // A cache of this test program alone, since the two builds of the tests may run at once.
+        WebServer.UseCache("SongReadyTests" + System.Diagnostics.Process.GetCurrentProcess().Id);
+        Caching.CleanCache();
         SaveData.SetPlayerId("P1");
         SaveData.SetSelectedMusicId(4);
         dialog = OverlayTests.Make<GameFlowManager>("Dialog");
@@ -56,6 +59,7 @@ public class SongReadyScreenTests : ScreenTest
         Server.GameData.Forget(TextTableLoader.Instance);
         // The bundles a start downloaded, so that no later test finds them.
         Caching.CleanCache();
+        WebServer.UseCache("Shared");
         Server.GameData.Close();
     }
 
@@ -278,10 +282,10 @@ public class SongReadyScreenTests : ScreenTest
         Assert.IsNull(GameObject.Find(PlaySettings.ObjectName));
     }
 
-    static byte[] Bundle(string name)
+    // A bundle that the tests' data holds, by its path under the data's bundles.
+    static byte[] Bundle(string path)
     {
-        string bundles = Path.Combine(Path.Combine(Application.dataPath, "Bundles"), "Bundles");
-        return File.ReadAllBytes(Path.Combine(bundles, name));
+        return File.ReadAllBytes(Path.Combine(Path.Combine(Application.dataPath, "Bundles"), path));
     }
 
     // The paths asked for since the first `asked` requests.
@@ -303,23 +307,19 @@ public class SongReadyScreenTests : ScreenTest
     [PlayTest(MaxFrames = 2 * NetworkFrames)]
     public IEnumerator AStartDownloadsTheSongAndPlaysAfterTheLeastLoadingTime()
     {
-        // What an earlier run left in the cache would answer for the server.
-        Caching.CleanCache();
         BusyOverlay busy = OverlayTests.Make<BusyOverlay>("Busy");
         busy.textLabel = OverlayTests.AddLabel(busy);
         Server.GameData.Serve("api/songs", "[{\"songId\":4,\"name\":\"Bravo\",\"bundleVersion\":2,\"soundVersion\":3," +
                                            "\"chartVersion\":4,\"jacketVersion\":5}]");
-        ServeBundle(AssetDownloader.PlayerPath, "player=P1&platform=2",
-                    File.ReadAllBytes(Path.Combine(Path.Combine(Application.dataPath, "Bundles"), "player.bundle")));
+        ServeBundle(AssetDownloader.PlayerPath, "player=P1&platform=2", Bundle("player.bundle"));
         const string Song = "player=P1&id=4&platform=2";
+        byte[] picture = Bundle("Bundles/Jacket.bundle");
         var cached = new[] {
-            new { url = ServeBundle(AssetDownloader.SecondKindPath, Song + "&kind=background", Bundle("Jacket.bundle")),
-                  version = 2 },
-            new { url = ServeBundle(AssetDownloader.SoundPath, Song, Bundle("SongMusic.bundle")), version = 3 },
+            new { url = ServeBundle(AssetDownloader.SecondKindPath, Song + "&kind=background", picture), version = 2 },
+            new { url = ServeBundle(AssetDownloader.SoundPath, Song, Bundle("Scripted/Song.bundle")), version = 3 },
             new { url = ServeBundle(AssetDownloader.PairPath, "player=P1&id=4&difficulty=2&platform=2",
-                                    Bundle("SongChart.bundle")), version = 4 },
-            new { url = ServeBundle(AssetDownloader.SecondKindPath, Song + "&kind=jacket", Bundle("Jacket.bundle")),
-                  version = 5 },
+                                    Bundle("Scripted/SongChart.bundle")), version = 4 },
+            new { url = ServeBundle(AssetDownloader.SecondKindPath, Song + "&kind=jacket", picture), version = 5 },
         };
         foreach (object frame in MakeScreen(OneCard))
             yield return frame;
@@ -350,7 +350,7 @@ public class SongReadyScreenTests : ScreenTest
         Assert.AreEqual(1, settings.backgroundImages.Length);
         Assert.AreEqual("Jacket", settings.backgroundImages[0].name);
         Assert.AreEqual("Jacket", settings.jacketTexture.name);
-        Assert.AreEqual("allkinds", settings.musicClipOverride.name);
+        Assert.AreEqual("beat", settings.musicClipOverride.name);
         Assert.AreEqual("allkinds_hard", settings.chartOverride.name);
         Color32 tap;
         Assert.IsTrue(settings.palette.TryGet(false, ColorPalette.TapHeadKey, out tap));
@@ -387,25 +387,24 @@ public class SongReadyScreenTests : ScreenTest
     [PlayTest(MaxFrames = 4 * NetworkFrames)]
     public IEnumerator EachLaterDownloadThatBringsNothingStopsTheStart()
     {
-        Caching.CleanCache();
-        ServeBundle(AssetDownloader.PlayerPath, "player=P1&platform=2",
-                    File.ReadAllBytes(Path.Combine(Path.Combine(Application.dataPath, "Bundles"), "player.bundle")));
+        ServeBundle(AssetDownloader.PlayerPath, "player=P1&platform=2", Bundle("player.bundle"));
         const string Song = "player=P1&id=4&platform=2";
-        ServeBundle(AssetDownloader.SecondKindPath, Song + "&kind=background", Bundle("Jacket.bundle"));
+        ServeBundle(AssetDownloader.SecondKindPath, Song + "&kind=background", Bundle("Bundles/Jacket.bundle"));
         foreach (object frame in MakeScreen(OneCard))
             yield return frame;
         // Each step's bundle in turn holds nothing of what the step wants; the steps before it bring theirs.
         var steps = new[] {
-            new { path = AssetDownloader.SoundPath, query = Song, good = "SongMusic.bundle" },
+            new { path = AssetDownloader.SoundPath, query = Song, good = "Scripted/Song.bundle" },
             new { path = AssetDownloader.PairPath, query = "player=P1&id=4&difficulty=1&platform=2",
-                  good = "SongChart1.bundle" },
-            new { path = AssetDownloader.SecondKindPath, query = Song + "&kind=jacket", good = "Jacket.bundle" },
+                  good = "Scripted/SongChart1.bundle" },
+            new { path = AssetDownloader.SecondKindPath, query = Song + "&kind=jacket",
+                  good = "Bundles/Jacket.bundle" },
         };
         for (int failing = 0; failing < steps.Length; ++failing)
         {
             for (int step = 0; step < steps.Length; ++step)
                 ServeBundle(steps[step].path, steps[step].query,
-                            Bundle(step == failing ? "Notes.bundle" : steps[step].good));
+                            Bundle(step == failing ? "Bundles/Notes.bundle" : steps[step].good));
             // As on a fresh install: what failed before is neither remembered nor cached.
             Server.GameData.Forget(AssetDownloader.Instance);
             Caching.CleanCache();
