@@ -244,7 +244,7 @@ public class ResultAndLauncherTests
         Object.Destroy(launcher.gameObject);
     }
 
-    [PlayTest(MaxFrames = 20)]
+    [PlayTest(MaxFrames = 40)]
     public IEnumerator TheAnimatorShowsItsRunOfCells()
     {
         var quad = new GameObject("Sheet");
@@ -286,7 +286,78 @@ public class ResultAndLauncherTests
             firsts.Add(quad.GetComponent<MeshFilter>().mesh.uv[0].x);
         }
         Assert.AreEqual(new[] { 0.75f, 0.25f, 0.5f }, firsts.ToArray(), "0.35 s is three cells of 0.1 s");
+
+        // Enabled again, it starts its run anew from the renderer's material as it is now, and shows the first cell a
+        // frame time longer: 0.2 s.
+        var larger = new Material(Shader.Find("Widgets/Unlit Colored"));
+        larger.mainTexture = new Texture2D(1024, 1024);
+        quad.GetComponent<MeshRenderer>().sharedMaterial = larger;
+        sheet.timer = 0.35f;
+        quad.SetActive(false);
+        quad.SetActive(true);
+        Assert.AreSame(larger, sheet.material);
+        Assert.AreEqual(new Vector2(256f, 256f), sheet.cellSize);
+        Assert.AreEqual(0.25f, quad.GetComponent<MeshFilter>().mesh.uv[0].x, "the first cell again");
+        int shownFor = 0;
+        while (shownFor < 20 && quad.GetComponent<MeshFilter>().mesh.uv[0].x == 0.25f)
+        {
+            yield return null;
+            ++shownFor;
+        }
+        // The clock's frames of 0.025 s add up to 0.2 s at the eighth frame, or just short of it.
+        Assert.That(shownFor, Is.InRange(8, 9));
+        Assert.AreEqual(0.5f, quad.GetComponent<MeshFilter>().mesh.uv[0].x);
+
+        // With no frame time it steps on every engine frame, also a frame of no length.
+        sheet.frameTime = 0f;
+        Time.timeScale = 0f;
+        try
+        {
+            yield return null;
+            Assert.AreEqual(0.75f, quad.GetComponent<MeshFilter>().mesh.uv[0].x);
+        }
+        finally
+        {
+            Time.timeScale = 1f;
+        }
         Object.Destroy(quad);
+    }
+
+    // The animator writes to the mesh its object has at its first frame; cells are whole pixels, and u and v are
+    // fractions of the texture's width and height.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator TheAnimatorMapsWholePixelCellsOfANarrowSheet()
+    {
+        var quad = new GameObject("Sheet");
+        try
+        {
+            var first = new Mesh();
+            first.vertices = new[] { Vector3.zero, Vector3.up, Vector3.right, Vector3.one };
+            MeshFilter filter = quad.AddComponent<MeshFilter>();
+            filter.mesh = first;
+            var material = new Material(Shader.Find("Widgets/Unlit Colored"));
+            material.mainTexture = new Texture2D(100, 50);
+            quad.AddComponent<MeshRenderer>().sharedMaterial = material;
+            quad.SetActive(false);
+            var sheet = quad.AddComponent<SpriteSheetAnimator>();
+            sheet.rows = 3;
+            sheet.columns = 3;
+            sheet.startFrame = 4;
+            sheet.frameTime = 0f;
+            quad.SetActive(true);
+            Assert.AreEqual(new Vector2(33f, 16f), sheet.cellSize);
+            var second = new Mesh();
+            second.vertices = first.vertices;
+            filter.mesh = second;
+            yield return null;
+            Assert.AreEqual(new[] { new Vector2(0.33f, -0.64f), new Vector2(0.33f, -0.32f), new Vector2(0.66f, -0.64f),
+                                    new Vector2(0.66f, -0.32f) },
+                            filter.mesh.uv);
+        }
+        finally
+        {
+            Object.DestroyImmediate(quad);
+        }
     }
 
     // A run that goes over two rows of its cells from a start on the sheet's second row, each frame's four corners;
@@ -303,6 +374,11 @@ public class ResultAndLauncherTests
             new { rows = 0, columns = -1, start = -3, count = 0, perRow = 0, frames = new[] {
                 new[] { new Vector2(0f, -1f), Vector2.zero, new Vector2(1f, -1f), new Vector2(1f, 0f) },
                 new[] { new Vector2(0f, -1f), Vector2.zero, new Vector2(1f, -1f), new Vector2(1f, 0f) } } },
+            // No frames per row is one: each frame a row further down.
+            new { rows = 2, columns = 2, start = 0, count = 2, perRow = 0, frames = new[] {
+                new[] { new Vector2(0f, -0.5f), Vector2.zero, new Vector2(0.5f, -0.5f), new Vector2(0.5f, 0f) },
+                new[] { new Vector2(0f, -1f), new Vector2(0f, -0.5f), new Vector2(0.5f, -1f),
+                        new Vector2(0.5f, -0.5f) } } },
         };
         foreach (var each in cases)
         {

@@ -30,6 +30,7 @@ public class ReplyTests
             "\"cards\":[{\"uid\":1,\"cardId\":10,\"level\":11,\"rate\":1.05},{\"uid\":2,\"cardId\":12,\"level\":3," +
             "\"rate\":0.95},{\"uid\":1,\"cardId\":11,\"level\":1},{\"uid\":3,\"cardId\":12,\"level\":2}]," +
             "\"songs\":[{\"songId\":4,\"value0\":850,\"value1\":1,\"value2\":2,\"value3\":3}]," +
+            "\"items\":[{\"id\":5,\"count\":2},{\"id\":5,\"count\":9}]," +
             "\"experience\":150,\"levelExperience\":100,\"nextLevelExperience\":200}");
     }
 
@@ -48,6 +49,32 @@ public class ReplyTests
         Assert.AreEqual(850, profile.GetSongValue(4, 7));
         Assert.AreEqual(3, profile.GetSongValue(4, 3));
         Assert.AreEqual(0, profile.GetSongValue(5, 1));
+        Assert.IsTrue(profile.HasSongRecord(4));
+        Assert.IsFalse(profile.HasSongRecord(5));
+        Assert.AreEqual(2, profile.FindById(5), "the first counter of an id");
+        Assert.AreEqual(0, profile.FindById(6));
+        Assert.AreEqual(4, profile.CardCount);
+        Assert.AreEqual(0, new UserInfo().CardCount, "no cards");
+        Assert.IsTrue(profile.HasCard(3));
+        Assert.IsFalse(profile.HasCard(4));
+        Assert.IsNull(profile.TryGetCard(4));
+        Assert.AreEqual(10, profile.GetLeaderCardId());
+        Assert.IsTrue(profile.HasLeaderCard());
+        Assert.IsTrue(profile.IsLeaderCard(1));
+        Assert.IsFalse(profile.IsLeaderCard(2));
+        Assert.AreEqual(0, Profile("99").GetLeaderCardId());
+        Assert.IsFalse(Profile("99").HasLeaderCard());
+        // A box is full when it holds as many cards as it may.
+        Assert.IsTrue(UserInfo.ParseText("{\"cardCapacity\":1,\"cards\":[{\"uid\":1}]}").IsCardBoxFull());
+        Assert.IsFalse(UserInfo.ParseText("{\"cardCapacity\":2,\"cards\":[{\"uid\":1}]}").IsCardBoxFull());
+        // The bonus is rounded to the nearest percent, not cut.
+        Assert.AreEqual(13, new UserInfo.MyCard { rate = 1.126 }.GetBonusPercent());
+        Assert.AreEqual(0.5f, new UserInfo.MyCard { level = 3, experience = 150, levelExperience = 100,
+                                                    nextLevelExperience = 200 }.Progress);
+        Assert.IsNull(new UserInfo().GetCardsByAttribute(CardList.ParseText(Cards), "fire"), "no cards");
+        UserInfo spent = Profile("1");
+        spent.SetStamina(new StaminaInfo(2, 123));
+        Assert.AreEqual(new[] { 2L, 123L }, new long[] { spent.stamina, spent.nextStaminaTime });
 
         // Leader of level 11: without card definitions the multiplier is 1, with a legend 1.5.
         Assert.AreEqual(10 * 0.0015f, profile.LeaderBonus, 1e-6f);
@@ -65,9 +92,42 @@ public class ReplyTests
         UserInfo.MyCard[] fire = profile.GetCardsByAttribute(definitions, "fire");
         CollectionAssert.AreEqual(new[] {3, 2, 1}, Array.ConvertAll(fire, card => card.uid), "by level, ascending");
         Assert.AreSame(profile.cards, profile.GetCardsByAttribute(definitions, "ALL"));
+        CollectionAssert.IsEmpty(UserInfo.ParseText("{\"cards\":[{\"uid\":1,\"cardId\":99}]}")
+                                     .GetCardsByAttribute(definitions, "fire"), "a card with no definition");
 
         // A level with no span does not divide by zero.
         Assert.AreEqual(1.0f, UserInfo.ParseText("{\"levelExperience\":5,\"nextLevelExperience\":5}").Progress);
+    }
+
+    // Stamina is full at 5 and empty at 0, and without a recovery time the next one is the earliest date. A point comes
+    // back locally only below full, and once until the server confirms it. Mapping the cached profile hands its
+    // stamina to the keeper as a confirmed record.
+    [Test]
+    public void StaminaComesBackAPointAtATimeBelowFull()
+    {
+        Assert.IsTrue(new StaminaInfo(5, 0).IsFull());
+        Assert.IsFalse(new StaminaInfo(4, 0).IsFull());
+        Assert.IsTrue(new StaminaInfo(0, 0).IsEmpty());
+        Assert.IsFalse(new StaminaInfo(1, 0).IsEmpty());
+        Assert.AreEqual(DateTime.MinValue, new StaminaInfo(1, 0).GetNextTime());
+        Assert.AreEqual(new DateTime(2009, 2, 13, 23, 31, 30), new StaminaInfo(1, 1234567890).GetNextTime());
+
+        var full = new StaminaInfo(5, 0);
+        full.RecoverOne();
+        Assert.AreEqual(5, full.stamina);
+        Assert.IsFalse(full.Local);
+        var low = new StaminaInfo(3, 0);
+        low.RecoverOne();
+        Assert.AreEqual(4, low.stamina);
+        Assert.IsTrue(low.Local);
+        low.RecoverOne();
+        Assert.AreEqual(4, low.stamina, "once until the server confirms it");
+
+        DatabaseAccessor.SaveUserInfo("{\"stamina\":3,\"nextStaminaTime\":4000000000}");
+        Assert.IsNotNull(DatabaseAccessor.LoadUserInfo());
+        StaminaInfo kept = ServerTime.Instance.Stamina;
+        Assert.AreEqual(new[] { 3L, 4000000000L }, new long[] { kept.stamina, kept.nextStaminaTime });
+        Assert.IsFalse(kept.Local);
     }
 
     static Tuple<string, Func<MusicList, MusicList.MusicInfo[]>, int[]> Sort(

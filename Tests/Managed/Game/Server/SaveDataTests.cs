@@ -183,6 +183,8 @@ public class SaveDataTests
         uint now = (uint)GameDateTimeUtil.ToUnixTime(System.DateTime.UtcNow);
         // The clock goes on between reading it and the call, and the whole second above was rounded down.
         Assert.That(new StaminaInfo(1, now + 126).GetRemainingText(), Is.EqualTo("02:05").Or.EqualTo("02:04"));
+        Assert.That(new StaminaInfo(1, now + 171).GetRemainingText(), Is.EqualTo("02:50").Or.EqualTo("02:49"),
+                    "whole minutes, cut");
         Assert.AreEqual("00:00", new StaminaInfo(1, 0).GetRemainingText());
         Assert.AreEqual("00:00", new StaminaInfo(1, now - 5).GetRemainingText());
     }

@@ -5,7 +5,7 @@ using NUnit.Framework;
 namespace VeltoEngine.Tests
 {
 // Internal calls of the tests' own, whose native side is Tests/Scripting/InternalCallProbe.cpp.
-static class InternalCallProbe
+public static class InternalCallProbe
 {
     public struct Reading
     {

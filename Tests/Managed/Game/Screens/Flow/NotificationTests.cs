@@ -65,8 +65,10 @@ public class NotificationTests : ScreenTest
     [TearDown]
     public void TearDown()
     {
+        // A scene load has taken the receiver.
         Object.DestroyImmediate(manager.gameObject);
-        Object.DestroyImmediate(receiver.gameObject);
+        if (receiver != null)
+            Object.DestroyImmediate(receiver.gameObject);
     }
 
     [Test]
@@ -74,6 +76,74 @@ public class NotificationTests : ScreenTest
     {
         Assert.AreEqual("0AFF", IOSNotificationBackend.HexText(new byte[] { 0x0A, 0xFF }));
         Assert.AreEqual("", IOSNotificationBackend.HexText(new byte[0]));
+    }
+
+    // The device's own backend: a registration forgets the token from before it, no token yet is no report, and the
+    // token comes as upper-case hexadecimal; clearing empties the received notifications and resets the badge.
+    [Test]
+    public void TheDeviceBackendReportsItsTokenAndClearsTheBadge()
+    {
+        Assert.IsInstanceOf<IOSNotificationBackend>(manager.backend);
+        Assert.IsTrue(manager.backend.Supported);
+        Assert.AreEqual(10f, manager.timeoutSeconds);
+        Notifications.UseDevice(true);
+        try
+        {
+            Notifications.Arrive(Notifications.DeviceToken, new byte[] { 0x01 });
+            manager.StartRegistration();
+            Assert.IsTrue(manager.IsWaiting());
+            manager.PollToken();
+            CollectionAssert.IsEmpty(receiver.heard, "no token since the registration");
+            Notifications.Arrive(Notifications.DeviceToken, new byte[] { 0x0A, 0xFF });
+            manager.PollToken();
+            CollectionAssert.AreEqual(new[] { "token 0AFF" }, receiver.heard);
+            Assert.AreEqual("0AFF", manager.backend.Token);
+            Assert.IsFalse(manager.IsWaiting());
+
+            var shown = new LocalNotification();
+            shown.applicationIconBadgeNumber = 9;
+            NotificationServices.PresentLocalNotificationNow(shown);
+            Notifications.Arrive(Notifications.Remote, "A new song");
+            Assert.AreEqual(9, Notifications.badgeNumber);
+            manager.ClearNotifications();
+            Assert.AreEqual(0, Notifications.badgeNumber);
+            Assert.AreEqual(0, Notifications.remoteCount);
+        }
+        finally
+        {
+            NotificationServices.ClearRemoteNotifications();
+            Notifications.UseDevice(false);
+        }
+    }
+
+    // One manager lives across scene loads and is the one asked for, found or not; a second one made beside it goes.
+    [PlayTest(MaxFrames = 40)]
+    public IEnumerator OneManagerOutlivesASceneLoadAndASecondGoes()
+    {
+        var second = new GameObject("Second").AddComponent<NotificationManager>();
+        yield return null;
+        Assert.IsTrue(second == null, "the second one destroys itself");
+        manager.gameObject.SetActive(false);
+        Assert.AreSame(manager, NotificationManager.Instance, "the registered one, though it cannot be found");
+        manager.gameObject.SetActive(true);
+        foreach (object frame in Wait.LevelLoaded("LoosePanel"))
+            yield return frame;
+        Assert.IsTrue(manager != null, "it survives the load");
+        Assert.AreSame(manager, NotificationManager.Instance);
+    }
+
+    // Once the token is in, polling asks nothing more, even after a new registration.
+    [Test]
+    public void AReceivedTokenEndsThePolling()
+    {
+        var backend = new ScriptedBackend { pollsBeforeToken = 0 };
+        manager.backend = backend;
+        manager.OnTokenReceived("0AFF");
+        Assert.AreEqual("0AFF", backend.Token, "the backend keeps the token");
+        manager.StartRegistration();
+        manager.PollToken();
+        Assert.AreEqual(0, backend.polls);
+        CollectionAssert.AreEqual(new[] { "token 0AFF" }, receiver.heard);
     }
 
     [Test]
@@ -107,6 +177,9 @@ public class NotificationTests : ScreenTest
         var backend = new ScriptedBackend();
         manager.backend = backend;
         manager.timeoutSeconds = 0.25f;
+        // The wait is timed from the registration, not from the start of the clock.
+        for (int frame = 0; frame < 20; ++frame)
+            yield return null;
         manager.StartRegistration();
         // Each report comes a whole time limit after the last, not sooner and not later.
         var reportedAt = new List<float> { Time.time };

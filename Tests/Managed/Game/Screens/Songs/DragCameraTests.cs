@@ -82,38 +82,69 @@ public class DragCameraTests : ScreenTest
     }
 
     // Released past a fourth of a page the camera goes on to the next page; short of it, it comes back; just past it,
-    // the flick's reach ends short of the next page; dragging back from page 3 past its threshold rests on page 2.
-    [PlayTest(MaxFrames = 3000)]
+    // the flick's reach ends short of the next page; dragging back from page 3 past its threshold rests on page 2, or,
+    // from just past the threshold, as far as a flick of 54 carries it. A bounce turns the direction round, and near
+    // the page it slows to a fifth of the way left; a press alone forgets the last drag's direction and moves nothing.
+    // The pages are counted from where the camera started, x 100; positions below are from there.
+    [PlayTest(MaxFrames = 5000)]
     public IEnumerator PagedReleasesComeToRestOnPages()
     {
+        const float S = 100f;
         var camera = MakeCamera<PagedDragCamera>();
         camera.pageIndicator = lamps;
+        eye.transform.localPosition = new Vector3(S, 0f, 0f);
         yield return null;
+        Assert.AreEqual(S, camera.startPosition.x);
         var cases = new[] {
-            new { from = 0f, drags = new[] { -150f, -150f }, rest = 540f, lamp = 1 },
-            new { from = 0f, drags = new[] { -100f }, rest = 0f, lamp = 0 },
-            new { from = 0f, drags = new[] { -140f }, rest = 498f, lamp = 0 },
-            new { from = 1080f, drags = new[] { 140f, 140f }, rest = 540f, lamp = 1 },
+            new { from = 0f, drags = new[] { -150f, -150f, 0f }, release = 54f, after = PageDirection.Forward,
+                  rest = 540f, lamp = 1 },
+            new { from = 0f, drags = new[] { -100f }, release = -54f, after = PageDirection.Back, rest = 0f, lamp = 0 },
+            new { from = 0f, drags = new[] { -140f }, release = 54f, after = PageDirection.Forward, rest = 498f,
+                  lamp = 0 },
+            new { from = 1080f, drags = new[] { 140f, 140f }, release = -54f, after = PageDirection.Back, rest = 540f,
+                  lamp = 1 },
+            new { from = 1080f, drags = new[] { 140f }, release = -54f, after = PageDirection.Back, rest = 582f,
+                  lamp = 1 },
+            new { from = 540f, drags = new[] { 100f }, release = 54f, after = PageDirection.Forward, rest = 540f,
+                  lamp = 1 },
+            new { from = 0f, drags = new[] { -30f }, release = -6f, after = PageDirection.Back, rest = 0f, lamp = 0 },
+            new { from = 540f, drags = new float[0], release = 0f, after = PageDirection.None, rest = 540f, lamp = 1 },
         };
         foreach (var each in cases)
         {
-            camera.transform.localPosition = new Vector3(each.from, 0f, 0f);
+            string name = "from " + each.from + " by " +
+                          string.Join(" ", System.Array.ConvertAll(each.drags, d => d.ToString()));
+            camera.transform.localPosition = new Vector3(S + each.from, 0f, 0f);
             camera.momentum = Vector2.zero;
             camera.currentPage = Mathf.RoundToInt(each.from / 540f) + 1;
-            camera.dragDirection = PageDirection.None;
+            // Left over from an earlier drag; a press forgets it.
+            camera.dragDirection = PageDirection.Back;
             lamps.Select(Mathf.RoundToInt(each.from / 540f));
             foreach (object frame in Frames(2))
                 yield return frame;
-            Drag(camera, each.drags);
+            if (each.drags.Length > 0)
+                Drag(camera, each.drags);
+            else
+                camera.OnWidgetPress(true);
             yield return null;
-            if (each.from > 0f)
+            if (each.from == 1080f)
                 Assert.AreEqual(1, LitLamp(), "dragging back from page 3 shows page 2 at once");
             camera.OnWidgetPress(false);
+            Assert.AreEqual(each.release, camera.momentum.x, 1e-3f, name);
+            Assert.AreEqual(each.after, camera.dragDirection, name);
             foreach (object frame in Frames(kRestFrames))
                 yield return frame;
-            Assert.AreEqual(each.rest, camera.transform.localPosition.x, 3f, "from " + each.from);
-            Assert.AreEqual(each.lamp, LitLamp(), "from " + each.from);
+            Assert.AreEqual(S + each.rest, camera.transform.localPosition.x, 3f, name);
+            Assert.AreEqual(each.lamp, LitLamp(), name);
         }
+
+        // Past the next page's position the camera is put back on it and stops.
+        camera.dragDirection = PageDirection.None;
+        camera.transform.localPosition = new Vector3(S + 1200f, 0f, 0f);
+        camera.momentum = new Vector2(5f, 0f);
+        yield return null;
+        Assert.AreEqual(S + 1080f, camera.transform.localPosition.x, 1e-3f);
+        Assert.AreEqual(Vector2.zero, camera.momentum);
     }
 
     // The first drag of a press is swallowed; the next moves the camera against the finger by the drag scale; with no
@@ -156,13 +187,17 @@ public class DragCameraTests : ScreenTest
         Assert.AreEqual(8f, camera.scroll, 1e-4f);
         camera.OnWidgetScroll(-1f);
         Assert.AreEqual(-2f, camera.scroll, 1e-4f);
+        camera.enabled = false;
+        camera.OnWidgetScroll(-5f);
+        Assert.AreEqual(-2f, camera.scroll, 1e-4f, "a disabled camera ignores the wheel");
+        camera.enabled = true;
         foreach (object frame in Frames(20))
             yield return frame;
         Assert.Less(camera.transform.localPosition.x, -1f);
     }
 
     // Past the content's left edge, 3000 to the left of the start: kept inside at once while dragging unless the
-    // camera springs back on release.
+    // camera springs back on release; after release only the first kind is kept inside at once.
     [PlayTest(MaxFrames = 100)]
     public IEnumerator OnlyASpringOnReleaseLetsADragLeaveTheContent()
     {
@@ -173,12 +208,21 @@ public class DragCameraTests : ScreenTest
             var camera = MakeCamera<DragCamera>();
             camera.dragEffect = effect;
             yield return null;
-            Drag(camera, 1600f, 1600f);
+            camera.OnWidgetPress(true);
+            camera.scroll = 2f;
+            foreach (float delta in new[] { -40f, 1600f, 1600f })
+                camera.OnWidgetDrag(new Vector2(delta, 0f));
             bool outside = camera.CalculateConstrainOffset().magnitude > 1f;
             Assert.AreEqual(effect == DragEffect.SpringOnRelease, outside, effect.ToString());
             if (effect != DragEffect.SpringOnRelease)
                 Assert.AreEqual(Vector2.zero, camera.momentum, effect.ToString());
+            Assert.AreEqual(effect == DragEffect.SpringOnRelease ? 2f : 0f, camera.scroll, effect.ToString());
             camera.OnWidgetPress(false);
+            // Let go with a flick further out: only the first kind stays inside at once, with no spring.
+            camera.momentum = new Vector2(-200f, 0f);
+            yield return null;
+            outside = camera.CalculateConstrainOffset().magnitude > 1f;
+            Assert.AreEqual(effect != DragEffect.Constrained, outside, effect + ", flicked out");
         }
     }
 
@@ -195,6 +239,13 @@ public class DragCameraTests : ScreenTest
         Drag(camera, -300f);
         Assert.AreEqual(start.x + 300f, camera.transform.position.x, 1f);
         camera.OnWidgetPress(false);
+        yield return null;
+        // A spring of strength 13 towards the content, in world space, on real time.
+        SpringPosition spring = eye.GetComponent<SpringPosition>();
+        Assert.IsNotNull(spring);
+        Assert.AreEqual(13f, spring.stiffness);
+        Assert.IsTrue(spring.inWorldSpace);
+        Assert.IsTrue(spring.useRealTime);
         foreach (object frame in Frames(300))
             yield return frame;
         Assert.AreEqual(0f, camera.CalculateConstrainOffset().magnitude, 1f, "back inside");
@@ -260,6 +311,55 @@ public class DragCameraTests : ScreenTest
         }
     }
 
+    // Under a screen root a drag is in the root's units, pixels times its pixel size, on both axes; unsmoothed, the
+    // first drag of a press counts.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator UnderAScreenRootADragMovesByItsPixelSize()
+    {
+        var root = new GameObject("Root").AddComponent<UIScreenRoot>();
+        root.fixedHeight = 2 * Screen.height;
+        var camera = MakeCamera<DragCamera>();
+        eye.transform.parent = root.transform;
+        camera.smoothDragStart = false;
+        yield return null;
+        Assert.AreEqual(2f, root.pixelSizeAdjustment, 1e-4f);
+        Vector3 start = eye.transform.localPosition;
+        camera.OnWidgetPress(true);
+        camera.OnWidgetDrag(new Vector2(-10f, 5f));
+        Assert.AreEqual(start.x + 20f, eye.transform.localPosition.x, 1e-3f);
+        Assert.AreEqual(start.y - 10f, eye.transform.localPosition.y, 1e-3f);
+        // Let go, it glides on along both axes.
+        camera.OnWidgetPress(false);
+        foreach (object frame in Frames(5))
+            yield return frame;
+        Assert.Less(eye.transform.localPosition.y, start.y - 10.5f);
+        eye.transform.parent = null;
+    }
+
+    // A press stops the wheel's pending turns and a spring under way, and while held they stay stopped; content with
+    // nothing in it is never out of view.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator APressStopsTheWheelAndTheSpring()
+    {
+        var camera = MakeCamera<DragCamera>();
+        yield return null;
+        camera.scroll = 4f;
+        SpringPosition spring = SpringPosition.Begin(eye, eye.transform.position + new Vector3(100f, 0f, 0f), 13f);
+        camera.OnWidgetPress(true);
+        Assert.AreEqual(0f, camera.scroll);
+        Assert.IsFalse(spring.enabled);
+        spring.enabled = true;
+        camera.scroll = 3f;
+        yield return null;
+        Assert.IsFalse(spring.enabled, "held, the camera keeps the spring off");
+        Assert.AreEqual(0f, camera.scroll);
+        camera.OnWidgetPress(false);
+
+        Object.DestroyImmediate(content.transform.GetChild(0).gameObject);
+        eye.transform.localPosition = new Vector3(50000f, 0f, 0f);
+        Assert.AreEqual(Vector3.zero, camera.CalculateConstrainOffset());
+    }
+
     // Without a root for its bounds the camera says where it is and stops.
     [PlayTest(MaxFrames = 10)]
     public IEnumerator ACameraWithoutContentStops()
@@ -286,6 +386,9 @@ public class DragCameraTests : ScreenTest
         var converted = legacy.AddComponent<DragCameraForwarder>();
         converted.legacyTarget = eye.GetComponent<Camera>();
         legacy.SetActive(true);
+        var bareObject = new GameObject("NoCamera");
+        var bare = new GameObject("Bare").AddComponent<DragCameraForwarder>();
+        bare.legacyTarget = bareObject.transform;
         try
         {
             yield return null;
@@ -293,6 +396,8 @@ public class DragCameraTests : ScreenTest
             Assert.AreSame(camera, converted.target);
             Assert.IsNull(converted.legacyTarget);
             Assert.AreEqual(1, eye.GetComponents<PagedDragCamera>().Length, "the camera there is taken, not a new one");
+            Assert.IsNotNull(bare.target, "an object without a paged camera gets one");
+            Assert.AreSame(bareObject, bare.target.gameObject);
 
             forwarder.enabled = false;
             item.SendMessage("OnWidgetPress", true);
@@ -306,6 +411,9 @@ public class DragCameraTests : ScreenTest
             Assert.AreEqual(20f, camera.transform.localPosition.x, 1e-3f);
             converted.SendMessage("OnWidgetPress", false);
             Assert.IsFalse(camera.pressed);
+            camera.scrollWheelFactor = 2f;
+            item.SendMessage("OnWidgetScroll", 3f);
+            Assert.AreEqual(6f, camera.scroll, 1e-4f, "the wheel too");
         }
         finally
         {

@@ -1,4 +1,5 @@
 using System.Collections;
+using System.IO;
 using System.Linq;
 using NUnit.Framework;
 using VeltoEngine;
@@ -30,6 +31,9 @@ public class SongReadyScreenTests : ScreenTest
     public void SetUp()
     {
         Server.GameData.Open();
+        // A cache of this test program alone, since the two builds of the tests may run at once.
+        WebServer.UseCache("SongReadyTests" + System.Diagnostics.Process.GetCurrentProcess().Id);
+        Caching.CleanCache();
         SaveData.SetPlayerId("P1");
         SaveData.SetSelectedMusicId(4);
         dialog = OverlayTests.Make<GameFlowManager>("Dialog");
@@ -53,6 +57,9 @@ public class SongReadyScreenTests : ScreenTest
             Object.DestroyImmediate(each.gameObject);
         Server.GameData.Forget(AssetDownloader.Instance);
         Server.GameData.Forget(TextTableLoader.Instance);
+        // The bundles a start downloaded, so that no later test finds them.
+        Caching.CleanCache();
+        WebServer.UseCache("Shared");
         Server.GameData.Close();
     }
 
@@ -87,7 +94,7 @@ public class SongReadyScreenTests : ScreenTest
         return tabs;
     }
 
-    IEnumerable MakeScreen(string cards, bool tabsFirst = false, int stamina = 3)
+    IEnumerable MakeScreen(string cards, bool tabsFirst = false, int stamina = 3, PanelRegistry panels = null)
     {
         Server.GameData.Serve("api/profile", Profile.Replace("CARDS", cards)
                                                  .Replace("\"stamina\":3", "\"stamina\":" + stamina));
@@ -106,8 +113,11 @@ public class SongReadyScreenTests : ScreenTest
         screen.item3CountLabel = Label("Boosts");
         screen.item2Toggle = Toggle("Charge");
         screen.item3Toggle = Toggle("Boost");
+        screen.expSlider = new GameObject("Experience").AddComponent<UIValueSlider>();
+        screen.expSlider.transform.parent = holder.transform;
         screen.difficultyTabs = difficultyTabs;
         screen.speedTabs = speedTabs;
+        screen.panelRegistry = panels;
         holder.SetActive(true);
         for (int frame = 0; frame < NetworkFrames && !screen.shown; ++frame)
             yield return null;
@@ -125,6 +135,7 @@ public class SongReadyScreenTests : ScreenTest
         yield return null;
         Assert.AreEqual("Bravo", screen.songNameLabel.text);
         Assert.AreEqual("500", screen.currencyLabel.text);
+        Assert.AreEqual(0.5f, screen.expSlider.value, 1e-6f, "150 of a level from 100 to 200");
         Assert.AreEqual(new[] { "1", "0", "2" },
                         new[] { screen.item1CountLabel, screen.item2CountLabel, screen.item3CountLabel }
                             .Select(label => label.text).ToArray(), "item kinds 1, 2 and 3");
@@ -218,7 +229,7 @@ public class SongReadyScreenTests : ScreenTest
     }
 
     // With no play left START is off, and RECOVER on while a drink is held.
-    [PlayTest(MaxFrames = NetworkFrames + 100)]
+    [PlayTest(MaxFrames = 2 * NetworkFrames + 100)]
     public IEnumerator WithNoPlaysLeftStartIsOffAndRecoverOn()
     {
         foreach (object frame in MakeScreen(OneCard, false, 0))
@@ -230,6 +241,24 @@ public class SongReadyScreenTests : ScreenTest
         Assert.AreEqual(0, screen.RemainingPlays());
         Assert.IsFalse(screen.playButton.IsOn, "no play left");
         Assert.IsTrue(screen.recoverButton.IsOn, "a drink is held and no play is left");
+        IdCount[] held = screen.profile.items;
+        screen.profile.items = new IdCount[0];
+        yield return null;
+        Assert.IsFalse(screen.recoverButton.IsOn, "no drink is held");
+        screen.profile.items = held;
+        yield return null;
+
+        // RECOVER drinks one and shows the profile that comes after it.
+        Server.GameData.Serve("api/items/use", "{}");
+        Server.GameData.Serve("api/profile", Profile.Replace("CARDS", OneCard));
+        int before = WebServer.RequestTargets().Length;
+        screen.UseRecoveryItem();
+        for (int frame = 0; frame < NetworkFrames && !screen.playButton.IsOn; ++frame)
+            yield return null;
+        Assert.IsTrue(screen.playButton.IsOn, "plays again");
+        Assert.AreEqual(3, screen.RemainingPlays());
+        StringAssert.Contains("item=1", WebServer.RequestTargets()[before]);
+        StringAssert.Contains("/api/profile", WebServer.RequestTargets()[before + 1]);
     }
 
     // A download that brings nothing shows its error and stops the start there: nothing after it is asked for and no
@@ -251,6 +280,185 @@ public class SongReadyScreenTests : ScreenTest
                         bundles.Select(target => target.Split('/')[2]).Distinct().ToArray(), string.Join(" ", bundles));
         Assert.IsNotNull(dialog.pendingDownload, "the download's error is shown");
         Assert.IsNull(GameObject.Find(PlaySettings.ObjectName));
+    }
+
+    // A bundle that the tests' data holds, by its path under the data's bundles.
+    static byte[] Bundle(string path)
+    {
+        return File.ReadAllBytes(Path.Combine(Path.Combine(Application.dataPath, "Bundles"), path));
+    }
+
+    // The paths asked for since the first `asked` requests.
+    static string[] Paths(int asked)
+    {
+        return WebServer.RequestTargets().Skip(asked).Select(target => target.Split('?')[0]).ToArray();
+    }
+
+    static string ServeBundle(string path, string query, byte[] bundle)
+    {
+        string name = GameAssetBundleLoader.HashedBundleName(path, query);
+        WebServer.Serve("/bundles/" + path + "/" + name, bundle, "application/octet-stream", 1, 0);
+        return AssetDownloader.BuildUrl(path, name, query);
+    }
+
+    // START loads the text tables, then downloads the song's pictures, its music, the chart of the chosen difficulty
+    // with the song's colours and its jacket, one after another, each kept under its own version; play begins 5 s
+    // after START, however soon the downloads end, with all that they brought.
+    [PlayTest(MaxFrames = 2 * NetworkFrames)]
+    public IEnumerator AStartDownloadsTheSongAndPlaysAfterTheLeastLoadingTime()
+    {
+        BusyOverlay busy = OverlayTests.Make<BusyOverlay>("Busy");
+        busy.textLabel = OverlayTests.AddLabel(busy);
+        Server.GameData.Serve("api/songs", "[{\"songId\":4,\"name\":\"Bravo\",\"bundleVersion\":2,\"soundVersion\":3," +
+                                           "\"chartVersion\":4,\"jacketVersion\":5}]");
+        ServeBundle(AssetDownloader.PlayerPath, "player=P1&platform=2", Bundle("player.bundle"));
+        const string Song = "player=P1&id=4&platform=2";
+        byte[] picture = Bundle("Bundles/Jacket.bundle");
+        var cached = new[] {
+            new { url = ServeBundle(AssetDownloader.SecondKindPath, Song + "&kind=background", picture), version = 2 },
+            new { url = ServeBundle(AssetDownloader.SoundPath, Song, Bundle("Scripted/Song.bundle")), version = 3 },
+            new { url = ServeBundle(AssetDownloader.PairPath, "player=P1&id=4&difficulty=2&platform=2",
+                                    Bundle("Scripted/SongChart.bundle")), version = 4 },
+            new { url = ServeBundle(AssetDownloader.SecondKindPath, Song + "&kind=jacket", picture), version = 5 },
+        };
+        foreach (object frame in MakeScreen(OneCard))
+            yield return frame;
+        yield return null;
+        screen.SetDifficulty(2);
+        Assert.IsFalse(TextTableLoader.Instance.IsLoaded);
+        Assert.IsFalse(BusyOverlay.IsShown(), "the song shown");
+
+        float pressed = Time.time;
+        screen.StartPressed();
+        Assert.AreEqual(pressed, screen.loadStartTime);
+        Assert.IsTrue(BusyOverlay.IsShown());
+        Assert.AreEqual("Tap in time.".Replace(' ', '\u00A0'), busy.textLabel.text, "a loading tip");
+        PlaySettings settings = null;
+        for (int frame = 0; frame < NetworkFrames && settings == null; ++frame)
+        {
+            yield return null;
+            settings = PlaySettings.Find();
+        }
+        Assert.IsNotNull(settings, "play began");
+        Assert.GreaterOrEqual(Time.time - pressed, 5f);
+        Assert.IsTrue(TextTableLoader.Instance.IsLoaded);
+        foreach (var each in cached)
+            Assert.IsTrue(Caching.IsVersionCached(each.url, each.version), each.url + " version " + each.version);
+
+        Assert.AreEqual("Bravo", settings.songId);
+        Assert.AreEqual(2, settings.difficulty);
+        Assert.AreEqual(1, settings.backgroundImages.Length);
+        Assert.AreEqual("Jacket", settings.backgroundImages[0].name);
+        Assert.AreEqual("Jacket", settings.jacketTexture.name);
+        Assert.AreEqual("beat", settings.musicClipOverride.name);
+        Assert.AreEqual("allkinds_hard", settings.chartOverride.name);
+        Color32 tap;
+        Assert.IsTrue(settings.palette.TryGet(false, ColorPalette.TapHeadKey, out tap));
+        Assert.AreEqual(new Color32(255, 0, 0, 255), tap, "the song's own colours");
+        Assert.IsNotNull(settings.arrowPrefab, "the note parts");
+
+        // The jacket, the last download, ends the wait: downloads that took 1 s still start play 5 s after START,
+        // ones that took 7 s start it at once. (The test's frames outrun the network, so the downloads above took
+        // longer than that.)
+        System.Reflection.MethodInfo onJacket = typeof(SongReadyScreen).GetMethod(
+            "OnJacket", System.Reflection.BindingFlags.Instance | System.Reflection.BindingFlags.NonPublic);
+        foreach (float took in new[] { 1f, 7f })
+        {
+            Object.DestroyImmediate(settings.gameObject);
+            screen.loadStartTime = Time.time - took;
+            pressed = Time.time;
+            onJacket.Invoke(screen, new object[] { new GameAssetBundleLoader.Result { asset = screen.jacketTexture } });
+            settings = PlaySettings.Find();
+            for (int frame = 0; frame < 1000 && settings == null; ++frame)
+            {
+                yield return null;
+                settings = PlaySettings.Find();
+            }
+            Assert.IsNotNull(settings, "play began after " + took);
+            Assert.That(Time.time - pressed,
+                        Is.InRange(Mathf.Max(0f, 5f - took) - 1e-4f,
+                                   Mathf.Max(0f, 5f - took) + VeltoEngine.Testing.Play.frameSeconds + 1e-4f),
+                        "downloads of " + took + " s");
+        }
+    }
+
+    // After the pictures, a download that brings no music, no chart or no jacket also shows its error and stops the
+    // start there, and no play begins.
+    [PlayTest(MaxFrames = 4 * NetworkFrames)]
+    public IEnumerator EachLaterDownloadThatBringsNothingStopsTheStart()
+    {
+        ServeBundle(AssetDownloader.PlayerPath, "player=P1&platform=2", Bundle("player.bundle"));
+        const string Song = "player=P1&id=4&platform=2";
+        ServeBundle(AssetDownloader.SecondKindPath, Song + "&kind=background", Bundle("Bundles/Jacket.bundle"));
+        foreach (object frame in MakeScreen(OneCard))
+            yield return frame;
+        // Each step's bundle in turn holds nothing of what the step wants; the steps before it bring theirs.
+        var steps = new[] {
+            new { path = AssetDownloader.SoundPath, query = Song, good = "Scripted/Song.bundle" },
+            new { path = AssetDownloader.PairPath, query = "player=P1&id=4&difficulty=1&platform=2",
+                  good = "Scripted/SongChart1.bundle" },
+            new { path = AssetDownloader.SecondKindPath, query = Song + "&kind=jacket",
+                  good = "Bundles/Jacket.bundle" },
+        };
+        for (int failing = 0; failing < steps.Length; ++failing)
+        {
+            for (int step = 0; step < steps.Length; ++step)
+                ServeBundle(steps[step].path, steps[step].query,
+                            Bundle(step == failing ? "Bundles/Notes.bundle" : steps[step].good));
+            // As on a fresh install: what failed before is neither remembered nor cached.
+            Server.GameData.Forget(AssetDownloader.Instance);
+            Caching.CleanCache();
+            dialog.pendingDownload = null;
+            int asked = WebServer.RequestTargets().Length;
+            screen.StartPressed();
+            for (int frame = 0; frame < NetworkFrames && screen.downloading; ++frame)
+                yield return null;
+            string name = "nothing from " + steps[failing].path;
+            string route = "/bundles/" + steps[failing].path + "/" +
+                           GameAssetBundleLoader.HashedBundleName(steps[failing].path, steps[failing].query);
+            CollectionAssert.Contains(Paths(asked), route, name + ": asked for");
+            Assert.IsFalse(screen.downloading, name);
+            Assert.IsNotNull(dialog.pendingDownload, name);
+            Assert.IsNull(GameObject.Find(PlaySettings.ObjectName), name);
+            for (int later = failing + 1; later < steps.Length; ++later)
+            {
+                route = "/bundles/" + steps[later].path + "/" +
+                        GameAssetBundleLoader.HashedBundleName(steps[later].path, steps[later].query);
+                CollectionAssert.DoesNotContain(Paths(asked), route, name);
+            }
+        }
+    }
+
+    // The profile may come from the cache, the song list never does; the panels begin to load once the song is
+    // shown, the ranking opens for the song shown, by its name.
+    [PlayTest(MaxFrames = NetworkFrames + 100)]
+    public IEnumerator TheRankingOpensForTheSongShownAndACachedProfileIsNotAskedFor()
+    {
+        DatabaseAccessor.SaveUserInfo(Profile.Replace("CARDS", OneCard)
+                                             .Replace("\"currency\":500", "\"currency\":777"));
+        DatabaseAccessor.SaveMusicList("[{\"songId\":4,\"name\":\"Cached\"}]");
+        var panels = new GameObject("Panels").AddComponent<PanelRegistry>();
+        panels.usePopupWindows = false;
+        panels.panelNames = new[] { SongTexts.ShopPanelName, SongTexts.RankingPanelName };
+        var shop = new GameObject(SongTexts.ShopPanelName);
+        var ranking = new GameObject(SongTexts.RankingPanelName);
+        ranking.SetActive(false);
+        RankingScreen rankingScreen = ranking.AddComponent<RankingScreen>();
+        panels.panels.Add(shop);
+        panels.panels.Add(ranking);
+        int asked = WebServer.RequestTargets().Length;
+        foreach (object frame in MakeScreen(OneCard, false, 3, panels))
+            yield return frame;
+        string[] paths = Paths(asked);
+        CollectionAssert.DoesNotContain(paths, "/api/profile");
+        CollectionAssert.Contains(paths, "/api/songs");
+        Assert.AreEqual("777", screen.currencyLabel.text);
+        Assert.AreEqual("Bravo", screen.songNameLabel.text);
+        Assert.IsTrue(panels.loadBegun);
+
+        screen.OpenRanking();
+        Assert.AreEqual(4, rankingScreen.songId);
+        Assert.AreEqual("Bravo", rankingScreen.songTitle);
     }
 
     TwoStateSwitch Switch(string name)
