@@ -707,13 +707,16 @@ TEST_F(AnimatorTest, AStillAnimatorRecordsAndRewindingWithNothingRecordedWarnsAn
     animator.SetRecorderMode(Animator::kRecorderRecord);
     animator.SetSpeed(0.0f);
     Step(animator, 0.125f);
-    animator.SetSpeed(1.0f);
+    // Frames are timed by the Animator's own clock: twice as fast, twice the time.
+    animator.SetSpeed(2.0f);
     for (int frame = 0; frame < 2; ++frame)
         Step(animator, 0.125f);
     ASSERT_EQ(animator.GetRecorder().GetFrames().size(), 3u) << "a speed of 0 records too";
+    EXPECT_EQ(animator.GetRecorder().GetFrames()[1].time, 0.25f);
+    EXPECT_EQ(animator.GetRecorder().GetFrames()[2].time, 0.5f);
     animator.SetSpeed(-0.5f);
     Step(animator, 0.125f);
-    EXPECT_NEAR(animator.GetRecorderPlayTime(), 0.1875f, 1e-6f);
+    EXPECT_NEAR(animator.GetRecorderPlayTime(), 0.4375f, 1e-6f);
 
     animator.AllocateRecorderFrames(0);
     LogCapture log;
@@ -721,6 +724,25 @@ TEST_F(AnimatorTest, AStillAnimatorRecordsAndRewindingWithNothingRecordedWarnsAn
     EXPECT_THAT(log.Warnings(),
                 testing::Contains(testing::HasSubstr("Can't playback from recorder, no recorded data found")));
     EXPECT_EQ(animator.GetRecorderPlayTime(), 0.0f);
+}
+
+// In playback the Animator is stepped only by what the recorder leaves over: nothing, so the pose holds.
+TEST_F(AnimatorTest, InPlaybackThePoseHoldsWithoutARemainderToStep)
+{
+    GameObject& rig = MakeRig("Rig");
+    Animator& animator = MakeAnimator(rig, MakeAvatar(), MakeController());
+    animator.SetBool(Crc32("Go"), true);
+    animator.SetFloat(Crc32("Speed"), 1.0f);
+    for (int frame = 0; frame < 3; ++frame)
+        Step(animator, 0.125f);
+    const float walking = Child(rig, 0).GetLocalPosition().x;
+    Step(animator, 0.125f);
+    ASSERT_NE(Child(rig, 0).GetLocalPosition().x, walking) << "the rig walks while it is stepped";
+    animator.SetRecorderMode(Animator::kRecorderPlayback);
+    const float held = Child(rig, 0).GetLocalPosition().x;
+    for (int frame = 0; frame < 3; ++frame)
+        Step(animator, 0.125f);
+    EXPECT_NEAR(Child(rig, 0).GetLocalPosition().x, held, 1e-6f);
 }
 
 TEST_F(AnimatorTest, ARingOfFramesKeepsTheNewestAndSeeksToTheFrameInForce)
