@@ -50,17 +50,61 @@ TEST_F(TransformHierarchyTest, ReparentingKeepsWorldValuesOrLocalOnes)
     parent.SetLocalScale({2, 2, 2});
     Transform& child = Make("Child");
     child.SetLocalPosition({1, 2, 3});
+    child.SetLocalScale({3, 3, 3});
     Listen();
 
     EXPECT_TRUE(child.SetParent(&parent));
     EXPECT_THAT(child.GetPosition(), IsNear(Vector3f(1, 2, 3)));
     EXPECT_THAT(child.GetRotation(), IsNear(Quaternionf::kIdentity));
-    EXPECT_THAT(child.GetLocalScale(), IsNear(Vector3f(0.5f, 0.5f, 0.5f)));
+    EXPECT_THAT(child.GetLocalScale(), IsNear(Vector3f(1.5f, 1.5f, 1.5f)));
 
     const Vector3f local = child.GetLocalPosition();
     EXPECT_TRUE(child.SetParent(nullptr, ReparentMode::KeepLocalValues));
     EXPECT_EQ(child.GetPosition(), local);
     EXPECT_THAT(m_Heard, ElementsAre("Child:2", "Child:1", "Child:11", "Child:32", "Child:43"));
+}
+
+TEST_F(TransformHierarchyTest, EachSetterTellsWhatItChangedAndTheChildrenThatTheyMoved)
+{
+    // Each setter runs on a parent of one child; the child hears the parent's flags with its position moved.
+    const auto expectFlags = [&](const char* setter, int flags, const std::function<void(Transform&)>& set) {
+        Transform& parent = Make("Parent");
+        Make("Child", &parent);
+        Listen();
+        set(parent);
+        EXPECT_THAT(m_Heard, ElementsAre("Parent:" + std::to_string(flags), "Child:" + std::to_string(flags | 1)))
+            << setter;
+        m_Heard.clear();
+    };
+    const Quaternionf turn(0, 1, 0, 1);
+    expectFlags("SetLocalPosition", 1, [](Transform& t) { t.SetLocalPosition({1, 0, 0}); });
+    expectFlags("SetLocalRotation", 2, [&](Transform& t) { t.SetLocalRotation(turn); });
+    expectFlags("SetLocalEulerAngles", 2, [](Transform& t) { t.SetLocalEulerAngles({0, 30, 0}); });
+    expectFlags("SetLocalScale", 11, [](Transform& t) { t.SetLocalScale({2, 2, 2}); });
+    expectFlags("SetPosition", 1, [](Transform& t) { t.SetPosition({1, 0, 0}); });
+    expectFlags("SetRotation", 2, [&](Transform& t) { t.SetRotation(turn); });
+    expectFlags("SetRotationUnnormalized", 2, [&](Transform& t) { t.SetRotationUnnormalized(turn); });
+    expectFlags("SetWorldRotationAndScale", 11, [](Transform& t) {
+        t.SetWorldRotationAndScale(Matrix3x3f().SetScale({2, 3, 4}));
+    });
+    expectFlags("SetPositionAndRotation", 3, [&](Transform& t) { t.SetPositionAndRotation({1, 0, 0}, turn); });
+    expectFlags("SetPositionAndRotationUnnormalized", 3, [&](Transform& t) {
+        t.SetPositionAndRotationUnnormalized({1, 0, 0}, turn);
+    });
+    expectFlags("MoveLocalPointTo", 1, [](Transform& t) { t.MoveLocalPointTo({1, 0, 0}, {}); });
+    expectFlags("RotateAroundLocal", 2, [](Transform& t) { t.RotateAroundLocal({0, 1, 0}, 1); });
+    expectFlags("RotateAround", 2, [](Transform& t) { t.RotateAround({0, 1, 0}, 1); });
+
+    // The silent setter leaves the messages, and the matrices, to its caller.
+    Transform& quiet = Make("Quiet");
+    Matrix4x4f matrix;
+    quiet.GetLocalToWorldMatrix(matrix);
+    Listen();
+    quiet.SetPositionAndRotationNoNotify({1, 2, 3}, {0, 0, 0, 2});
+    EXPECT_THAT(m_Heard, IsEmpty());
+    EXPECT_TRUE(quiet.IsMatrixCached());
+    EXPECT_EQ(quiet.GetLocalRotation(), Quaternionf::kIdentity);
+    EXPECT_EQ(quiet.GetLocalPosition(), Vector3f(1, 2, 3));
 }
 
 TEST_F(TransformHierarchyTest, TheSameParentMeansLastPlaceAndCyclesAreRefused)
@@ -117,8 +161,25 @@ TEST_F(TransformHierarchyTest, DetachingStopsAtAChildThatCannotMove)
     child.GetGameObject()->BeginDestruction();
 
     root.DetachChildren();
+    Transform& outsider = Make("Outsider");
 
     EXPECT_THAT(ChildrenOf(root), ElementsAre(&child));
+    EXPECT_FALSE(outsider.SetParent(&child));
+    EXPECT_EQ(outsider.GetParent(), nullptr);
+}
+
+TEST_F(TransformHierarchyTest, DetachingFreesTheChildrenFirstToLastKeepingTheirPlaces)
+{
+    Transform& root = Make("Root");
+    root.SetLocalPosition({0, 5, 0});
+    Make("A", &root);
+    Make("B", &root);
+    Listen();
+
+    root.DetachChildren();
+
+    EXPECT_THAT(m_Heard, ElementsAre("A:2", "A:1", "A:11", "A:32", "B:2", "B:1", "B:11", "B:32"));
+    EXPECT_THAT(ChildrenOf(root), IsEmpty());
 }
 
 TEST_F(TransformHierarchyTest, NoSiblingIsMissedWhenAReceiverDestroysOrMovesOthers)
@@ -230,6 +291,15 @@ TEST_F(TransformHierarchyTest, PathsAreFollowedByWholeNames)
     };
     for (const auto& [path, expected] : anywhere)
         EXPECT_EQ(FindActiveTransformWithPath(path), expected) << path;
+
+    // Tagged objects are searched before the others, and an empty path names nothing, not even a nameless object.
+    Make("Twin");
+    Transform& taggedTwin = Make("Twin");
+    taggedTwin.GetGameObject()->SetTag(5);
+    Make("");
+    EXPECT_EQ(FindActiveTransformWithPath("Twin"), &taggedTwin);
+    EXPECT_EQ(FindActiveTransformWithPath(""), nullptr);
+    EXPECT_EQ(FindActiveTransformWithPath("/"), nullptr);
 }
 
 TEST_F(TransformHierarchyTest, APathTooDeepFindsNothingAndLaterOnesStillWork)

@@ -1,5 +1,7 @@
 #include "Objects/Transfer/MemoryCacheReader.h"
 #include "Objects/Transfer/MemoryCacheWriter.h"
+#include "Objects/Transfer/SerializedState.h"
+#include "Objects/Transfer/TypeTree.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/TransformTest.h"
 
@@ -53,6 +55,38 @@ TEST_F(TransformRepairTest, NonFiniteValuesBecomeZeroAndNothingIsNotified)
     EXPECT_EQ(transform.GetLocalPosition(), Vector3f(1, 0, 3));
     EXPECT_EQ(transform.GetLocalScale(), Vector3f::kZero);
     EXPECT_EQ(transform.GetScaleKind(), kUniformScaleTransform);
+}
+
+TEST_F(TransformRepairTest, StoresItsValuesThenItsLinksAndCopiesLeaveTheLinksOut)
+{
+    const auto fieldsOf = [](Transform& transform, TransferFlags flags) {
+        TypeTree tree;
+        BuildTypeTree(transform, tree, flags);
+        std::vector<std::string> fields{std::string(tree.GetType()) + " " + std::string(tree.GetName())};
+        for (const TypeTree& field : tree.m_Children)
+            fields.push_back(std::string(field.GetType()) + " " + std::string(field.GetName()) + " " +
+                             std::to_string(field.m_MetaFlags & ~kMetaCompactValue));
+        return fields;
+    };
+    Transform& transform = Make("Stored");
+
+    EXPECT_THAT(fieldsOf(transform, kNoTransferFlags),
+                ElementsAre("Transform Base", testing::StartsWith("PPtr<GameObject> m_GameObject"),
+                            "Quaternionf m_LocalRotation 2048", "Vector3f m_LocalPosition 2048",
+                            "Vector3f m_LocalScale 2048", "vector m_Children 65601", "PPtr<Transform> m_Father 65537"));
+    EXPECT_THAT(fieldsOf(transform, kTransferLiveCopy),
+                ElementsAre("Transform Base", "Quaternionf m_LocalRotation 2048", "Vector3f m_LocalPosition 2048",
+                            "Vector3f m_LocalScale 2048"));
+}
+
+TEST_F(TransformRepairTest, TheReadClassifiesTheScaleItRead)
+{
+    Transform& transform = Make("Read");
+
+    Load(transform, {.scale = {2, 2, 2}});
+    EXPECT_EQ(transform.GetScaleKind(), kUniformScaleTransform);
+    Load(transform, {.scale = {1, 2, -1}});
+    EXPECT_EQ(transform.GetScaleKind(), kNonUniformScaleTransform | kOddNegativeScaleTransform);
 }
 
 TEST_F(TransformRepairTest, ChildListsLoseWhatIsBrokenAndGainWhatIsMissing)

@@ -131,10 +131,18 @@ TEST_F(TransformSpaceTest, DegenerateValuesGiveFiniteAnswers)
     Transform& flat = Place(nullptr, {}, {}, {0, 2, 2});
     flat.SetLocalRotation({0, 0, 0, 0});
     flat.RotateAround(Vector3f::kZero, 1);
+    // Axes whose squared length is not above 1e-5 are degenerate too.
+    flat.RotateAround({0, 0.003f, 0}, 1);
+    flat.RotateAroundLocal({0.003f, 0, 0}, 1);
 
     EXPECT_EQ(flat.GetLocalRotation(), Quaternionf::kIdentity);
     EXPECT_EQ(flat.InverseTransformPoint({4, 4, 4}), Vector3f(0, 2, 2));
     EXPECT_EQ(flat.GetWorldToLocalMatrix().MultiplyPoint3({4, 4, 4}), Vector3f(0, 2, 2));
+
+    // A scale not above 1e-5 counts as zero on the way back.
+    const Transform& thin = Place(nullptr, {}, {}, {5e-6f, 2, 2});
+    EXPECT_EQ(thin.InverseTransformPoint({4, 4, 4}), Vector3f(0, 2, 2));
+    EXPECT_EQ(thin.GetWorldToLocalMatrix().MultiplyPoint3({4, 4, 4}), Vector3f(0, 2, 2));
 }
 
 TEST_F(TransformSpaceTest, ADeepQueryCachesThirtyTwoLevelsUntilAnAncestorMoves)
@@ -152,6 +160,47 @@ TEST_F(TransformSpaceTest, ADeepQueryCachesThirtyTwoLevelsUntilAnAncestorMoves)
     deepest.GetRoot().SetLocalPosition({11, 0, 0});
     EXPECT_TRUE(deepest.HasChanged());
     EXPECT_EQ(WorldMatrixOf(deepest).GetPosition(), Vector3f(50, 0, 0));
+
+    // Above the levels that one query caches, the scale of the root still reaches the type.
+    Matrix4x4f matrix;
+    chain.front()->SetLocalScale({2, 2, 2});
+    EXPECT_EQ(deepest.GetLocalToWorldMatrix(matrix), kUniformScaleTransform);
+}
+
+TEST_F(TransformSpaceTest, TheParentsTurnComesFirstInWorldRotationAndScale)
+{
+    Transform& parent = Make("Parent");
+    parent.SetLocalRotation(AxisAngleToQuaternion(Vector3f::kZAxis, kPi / 2));
+    parent.SetLocalScale({1, 2, 1});
+    Transform& child = Make("Child", &parent);
+    child.SetLocalPosition({1, 0, 0});
+    child.SetLocalRotation(AxisAngleToQuaternion(Vector3f::kXAxis, kPi / 2));
+
+    // In the child's own frame its z axis lies along the parent's y axis, the stretched one.
+    EXPECT_THAT(child.GetLossyScale(), IsNear(Vector3f(1, 1, 2)));
+    Vector3f position;
+    Quaternionf rotation;
+    child.GetPositionAndRotation(position, rotation);
+    EXPECT_THAT(position, IsNear(Vector3f(0, 1, 0)));
+    EXPECT_THAT(rotation, IsCloseTo(child.GetRotation()));
+    EXPECT_THAT(child.TransformDirection(Vector3f::kZAxis), IsNear(Vector3f(1, 0, 0)));
+
+    // Euler angles are those of the direction, whatever the length of the stored rotation.
+    Transform& root = Make("Root");
+    root.SetRotationUnnormalized(AxisAngleToQuaternion(Vector3f::kYAxis, kPi / 2) * 2.0f);
+    EXPECT_THAT(root.GetLocalEulerAngles(), IsNear(Vector3f(0, 90, 0)));
+}
+
+// Within the tolerance of one the scale is none at all, to the matrices and the inverse alike.
+TEST_F(TransformSpaceTest, ANearlyUnitScaleIsLeftOutOfTheMatricesAndTheInverse)
+{
+    const Transform& nearlyOne = Place(nullptr, {}, {}, {1, 1.00003f, 0.99997f});
+    const Vector3f point(0, 100, 100);
+
+    EXPECT_EQ(nearlyOne.GetScaleKind(), kNoScaleTransform);
+    EXPECT_EQ(nearlyOne.InverseTransformPoint(point), point);
+    EXPECT_EQ(nearlyOne.GetWorldToLocalMatrix().MultiplyPoint3(point), point);
+    EXPECT_EQ(WorldMatrixOf(nearlyOne).MultiplyPoint3(point), point);
 }
 
 // Without children or listeners a move only marks the transform itself, as scripts' moves mostly are.

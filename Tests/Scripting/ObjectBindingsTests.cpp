@@ -5,7 +5,9 @@
 #include "Objects/Transform.h"
 #include "Scripting/MonoBehaviour.h"
 #include "Scripting/MonoScript.h"
+#include "Scripting/ScriptingInvocation.h"
 #include "Scripting/ScriptingObjectServices.h"
+#include "Scripting/ScriptingStrings.h"
 #include "Scripting/ScriptingWrapper.h"
 #include "Tests/Scripting/ScriptingTestEngine.h"
 #include "Tests/Support/MathMatchers.h"
@@ -34,6 +36,19 @@ TEST(ObjectBindingsTests, InstantiatesAtAPositionAndRotation)
     EXPECT_THAT(copy->GetTransform()->GetRotation(), IsSameRotationAs(rotation));
     DestroyObjectImmediate(copy);
     DestroyObjectImmediate(&note);
+}
+
+TEST(ObjectBindingsTests, AComponentWithoutAGameObjectHasNoneAndRefusesWhatNeedsOne)
+{
+    auto* loose = CreateObject<Transform>();
+    ScriptingInvocation invocation("VeltoEngine.Tests", "LooseComponent", "Describe");
+    invocation.arguments.AddObject(ObjectToScriptingWrapper(loose));
+
+    MonoObject* description = invocation.Invoke();
+
+    EXPECT_EQ(ScriptingStringToStdString(reinterpret_cast<MonoString*>(description)),
+              "no game object, The component is not attached to any game object!");
+    DestroyObjectImmediate(loose);
 }
 
 MonoArray* FindSceneObjectsOfClass(MonoClass* klass)

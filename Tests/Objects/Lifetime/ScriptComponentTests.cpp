@@ -1,6 +1,7 @@
 #include "Objects/GameObjectQueries.h"
 #include "Objects/Lifetime/ComponentRemoval.h"
 #include "Objects/Lifetime/ScriptCreation.h"
+#include "Objects/ScriptComponents.h"
 #include "Tests/Support/MockScriptingHooks.h"
 #include "Tests/Support/SceneTest.h"
 
@@ -260,6 +261,23 @@ TEST_F(ScriptComponentTest, ScriptsAddByTypeAndByNameAndHearOfFailuresInTheLog)
     EXPECT_THAT(DescribeComponents(), ElementsAre("Host (VeltoEngine.AudioSource)", "Host (Fresh)", "Host (Fresh)"));
     EXPECT_THAT(m_Log.Messages(), ElementsAre("Can't add component because class 'Nothing' doesn't exist!"));
     EXPECT_TRUE(m_Log.Errors().empty());
+}
+
+// A class gets its script when it is first added by type; later adds of the class find that same script.
+TEST_F(ScriptComponentTest, EachAddByTypeOfAClassRunsTheOneScriptOfTheClass)
+{
+    ManagedClass& fresh = m_Runtime.Define({"Fresh"});
+
+    const auto* first = reinterpret_cast<Component*>(AddComponentByScriptingType(*m_Host, fresh.AsObject()));
+    const Object* script = fresh.script;
+    const auto* second = reinterpret_cast<Component*>(AddComponentByScriptingType(*m_Host, fresh.AsObject()));
+
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(fresh.script, script);
+    EXPECT_EQ(GetScriptOf(*first), script);
+    EXPECT_EQ(GetScriptOf(*second), script);
 }
 
 TEST_F(ScriptComponentTest, AScriptComponentIsFoundByItsClassOrABaseClass)

@@ -42,6 +42,20 @@ public class GameObjectTests
     }
 
     [Test]
+    public void AComponentListsOnlyItsOwnGameObjectsComponentsActiveOrNot()
+    {
+        var band = new GameObject("Band", typeof(Listener), typeof(ScoreKeeper));
+        new GameObject("Player", typeof(Listener)).transform.parent = band.transform;
+        Listener first = band.GetComponent<Listener>();
+
+        Assert.AreEqual(2, first.GetComponents<Listener>().Length);
+        band.SetActive(false);
+        Listener[] inactive = first.GetComponents<Listener>();
+        Assert.IsInstanceOf<Listener[]>(inactive);
+        Assert.AreEqual(2, inactive.Length);
+    }
+
+    [Test]
     public void EngineClassesWithoutAScriptTypeAreAddedAndFoundByName()
     {
         // Scripts reach them as the nearest class they have a type for.
@@ -205,8 +219,10 @@ public class GameObjectTests
         Assert.IsNull(note.hingeJoint ?? note.constantForce ?? note.networkView ?? note.guiTexture ??
                       note.particleEmitter);
         StringAssert.StartsWith("A game object can only be in one layer", Play.LoggedMessages()[0]);
-        StringAssert.StartsWith("gameObject.StopAnimation(); is not supported", Play.LoggedMessages()[1]);
-        StringAssert.StartsWith("gameObject.PlayAnimation(); is not supported", Play.LoggedMessages()[2]);
+        Assert.AreEqual("gameObject.StopAnimation(); is not supported anymore. Use animation.Stop();",
+                        Play.LoggedMessages()[1]);
+        Assert.AreEqual("gameObject.PlayAnimation(); is not supported anymore. Use animation.Play();",
+                        Play.LoggedMessages()[2]);
     }
 
     [Test]

@@ -34,6 +34,21 @@ public class MessageTests
     }
 
     [Test]
+    public void ASendReachesOnlyItsOwnGameObjectAndAComponentBroadcastsFromIt()
+    {
+        GameObject stage = Stage("Stage", null, typeof(Listener));
+        Stage("Lane", stage.transform, typeof(Listener));
+        Listener listener = stage.GetComponent<Listener>();
+
+        listener.SendMessage("OnBeat", SendMessageOptions.DontRequireReceiver);
+        stage.SendMessage("OnBeat");
+        Assert.AreEqual(new[] {"Stage: OnBeat", "Stage: OnBeat"}, Listener.heard.ToArray());
+        listener.BroadcastMessage("OnBeat", SendMessageOptions.DontRequireReceiver);
+        Assert.AreEqual(new[] {"Stage: OnBeat", "Stage: OnBeat", "Stage: OnBeat", "Lane: OnBeat"},
+                        Listener.heard.ToArray());
+    }
+
+    [Test]
     public void AnInactiveGameObjectHearsNothing()
     {
         GameObject drum = Stage("Drum", null, typeof(Listener));

@@ -78,6 +78,19 @@ public class ObjectTests
     }
 
     [Test]
+    public void TwoDestroyedObjectsAreEqualLikeTwoNulls()
+    {
+        Object first = Object.Instantiate(FindNamed("Jukebox"));
+        Object second = Object.Instantiate(FindNamed("Jukebox"));
+        Assert.IsFalse(first == second);
+
+        Object.DestroyImmediate(first);
+        Assert.IsFalse(first == second);
+        Object.DestroyImmediate(second);
+        Assert.IsTrue(first == second);
+    }
+
+    [Test]
     public void ADestroyedObjectEqualsNullAndKeepsItsID()
     {
         Object copy = Object.Instantiate(FindNamed("Jukebox"));

@@ -109,6 +109,13 @@ public class TransformTests
         note.RotateAround(Vector3.up, 1.5707964f);
         VectorAssert.AreEqual(new Vector3(0, 0, -1), note.position, kTolerance);
         Assert.AreEqual(180, note.eulerAngles.y, 1e-3);
+
+        // The axis is the world's, whatever way the transform faces.
+        Transform tilted = Make("Tilted");
+        tilted.rotation = Quaternion.Euler(90, 0, 0);
+        tilted.RotateAround(Vector3.up, 1.5707964f);
+        VectorAssert.AreEqual(Quaternion.Euler(0, 90, 0) * (Quaternion.Euler(90, 0, 0) * Vector3.forward),
+                              tilted.forward, kTolerance);
     }
 
     [Test]
@@ -169,6 +176,9 @@ public class TransformTests
         note.localScale = Vector3.one;
 
         VectorAssert.AreEqual(new Vector3(10, 0, -2), note.position, kTolerance);
+        // It kept its world rotation when it joined the turned lane.
+        VectorAssert.AreEqual(Vector3.forward, note.rotation * Vector3.forward, kTolerance);
+        VectorAssert.AreEqual(Vector3.left, note.localRotation * Vector3.forward, kTolerance);
         VectorAssert.AreEqual(new Vector3(10, 0, -2), lane.TransformPoint(1, 0, 0), kTolerance);
         VectorAssert.AreEqual(new Vector3(1, 0, 0), lane.InverseTransformPoint(note.position), kTolerance);
         VectorAssert.AreEqual(new Vector3(0, 0, -1), lane.TransformDirection(Vector3.right), kTolerance);
@@ -251,6 +261,7 @@ public class TransformTests
         Transform note = Make("Note", lane);
         lane.hasChanged = false;
         note.hasChanged = false;
+        Assert.IsFalse(lane.hasChanged || note.hasChanged);
 
         lane.localScale = new Vector3(1, 2, 1);
 
