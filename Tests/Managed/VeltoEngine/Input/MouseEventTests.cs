@@ -187,7 +187,7 @@ public class MouseEventTests
         RenderTexture.ReleaseTemporary(texture);
     }
 
-    [PlayTest(MaxFrames = 3)]
+    [PlayTest(MaxFrames = 6)]
     public IEnumerator ALaterCameraThatClearsHidesWhatAnEarlierOneFound()
     {
         yield return Settle();
@@ -204,6 +204,84 @@ public class MouseEventTests
         Device.Touch(0, TouchPhase.Ended, kCentreX, kCentreY);
         yield return null;
         CollectionAssert.AreEqual(new[] { "A.Up", "A.Exit" }, Heard());
+
+        later.clearFlags = CameraClearFlags.Nothing;
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "A.Enter", "A.Over" }, Heard(), "nor does one that clears nothing");
+        later.clearFlags = CameraClearFlags.Skybox;
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "A.Exit" }, Heard(), "a sky hides it too");
+    }
+
+    // A text of the camera's GUI layer under the pointer hears the mouse first, then the collider under it; with
+    // no events for rays the text still hears it.
+    [PlayTest(MaxFrames = 5)]
+    public IEnumerator AGuiTextUnderThePointerHearsTheMouseBeforeTheColliderBelow()
+    {
+        m_Camera.gameObject.AddComponent("GUILayer");
+        MonoBehaviour label = Play.AddScript("Label", typeof(MouseRecorder));
+        label.transform.position = new Vector3(0.5f, 0.5f, 0);
+        var text = label.gameObject.AddComponent("GUIText") as GUIText;
+        text.text = "MMMM";
+        yield return Settle();
+
+        Device.Touch(0, TouchPhase.Began, kCentreX + 10, kCentreY + 5);
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "Label.Down", "Label.Enter", "Label.Over", "A.Down", "A.Enter", "A.Over" },
+                                  Heard());
+
+        m_Camera.eventMask = 0;
+        Device.Touch(0, TouchPhase.Ended, kCentreX + 10, kCentreY + 5);
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "Label.Click", "Label.Up", "Label.Over", "A.Up", "A.Exit" }, Heard());
+    }
+
+    class Change
+    {
+        public readonly string name;
+        public readonly System.Action hide;
+        public readonly System.Action show;
+
+        public Change(string name, System.Action hide, System.Action show)
+        {
+            this.name = name;
+            this.hide = hide;
+            this.show = show;
+        }
+    }
+
+    // The pointer finds the button only inside the camera's viewport, within its far plane and on a layer that the
+    // camera takes events from; a destroyed camera leaves nothing to hear an exit.
+    [PlayTest(MaxFrames = 16)]
+    public IEnumerator TheViewportTheFarPlaneAndTheEventMaskBoundWhatThePointerFinds()
+    {
+        yield return Settle();
+        Device.Touch(0, TouchPhase.Began, kCentreX, kCentreY);
+        yield return null;
+        Device.Touch(0, TouchPhase.Ended, kCentreX, kCentreY);
+        yield return null;
+        Heard();
+        // What hides the button, and what shows it again.
+        var changes = new[] {
+            new Change("the viewport", () => m_Camera.rect = new Rect(0.6f, 0, 0.4f, 1),
+                       () => m_Camera.rect = new Rect(0, 0, 1, 1)),
+            new Change("the far plane", () => m_Camera.transform.position = new Vector3(0, 0, -m_Camera.farClipPlane - 1),
+                       () => m_Camera.transform.position = new Vector3(0, 0, -10)),
+            new Change("the event mask", () => m_Camera.eventMask = ~1, () => m_Camera.eventMask = -1),
+        };
+        foreach (var change in changes)
+        {
+            change.hide();
+            yield return null;
+            CollectionAssert.AreEqual(new[] { "A.Exit" }, Heard(), change.name);
+            change.show();
+            yield return null;
+            CollectionAssert.AreEqual(new[] { "A.Enter", "A.Over" }, Heard(), change.name);
+        }
+
+        Object.DestroyImmediate(m_Camera.gameObject);
+        yield return null;
+        CollectionAssert.IsEmpty(Heard(), "what a destroyed camera found is absent");
     }
 
     // As the player loop calls it in a frame whose mouse the GUI used.
