@@ -307,6 +307,10 @@ public class MouseEventTests
     [PlayTest(MaxFrames = 16)]
     public IEnumerator TheViewportTheFarPlaneAndBothMasksBoundWhatThePointerFinds()
     {
+        // Where the ray through the pointer goes when the viewport is the left half, whose right edge the pointer is
+        // on: the edge is outside, so this button never hears it.
+        MakeButton("Edge", new Vector3(2, 0, 0));
+        GameObject.Find("Edge").GetComponent<BoxCollider>().size = new Vector3(1, 1, 0);
         yield return Settle();
         Device.Touch(0, TouchPhase.Began, kCentreX, kCentreY);
         yield return null;
@@ -315,7 +319,7 @@ public class MouseEventTests
         Heard();
         // What hides the button, and what shows it again.
         var changes = new[] {
-            new Change("the viewport", () => m_Camera.rect = new Rect(0.6f, 0, 0.4f, 1),
+            new Change("the viewport", () => m_Camera.rect = new Rect(0, 0, 0.5f, 1),
                        () => m_Camera.rect = new Rect(0, 0, 1, 1)),
             new Change("the far plane", () => m_Camera.transform.position = new Vector3(0, 0, -m_Camera.farClipPlane - 1),
                        () => m_Camera.transform.position = new Vector3(0, 0, -10)),
