@@ -9,6 +9,8 @@
 #include "Platform/ScreenManager.h"
 #include "Scripting/ScriptingStrings.h"
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -56,6 +58,29 @@ void Device_Type(MonoString* text)
 void Device_PressKey(int key)
 {
     TextKeyboard::ReceiveKey(key);
+}
+
+// The text and options of the keyboard on screen, as "text|autocorrection multiline secure" with only the options it
+// has; empty without one.
+MonoString* Device_ActiveKeyboard()
+{
+    const TextKeyboard* keyboard = TextKeyboard::GetActive();
+    if (keyboard == nullptr)
+        return ScriptingStringNew("");
+    const TextKeyboardOptions& options = keyboard->GetOptions();
+    std::string described = keyboard->GetText() + "|";
+    const std::pair<bool, const char*> flags[] = {
+        {options.autocorrection, "autocorrection"}, {options.multiline, "multiline"}, {options.secure, "secure"}};
+    const char* separator = "";
+    for (const auto& [on, name] : flags)
+    {
+        if (!on)
+            continue;
+        described += separator;
+        described += name;
+        separator = " ";
+    }
+    return ScriptingStringNew(described);
 }
 
 void Device_SetKey(int key, bool isDown)
@@ -114,6 +139,7 @@ const InternalCallTable kDeviceCalls("VeltoEngine.Testing.Device",
                                          INTERNAL_CALL("TouchAt", Device_TouchAt),
                                          INTERNAL_CALL("Type", Device_Type),
                                          INTERNAL_CALL("PressKey", Device_PressKey),
+                                         INTERNAL_CALL("ActiveKeyboard", Device_ActiveKeyboard),
                                          INTERNAL_CALL("SetKey", Device_SetKey),
                                          INTERNAL_CALL("SetTextFieldInput", Device_SetTextFieldInput),
                                          INTERNAL_CALL("UseScreen", Device_UseScreen),

@@ -28,6 +28,11 @@ public static class Device
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void PressKey(int key);
 
+    // The text and options of the on-screen keyboard, as "text|autocorrection multiline secure" with only the options
+    // it has; empty without one.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern string ActiveKeyboard();
+
     // A key of the input manager goes down or up, as a key of the device or a finger as the mouse does.
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void SetKey(int key, bool isDown);

@@ -434,6 +434,98 @@ public class ControlTests
         }
     }
 
+    // Every form of the text field, text area and password field: the keyboard it opens (its text, and whether it is
+    // multi-line and secure; all correct spelling), the style and flag its editor keeps, and whether it cuts its text.
+    [PlayTest(MaxFrames = 160)]
+    public IEnumerator EveryFieldFormOpensItsKeyboardKeepsItsStyleAndCutsAsItSays()
+    {
+        GUIStyle given = new GUIStyle();
+        // The skin's styles, read inside the GUI pass.
+        GUIStyle field = null;
+        GUIStyle area = null;
+        Rect place = new Rect(10, 10, 200, 60);
+        var forms = new[] {
+            new FieldForm("TextField(r, t)", t => GUI.TextField(place, t), false, "field", false, false),
+            new FieldForm("TextField(r, t, max)", t => GUI.TextField(place, t, 3), false, "field", true, false),
+            new FieldForm("TextField(r, t, style)", t => GUI.TextField(place, t, given), false, "given", false, false),
+            new FieldForm("TextField(r, t, max, style)", t => GUI.TextField(place, t, 3, given), true, "given", true, false),
+            new FieldForm("TextArea(r, t)", t => GUI.TextArea(place, t), true, "area", false, false),
+            new FieldForm("TextArea(r, t, max)", t => GUI.TextArea(place, t, 3), true, "area", true, false),
+            new FieldForm("TextArea(r, t, style)", t => GUI.TextArea(place, t, given), true, "given", false, false),
+            new FieldForm("TextArea(r, t, max, style)", t => GUI.TextArea(place, t, 3, given), false, "given", true, false),
+            new FieldForm("TextArea(r, content, max, style)", t => GUI.TextArea(place, new GUIContent(t), 3, given), false,
+                          "given", true, false),
+            new FieldForm("PasswordField(r, p, m)", t => GUI.PasswordField(place, t, '*'), false, "field", false, true),
+            new FieldForm("PasswordField(r, p, m, max)", t => GUI.PasswordField(place, t, '*', 3), false, "field", true,
+                          true),
+            new FieldForm("PasswordField(r, p, m, style)", t => GUI.PasswordField(place, t, '*', given), false, "given",
+                          false, true),
+            new FieldForm("PasswordField(r, p, m, max, style)", t => GUI.PasswordField(place, t, '*', 3, given), false,
+                          "given", true, true),
+        };
+        FieldForm current = forms[0];
+        string text = "";
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            field = GUI.skin.textField;
+            area = GUI.skin.textArea;
+            text = current.show(text);
+        });
+        try
+        {
+            foreach (FieldForm form in forms)
+            {
+                current = form;
+                text = "abcdef";
+                yield return null;
+                string cut = form.cuts ? "abc" : "abcdef";
+                Assert.AreEqual(form.secure ? "abcdef" : cut, text, form.name + ": shown");
+                yield return gui.StartCoroutine(Tap(new Vector2(50, 30)));
+                string options = "autocorrection" + (form.multiline ? " multiline" : "") + (form.secure ? " secure" : "");
+                Assert.AreEqual((form.secure ? "abcdef" : cut) + "|" + options, Device.ActiveKeyboard(), form.name);
+                var editor = (TextEditor)GUIUtility.GetStateObject(typeof(TextEditor), GUIUtility.keyboardControl);
+                Assert.AreEqual(form.multiline, editor.multiline, form.name);
+                GUIStyle style = form.style == "field" ? field : form.style == "area" ? area : given;
+                Assert.AreSame(style, editor.style, form.name);
+                if (form.secure)
+                {
+                    Device.PressKey(Device.Return);
+                    yield return null;
+                    yield return null;
+                    Assert.AreEqual(cut, text, form.name + ": done");
+                }
+                Device.PressKey(Device.Escape);
+                yield return null;
+                yield return null;
+            }
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
+    class FieldForm
+    {
+        public readonly string name;
+        public readonly System.Func<string, string> show;
+        public readonly bool multiline;
+        public readonly string style;
+        public readonly bool cuts;
+        public readonly bool secure;
+
+        public FieldForm(string name, System.Func<string, string> show, bool multiline, string style, bool cuts,
+                         bool secure)
+        {
+            this.name = name;
+            this.show = show;
+            this.multiline = multiline;
+            this.style = style;
+            this.cuts = cuts;
+            this.secure = secure;
+        }
+    }
+
     // A text longer than the field's limit is cut before the field shows it; a negative limit cuts nothing. A password
     // field leaves GUI.changed as it found it when it has no change of its own.
     [PlayTest(MaxFrames = 4)]
