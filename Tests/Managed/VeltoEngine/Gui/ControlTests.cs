@@ -1,4 +1,5 @@
 using System.Collections;
+using System.Reflection;
 using NUnit.Framework;
 using VeltoEngine.Testing;
 
@@ -485,6 +486,11 @@ public class ControlTests
                 Assert.AreEqual((form.secure ? "abcdef" : cut) + "|" + options, Device.ActiveKeyboard(), form.name);
                 var editor = (TextEditor)GUIUtility.GetStateObject(typeof(TextEditor), GUIUtility.keyboardControl);
                 Assert.AreEqual(form.multiline, editor.multiline, form.name);
+                Assert.AreEqual(GUIUtility.keyboardControl, editor.controlID, form.name);
+                Assert.AreEqual(place, editor.position, form.name);
+                Assert.AreEqual(GUIUtility.keyboardControl, kKeyboardTextField.GetValue(null), form.name);
+                if (!form.secure)
+                    Assert.AreEqual(cut, editor.content.text, form.name + ": the editor's text");
                 GUIStyle style = form.style == "field" ? field : form.style == "area" ? area : given;
                 Assert.AreSame(style, editor.style, form.name);
                 if (form.secure)
@@ -505,6 +511,10 @@ public class ControlTests
         }
     }
 
+    // The control ID of the field that holds the keyboard.
+    static readonly FieldInfo kKeyboardTextField =
+        typeof(GUI).GetField("keyboardTextField", BindingFlags.Static | BindingFlags.NonPublic);
+
     class FieldForm
     {
         public readonly string name;
@@ -524,6 +534,70 @@ public class ControlTests
             this.cuts = cuts;
             this.secure = secure;
         }
+    }
+
+    // Text fields and password fields take the keyboard: Tab walks from one to the other and round again.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator TabWalksThroughTextAndPasswordFields()
+    {
+        string text = "text";
+        string password = "pin";
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            text = GUI.TextField(new Rect(10, 10, 200, 30), text);
+            password = GUI.PasswordField(new Rect(10, 60, 200, 30), password, '*');
+        });
+        try
+        {
+            yield return null;
+            yield return gui.StartCoroutine(Tap(new Vector2(50, 25)));
+            int field = GUIUtility.keyboardControl;
+            yield return gui.StartCoroutine(Tap(new Vector2(50, 75)));
+            int secret = GUIUtility.keyboardControl;
+            Assert.AreNotEqual(field, secret);
+            Device.QueueKeyDown('\t', EventModifiers.None);
+            yield return null;
+            Assert.AreEqual(field, GUIUtility.keyboardControl, "from the last round to the first");
+            Device.QueueKeyDown('\t', EventModifiers.None);
+            yield return null;
+            Assert.AreEqual(secret, GUIUtility.keyboardControl);
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
+    // A password shows as one mask character per character on the events that draw or press it, as itself on the
+    // others.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator APasswordIsMaskedOnRepaintAndPressOnly()
+    {
+        MethodInfo masked = typeof(GUI).GetMethod("MaskedPasswordText", BindingFlags.Static | BindingFlags.NonPublic);
+        var seen = new System.Collections.Generic.Dictionary<EventType, string>();
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            seen[Event.current.type] = (string)masked.Invoke(null, new object[] { "pin", '#' });
+        });
+        try
+        {
+            yield return gui.StartCoroutine(Tap(new Vector2(50, 25)));
+            Assert.AreEqual("###", seen[EventType.Repaint]);
+            Assert.AreEqual("###", seen[EventType.MouseDown]);
+            Assert.AreEqual("pin", seen[EventType.Layout]);
+            Assert.AreEqual("pin", seen[EventType.MouseUp]);
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
+    // Outside a GUI pass a field with its own style refuses to work.
+    [Test]
+    public void AFieldOutsideAGUIPassRaises()
+    {
+        Assert.Throws<System.ArgumentException>(() => GUI.TextField(new Rect(0, 0, 10, 10), "x", new GUIStyle()));
     }
 
     // A text longer than the field's limit is cut before the field shows it; a negative limit cuts nothing. A password
