@@ -134,7 +134,7 @@ public class ToggleTests
         WidgetStage.AddQuad("in panel", scene.material, Vector2.zero, new Vector2(4f, 4f), Color.red, 3,
                             panelObject.transform);
         toggle.gameObject.AddComponent<UIToggleShows>().controlledObject = panelObject;
-        // An inverting enabler, and one switched off, which leaves its component alone.
+        // An inverting enabler, and one switched off after its start, which then leaves its component alone.
         var inverted = new GameObject("inverted").AddComponent<EnableCounter>();
         UIToggleEnables inverting = toggle.gameObject.AddComponent<UIToggleEnables>();
         inverting.controlledComponent = inverted;
@@ -142,10 +142,11 @@ public class ToggleTests
         var untouched = new GameObject("untouched").AddComponent<EnableCounter>();
         UIToggleEnables idle = toggle.gameObject.AddComponent<UIToggleEnables>();
         idle.controlledComponent = untouched;
-        idle.enabled = false;
         yield return null;
         Assert.IsFalse(counted.enabled);
         Assert.IsTrue(inverted.enabled);
+        Assert.IsFalse(untouched.enabled);
+        idle.enabled = false;
         Assert.IsTrue(shown.activeSelf);
         Assert.IsFalse(panelObject.activeSelf);
         counted.enables = 0;
@@ -158,7 +159,7 @@ public class ToggleTests
         Assert.IsFalse(shown.activeSelf, "inverted: on hides it");
         Assert.IsTrue(panelObject.activeSelf);
         Assert.IsFalse(inverted.enabled);
-        Assert.IsTrue(untouched.enabled, "a disabled enabler does nothing");
+        Assert.IsFalse(untouched.enabled, "a disabled enabler does nothing");
         CollectionAssert.Contains(heard, "switch True by switch", "the enablers add to the callback");
 
         toggle.RequestState(false);
