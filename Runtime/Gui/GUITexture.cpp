@@ -115,7 +115,7 @@ Material* GetGUITextureMaterial()
         ObjectCast<Shader>(ResourceManager::GetBuiltinResource(ClassID::Shader, "Internal-GUITexture.shader"));
     if (shader == nullptr)
         return nullptr;
-    Material* material = Material::CreateMaterial(*shader, HideFlags::HideAndDontSave | HideFlags::HideInInspector);
+    Material* material = Material::CreateMaterial(*shader, HideFlags::HideAndDontSave);
     s_GUITextureMaterial = material;
     return material;
 }

@@ -214,4 +214,64 @@ TEST_F(GUIEventFilterTest, WhileAControlIsHotADragOutsideTheClipReachesOnlyIt)
     EXPECT_EQ(GetEventTypeForControl(state, Event(InputEventType::Repaint, {500.0f, 5.0f}), 9),
               InputEventType::Repaint);
 }
+// What each event type reads as, for the code at hand and for one control, by the GUI's enabled flag, the mouse
+// inside or outside the clip, and whether the control is the hot one or has the keyboard.
+TEST_F(GUIEventFilterTest, EachTypeReadsAsItsRowSays)
+{
+    using T = InputEventType;
+    constexpr T I = T::Ignore;
+    struct Row
+    {
+        T type;
+        T disabled;        // GetEventType, and for any control, with the GUI disabled and no hot control
+        T outside;         // ... with the GUI enabled and the mouse outside the clip
+        T hotDisabled;     // for a control, while another one is hot, with the GUI disabled
+        T hotOutside;      // ... enabled, outside, neither hot nor the keyboard control
+        T outsideHot;      // ... enabled, outside, the hot control itself
+        T outsideKeyboard; // ... enabled, outside, the keyboard control
+    };
+    const Row rows[] = {
+        {T::MouseDown, I, I, I, I, T::MouseDown, I},
+        {T::MouseUp, I, I, I, I, T::MouseUp, I},
+        {T::MouseMove, I, T::MouseMove, I, I, T::MouseMove, I},
+        {T::MouseDrag, I, T::MouseDrag, I, I, T::MouseDrag, I},
+        {T::KeyDown, I, T::KeyDown, I, I, T::KeyDown, T::KeyDown},
+        {T::KeyUp, I, T::KeyUp, I, I, T::KeyUp, T::KeyUp},
+        {T::ScrollWheel, I, T::ScrollWheel, I, I, T::ScrollWheel, T::ScrollWheel},
+        {T::Repaint, T::Repaint, T::Repaint, T::Repaint, T::Repaint, T::Repaint, T::Repaint},
+        {T::Layout, T::Layout, T::Layout, T::Layout, T::Layout, T::Layout, T::Layout},
+        {T::DragUpdated, I, I, T::DragUpdated, T::DragUpdated, T::DragUpdated, T::DragUpdated},
+        {T::DragPerform, I, I, T::DragPerform, T::DragPerform, T::DragPerform, T::DragPerform},
+        {T::Ignore, I, I, I, I, I, I},
+        {T::Used, T::Used, T::Used, T::Used, T::Used, T::Used, T::Used},
+    };
+    constexpr int kHot = 7;
+    constexpr int kKeyboardControl = 8;
+    constexpr int kOther = 9;
+    const Vector2f inside{5.0f, 5.0f};
+    const Vector2f outside{500.0f, 5.0f};
+    GUIState& state = GetGUIState();
+    state.keyboardControl = kKeyboardControl;
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(static_cast<int>(row.type));
+        GetSharedGUIState().hotControl = 0;
+        state.enabled = false;
+        EXPECT_EQ(GetEventType(state, Event(row.type, inside)), row.disabled);
+        EXPECT_EQ(GetEventTypeForControl(state, Event(row.type, inside), kOther), row.disabled);
+        state.enabled = true;
+        EXPECT_EQ(GetEventType(state, Event(row.type, inside)), row.type);
+        EXPECT_EQ(GetEventType(state, Event(row.type, outside)), row.outside);
+        EXPECT_EQ(GetEventTypeForControl(state, Event(row.type, outside), kOther), row.outside);
+
+        GetSharedGUIState().hotControl = kHot;
+        state.enabled = false;
+        EXPECT_EQ(GetEventTypeForControl(state, Event(row.type, inside), kHot), row.hotDisabled);
+        state.enabled = true;
+        EXPECT_EQ(GetEventTypeForControl(state, Event(row.type, inside), kOther), row.type);
+        EXPECT_EQ(GetEventTypeForControl(state, Event(row.type, outside), kOther), row.hotOutside);
+        EXPECT_EQ(GetEventTypeForControl(state, Event(row.type, outside), kHot), row.outsideHot);
+        EXPECT_EQ(GetEventTypeForControl(state, Event(row.type, outside), kKeyboardControl), row.outsideKeyboard);
+    }
+}
 } // namespace

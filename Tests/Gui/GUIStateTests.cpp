@@ -204,4 +204,104 @@ TEST_F(GUIStateTest, TabWithNothingFocusableClearsTheFocus)
     State().CycleKeyboardControl(lists, true);
     EXPECT_EQ(State().keyboardControl, 0);
 }
+// A key-down pass records the first and last focusable IDs and the neighbours of the keyboard control, passing over
+// native and passive controls; other passes record nothing, and each pass starts afresh.
+TEST_F(GUIStateTest, TheTabFieldsDescribeTheKeyDownPassTheyWereMadeIn)
+{
+    constexpr int kNative = static_cast<int>(FocusType::Native);
+    BehaviourGUIState list;
+    int ids[4] = {};
+    const auto ask = [&] {
+        ids[0] = State().GetControlID(kA, kKeyboard);
+        State().GetControlID(kB, kPassive);
+        ids[1] = State().GetControlID(kA, kKeyboard);
+        State().GetControlID(kB, kNative);
+        ids[2] = State().GetControlID(kA, kKeyboard);
+        ids[3] = State().GetControlID(kA, kKeyboard);
+        State().GetControlID(kB, kPassive);
+    };
+    Begin(list);
+    ask();
+    State().ClearBehaviourGUIState();
+    State().keyboardControl = ids[1];
+    struct Fields
+    {
+        int first, last, previous, next;
+        bool seen;
+        BehaviourGUIState::TabSearch search;
+    };
+    const auto fields = [&] {
+        return Fields{list.firstID, list.lastID, list.previousID, list.nextID, list.hasKeyboardControl, list.tabState};
+    };
+    const auto expect = [&](const Fields& expected, const char* what) {
+        const Fields actual = fields();
+        EXPECT_EQ(actual.first, expected.first) << what;
+        EXPECT_EQ(actual.last, expected.last) << what;
+        EXPECT_EQ(actual.previous, expected.previous) << what;
+        EXPECT_EQ(actual.next, expected.next) << what;
+        EXPECT_EQ(actual.seen, expected.seen) << what;
+        EXPECT_EQ(actual.search, expected.search) << what;
+    };
+    const Fields untouched{-1, -1, -1, -1, false, BehaviourGUIState::TabSearch::LookingForFocus};
+
+    Begin(list, InputEventType::KeyDown);
+    ask();
+    State().ClearBehaviourGUIState();
+    expect({ids[0], ids[3], ids[0], ids[2], true, BehaviourGUIState::TabSearch::NextSeen}, "key down");
+
+    Begin(list, InputEventType::KeyDown);
+    State().ClearBehaviourGUIState();
+    expect(untouched, "a key-down pass that asks for nothing");
+
+    State().keyboardControl = ids[3];
+    Begin(list, InputEventType::KeyDown);
+    ask();
+    State().ClearBehaviourGUIState();
+    expect({ids[0], ids[3], ids[2], -1, true, BehaviourGUIState::TabSearch::FocusSeen}, "the focus on the last");
+
+    for (const InputEventType type : {InputEventType::Repaint, InputEventType::Layout, InputEventType::KeyUp})
+    {
+        Begin(list, type);
+        ask();
+        State().ClearBehaviourGUIState();
+        expect(untouched, "a pass that is no key down");
+    }
+}
+
+// Entries keep whether their control can take the keyboard, and, given with a rect, the rect of a focusable control
+// outside layout passes; native and passive controls, and layout passes, leave the rect unknown.
+TEST_F(GUIStateTest, AnEntryKeepsItsFocusAndTheRectOfAFocusableControl)
+{
+    constexpr int kNative = static_cast<int>(FocusType::Native);
+    const Rectf unknown{-1.0f, -1.0f, -1.0f, -1.0f};
+    const Rectf rect{1.0f, 2.0f, 3.0f, 4.0f};
+    BehaviourGUIState list;
+    Begin(list, InputEventType::Layout);
+    State().GetControlIDWithRect(kA, kKeyboard, rect);
+    State().GetControlIDWithRect(kA, kNative, rect);
+    State().GetControlIDWithRect(kA, kPassive, rect);
+    State().ClearBehaviourGUIState();
+    ASSERT_EQ(list.GetEntries().size(), 3u);
+    EXPECT_EQ(list.GetEntries()[0].rect, unknown) << "a layout pass stores no rect";
+    EXPECT_TRUE(list.GetEntries()[0].isKeyboardFocusable);
+    EXPECT_FALSE(list.GetEntries()[1].isKeyboardFocusable);
+    EXPECT_FALSE(list.GetEntries()[2].isKeyboardFocusable);
+
+    Begin(list, InputEventType::Repaint);
+    State().GetControlIDWithRect(kA, kKeyboard, rect);
+    State().GetControlIDWithRect(kA, kNative, rect);
+    State().GetControlIDWithRect(kA, kPassive, rect);
+    State().ClearBehaviourGUIState();
+    EXPECT_EQ(list.GetEntries()[0].rect, rect);
+    EXPECT_EQ(list.GetEntries()[1].rect, unknown);
+    EXPECT_EQ(list.GetEntries()[2].rect, unknown);
+
+    // An event used by the first control: the next one gets no ID and leaves the first one's rect alone.
+    Begin(list, InputEventType::MouseDown);
+    State().GetControlIDWithRect(kA, kKeyboard, rect);
+    State().GetEvent().type = InputEventType::Used;
+    EXPECT_EQ(State().GetControlIDWithRect(kA, kKeyboard, unknown), -1);
+    State().ClearBehaviourGUIState();
+    EXPECT_EQ(list.GetEntries()[0].rect, rect);
+}
 } // namespace

@@ -354,3 +354,55 @@ TEST_F(GUIStyleDrawTest, ASelectionOnOneLineIsOneQuadOneUnitWiderThanItsEnds)
     EXPECT_EQ(LitInGUIRect(0, 0, kScreenWidth, kScreenHeight), 0) << "a disabled GUI draws no selection";
 }
 } // namespace
+
+namespace
+{
+// The generator of a style's content carries the style's anchor, text settings and colour, takes its line
+// alignment from the anchor, and steps tabs by 16 and lines by one line, pixel-correct.
+TEST_F(GUIStyleDrawTest, TheStylesTextGeneratorCarriesItsSettings)
+{
+    const GUIContent text{u"words", {}, {}};
+    const TextMeshGenerator* generator =
+        GetStyleTextGenerator({0.0f, 0.0f, 100.0f, 16.0f}, text, m_Font, 5, false, true, {10, 20, 30, 40}, 14, 1,
+                              static_cast<int>(ImagePosition::ImageLeft));
+    ASSERT_NE(generator, nullptr);
+    const TextMeshSettings& settings = generator->GetSettings();
+    EXPECT_EQ(settings.anchor, 5);
+    EXPECT_EQ(settings.alignment, 2) << "the column of anchor 5";
+    EXPECT_EQ(settings.wordWrapWidth, 0.0f);
+    EXPECT_EQ(settings.tabSize, 16.0f);
+    EXPECT_EQ(settings.lineSpacing, 1.0f);
+    EXPECT_TRUE(settings.richText);
+    EXPECT_TRUE(settings.pixelCorrect);
+    EXPECT_EQ(settings.fontSize, 14);
+    EXPECT_EQ(settings.fontStyle, 1);
+    EXPECT_EQ(settings.color, (ColorRGBA{10, 20, 30, 40}));
+}
+
+// The image's scale is the smaller of the two fits, never above 1, and its scaled width is rounded to a pixel.
+TEST_F(GUIStyleDrawTest, TheImageLeftOfAWrappedTextIsScaledByTheTighterFitAtMostOne)
+{
+    const struct
+    {
+        int imageWidth;
+        int imageHeight;
+        Rectf rect;
+        float wrapWidth;
+    } cases[] = {
+        {20, 8, {0.0f, 0.0f, 100.0f, 16.0f}, 80.0f},           // fits twice over: kept at its own size
+        {200, 10, {0.0f, 0.0f, 100.4f, 16.0f}, 0.4f},          // the width is the tighter fit: 100.4 rounds to 100
+        {64, 32, {0.0f, 0.0f, 100.0f, 15.0f}, 100.0f - 30.0f}, // the height: 64 x 15 / 32 = 30
+    };
+    for (const auto& c : cases)
+    {
+        Texture2D* image = CreateObject<Texture2D>();
+        image->ResetDefaults();
+        ASSERT_TRUE(image->InitTexture(c.imageWidth, c.imageHeight, kTexFormatRGBA32, 0));
+        const GUIContent content{u"words", {}, PPtr<Texture>(image)};
+        const TextMeshGenerator* generator = GetStyleTextGenerator(c.rect, content, m_Font, 0, true, false, {}, 0, 0,
+                                                                   static_cast<int>(ImagePosition::ImageLeft));
+        ASSERT_NE(generator, nullptr);
+        EXPECT_NEAR(generator->GetSettings().wordWrapWidth, c.wrapWidth, 1e-4f) << c.imageWidth;
+    }
+}
+} // namespace

@@ -1,6 +1,10 @@
 // Textures drawn into screen rectangles on the real device, as the GUI draws them: one quad, or nine cells whose
 // corners keep their size; and the default skin's artwork, imported from its SVG files by the builder's importer.
+#include "Assets/Files/PathNamePersistentManager.h"
+#include "Assets/Resources/BuiltinResourceTable.h"
 #include "Core/Math/Matrix4x4f.h"
+#include "Graphics/Shaders/FastPropertyName.h"
+#include "Graphics/Shaders/Shader.h"
 #include "Gui/GUITexture.h"
 #include "Tests/Gui/GUILayerTest.h"
 #include "Tests/Support/LogCapture.h"
@@ -11,6 +15,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <memory>
 
 namespace
 {
@@ -151,6 +156,121 @@ TEST_F(GUITextureDraw, TheTexturesTopIsAtTheTop)
         EXPECT_TRUE(IsNearColor(GuiPixel(102, 40), {0, 255, 0, 255})) << "the stretched centre";
         EXPECT_TRUE(IsNearColor(GuiPixel(102, 58), {255, 0, 0, 255})) << "the bottom border";
     }
+}
+
+// A source rectangle anywhere in the texture shows just its cells, the far edges round from the rectangle's own
+// ends, and a border inset stays a share of the whole texture, not of the source.
+TEST_F(GUITextureDraw, ASourceRectangleShowsItsCellsAndBordersStaySharesOfTheWholeTexture)
+{
+    // Each pixel tells its column in red and its row, from the bottom, in green.
+    Texture2D& grid = MakeTexture(4, 4, [](int x, int y) -> std::array<std::uint8_t, 4> {
+        return {static_cast<std::uint8_t>(30 + 60 * x), static_cast<std::uint8_t>(30 + 60 * y), 0, 255};
+    });
+    const Rectf middle{0.25f, 0.25f, 0.5f, 0.5f};
+    // The bottom edge rounds from 140.6 to 141, not from 100 + 40.2.
+    DrawGUITexture({150.0f, 100.4f, 40.0f, 40.2f}, &grid, middle, 0, 0, 0, 0, kUntinted, m_Material);
+    EXPECT_TRUE(IsNearColor(GuiPixel(151, 101), {90, 150, 0, 255})) << "top left: column 1, row 2";
+    EXPECT_TRUE(IsNearColor(GuiPixel(188, 101), {150, 150, 0, 255})) << "top right: column 2, row 2";
+    EXPECT_TRUE(IsNearColor(GuiPixel(151, 140), {90, 90, 0, 255})) << "bottom left: column 1, row 1, on row 140";
+    EXPECT_TRUE(IsNearColor(GuiPixel(188, 139), {150, 90, 0, 255})) << "bottom right: column 2, row 1";
+    EXPECT_TRUE(IsNearColor(GuiPixel(170, 141), {13, 18, 41, 255})) << "nothing below 141";
+
+    // A left border of 1 pixel is a quarter of this texture: the inner column starts at u 0.5, so everything
+    // right of the border shows column 2. The tint halves the colour in the nine cells as in the quad.
+    DrawGUITexture({200.0f, 100.0f, 40.0f, 40.0f}, &grid, middle, 1, 0, 0, 0, {64, 64, 64, 128}, m_Material);
+    EXPECT_TRUE(IsNearColor(GuiPixel(200, 105), {45, 75, 0, 255}, 4)) << "the border: column 1";
+    EXPECT_TRUE(IsNearColor(GuiPixel(205, 105), {75, 75, 0, 255}, 4)) << "the centre: column 2";
+}
+
+// Any one border makes nine cells: a border of one pixel on one side keeps the texture's one-pixel frame there and
+// shows the inside right after it, on each side of a texture twice as wide as it is tall.
+TEST_F(GUITextureDraw, EachSideAloneMakesNineCells)
+{
+    Texture2D& framed = MakeTexture(8, 4, [](int x, int y) -> std::array<std::uint8_t, 4> {
+        const bool edge = x == 0 || y == 0 || x == 7 || y == 3;
+        return edge ? std::array<std::uint8_t, 4>{255, 0, 0, 255} : std::array<std::uint8_t, 4>{0, 255, 0, 255};
+    });
+    struct Side
+    {
+        const char* name;
+        int left, right, top, bottom;
+        int edgeX, edgeY, insideX, insideY;
+    };
+    // Rectangles of 40 x 40 at x 10, 60, 110 and 160, y 180; the probe points are the border pixel and the next.
+    const Side sides[] = {
+        {"left", 1, 0, 0, 0, 10, 200, 11, 200},
+        {"right", 0, 1, 0, 0, 99, 200, 98, 200},
+        {"top", 0, 0, 1, 0, 130, 180, 130, 181},
+        {"bottom", 0, 0, 0, 1, 180, 219, 180, 218},
+    };
+    for (int index = 0; index < 4; ++index)
+    {
+        const Side& side = sides[index];
+        const float x = 10.0f + 50.0f * static_cast<float>(index);
+        DrawGUITexture({x, 180.0f, 40.0f, 40.0f}, &framed, side.left, side.right, side.top, side.bottom, kUntinted,
+                       m_Material);
+        EXPECT_TRUE(IsNearColor(GuiPixel(side.edgeX, side.edgeY), {255, 0, 0, 255})) << side.name;
+        EXPECT_TRUE(IsNearColor(GuiPixel(side.insideX, side.insideY), {0, 255, 0, 255})) << side.name;
+    }
+}
+
+// Every pass of the material draws: two additive passes add the texture twice.
+TEST_F(GUITextureDraw, EveryPassOfTheMaterialDraws)
+{
+    Shader* shader = CreateObject<Shader>();
+    shader->ResetDefaults();
+    shader->SetScriptText(R"(Shader "Test/TwoAdditivePasses" {
+    Properties { _MainTex ("Texture", any) = "" {} }
+    SubShader {
+        Lighting Off
+        Blend One One
+        Cull Off ZWrite Off Fog { Mode Off } ZTest Always
+        BindChannels {
+            Bind "vertex", vertex
+            Bind "color", color
+            Bind "TexCoord", texcoord
+        }
+        Pass { SetTexture [_MainTex] { combine primary * texture double, primary * texture double } }
+        Pass { SetTexture [_MainTex] { combine primary * texture double, primary * texture double } }
+    }
+})",
+                          false);
+    Material* twice = Material::CreateMaterial(*shader, HideFlags::None);
+    Texture2D& dim = MakeTexture(2, 2, [](int, int) -> std::array<std::uint8_t, 4> { return {100, 0, 0, 255}; });
+    Device().Clear(kClearAll, {0.0f, 0.0f, 0.0f, 1.0f}, 1.0f, 0);
+    DrawGUITexture({20.0f, 20.0f, 20.0f, 20.0f}, &dim, kUntinted, twice);
+    EXPECT_TRUE(IsNearColor(GuiPixel(30, 30), {200, 0, 0, 255}, 4));
+}
+
+// Without a material the shared one draws: made once from the engine's own shader, kept out of saved files and
+// the hierarchy, and blind to a scale or offset that was left on its texture.
+TEST_F(GUITextureDraw, TheSharedMaterialDrawsWhenNoneIsGiven)
+{
+    auto files = std::make_unique<PathNamePersistentManager>();
+    InitializeBuiltinResources();
+    const BuiltinResourceEntry* entry =
+        GetBuiltinResourceTable().FindBuiltinResourceEntry("Internal-GUITexture.shader", ClassID::Shader);
+    ASSERT_NE(entry, nullptr);
+    auto* shader = static_cast<Shader*>(CreateObjectFromClassID(ClassID::Shader, entry->instanceID));
+    shader->ResetDefaults();
+    shader->SetScriptText(ReadSourceFile("Content/Builtin/Internal-GUITexture.shader"), false);
+
+    Material* shared = GetGUITextureMaterial();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared, GetGUITextureMaterial());
+    EXPECT_EQ(shared->GetShader(), shader);
+    EXPECT_EQ(shared->GetHideFlags(), HideFlags::HideAndDontSave);
+
+    const std::int32_t mainTex = Fenwright::FastPropertyName::Init("_MainTex");
+    shared->SetTextureScale(mainTex, {0.5f, 0.5f});
+    shared->SetTextureOffset(mainTex, {0.5f, 0.5f});
+    Texture2D& halves = MakeTexture(4, 4, [](int x, int) -> std::array<std::uint8_t, 4> {
+        return x < 2 ? std::array<std::uint8_t, 4>{255, 0, 0, 255} : std::array<std::uint8_t, 4>{0, 0, 255, 255};
+    });
+    DrawGUITexture({20.0f, 20.0f, 40.0f, 40.0f}, &halves, kUntinted, nullptr);
+    EXPECT_TRUE(IsNearColor(GuiPixel(22, 40), {255, 0, 0, 255})) << "the left half at the left";
+    EXPECT_TRUE(IsNearColor(GuiPixel(58, 40), {0, 0, 255, 255})) << "the right half at the right";
+    files.reset();
 }
 
 TEST_F(GUITextureDraw, TheDefaultSkinsArtworkDrawsInEveryState)

@@ -59,6 +59,13 @@ void Device_PressKey(int key)
     TextKeyboard::ReceiveKey(key);
 }
 
+// The text of the keyboard on screen; empty without one.
+MonoString* Device_KeyboardText()
+{
+    const TextKeyboard* keyboard = TextKeyboard::GetActive();
+    return ScriptingStringNew(keyboard != nullptr ? keyboard->GetText() : std::string());
+}
+
 void Device_SetKey(int key, bool isDown)
 {
     if (InputManager* input = GetInputManager())
@@ -129,6 +136,7 @@ const InternalCallTable kDeviceCalls("VeltoEngine.Testing.Device",
                                          INTERNAL_CALL("TouchAt", Device_TouchAt),
                                          INTERNAL_CALL("Type", Device_Type),
                                          INTERNAL_CALL("PressKey", Device_PressKey),
+                                         INTERNAL_CALL("KeyboardText", Device_KeyboardText),
                                          INTERNAL_CALL("SetKey", Device_SetKey),
                                          INTERNAL_CALL("SetTextFieldInput", Device_SetTextFieldInput),
                                          INTERNAL_CALL("UseScreen", Device_UseScreen),

@@ -135,6 +135,12 @@ void OffscreenDevice_SetTargetTexture(MonoObject* camera, MonoObject* texture)
     GetNativeObjectOrRaise<Camera>(camera).SetTargetTextureID(GetInstanceIDFromWrapper(texture));
 }
 
+// Scripts only read a camera's culling mask; a test sets it.
+void OffscreenDevice_SetCullingMask(MonoObject* camera, int mask)
+{
+    GetNativeObjectOrRaise<Camera>(camera).SetCullingMask(static_cast<std::uint32_t>(mask));
+}
+
 // Scripts cannot choose a camera's clear colour; a test does.
 void OffscreenDevice_SetBackgroundColor(MonoObject* camera, const ColorRGBAf* color)
 {
@@ -160,6 +166,7 @@ const InternalCallTable kOffscreenDeviceCalls("VeltoEngine.Testing.OffscreenDevi
                                                   INTERNAL_CALL("ReadPixel", OffscreenDevice_ReadPixel),
                                                   INTERNAL_CALL("SavePng", OffscreenDevice_SavePng),
                                                   INTERNAL_CALL("SetTargetTexture", OffscreenDevice_SetTargetTexture),
+                                                  INTERNAL_CALL("SetCullingMask", OffscreenDevice_SetCullingMask),
                                                   INTERNAL_CALL("GetDrawCalls", OffscreenDevice_GetDrawCalls),
                                                   INTERNAL_CALL("GetMeshUploads", OffscreenDevice_GetMeshUploads),
                                                   INTERNAL_CALL("INTERNAL_CALL_SetBackgroundColor",

@@ -28,6 +28,10 @@ public static class Device
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void PressKey(int key);
 
+    // The text of the on-screen keyboard; empty without one.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern string KeyboardText();
+
     // A key of the input manager goes down or up, as a key of the device or a finger as the mouse does.
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void SetKey(int key, bool isDown);

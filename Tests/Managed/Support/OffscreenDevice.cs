@@ -23,6 +23,9 @@ public static class OffscreenDevice
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void SetTargetTexture(Camera camera, RenderTexture texture);
 
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void SetCullingMask(Camera camera, int mask);
+
     // The draw calls of the frame so far: after WaitForEndOfFrame, those of the whole frame.
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern int GetDrawCalls();

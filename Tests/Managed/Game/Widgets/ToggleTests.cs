@@ -117,7 +117,7 @@ public class ToggleTests
     // The enabler beside its toggle follows the callback once a change (not the message as well); the shower hides
     // its object when the toggle turns on with invertState. A panel that a shower shows has its widgets in its batches
     // at once, not only at the panels' pass at the end of the frame.
-    [PlayTest(MaxFrames = 6)]
+    [PlayTest(MaxFrames = 8)]
     public IEnumerator CompanionsFollowTheToggle()
     {
         UIToggleControl toggle = AddToggle("switch", 0f, null, false);
@@ -134,8 +134,19 @@ public class ToggleTests
         WidgetStage.AddQuad("in panel", scene.material, Vector2.zero, new Vector2(4f, 4f), Color.red, 3,
                             panelObject.transform);
         toggle.gameObject.AddComponent<UIToggleShows>().controlledObject = panelObject;
+        // An inverting enabler, and one switched off after its start, which then leaves its component alone.
+        var inverted = new GameObject("inverted").AddComponent<EnableCounter>();
+        UIToggleEnables inverting = toggle.gameObject.AddComponent<UIToggleEnables>();
+        inverting.controlledComponent = inverted;
+        inverting.invertState = true;
+        var untouched = new GameObject("untouched").AddComponent<EnableCounter>();
+        UIToggleEnables idle = toggle.gameObject.AddComponent<UIToggleEnables>();
+        idle.controlledComponent = untouched;
         yield return null;
         Assert.IsFalse(counted.enabled);
+        Assert.IsTrue(inverted.enabled);
+        Assert.IsFalse(untouched.enabled);
+        idle.enabled = false;
         Assert.IsTrue(shown.activeSelf);
         Assert.IsFalse(panelObject.activeSelf);
         counted.enables = 0;
@@ -147,11 +158,67 @@ public class ToggleTests
         Assert.AreEqual(1, counted.enables, "one switch per change");
         Assert.IsFalse(shown.activeSelf, "inverted: on hides it");
         Assert.IsTrue(panelObject.activeSelf);
+        Assert.IsFalse(inverted.enabled);
+        Assert.IsFalse(untouched.enabled, "a disabled enabler does nothing");
+        CollectionAssert.Contains(heard, "switch True by switch", "the enablers add to the callback");
 
         toggle.RequestState(false);
         Assert.AreEqual(0, panel.drawBatches.count, "a hidden panel draws nothing");
         toggle.RequestState(true);
         Assert.AreEqual(1, panel.drawBatches.count, "shown and drawn in the same frame");
+
+        // The enabler beside its toggle hears only its own toggle, not the message of another one.
+        UIToggleControl remote = AddToggle("remote", 40f, null, true);
+        remote.notifyTarget = toggle.gameObject;
+        yield return null;
+        remote.RequestState(false);
+        Assert.IsTrue(counted.enabled, "another toggle's message");
+    }
+
+    // Awakening shows the starting state on the mark at once and turns the older parent-group setting into the
+    // parent as group root; a toggle under the same root with a root of its own is no member; a disabled toggle
+    // ignores clicks; the mark fades out as it fades in; a toggle left as it comes starts on.
+    [PlayTest(MaxFrames = 30)]
+    public IEnumerator AwakeningTakesTheParentAsGroupAndOnlyMembersOfTheSameRootTurnOff()
+    {
+        UIToggleControl other = AddToggle("other", 20f, null, true);
+        other.radioGroupRoot = other.transform;
+        TestQuad button = scene.AddButton("late", Vector2.zero, new Vector2(12f, 12f), Color.gray, 1);
+        TestQuad mark = WidgetStage.AddQuad("late mark", scene.material, Vector2.zero, new Vector2(0.5f, 0.5f),
+                                            Color.green, 2, button.cachedTransform);
+        mark.alpha = 1f;
+        button.gameObject.SetActive(false);
+        UIToggleControl toggle = button.gameObject.AddComponent<UIToggleControl>();
+        toggle.checkMark = mark;
+        toggle.startsOn = false;
+        toggle.instantTween = true;
+        toggle.legacyParentGroup = true;
+        button.gameObject.SetActive(true);
+        Assert.AreEqual(0f, mark.alpha, "the mark shows the starting state");
+        Assert.IsFalse(toggle.legacyParentGroup, "the older setting is cleared");
+        Assert.AreSame(button.transform.parent, toggle.radioGroupRoot);
+        UIToggleControl plain = scene.AddButton("plain", new Vector2(-20f, 0f), new Vector2(12f, 12f), Color.gray, 1)
+                                    .gameObject.AddComponent<UIToggleControl>();
+        yield return null;
+        Assert.IsTrue(plain.isOn, "starts on");
+        Assert.IsFalse(toggle.isOn);
+
+        toggle.enabled = false;
+        foreach (object frame in Tap(0f, 0f))
+            yield return frame;
+        Assert.IsFalse(toggle.isOn, "disabled");
+        toggle.enabled = true;
+        foreach (object frame in Tap(0f, 0f))
+            yield return frame;
+        Assert.IsTrue(toggle.isOn);
+        Assert.IsTrue(other.isOn, "another group's toggle under the same root");
+
+        toggle.instantTween = false;
+        toggle.optionCanBeNone = true;
+        toggle.RequestState(false);
+        for (int i = 0; i < 15; ++i)
+            yield return null;
+        Assert.AreEqual(0f, mark.alpha, 1e-4f, "faded out");
     }
 
     // The check animation plays forwards when the toggle turns on and backwards when it turns off.

@@ -1,4 +1,5 @@
 using System.Collections;
+using System.Reflection;
 using NUnit.Framework;
 using VeltoEngine.Testing;
 
@@ -432,6 +433,173 @@ public class ControlTests
         {
             Play.DestroyGameObject(gui);
         }
+    }
+
+    // Every form of the text field, text area and password field: the keyboard it opens (its text, and whether it is
+    // multi-line and secure; all correct spelling), the style and flag its editor keeps, and whether it cuts its text.
+    [PlayTest(MaxFrames = 160)]
+    public IEnumerator EveryFieldFormOpensItsKeyboardKeepsItsStyleAndCutsAsItSays()
+    {
+        GUIStyle given = new GUIStyle();
+        // The skin's styles, read inside the GUI pass.
+        GUIStyle field = null;
+        GUIStyle area = null;
+        Rect place = new Rect(10, 10, 200, 60);
+        var forms = new[] {
+            new FieldForm("TextField(r, t)", t => GUI.TextField(place, t), false, "field", false, false),
+            new FieldForm("TextField(r, t, max)", t => GUI.TextField(place, t, 3), false, "field", true, false),
+            new FieldForm("TextField(r, t, style)", t => GUI.TextField(place, t, given), false, "given", false, false),
+            new FieldForm("TextField(r, t, max, style)", t => GUI.TextField(place, t, 3, given), true, "given", true, false),
+            new FieldForm("TextArea(r, t)", t => GUI.TextArea(place, t), true, "area", false, false),
+            new FieldForm("TextArea(r, t, max)", t => GUI.TextArea(place, t, 3), true, "area", true, false),
+            new FieldForm("TextArea(r, t, style)", t => GUI.TextArea(place, t, given), true, "given", false, false),
+            new FieldForm("TextArea(r, t, max, style)", t => GUI.TextArea(place, t, 3, given), false, "given", true, false),
+            new FieldForm("TextArea(r, content, max, style)", t => GUI.TextArea(place, new GUIContent(t), 3, given), false,
+                          "given", true, false),
+            new FieldForm("PasswordField(r, p, m)", t => GUI.PasswordField(place, t, '*'), false, "field", false, true),
+            new FieldForm("PasswordField(r, p, m, max)", t => GUI.PasswordField(place, t, '*', 3), false, "field", true,
+                          true),
+            new FieldForm("PasswordField(r, p, m, style)", t => GUI.PasswordField(place, t, '*', given), false, "given",
+                          false, true),
+            new FieldForm("PasswordField(r, p, m, max, style)", t => GUI.PasswordField(place, t, '*', 3, given), false,
+                          "given", true, true),
+        };
+        FieldForm current = forms[0];
+        string text = "";
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            field = GUI.skin.textField;
+            area = GUI.skin.textArea;
+            text = current.show(text);
+        });
+        try
+        {
+            foreach (FieldForm form in forms)
+            {
+                current = form;
+                text = "abcdef";
+                yield return null;
+                string cut = form.cuts ? "abc" : "abcdef";
+                Assert.AreEqual(form.secure ? "abcdef" : cut, text, form.name + ": shown");
+                yield return gui.StartCoroutine(Tap(new Vector2(50, 30)));
+                string options = "type 0 autocorrection 1 multiline " + (form.multiline ? 1 : 0) + " secure " +
+                                 (form.secure ? 1 : 0);
+                Assert.AreEqual(options, Device.ShownKeyboard(), form.name);
+                Assert.AreEqual(form.secure ? "abcdef" : cut, Device.KeyboardText(), form.name);
+                var editor = (TextEditor)GUIUtility.GetStateObject(typeof(TextEditor), GUIUtility.keyboardControl);
+                Assert.AreEqual(form.multiline, editor.multiline, form.name);
+                Assert.AreEqual(GUIUtility.keyboardControl, editor.controlID, form.name);
+                Assert.AreEqual(place, editor.position, form.name);
+                Assert.AreEqual(GUIUtility.keyboardControl, kKeyboardTextField.GetValue(null), form.name);
+                if (!form.secure)
+                    Assert.AreEqual(cut, editor.content.text, form.name + ": the editor's text");
+                GUIStyle style = form.style == "field" ? field : form.style == "area" ? area : given;
+                Assert.AreSame(style, editor.style, form.name);
+                if (form.secure)
+                {
+                    Device.PressKey(Device.Return);
+                    yield return null;
+                    yield return null;
+                    Assert.AreEqual(cut, text, form.name + ": done");
+                }
+                Device.PressKey(Device.Escape);
+                yield return null;
+                yield return null;
+            }
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
+    // The control ID of the field that holds the keyboard.
+    static readonly FieldInfo kKeyboardTextField =
+        typeof(GUI).GetField("keyboardTextField", BindingFlags.Static | BindingFlags.NonPublic);
+
+    class FieldForm
+    {
+        public readonly string name;
+        public readonly System.Func<string, string> show;
+        public readonly bool multiline;
+        public readonly string style;
+        public readonly bool cuts;
+        public readonly bool secure;
+
+        public FieldForm(string name, System.Func<string, string> show, bool multiline, string style, bool cuts,
+                         bool secure)
+        {
+            this.name = name;
+            this.show = show;
+            this.multiline = multiline;
+            this.style = style;
+            this.cuts = cuts;
+            this.secure = secure;
+        }
+    }
+
+    // Text fields and password fields take the keyboard: Tab walks from one to the other and round again.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator TabWalksThroughTextAndPasswordFields()
+    {
+        string text = "text";
+        string password = "pin";
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            text = GUI.TextField(new Rect(10, 10, 200, 30), text);
+            password = GUI.PasswordField(new Rect(10, 60, 200, 30), password, '*');
+        });
+        try
+        {
+            yield return null;
+            yield return gui.StartCoroutine(Tap(new Vector2(50, 25)));
+            int field = GUIUtility.keyboardControl;
+            yield return gui.StartCoroutine(Tap(new Vector2(50, 75)));
+            int secret = GUIUtility.keyboardControl;
+            Assert.AreNotEqual(field, secret);
+            Device.QueueKeyDown('\t', EventModifiers.None);
+            yield return null;
+            Assert.AreEqual(field, GUIUtility.keyboardControl, "from the last round to the first");
+            Device.QueueKeyDown('\t', EventModifiers.None);
+            yield return null;
+            Assert.AreEqual(secret, GUIUtility.keyboardControl);
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
+    // A password shows as one mask character per character on the events that draw or press it, as itself on the
+    // others.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator APasswordIsMaskedOnRepaintAndPressOnly()
+    {
+        MethodInfo masked = typeof(GUI).GetMethod("MaskedPasswordText", BindingFlags.Static | BindingFlags.NonPublic);
+        var seen = new System.Collections.Generic.Dictionary<EventType, string>();
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            seen[Event.current.type] = (string)masked.Invoke(null, new object[] { "pin", '#' });
+        });
+        try
+        {
+            yield return gui.StartCoroutine(Tap(new Vector2(50, 25)));
+            Assert.AreEqual("###", seen[EventType.Repaint]);
+            Assert.AreEqual("###", seen[EventType.MouseDown]);
+            Assert.AreEqual("pin", seen[EventType.Layout]);
+            Assert.AreEqual("pin", seen[EventType.MouseUp]);
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
+    // Outside a GUI pass a field with its own style refuses to work.
+    [Test]
+    public void AFieldOutsideAGUIPassRaises()
+    {
+        Assert.Throws<System.ArgumentException>(() => GUI.TextField(new Rect(0, 0, 10, 10), "x", new GUIStyle()));
     }
 
     // A text longer than the field's limit is cut before the field shows it; a negative limit cuts nothing. A password

@@ -179,7 +179,8 @@ public class MouseEventTests
         yield return null;
         CollectionAssert.AreEqual(new[] { "A.Enter", "A.Over" }, Heard());
 
-        RenderTexture texture = RenderTexture.GetTemporary(16, 16, 0);
+        // A texture as large as the screen: the pointer is inside the camera's pixels, and still finds nothing.
+        RenderTexture texture = RenderTexture.GetTemporary(640, 960, 0);
         OffscreenDevice.SetTargetTexture(m_Camera, texture);
         yield return null;
         CollectionAssert.AreEqual(new[] { "A.Exit" }, Heard());
@@ -187,7 +188,7 @@ public class MouseEventTests
         RenderTexture.ReleaseTemporary(texture);
     }
 
-    [PlayTest(MaxFrames = 3)]
+    [PlayTest(MaxFrames = 7)]
     public IEnumerator ALaterCameraThatClearsHidesWhatAnEarlierOneFound()
     {
         yield return Settle();
@@ -204,6 +205,141 @@ public class MouseEventTests
         Device.Touch(0, TouchPhase.Ended, kCentreX, kCentreY);
         yield return null;
         CollectionAssert.AreEqual(new[] { "A.Up", "A.Exit" }, Heard());
+
+        later.clearFlags = CameraClearFlags.Nothing;
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "A.Enter", "A.Over" }, Heard(), "nor does one that clears nothing");
+        later.clearFlags = CameraClearFlags.Skybox;
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "A.Exit" }, Heard(), "a sky hides it too");
+        later.eventMask = 0;
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "A.Enter", "A.Over" }, Heard(), "one that takes no events hides nothing");
+    }
+
+    // The same object found through another camera is another hit: it hears an exit and an enter.
+    [PlayTest(MaxFrames = 5)]
+    public IEnumerator TheSameObjectThroughAnotherCameraIsEnteredAgain()
+    {
+        var second = new GameObject("Second", typeof(Camera));
+        second.transform.position = new Vector3(0, 0, -10);
+        Camera later = second.camera;
+        later.clearFlags = CameraClearFlags.Depth;
+        later.eventMask = 0;
+        yield return Settle();
+        Device.Touch(0, TouchPhase.Began, kCentreX, kCentreY);
+        yield return null;
+        Device.Touch(0, TouchPhase.Ended, kCentreX, kCentreY);
+        yield return null;
+        Heard();
+        later.eventMask = -1;
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "A.Exit", "A.Enter", "A.Over" }, Heard());
+    }
+
+    // Objects without the messages' methods are passed over without a word.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator AnObjectWithoutReceiversIsPassedOverQuietly()
+    {
+        var plain = new GameObject("Plain");
+        plain.transform.position = new Vector3(0, -1.7f, 0);
+        plain.AddComponent<BoxCollider>().size = new Vector3(2, 1, 0);
+        var errors = new List<string>();
+        yield return Settle();
+        Application.RegisterLogCallback((message, stack, type) => {
+            if (type != LogType.Log)
+                errors.Add(message);
+        });
+        try
+        {
+            Device.Touch(0, TouchPhase.Began, kCentreX, 2 * kCentreY - kOverBY);
+            yield return null;
+            Device.Touch(0, TouchPhase.Ended, kCentreX, 2 * kCentreY - kOverBY);
+            yield return null;
+        }
+        finally
+        {
+            Application.RegisterLogCallback(null);
+        }
+        CollectionAssert.IsEmpty(errors);
+        CollectionAssert.IsEmpty(Heard());
+    }
+
+    // A text of the camera's GUI layer under the pointer hears the mouse first, then the collider under it; with
+    // no events for rays the text still hears it.
+    [PlayTest(MaxFrames = 5)]
+    public IEnumerator AGuiTextUnderThePointerHearsTheMouseBeforeTheColliderBelow()
+    {
+        m_Camera.gameObject.AddComponent("GUILayer");
+        MonoBehaviour label = Play.AddScript("Label", typeof(MouseRecorder));
+        label.transform.position = new Vector3(0.5f, 0.5f, 0);
+        var text = label.gameObject.AddComponent("GUIText") as GUIText;
+        text.text = "MMMM";
+        yield return Settle();
+
+        Device.Touch(0, TouchPhase.Began, kCentreX + 10, kCentreY + 5);
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "Label.Down", "Label.Enter", "Label.Over", "A.Down", "A.Enter", "A.Over" },
+                                  Heard());
+
+        m_Camera.eventMask = 0;
+        Device.Touch(0, TouchPhase.Ended, kCentreX + 10, kCentreY + 5);
+        yield return null;
+        CollectionAssert.AreEqual(new[] { "Label.Click", "Label.Up", "Label.Over", "A.Up", "A.Exit" }, Heard());
+    }
+
+    class Change
+    {
+        public readonly string name;
+        public readonly System.Action hide;
+        public readonly System.Action show;
+
+        public Change(string name, System.Action hide, System.Action show)
+        {
+            this.name = name;
+            this.hide = hide;
+            this.show = show;
+        }
+    }
+
+    // The pointer finds the button only inside the camera's viewport, within its far plane and on a layer that the
+    // camera both draws and takes events from; a destroyed camera leaves nothing to hear an exit.
+    [PlayTest(MaxFrames = 16)]
+    public IEnumerator TheViewportTheFarPlaneAndBothMasksBoundWhatThePointerFinds()
+    {
+        // Where the ray through the pointer goes when the viewport is the left half, whose right edge the pointer is
+        // on: the edge is outside, so this button never hears it.
+        MakeButton("Edge", new Vector3(2, 0, 0));
+        GameObject.Find("Edge").GetComponent<BoxCollider>().size = new Vector3(1, 1, 0);
+        yield return Settle();
+        Device.Touch(0, TouchPhase.Began, kCentreX, kCentreY);
+        yield return null;
+        Device.Touch(0, TouchPhase.Ended, kCentreX, kCentreY);
+        yield return null;
+        Heard();
+        // What hides the button, and what shows it again.
+        var changes = new[] {
+            new Change("the viewport", () => m_Camera.rect = new Rect(0, 0, 0.5f, 1),
+                       () => m_Camera.rect = new Rect(0, 0, 1, 1)),
+            new Change("the far plane", () => m_Camera.transform.position = new Vector3(0, 0, -m_Camera.farClipPlane - 1),
+                       () => m_Camera.transform.position = new Vector3(0, 0, -10)),
+            new Change("the culling mask", () => OffscreenDevice.SetCullingMask(m_Camera, ~1),
+                       () => OffscreenDevice.SetCullingMask(m_Camera, -1)),
+            new Change("the event mask", () => m_Camera.eventMask = ~1, () => m_Camera.eventMask = -1),
+        };
+        foreach (var change in changes)
+        {
+            change.hide();
+            yield return null;
+            CollectionAssert.AreEqual(new[] { "A.Exit" }, Heard(), change.name);
+            change.show();
+            yield return null;
+            CollectionAssert.AreEqual(new[] { "A.Enter", "A.Over" }, Heard(), change.name);
+        }
+
+        Object.DestroyImmediate(m_Camera.gameObject);
+        yield return null;
+        CollectionAssert.IsEmpty(Heard(), "what a destroyed camera found is absent");
     }
 
     // As the player loop calls it in a frame whose mouse the GUI used.
