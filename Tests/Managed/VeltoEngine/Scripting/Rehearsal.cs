@@ -236,6 +236,8 @@ public class LongCue : Cue
     public int extra = 9;
 }
 
+// A delegate is never stored either, serializable or not.
+[Serializable]
 public delegate void Chord();
 
 // A list of three whose item array has room for four.
