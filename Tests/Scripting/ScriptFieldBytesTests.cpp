@@ -488,4 +488,20 @@ TEST_F(ScriptFieldBytesTest, ARemapChangesAReferenceFieldOnlyWhenItWritesBack)
     DestroyObjectImmediate(first->GetGameObject());
     DestroyObjectImmediate(second->GetGameObject());
 }
+
+// A remap that writes back a new script for the behaviour gives it that script and an instance of the script's class.
+TEST_F(ScriptFieldBytesTest, ARemapThatWritesBackAnotherScriptChangesTheBehavioursScript)
+{
+    MonoClass* tripleClass = ScriptingTestEngine::FindClass("VeltoEngine.Tests", "Triple");
+    MonoScript* other = CreateMonoScriptForClass(tripleClass);
+    for (const bool writeBack : {false, true})
+    {
+        Redirect redirect(m_Script->GetInstanceID(), other->GetInstanceID());
+        IDRemapTransfer transfer(redirect, kNoTransferFlags, writeBack);
+        m_Behaviour->TransferRemap(transfer);
+        EXPECT_EQ(m_Behaviour->GetScript(), writeBack ? other : m_Script) << writeBack;
+    }
+    EXPECT_EQ(m_Behaviour->GetClass(), tripleClass);
+    DestroySingleObject(other);
+}
 } // namespace
