@@ -214,12 +214,12 @@ TEST_F(ScriptFieldBytesTest, EachKindOfFieldHasItsStoredFormAndTheRestAreLeftOut
         EXPECT_EQ(found->m_MetaFlags, metaFlags) << path;
     }
     const std::pair<const char*, const char*> types[] = {
-        {"level", "UInt8"},       {"ratio", "double"},        {"gain", "float"},         {"shade", "UInt8"},
-        {"dynamics", "int"},      {"at", "Vector2f"},         {"spot", "Vector3f"},      {"spot.z", "float"},
-        {"weights", "Vector4f"},  {"weights.w", "float"},     {"frame", "Rectf"},        {"frame.height", "float"},
-        {"turn", "Quaternionf"},  {"grid", "Matrix4x4f"},     {"grid.e10", "float"},     {"box", "AABB"},
-        {"box.m_Extent", "Vector3f"}, {"tint", "ColorRGBA"},  {"tint.a", "float"},       {"tone", "ColorRGBA"},
-        {"tone.rgba", "UInt32"},  {"lanes", "BitField"},      {"lanes.m_Bits", "UInt32"}, {"cue", "Cue"},
+        {"level", "UInt8"},           {"ratio", "double"},    {"gain", "float"},          {"shade", "UInt8"},
+        {"dynamics", "int"},          {"at", "Vector2f"},     {"spot", "Vector3f"},       {"spot.z", "float"},
+        {"weights", "Vector4f"},      {"weights.w", "float"}, {"frame", "Rectf"},         {"frame.height", "float"},
+        {"turn", "Quaternionf"},      {"grid", "Matrix4x4f"}, {"grid.e10", "float"},      {"box", "AABB"},
+        {"box.m_Extent", "Vector3f"}, {"tint", "ColorRGBA"},  {"tint.a", "float"},        {"tone", "ColorRGBA"},
+        {"tone.rgba", "UInt32"},      {"lanes", "BitField"},  {"lanes.m_Bits", "UInt32"}, {"cue", "Cue"},
     };
     for (const auto& [path, type] : types)
     {
