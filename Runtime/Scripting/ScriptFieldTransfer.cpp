@@ -11,6 +11,7 @@
 #include "Core/Math/Vector2f.h"
 #include "Core/Math/Vector3f.h"
 #include "Core/Math/Vector4f.h"
+#include "Core/Text/Utf8.h"
 #include "Objects/BitField.h"
 #include "Objects/Transfer/Transfers.h"
 #include "Scripting/MonoManager.h"
@@ -98,6 +99,15 @@ void TransferNativeValue(TransferFunction& transfer, const ScriptFieldWalk& walk
     TransferFieldValue<Value>(transfer, walk, field, Value::GetTypeString(), metaFlags, false);
 }
 
+// The managed string of stored text; text that is not UTF-8 gives the empty string.
+MonoString* NewStringOfStoredText(std::string_view utf8)
+{
+    dynamic_array<std::uint16_t> units;
+    if (!Utf8ToUtf16Array(utf8, units))
+        units.clear();
+    return ScriptingStringFromUtf16({reinterpret_cast<const char16_t*>(units.data()), units.size()});
+}
+
 template <class TransferFunction>
 void TransferString(TransferFunction& transfer, const ScriptFieldWalk& walk, MonoClassField* field)
 {
@@ -111,7 +121,7 @@ void TransferString(TransferFunction& transfer, const ScriptFieldWalk& walk, Mon
     if constexpr (kWritesFields<TransferFunction>)
     {
         if (walk.instance != nullptr)
-            mono_field_set_value(walk.instance, field, ScriptingStringNew(text));
+            mono_field_set_value(walk.instance, field, NewStringOfStoredText(text));
     }
 }
 

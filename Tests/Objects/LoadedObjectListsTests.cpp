@@ -2,6 +2,7 @@
 
 #include "Objects/Cloning/Cloning.h"
 #include "Objects/Component.h"
+#include "Objects/GameObject.h"
 #include "Objects/Managers/LevelGameManager.h"
 #include "Objects/NamedObject.h"
 #include "Tests/Support/MockScriptingHooks.h"
@@ -9,13 +10,14 @@
 
 #include <functional>
 
+using testing::Each;
 using testing::ElementsAre;
 using testing::Ref;
 using testing::Return;
 
 namespace
 {
-std::function<void(Object&)> s_OnWake;
+std::function<void(Object&, LoadMode)> s_OnWake;
 
 template <class Base, ClassID id>
 class Sleeper final : public Base
@@ -29,7 +31,7 @@ public:
 
     explicit Sleeper(MemoryLabel label) : Base(label) {}
 
-    void OnLoaded(LoadMode) override { s_OnWake(*this); }
+    void OnLoaded(LoadMode mode) override { s_OnWake(*this, mode); }
 };
 
 using Manager = Sleeper<LevelGameManager, ClassID{210}>;
@@ -50,7 +52,10 @@ protected:
         RegisterObjectClass<Part>();
         RegisterObjectClass<LatePart>();
         RegisterObjectClass<Script>();
-        s_OnWake = [this](Object& object) { m_Woken.push_back(&object); };
+        s_OnWake = [this](Object& object, LoadMode mode) {
+            m_Woken.push_back(&object);
+            m_Modes.push_back(mode);
+        };
     }
 
     // Each one has a lower instance ID than the one before.
@@ -64,6 +69,7 @@ protected:
 
     LoadedObjectLists m_Lists{MemoryLabel::Serialization};
     std::vector<Object*> m_Woken;
+    std::vector<LoadMode> m_Modes;
 };
 
 TEST_F(LoadedObjectListsTest, ObjectsWakeByKindAndThenByIDOrInsertion)
@@ -75,14 +81,26 @@ TEST_F(LoadedObjectListsTest, ObjectsWakeByKindAndThenByIDOrInsertion)
     Object* manager = Add<Manager>();
     Object* newerPart = Add<Part>();
     Object* body = Add<Body>();
+    // A game object is no component, yet wakes with them.
+    Object* gameObject = Add<GameObject>();
+    EXPECT_THAT(m_Lists.GetInstanceIDs(LoadedObjectLists::List::GameObjectsAndComponents),
+                ElementsAre(olderPart->GetInstanceID(), newerPart->GetInstanceID(), gameObject->GetInstanceID()));
 
-    m_Lists.AwakeInScriptOrder(LoadMode::Default);
+    m_Lists.AwakeInScriptOrder(LoadMode::FromFile);
     EXPECT_THAT(m_Woken, ElementsAre(manager, asset, body, olderPart, newerPart, late, script));
+    EXPECT_THAT(m_Modes, Each(LoadMode::FromFile));
 
     m_Woken.clear();
+    m_Modes.clear();
     m_Lists.ClearList(LoadedObjectLists::List::Managers);
-    m_Lists.AwakeByInstanceID(LoadMode::Default);
+    m_Lists.AwakeByInstanceID(LoadMode::Activated);
     EXPECT_THAT(m_Woken, ElementsAre(asset, body, newerPart, olderPart, late, script));
+    EXPECT_THAT(m_Modes, Each(LoadMode::Activated));
+
+    m_Woken.clear();
+    m_Lists.Clear();
+    m_Lists.AwakeByInstanceID(LoadMode::Default);
+    EXPECT_THAT(m_Woken, testing::IsEmpty());
 }
 
 TEST_F(LoadedObjectListsTest, ScriptsWakeByExecutionOrderAndThenByDescendingID)
@@ -116,7 +134,7 @@ TEST_F(LoadedObjectListsTest, AnObjectDestroyedBeforeItsTurnIsSkipped)
 {
     Object* asset = Add<Asset>();
     Object* doomed = Add<Script>();
-    s_OnWake = [&](Object& object) {
+    s_OnWake = [&](Object& object, LoadMode) {
         m_Woken.push_back(&object);
         DestroySingleObject(doomed);
     };

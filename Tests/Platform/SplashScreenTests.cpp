@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -27,6 +28,16 @@ Pixel ReadWindowPixel(int x, int y)
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
     return pixel;
+}
+
+// Paints the main window black, as anything drawn after the splash would.
+void PaintWindowBlack()
+{
+    DisplayConnection& main = DisplayManager::Instance()->GetMainDisplay();
+    ContextScope scope(main.GetWindow(), main.GetSurface().context);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 TEST(SplashScreenTests, TheLaunchImageFillsTheWindowUprightAndTheIndicatorSitsAtItsCentre)
@@ -53,6 +64,12 @@ TEST(SplashScreenTests, TheLaunchImageFillsTheWindowUprightAndTheIndicatorSitsAt
     const Pixel indicator = ReadWindowPixel(24, 32);
     EXPECT_GT(indicator[1], 200) << "the indicator is light over the picture";
     EXPECT_LT(ReadWindowPixel(24, 40)[1], 60) << "and small";
+    // A hidden indicator may be shown again, and shows the splash with it.
+    HideActivityIndicator();
+    PaintWindowBlack();
+    ShowActivityIndicator(0);
+    EXPECT_EQ(ReadWindowPixel(24, 32), indicator);
+    EXPECT_EQ(ReadWindowPixel(4, 60), (Pixel{255, 0, 0, 255}));
 
     // With no picture in the folder, the splash colour alone.
     HideSplashScreen();
@@ -62,6 +79,7 @@ TEST(SplashScreenTests, TheLaunchImageFillsTheWindowUprightAndTheIndicatorSitsAt
     EXPECT_LT(plain[0], 60);
     EXPECT_LT(plain[1], 60);
     HideSplashScreen();
+    HideSplashScreen();
 }
 
 TEST(SplashScreenTests, TheLaunchImageFollowsTheDeviceAndItsOrientation)
@@ -70,6 +88,8 @@ TEST(SplashScreenTests, TheLaunchImageFollowsTheDeviceAndItsOrientation)
     const SupportedOrientations landscapeOnly{false, false, true, true};
     const SupportedOrientations portraitOnly{true, false, false, false};
     const SupportedOrientations portraitAndLeft{true, false, false, true};
+    const SupportedOrientations portraitAndRight{true, false, true, false};
+    const SupportedOrientations upsideDownOnly{false, true, false, false};
     struct Case
     {
         bool isTablet;
@@ -88,13 +108,24 @@ TEST(SplashScreenTests, TheLaunchImageFollowsTheDeviceAndItsOrientation)
              Case{false, all, ScreenOrientation::Portrait, 2.0f, 667, "Default@2x.png"},
              Case{true, all, ScreenOrientation::Portrait, 1.0f, 1024, "Default-Portrait.png"},
              Case{true, all, ScreenOrientation::LandscapeRight, 2.0f, 1024, "Default-Landscape@2x.png"},
+             Case{true, all, ScreenOrientation::LandscapeLeft, 1.0f, 1024, "Default-Landscape.png"},
+             Case{true, all, ScreenOrientation::PortraitUpsideDown, 1.0f, 1024, "Default-Portrait.png"},
+             // Upside down is a portrait too.
+             Case{true, upsideDownOnly, ScreenOrientation::LandscapeLeft, 1.0f, 1024, "Default-Portrait.png"},
              Case{true, landscapeOnly, ScreenOrientation::Portrait, 1.0f, 1024, "Default-Landscape.png"},
              Case{true, portraitOnly, ScreenOrientation::LandscapeLeft, 1.0f, 1024, "Default-Portrait.png"},
              // One landscape listed is enough for the landscape picture.
              Case{true, portraitAndLeft, ScreenOrientation::LandscapeRight, 1.0f, 1024, "Default-Landscape.png"},
+             Case{true, portraitAndRight, ScreenOrientation::LandscapeLeft, 1.0f, 1024, "Default-Landscape.png"},
          })
         EXPECT_EQ(ChooseLaunchImageName(c.isTablet, c.supported, c.orientation, c.scale, c.pointHeight), c.name);
-    EXPECT_TRUE(all.IsAutorotating());
-    EXPECT_FALSE(portraitOnly.IsAutorotating());
+    // Autorotation takes two listed orientations, of any kind.
+    for (const auto& [supported, autorotates] : {std::pair{all, true},
+                                                 {landscapeOnly, true},
+                                                 {SupportedOrientations{true, true, false, false}, true},
+                                                 {portraitOnly, false},
+                                                 {upsideDownOnly, false},
+                                                 {SupportedOrientations{false, false, false, true}, false}})
+        EXPECT_EQ(supported.IsAutorotating(), autorotates);
 }
 } // namespace

@@ -50,6 +50,16 @@ protected:
         m_Bytes.insert(m_Bytes.end(), bytes, bytes + sizeof(word));
     }
 
+    template <class Value>
+    void AddValues(std::initializer_list<Value> values)
+    {
+        for (const Value value : values)
+        {
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
+            m_Bytes.insert(m_Bytes.end(), bytes, bytes + sizeof(value));
+        }
+    }
+
     // The native part: no game object, enabled and padded, the script, an empty name.
     void AddNativePart()
     {
@@ -143,6 +153,114 @@ TEST_F(ScriptFieldBytesTest, FieldsAreStoredInDeclarationOrderWithTheirPadding)
     EXPECT_THAT(log.Errors(), testing::ElementsAre("Unsupported enum type: narrow"));
 }
 
+// One-byte values are padded to four and a double is not; engine values are stored as their native types, a matrix row
+// by row; a nested object as its declared class. Chars, unsigned ints, the scripts' own structs, delegates, classes
+// that are not serializable and those of the class library are left out without a word.
+TEST_F(ScriptFieldBytesTest, EachKindOfFieldHasItsStoredFormAndTheRestAreLeftOutSilently)
+{
+    MakeBehaviour("Medley");
+    dynamic_array<std::uint8_t> stored(MemoryLabel::Serialization);
+    LogCapture log;
+    ASSERT_TRUE(WriteObjectToBuffer(*m_Behaviour, stored, kNoTransferFlags));
+
+    AddNativePart();
+    m_Bytes.insert(m_Bytes.end(), {200, 0, 0, 0});
+    AddValues({0.5});
+    m_Bytes.insert(m_Bytes.end(), {1, 0, 0, 0});
+    AddValues({1.5f});
+    m_Bytes.insert(m_Bytes.end(), {6, 0, 0, 0});
+    Add(1);
+    AddValues({1.0f, 2.0f});
+    AddValues({3.0f, 4.0f, 5.0f});
+    AddValues({6.0f, 7.0f, 8.0f, 9.0f});
+    AddValues({1.0f, 2.0f, 3.0f, 4.0f});
+    AddValues({0.5f, 0.25f, 0.125f, 1.0f});
+    for (int row = 0; row < 4; ++row)
+    {
+        for (int column = 0; column < 4; ++column)
+            AddValues({static_cast<float>(10 * row + column)});
+    }
+    AddValues({1.0f, 2.0f, 3.0f, 1.0f, 2.0f, 3.0f});
+    AddValues({0.25f, 0.5f, 0.75f, 1.0f});
+    m_Bytes.insert(m_Bytes.end(), {1, 2, 3, 4});
+    Add(6);
+    AddValues({2.5f});
+    m_Bytes.insert(m_Bytes.end(), {1, 0, 0, 0});
+    EXPECT_EQ(std::vector<std::uint8_t>(stored.begin(), stored.end()), m_Bytes);
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
+
+    EXPECT_THAT(FieldNames(), testing::ElementsAre("m_GameObject", "m_Enabled", "m_Script", "m_Name", "level", "ratio",
+                                                   "ready", "gain", "shade", "dynamics", "at", "spot", "weights",
+                                                   "frame", "turn", "grid", "box", "tint", "tone", "lanes", "cue"));
+    TypeTree tree;
+    BuildTypeTree(*m_Behaviour, tree, kNoTransferFlags);
+    // The engine values' own marks are theirs; these are the walk's.
+    const std::pair<const char*, TransferMetaFlags> marked[] = {
+        {"level", kMetaScriptField | kMetaAlignAfter},
+        {"ratio", kMetaScriptField},
+        {"gain", kMetaScriptField},
+        {"shade", kMetaScriptField | kMetaAlignAfter},
+        {"dynamics", kMetaScriptField},
+        {"at", kMetaScriptField | kMetaCompactValue},
+        {"spot", kMetaScriptField | kMetaCompactValue},
+        {"spot.z", kMetaScriptField | kMetaCompactValue},
+        {"cue", kMetaScriptField | kMetaChildAligns},
+        {"cue.accent", kMetaScriptField | kMetaToggle | kMetaAlignAfter},
+    };
+    for (const auto& [path, metaFlags] : marked)
+    {
+        const TypeTree* found = FindTypeTreeNodeByPath(tree, path);
+        ASSERT_NE(found, nullptr) << path;
+        EXPECT_EQ(found->m_MetaFlags, metaFlags) << path;
+    }
+    const std::pair<const char*, const char*> types[] = {
+        {"level", "UInt8"},           {"ratio", "double"},    {"gain", "float"},          {"shade", "UInt8"},
+        {"dynamics", "int"},          {"at", "Vector2f"},     {"spot", "Vector3f"},       {"spot.z", "float"},
+        {"weights", "Vector4f"},      {"weights.w", "float"}, {"frame", "Rectf"},         {"frame.height", "float"},
+        {"turn", "Quaternionf"},      {"grid", "Matrix4x4f"}, {"grid.e10", "float"},      {"box", "AABB"},
+        {"box.m_Extent", "Vector3f"}, {"tint", "ColorRGBA"},  {"tint.a", "float"},        {"tone", "ColorRGBA"},
+        {"tone.rgba", "UInt32"},      {"lanes", "BitField"},  {"lanes.m_Bits", "UInt32"}, {"cue", "Cue"},
+    };
+    for (const auto& [path, type] : types)
+    {
+        const TypeTree* found = FindTypeTreeNodeByPath(tree, path);
+        ASSERT_NE(found, nullptr) << path;
+        EXPECT_EQ(found->GetType(), type) << path;
+        EXPECT_NE(found->m_MetaFlags & kMetaScriptField, 0u) << path;
+    }
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, "cue.extra"), nullptr);
+    // The describing pass makes the nested objects it meets as well.
+    EXPECT_NE(Field("cue"), nullptr);
+}
+
+// A script's base classes come first, and nothing of the engine's own classes is among its fields.
+TEST_F(ScriptFieldBytesTest, TheFieldsOfABaseScriptComeFirst)
+{
+    MakeBehaviour("Soloist");
+    const std::vector<std::string> names = FieldNames();
+    ASSERT_GT(names.size(), 5u);
+    EXPECT_THAT(std::vector(names.begin(), names.begin() + 5),
+                testing::ElementsAre("m_GameObject", "m_Enabled", "m_Script", "m_Name", "tempo"));
+    EXPECT_EQ(names.back(), "encore");
+}
+
+// Text that is not UTF-8 reads as an empty string, never as null.
+TEST_F(ScriptFieldBytesTest, AStringThatIsNotUTF8ReadsEmpty)
+{
+    AddNativePart();
+    Add(0);
+    Add(0);
+    Add(0);
+    Add(2);
+    m_Bytes.insert(m_Bytes.end(), {0xC3, 0x28, 0, 0});
+
+    EXPECT_TRUE(Read());
+
+    auto* label = reinterpret_cast<MonoString*>(Field("label"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(mono_string_length(label), 0);
+}
+
 TEST_F(ScriptFieldBytesTest, TheTypeTreeDescribesTheScriptFieldsAfterTheName)
 {
     MakeBehaviour("Triple");
@@ -164,6 +282,8 @@ TEST_F(ScriptFieldBytesTest, TheTypeTreeDescribesTheScriptFieldsAfterTheName)
     EXPECT_EQ(b.m_MetaFlags & ~kMetaAlignAfter, kMetaScriptField | kMetaToggle);
     EXPECT_NE(b.m_MetaFlags & kMetaAlignAfter, 0u);
     EXPECT_EQ(FindTypeTreeNodeByPath(tree, "m_Script")->GetType(), "PPtr<MonoScript>");
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, "m_Script")->m_MetaFlags, 0u);
+    EXPECT_NE(FindTypeTreeNodeByPath(tree, "m_Name")->m_MetaFlags & kMetaHidden, 0u);
 }
 
 TEST_F(ScriptFieldBytesTest, OnlyPublicOrChosenInstanceFieldsAreStoredAndNestingEndsBelowTheEighthLevel)
@@ -367,5 +487,21 @@ TEST_F(ScriptFieldBytesTest, ARemapChangesAReferenceFieldOnlyWhenItWritesBack)
     }
     DestroyObjectImmediate(first->GetGameObject());
     DestroyObjectImmediate(second->GetGameObject());
+}
+
+// A remap that writes back a new script for the behaviour gives it that script and an instance of the script's class.
+TEST_F(ScriptFieldBytesTest, ARemapThatWritesBackAnotherScriptChangesTheBehavioursScript)
+{
+    MonoClass* tripleClass = ScriptingTestEngine::FindClass("VeltoEngine.Tests", "Triple");
+    MonoScript* other = CreateMonoScriptForClass(tripleClass);
+    for (const bool writeBack : {false, true})
+    {
+        Redirect redirect(m_Script->GetInstanceID(), other->GetInstanceID());
+        IDRemapTransfer transfer(redirect, kNoTransferFlags, writeBack);
+        m_Behaviour->TransferRemap(transfer);
+        EXPECT_EQ(m_Behaviour->GetScript(), writeBack ? other : m_Script) << writeBack;
+    }
+    EXPECT_EQ(m_Behaviour->GetClass(), tripleClass);
+    DestroySingleObject(other);
 }
 } // namespace

@@ -1,5 +1,6 @@
 using System;
 using System.Reflection;
+using System.Runtime.Serialization;
 using NUnit.Framework;
 
 namespace VeltoEngine.Tests
@@ -81,6 +82,24 @@ public class VeltoExceptionTests
             Assert.AreEqual(unchecked((int)0x80004003), exception.HResult);
         Assert.AreEqual("x", new VeltoException("x").Message);
         Assert.AreSame(inner, new VeltoException("x", inner).InnerException);
+    }
+
+    // One made again from its stored data keeps the code stored with it.
+    [Test]
+    public void AnExceptionReadFromItsDataKeepsTheStoredResultCode()
+    {
+        var stored = new SerializationInfo(typeof(VeltoException), new FormatterConverter());
+        new VeltoException("x").GetObjectData(stored, new StreamingContext());
+        var changed = new SerializationInfo(typeof(VeltoException), new FormatterConverter());
+        foreach (SerializationEntry entry in stored)
+            changed.AddValue(entry.Name, entry.Name == "HResult" ? 5 : entry.Value, entry.ObjectType);
+
+        var read = (VeltoException)Activator.CreateInstance(typeof(VeltoException),
+                                                            BindingFlags.NonPublic | BindingFlags.Instance, null,
+                                                            new object[] {changed, new StreamingContext()}, null);
+
+        Assert.AreEqual(5, read.HResult);
+        Assert.AreEqual("x", read.Message);
     }
 }
 

@@ -188,6 +188,58 @@ public class Layer
     public int mark;
 }
 
+// One field of each further kind that is stored, and fields of kinds that are left out without a word.
+public class Medley : MonoBehaviour
+{
+    public byte level = 200;
+    public double ratio = 0.5;
+    public bool ready = true;
+    public float gain = 1.5f;
+    public Shade shade = Shade.Dark;
+    public Dynamics dynamics = Dynamics.Forte;
+    public char letter = 'x';
+    public uint count = 3;
+    public Vector2 at = new Vector2(1, 2);
+    public Vector3 spot = new Vector3(3, 4, 5);
+    public Vector4 weights = new Vector4(6, 7, 8, 9);
+    public Rect frame = new Rect(1, 2, 3, 4);
+    public Quaternion turn = new Quaternion(0.5f, 0.25f, 0.125f, 1);
+    // Element (row, column) holds 10 * row + column.
+    public Matrix4x4 grid = new Matrix4x4 {
+        m01 = 1, m02 = 2, m03 = 3,
+        m10 = 10, m11 = 11, m12 = 12, m13 = 13,
+        m20 = 20, m21 = 21, m22 = 22, m23 = 23,
+        m30 = 30, m31 = 31, m32 = 32, m33 = 33,
+    };
+    public Bounds box = new Bounds(new Vector3(1, 2, 3), new Vector3(2, 4, 6));
+    public Color tint = new Color(0.25f, 0.5f, 0.75f, 1);
+    public Color32 tone = new Color32(1, 2, 3, 4);
+    public LayerMask lanes = 6;
+    public Beat beat = new Beat { count = 2 };
+    public Cue cue = new LongCue { beat = 2.5f, accent = true };
+    public Chord onChord;
+    public Action onDone;
+    public Sketch sketch = new Sketch();
+    public Version version = new Version(1, 2);
+}
+
+// A value type of the scripts: never stored, even when marked serializable.
+[Serializable]
+public struct Beat
+{
+    public int count;
+}
+
+[Serializable]
+public class LongCue : Cue
+{
+    public int extra = 9;
+}
+
+// A delegate is never stored either, serializable or not.
+[Serializable]
+public delegate void Chord();
+
 // A list of three whose item array has room for four.
 public class Lister : MonoBehaviour
 {
