@@ -166,7 +166,7 @@ MonoObject* GameObject_Internal_AddComponentWithType(MonoObject* self, MonoObjec
 void GameObject_PlayAnimation(MonoObject* self, MonoObject* /*clip*/)
 {
     Self(self);
-    LogError("gameObject.PlayAnimation(); is not supported anymore. Use animation.Play();");
+    LogError("gameObject.PlayAnimation(); is not supported anymore. Use animation.Stop();");
 }
 
 void GameObject_StopAnimation(MonoObject* self)

@@ -221,7 +221,7 @@ public class GameObjectTests
         StringAssert.StartsWith("A game object can only be in one layer", Play.LoggedMessages()[0]);
         Assert.AreEqual("gameObject.StopAnimation(); is not supported anymore. Use animation.Stop();",
                         Play.LoggedMessages()[1]);
-        Assert.AreEqual("gameObject.PlayAnimation(); is not supported anymore. Use animation.Play();",
+        Assert.AreEqual("gameObject.PlayAnimation(); is not supported anymore. Use animation.Stop();",
                         Play.LoggedMessages()[2]);
     }
 
