@@ -43,6 +43,8 @@ public class InputCharValidatorTests : ScreenTest
     [TestCase(ValidationMode.PersonName, "john o'neil", "John O'neil")]
     [TestCase(ValidationMode.PersonName, "ann  o''b ' x", "Ann O'b X")]
     [TestCase(ValidationMode.PersonName, "MARY", "Mary")]
+    // A capital after an apostrophe or a space stays one.
+    [TestCase(ValidationMode.PersonName, "O'NEIL DU", "O'Neil Du")]
     [TestCase(ValidationMode.Pattern, "a b@c!", "ab@c")]
     // A player's name: the scripts the game draws, refusing others and private-use characters, up to 12 (with no
     // field beside it, no font narrows what is taken).
