@@ -385,6 +385,13 @@ public class AlbumAndShopTests : ScreenTest
         Assert.IsFalse(tabs.Any(tab => tab.isOn), "no tab for kind 4");
         shop.SelectTab(ShopPanel.FirstTabKind);
         Assert.IsTrue(tabs[0].isOn);
+        // The tabs' own messages, before anything has loaded, only keep the kind for the load.
+        shop.ShowTab2();
+        Assert.AreEqual(ShopPanel.CardBoxKind, shop.currentKind);
+        shop.ShowTab3();
+        Assert.AreEqual(ShopPanel.ItemKind, shop.currentKind);
+        shop.ShowTab5();
+        Assert.AreEqual(ShopPanel.FirstTabKind, shop.currentKind);
 
         shop.panelSwitch = Keep(new GameObject("Switch")).AddComponent<TwoStateSwitch>();
         shop.panelSwitch.linkedBehaviour = shop.panelSwitch.gameObject.AddComponent<UIMessageTrigger>();
