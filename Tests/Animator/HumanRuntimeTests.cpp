@@ -1688,7 +1688,8 @@ TEST_F(HumanIKTest, AnArmStretchesByItsOwnStretchTowardsTheWeightedTarget)
     const int top = human.Node(kRightUpperArm);
     const int middle = human.Node(kRightLowerArm);
     const int end = human.Node(kRightHand);
-    for (const float weight : {1.0f, 0.25f})
+    // A weight above 1 acts as 1.
+    for (const float weight : {1.0f, 0.25f, 2.0f})
     {
         HumanPose pose;
         pose.m_RootX = human.m_RootX;
@@ -1707,8 +1708,9 @@ TEST_F(HumanIKTest, AnArmStretchesByItsOwnStretchTowardsTheWeightedTarget)
         goal.m_X.t = shoulder + Normalize3(hand - shoulder) * (1.5f * length);
         goal.m_WeightT = weight;
         HumanIKPass(stretchy, out, *local, *global, *scratch);
-        const float x = 0.2f * weight;
-        const float f = reach + (1.5f - reach) * weight;
+        const float clamped = std::min(weight, 1.0f);
+        const float x = 0.2f * clamped;
+        const float f = reach + (1.5f - reach) * clamped;
         const float k = std::clamp((f - (1.0f - x)) / (2.0f * x), 0.0f, 1.0f);
         EXPECT_NEAR(Length3(local->m_X[middle].t) / before, 1.0f + x * k * k, 1e-4f) << weight;
     }

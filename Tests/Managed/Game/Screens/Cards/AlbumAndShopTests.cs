@@ -255,7 +255,8 @@ public class AlbumAndShopTests : ScreenTest
         {
             byte[] picture = System.IO.File.ReadAllBytes(System.IO.Path.Combine(System.IO.Path.Combine(
                 System.IO.Path.Combine(Application.dataPath, "Bundles"), "Bundles"), "Jacket.bundle"));
-            foreach (int id in new[] { 4, 5 })
+            SaveData.MarkSecondStampToday();
+            foreach (int id in new[] { 1, 2, 4, 5 })
             {
                 string query = "player=P1&id=" + id + "&platform=2&kind=picture";
                 WebServer.Serve("/bundles/" + AssetDownloader.ThirdKindPath + "/" +
@@ -282,9 +283,22 @@ public class AlbumAndShopTests : ScreenTest
                 yield return null;
             Assert.AreEqual(asked, IconsAsked().Length, "nothing loaded again");
             Assert.IsTrue(shop.carousel.HasAllTextures());
+            Assert.IsNull(shop.carousel.selected, "only a kind-5 item is shown highlighted");
+
+            // Another tab starts the carousel over; on a day of the second stamp its kind-5 picture is highlighted,
+            // the kind-1 one beside it is not.
+            shop.carousel.Step(1);
+            shop.ShowTab5();
+            Assert.AreEqual(-shop.carousel.centreSlot, shop.carousel.position, "the new tab starts over");
+            foreach (object frame in Wait.Until(() => shop.carousel.HasAllTextures(), "the first tab's pictures"))
+                yield return frame;
+            CollectionAssert.AreEqual(new[] { 1, 2 }, shop.shopItems.filtered.Select(item => item.itemId).ToArray());
+            Assert.IsNotNull(shop.carousel.selected);
+            Assert.AreSame(shop.carousel.textures[0], shop.carousel.selected, "the pack, of kind 5");
         }
         finally
         {
+            SaveData.DeleteSecondStamp();
             Caching.CleanCache();
             WebServer.UseCache("Shared");
         }
@@ -315,6 +329,80 @@ public class AlbumAndShopTests : ScreenTest
 
         shop.carousel.CentreIndex = 5;
         Assert.IsNull(shop.GetSelectedItem(), "past the tab's items");
+    }
+
+    // Each kind lights the count it changes and puts out the others: a card box the capacity, a counter item the label
+    // of its counter (ids 3, 2 and 1 in the labels' order), a pack the card count; a counter the panel does not show
+    // leaves the item counts as they were and puts out the two card counts.
+    [Test]
+    public void EachKindOfItemLightsTheCountItChanges()
+    {
+        UIToggleControl[] tabs;
+        ShopPanel shop = MakeShop(out tabs);
+        shop.shopItems = ShopItemList.ParseText("[" +
+            "{\"text\":\"Box.\",\"category\":2,\"itemId\":3,\"price\":200}," +
+            "{\"text\":\"Boost.\",\"category\":3,\"itemId\":6,\"counterId\":3,\"price\":20}," +
+            "{\"text\":\"Drink.\",\"category\":3,\"itemId\":4,\"counterId\":1,\"price\":50}," +
+            "{\"text\":\"Other.\",\"category\":3,\"itemId\":7,\"counterId\":9,\"price\":5}," +
+            "{\"text\":\"Pack.\",\"category\":5,\"itemId\":1,\"price\":150}]");
+        shop.shopItems.filtered = shop.shopItems.items;
+        // Item counts, card count, capacity, after each item in turn.
+        string[] lit = { "000 0 1", "100 0 0", "001 0 0", "001 0 0", "000 1 0" };
+        for (int index = 0; index < lit.Length; ++index)
+        {
+            if (index == 3)
+            {
+                // The unknown counter is shown over lit card counts, which it puts out.
+                ShopPanel.SetHighlight(shop.cardCountLabel, true);
+                ShopPanel.SetHighlight(shop.capacityLabel, true);
+            }
+            shop.carousel.CentreIndex = index;
+            shop.SendMessage(ImageCarousel.StepMessage, shop.carousel);
+            string shown = string.Concat(shop.itemCountLabels.Select(label => Blinking(label) ? "1" : "0").ToArray()) +
+                           (Blinking(shop.cardCountLabel) ? " 1" : " 0") + (Blinking(shop.capacityLabel) ? " 1" : " 0");
+            Assert.AreEqual(lit[index], shown, shop.descriptionLabel.text);
+        }
+    }
+
+    // Another screen's tab request switches that tab's toggle on; a kind without a tab is only kept. Enabling the panel
+    // puts its switch in the first state, and hiding the carousel hides its linked behaviour too.
+    [Test]
+    public void ATabRequestSwitchesItsToggleAndThePanelsSwitchesFollow()
+    {
+        UIToggleControl[] tabs;
+        ShopPanel shop = MakeShop(out tabs);
+        foreach (UIToggleControl tab in tabs)
+            tab.RequestState(false);
+        shop.SelectTab(ShopPanel.CardBoxKind);
+        CollectionAssert.AreEqual(new[] { false, true, false }, tabs.Select(tab => tab.isOn).ToArray());
+        shop.ShowThirdTab();
+        Assert.AreEqual(ShopPanel.ItemKind, shop.currentKind);
+        Assert.IsTrue(tabs[2].isOn, "the third tab");
+        foreach (UIToggleControl tab in tabs)
+            tab.RequestState(false);
+        shop.SelectTab(4);
+        Assert.AreEqual(4, shop.currentKind);
+        Assert.IsFalse(tabs.Any(tab => tab.isOn), "no tab for kind 4");
+        shop.SelectTab(ShopPanel.FirstTabKind);
+        Assert.IsTrue(tabs[0].isOn);
+        // The tabs' own messages, before anything has loaded, only keep the kind for the load.
+        shop.ShowTab2();
+        Assert.AreEqual(ShopPanel.CardBoxKind, shop.currentKind);
+        shop.ShowTab3();
+        Assert.AreEqual(ShopPanel.ItemKind, shop.currentKind);
+        shop.ShowTab5();
+        Assert.AreEqual(ShopPanel.FirstTabKind, shop.currentKind);
+
+        shop.panelSwitch = Keep(new GameObject("Switch")).AddComponent<TwoStateSwitch>();
+        shop.panelSwitch.linkedBehaviour = shop.panelSwitch.gameObject.AddComponent<UIMessageTrigger>();
+        shop.panelSwitch.Set(false);
+        shop.OnEnablePanel();
+        Assert.IsTrue(shop.panelSwitch.IsOn, "the first state");
+
+        shop.carousel.linkedBehaviour = shop.carousel.gameObject.AddComponent<UIMessageTrigger>();
+        shop.HideCarousel();
+        Assert.IsFalse(shop.carousel.gameObject.activeSelf);
+        Assert.IsFalse(shop.carousel.linkedBehaviour.enabled, "with its behaviour");
     }
 }
 }

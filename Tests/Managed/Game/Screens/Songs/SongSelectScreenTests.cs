@@ -157,6 +157,7 @@ public class SongSelectScreenTests : ScreenTest
         screen.NextSortMode();
         Assert.AreEqual(-screen.songScroll.centreSlot, screen.songScroll.position, "the sort starts the row over");
         Assert.AreEqual(SongSorting.ByRecord, screen.sortMode);
+        Assert.AreEqual(SongTexts.SortTexts[2], screen.sortLabel.text, "by best score");
         Assert.IsFalse(screen.songScroll.HasAllTextures(), "the row is built again");
         for (int frame = 0; frame < NetworkFrames && !screen.songScroll.HasAllTextures(); ++frame)
             yield return null;
@@ -165,6 +166,10 @@ public class SongSelectScreenTests : ScreenTest
         Assert.IsTrue(screen.songScroll.HasAllTextures(), "the same order keeps the row");
         yield return null;
         Assert.AreEqual(asked, WebServer.RequestTargets().Length);
+
+        screen.songScroll.Step(1);
+        screen.ScrollToFirst();
+        Assert.AreEqual(-screen.songScroll.centreSlot, screen.songScroll.position, "back to the first");
 
         screen.SetSortMode(SongSorting.ByName, true);
         for (int frame = 0; frame < NetworkFrames && !screen.songScroll.HasAllTextures(); ++frame)

@@ -104,11 +104,11 @@ public class RendererTests
     {
         var lamp = new GameObject("Lamp", typeof(Light));
         Light light = lamp.light;
-        light.color = new Color(0.25f, 0.5f, 0.75f, 1);
+        light.color = new Color(0.25f, 0.5f, 0.75f, 0.625f);
         light.intensity = 2;
         light.range = -5;
 
-        Assert.AreEqual(new Color(0.25f, 0.5f, 0.75f, 1), light.color);
+        Assert.AreEqual(new Color(0.25f, 0.5f, 0.75f, 0.625f), light.color, "every channel, alpha too");
         Assert.AreEqual(2f, VeltoEngine.Testing.RendererProbe.GetLightIntensity(light));
         Assert.AreEqual(0f, VeltoEngine.Testing.RendererProbe.GetLightRange(light), "a range below 0 is 0");
         light.range = 3;
