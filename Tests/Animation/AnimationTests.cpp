@@ -260,8 +260,9 @@ TEST_F(AnimationTest, AClipTellsTheObjectsThatUseItOfEveryChange)
     EXPECT_FALSE(stays->node.IsInList());
 }
 
-// Each call in turn, and whether it told the clip's user of a change: refusals and removals of what is not there
-// change nothing, a refused component still leaves its record, and a float curve is one record per target.
+// Each call in turn, and whether it told the clip's user of a change: refused removals and removals of what is not
+// there change nothing, a refused component leaves its record and is told, and a float curve is one record per
+// target.
 TEST_F(AnimationTest, SetCurveTellsTheUsersOnlyOfWhatItChanged)
 {
     auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
@@ -282,8 +283,8 @@ TEST_F(AnimationTest, SetCurveTellsTheUsersOnlyOfWhatItChanged)
         bool tells;
     };
     const Call calls[] = {
-        {"leg", transformID, {}, "m_LocalRotation.q", &rise, false},
-        {"leg", transformID, {}, "m_LocalPosition.w", &rise, false},
+        {"leg", transformID, {}, "m_LocalRotation.q", &rise, true},
+        {"leg", transformID, {}, "m_LocalPosition.w", &rise, true},
         {"leg", transformID, {}, "localScale.z", &rise, true},
         {"le", transformID, {}, "localScale.x", &rise, true},
         {"arm", transformID, {}, "m_LocalRotation", nullptr, false},
