@@ -261,7 +261,7 @@ TEST_F(AnimationTest, AClipTellsTheObjectsThatUseItOfEveryChange)
 }
 
 // Each call in turn, and whether it told the clip's user of a change: refused removals and removals of what is not
-// there change nothing, a refused component leaves its record and is told, and a float curve is one record per
+// there change nothing, a refused component leaves its record and tells of it, and a float curve is one record per
 // target.
 TEST_F(AnimationTest, SetCurveTellsTheUsersOnlyOfWhatItChanged)
 {

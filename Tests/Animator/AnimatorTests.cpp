@@ -11,6 +11,7 @@
 #include "Animation/Animator/HumanoidMaker.h"
 #include "Animation/Memory/ChainedAllocator.h"
 #include "Animation/Memory/Construct.h"
+#include "Animation/Memory/InPlaceAllocator.h"
 #include "Animation/Strovan/Crc32.h"
 #include "Animation/Strovan/HumanPoseOps.h"
 #include "Core/Memory/Allocators/BaseAllocator.h"
@@ -903,6 +904,14 @@ TEST_F(AnimatorTest, AMemoryBlobHoldsEveryValueOfTheGraphAndRefersOnlyInsideItse
         std::memcpy(noMask, &copy.m_ControllerMemory->m_LayerSkeletonMask[0], sizeof noMask);
         EXPECT_EQ(sizeof noMask, 8u);
         EXPECT_THAT(noMask, testing::Each(0)) << "the first layer has no mask";
+
+        // A block too small for the blob is not written to.
+        alignas(16) std::uint8_t small[64] = {};
+        memory::InPlaceAllocator inPlace(small, sizeof small);
+        std::uint32_t size = 7;
+        EXPECT_EQ(CopyMemoryGraph(source, inPlace, size), nullptr);
+        EXPECT_EQ(size, 7u);
+        EXPECT_THAT(small, testing::Each(0));
     }
 
     // Without a controller the blob is the avatar's record alone.
