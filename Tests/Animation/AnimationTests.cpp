@@ -1703,6 +1703,7 @@ TEST_F(AnimationTest, ACompressedClipKeepsItsTurnsAndSaysOnceThatEarlyKeysMoveTo
 
         auto* read = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
         ASSERT_TRUE(ReadObjectFromBuffer(*read, bytes, kNoTransferFlags));
+        EXPECT_EQ(read->IsCompressed(), compressed);
         ASSERT_EQ(read->GetRotationCurves().size(), 2u);
         EXPECT_EQ(read->GetRotationCurves()[1].path, "Arm");
         const auto keys = read->GetRotationCurves()[1].curve.GetKeys();
