@@ -1644,6 +1644,49 @@ TEST_F(AnimationTest, SamplingAClipWrapsTheTimeAsItsWrapModeSays)
     }
 }
 
+// Each curve reaches the object its path names below the sampled one; a path that names nothing is passed over quietly.
+TEST_F(AnimationTest, SamplingReachesTheObjectsBelowByTheirPaths)
+{
+    GameObject& arm = CreateGameObjectWithTransform("Arm");
+    GameObject& hand = CreateGameObjectWithTransform("Hand");
+    Transform& armTransform = *arm.QueryComponent<Transform>();
+    Transform& handTransform = *hand.QueryComponent<Transform>();
+    armTransform.SetParent(transform);
+    handTransform.SetParent(&armTransform);
+    auto* renderer = static_cast<StandInRenderer*>(AddComponent(hand, StandInRenderer::kClassID));
+    renderer->SetMaterialCount(1);
+    renderer->SetMaterialAt(CreateObject<Material>()->GetInstanceID(), 0);
+
+    auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    const auto transformID = static_cast<int>(ClassID::Transform);
+    const AnimationCurve rise = Line(0.0f, 0.0f, 1.0f, 2.0f);
+    const AnimationCurve turned = Line(0.0f, 1.0f, 1.0f, 1.0f);
+    for (const char* path : {"Arm", "Ghost"})
+    {
+        clip->SetCurve(path, transformID, {}, "m_LocalRotation.x", &turned);
+        clip->SetCurve(path, transformID, {}, "m_LocalRotation.w", &turned);
+        clip->SetCurve(path, transformID, {}, "m_LocalScale.z", &rise);
+    }
+    for (const char* path : {"Arm/Hand", "Ghost/Hand"})
+    {
+        clip->SetCurve(path, transformID, {}, "m_LocalPosition.y", &rise);
+        clip->SetCurve(path, static_cast<int>(ClassID::Material), {}, "_Glow", &rise);
+    }
+    LogCapture log;
+    SampleAnimation(*gameObject, *clip, 0.5f, 1);
+    EXPECT_TRUE(log.IsEmpty());
+
+    EXPECT_NEAR(armTransform.GetLocalRotation().x, std::sqrt(0.5f), 1e-6f);
+    EXPECT_NEAR(armTransform.GetLocalRotation().w, std::sqrt(0.5f), 1e-6f);
+    EXPECT_EQ(armTransform.GetLocalScale(), Vector3f(0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(handTransform.GetLocalPosition(), Vector3f(0.0f, 1.0f, 0.0f));
+    auto* own = static_cast<Material*>(FindObjectInMemory(renderer->GetMaterialID(0)));
+    EXPECT_FLOAT_EQ(own->GetFloat(Fenwright::FastPropertyName::Init("_Glow")), 1.0f);
+    EXPECT_EQ(transform->GetLocalRotation().w, 1.0f) << "the sampled object itself has no curves";
+    EXPECT_EQ(transform->GetLocalScale(), Vector3f(1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(transform->GetLocalPosition(), Vector3f(0.0f, 0.0f, 0.0f));
+}
+
 TEST_F(AnimationTest, FloatCurveNamingATransformVectorIsLeftUnbound)
 {
     auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
