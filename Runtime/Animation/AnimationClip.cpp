@@ -326,20 +326,19 @@ void AnimationClip::SetCurve(std::string_view path, std::int32_t classID, PPtr<M
                     record = &records.back();
                     record->path = path;
                 }
+                // A refused component still leaves the record it made, and the users hear of it.
                 if (component < 0 || component >= componentCount)
-                {
                     LogError("Can't assign curve because " + std::string(property) +
                              " is not a valid Transform property.");
-                    return false;
-                }
-                record->curve.MergeComponent(*curve, component);
-                return true;
+                else
+                    record->curve.MergeComponent(*curve, component);
             };
-            const bool merged = kind == TransformCurveKind::Rotation   ? merge(m_RotationCurves)
-                                : kind == TransformCurveKind::Position ? merge(m_PositionCurves)
-                                                                       : merge(m_ScaleCurves);
-            if (!merged)
-                return;
+            if (kind == TransformCurveKind::Rotation)
+                merge(m_RotationCurves);
+            else if (kind == TransformCurveKind::Position)
+                merge(m_PositionCurves);
+            else
+                merge(m_ScaleCurves);
         }
     }
     else if (classID == kNoComponentClass)

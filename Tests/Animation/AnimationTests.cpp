@@ -241,9 +241,211 @@ TEST_F(AnimationTest, AClipTellsTheObjectsThatUseItOfEveryChange)
     clip.ClearCurves();
     EXPECT_EQ(stays->changes, 3);
     EXPECT_EQ(leaves->changes, 1);
-    DestroyObjectImmediate(&clip);
+
+    // Read over by another clip, it is told so by its loader and forgets the range it had.
+    EXPECT_EQ(clip.GetRange(), std::make_pair(0.5f, 0.5f));
+    dynamic_array<std::uint8_t> bytes;
+    ASSERT_TRUE(WriteObjectToBuffer(MakeClip("run", 2.0f), bytes, kNoTransferFlags));
+    ASSERT_TRUE(ReadObjectFromBuffer(clip, bytes, kNoTransferFlags));
+    clip.OnLoaded(LoadMode::Default);
     EXPECT_EQ(stays->changes, 4);
+    EXPECT_EQ(clip.GetRange(), std::make_pair(0.0f, 1.0f));
+
+    // A null callback stands for one that does nothing.
+    AnimationClip::SetClipChangedCallback(nullptr);
+    clip.AddEvent(Event(0.25f, "Unheard"));
+    AnimationClip::SetClipChangedCallback(AnimationState::OnClipChanged);
+    DestroyObjectImmediate(&clip);
+    EXPECT_EQ(stays->changes, 6);
     EXPECT_FALSE(stays->node.IsInList());
+}
+
+// Each call in turn, and whether it told the clip's user of a change: refused removals and removals of what is not
+// there change nothing, a refused component leaves its record and tells of it, and a float curve is one record per
+// target.
+TEST_F(AnimationTest, SetCurveTellsTheUsersOnlyOfWhatItChanged)
+{
+    auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    auto* user = static_cast<MotionUser*>(AddComponent(*gameObject, ClassID{213}));
+    clip->AddObjectUser(user->node);
+    const int transformID = static_cast<int>(ClassID::Transform);
+    const int rendererID = static_cast<int>(StandInRenderer::kClassID);
+    const int cameraID = static_cast<int>(ClassID::Camera);
+    const PPtr<MonoScript> script(CreateObjectFromClassID(ClassID::MonoScript)->GetInstanceID());
+    const AnimationCurve rise = Line(0.0f, 0.0f, 1.0f, 1.0f);
+    struct Call
+    {
+        const char* path;
+        int classID;
+        PPtr<MonoScript> script;
+        const char* property;
+        const AnimationCurve* curve;
+        bool tells;
+    };
+    const Call calls[] = {
+        {"leg", transformID, {}, "m_LocalRotation.q", &rise, true},
+        {"leg", transformID, {}, "m_LocalPosition.w", &rise, true},
+        {"leg", transformID, {}, "localScale.z", &rise, true},
+        {"le", transformID, {}, "localScale.x", &rise, true},
+        {"arm", transformID, {}, "m_LocalRotation", nullptr, false},
+        {"arm", transformID, {}, "localScale", nullptr, false},
+        {"leg", rendererID, {}, "m_Level", nullptr, false},
+        {"leg", AnimationClip::kNoComponentClass, {}, "m_Level", &rise, false},
+        {"leg", rendererID, {}, "m_Level", &rise, true},
+        {"leg", cameraID, {}, "m_Level", &rise, true},
+        {"arm", rendererID, {}, "m_Level", &rise, true},
+        {"leg", rendererID, {}, "m_Glow", &rise, true},
+        {"leg", rendererID, script, "m_Level", &rise, true},
+        {"leg", transformID, {}, "localRotation", nullptr, true},
+        {"leg", transformID, {}, "m_LocalScale", nullptr, true},
+    };
+    LogCapture log;
+    for (const Call& c : calls)
+    {
+        const int before = user->changes;
+        clip->SetCurve(c.path, c.classID, c.script, c.property, c.curve);
+        EXPECT_EQ(user->changes - before, c.tells ? 1 : 0) << c.path << " " << c.property;
+    }
+    EXPECT_THAT(log.Errors(),
+                ElementsAre("Can't assign curve because m_LocalRotation.q is not a valid Transform property.",
+                            "Can't assign curve because m_LocalPosition.w is not a valid Transform property.",
+                            "Can't assign curve because the type does not inherit from Component."));
+    EXPECT_TRUE(clip->GetRotationCurves().empty()) << "the refused rotation's record went with localRotation";
+    ASSERT_EQ(clip->GetPositionCurves().size(), 1u) << "the refused position's record stays";
+    EXPECT_EQ(clip->GetPositionCurves()[0].path, "leg");
+    EXPECT_EQ(clip->GetPositionCurves()[0].curve.GetKeyCount(), 0);
+    ASSERT_EQ(clip->GetScaleCurves().size(), 1u) << "paths are matched whole";
+    EXPECT_EQ(clip->GetScaleCurves()[0].path, "le");
+    EXPECT_EQ(clip->GetFloatCurves().size(), 5u);
+    const int before = user->changes;
+    clip->EnsureQuaternionContinuity();
+    EXPECT_EQ(user->changes, before) << "only the states of the clip hear of its rotations turned";
+
+    // Clearing takes every curve and keeps the events.
+    clip->SetCurve("leg", transformID, {}, "m_LocalRotation.y", &rise);
+    clip->SetCurve("leg", transformID, {}, "m_LocalScale.y", &rise);
+    clip->AddEvent(Event(0.5f, "Step"));
+    clip->ClearCurves();
+    EXPECT_TRUE(clip->GetRotationCurves().empty());
+    EXPECT_TRUE(clip->GetPositionCurves().empty());
+    EXPECT_TRUE(clip->GetScaleCurves().empty());
+    EXPECT_TRUE(clip->GetFloatCurves().empty());
+    EXPECT_EQ(clip->GetEvents().size(), 1u);
+}
+
+// A new clip's settings, and which animation type makes it a human clip.
+TEST_F(AnimationTest, ANewClipIsALegacyClipOfSixtySamplesWithNoBoundsOrRuntimeRecord)
+{
+    auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    EXPECT_EQ(clip->GetSampleRate(), 60.0f);
+    EXPECT_FALSE(clip->IsCompressed());
+    EXPECT_EQ(clip->GetWrapMode(), 0);
+    EXPECT_EQ(clip->GetAnimationType(), AnimationClip::kLegacyType);
+    EXPECT_EQ(clip->GetBounds().center, Vector3f(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(clip->GetBounds().extent, Vector3f(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(clip->GetMuscleClip(), nullptr);
+    EXPECT_EQ(clip->GetMuscleClipSize(), 0u);
+    for (const auto& [type, human] : {std::pair{1, false}, {2, false}, {3, true}, {4, false}})
+    {
+        clip->SetAnimationType(type);
+        EXPECT_EQ(clip->IsHumanClip(), human) << type;
+    }
+}
+
+// The range runs from the earliest first key to the latest last key over every set of curves, and is kept until the
+// clip changes.
+TEST_F(AnimationTest, TheRangeSpansTheCurvesOfEverySetAndIsKeptUntilTheClipChanges)
+{
+    const int transformID = static_cast<int>(ClassID::Transform);
+    const int rendererID = static_cast<int>(StandInRenderer::kClassID);
+    struct Curve
+    {
+        int classID;
+        const char* property;
+        float from;
+        float to;
+    };
+    struct Case
+    {
+        std::vector<Curve> curves;
+        std::pair<float, float> range;
+    };
+    const Case cases[] = {
+        {{{transformID, "m_LocalRotation.x", 0.5f, 2.0f}}, {0.5f, 2.0f}},
+        {{{transformID, "m_LocalScale.y", -1.0f, 0.5f}}, {-1.0f, 0.5f}},
+        {{{rendererID, "m_Level", 0.25f, 3.0f}}, {0.25f, 3.0f}},
+        // A later set inside an earlier one widens nothing.
+        {{{transformID, "m_LocalPosition.x", 0.0f, 3.0f}, {transformID, "m_LocalScale.x", 0.5f, 1.0f}}, {0.0f, 3.0f}},
+        {{{transformID, "m_LocalRotation.x", 0.0f, 3.0f}, {rendererID, "m_Level", 0.5f, 1.0f}}, {0.0f, 3.0f}},
+        // The refused component leaves a rotation without keys, which adds nothing.
+        {{{transformID, "m_LocalRotation.q", 0.0f, 0.0f}, {transformID, "m_LocalPosition.z", 0.5f, 1.5f}},
+         {0.5f, 1.5f}},
+        {{{transformID, "m_LocalRotation.q", 0.0f, 0.0f}}, {0.0f, 1.0f}},
+    };
+    LogCapture log;
+    for (const Case& c : cases)
+    {
+        auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+        for (const Curve& curve : c.curves)
+        {
+            const AnimationCurve line = Line(curve.from, 0.0f, curve.to, 1.0f);
+            clip->SetCurve("", curve.classID, {}, curve.property, &line);
+        }
+        EXPECT_EQ(clip->GetRange(), c.range) << c.curves.back().property;
+    }
+
+    AnimationClip& clip = MakeClip("walk");
+    EXPECT_EQ(clip.GetRange(), std::make_pair(0.0f, 1.0f));
+    clip.GetEvents().push_back(Event(4.0f, "Late"));
+    EXPECT_EQ(clip.GetRange(), std::make_pair(0.0f, 1.0f)) << "kept while the clip is not told of the change";
+    clip.NotifyChanged();
+    EXPECT_EQ(clip.GetRange(), std::make_pair(0.0f, 4.0f));
+}
+
+// A range copied from every set of curves, given with its ends either way round: each curve starts at 0, a curve with
+// too few keys is dropped, and the destination keeps its events and is told.
+TEST_F(AnimationTest, ACopiedRangeTakesEverySetFromTheEarlierTimeAndDropsCurvesOfOneKey)
+{
+    auto* source = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    const int transformID = static_cast<int>(ClassID::Transform);
+    const int rendererID = static_cast<int>(StandInRenderer::kClassID);
+    const AnimationCurve rise = Line(0.0f, 0.0f, 2.0f, 2.0f);
+    AnimationCurve single;
+    single.AddKey({0.0f, 0.5f, 0.0f, 0.0f});
+    source->SetCurve("", transformID, {}, "m_LocalPosition.x", &rise);
+    source->SetCurve("", transformID, {}, "m_LocalScale.y", &rise);
+    source->SetCurve("arm", rendererID, {}, "m_Level", &rise);
+    source->SetCurve("", rendererID, {}, "m_Glow", &single);
+
+    for (const bool loop : {false, true})
+    {
+        SCOPED_TRACE(loop ? "with a loop frame" : "without");
+        auto* made = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+        made->AddEvent(Event(0.25f, "Kept"));
+        auto* user = static_cast<MotionUser*>(AddComponent(CreateGameObjectWithTransform("User"), ClassID{213}));
+        made->AddObjectUser(user->node);
+        AnimationClip::CopyRange(*source, *made, 1.5f, 0.5f, loop);
+        EXPECT_EQ(user->changes, 1);
+        EXPECT_EQ(made->GetEvents().size(), 1u);
+        ASSERT_EQ(made->GetPositionCurves().size(), 1u);
+        ASSERT_EQ(made->GetScaleCurves().size(), 1u);
+        ASSERT_EQ(made->GetFloatCurves().size(), 1u) << "the curve of one key is dropped";
+        const FloatCurve& level = made->GetFloatCurves()[0];
+        EXPECT_EQ(level.path, "arm");
+        EXPECT_EQ(level.attribute, "m_Level");
+        EXPECT_EQ(level.classID, rendererID);
+        // The loop frame follows a frame of the source's default sixty a second.
+        const float end = loop ? 1.0f + 1.0f / 60.0f : 1.0f;
+        for (const auto* keys : {&made->GetPositionCurves()[0].curve, &made->GetScaleCurves()[0].curve})
+        {
+            EXPECT_EQ(keys->GetKeys().front().time, 0.0f);
+            EXPECT_FLOAT_EQ(keys->GetKeys().back().time, end);
+        }
+        EXPECT_FLOAT_EQ(made->GetPositionCurves()[0].curve.EvaluateClamp(0.0f).x, 0.5f);
+        EXPECT_FLOAT_EQ(made->GetScaleCurves()[0].curve.EvaluateClamp(1.0f).y, 1.5f);
+        EXPECT_FLOAT_EQ(level.curve.Evaluate(1.0f), 1.5f);
+        EXPECT_FLOAT_EQ(level.curve.GetKeys().back().time, end);
+    }
 }
 
 TEST_F(AnimationTest, EveryWayOfPlayingAMissingStateReportsItAndChangesNothing)
@@ -386,6 +588,8 @@ TEST_F(AnimationTest, AFreshStateRestsInItsClipAndRaisesWhatItsComponentMustRedo
     state.SetLayer(2);
     EXPECT_EQ(state.TakeDirtyBits(), AnimationState::kSortDirty);
     clip.AddEvent(Event(0.5f, "Half"));
+    EXPECT_EQ(state.TakeDirtyBits(), AnimationState::kRebindDirty);
+    clip.EnsureQuaternionContinuity();
     EXPECT_EQ(state.TakeDirtyBits(), AnimationState::kRebindDirty);
     // It counts from the global time it was made at.
     state.UpdateTime(2.25, *animation);
@@ -1134,6 +1338,8 @@ TEST_F(AnimationTest, AFrameRangeWithALoopFrameEndsAFrameLaterAndTurnsBackTheSho
     animation->Sample();
     const Quaternionf turned = transform->GetLocalRotation();
     EXPECT_GT(std::abs(turned.w), 0.85f) << "an eighth of a turn short of whole has |w| near 0.92";
+    // The turned loop key's slopes are smoothed again, towards the first key; its stale ones would give y 0.383.
+    EXPECT_NEAR(turned.y, 0.4751f, 1e-3f);
 }
 
 TEST_F(AnimationTest, ZeroLengthRangeAndDamagedTimesGiveAFinitePose)
@@ -1266,7 +1472,9 @@ TEST_F(AnimationTest, ABehavioursEnabledToggleIsDrivenAsABoolThatIsOnBeyondATiny
     for (const bool sampled : {false, true})
     {
         for (const auto& [value, enabled] :
-             {std::pair{0.0005f, false}, std::pair{0.005f, true}, std::pair{-0.002f, true}})
+             {std::pair{0.0005f, false}, std::pair{0.00095f, false}, std::pair{0.00105f, true},
+              std::pair{-0.00105f, true}, std::pair{-0.00095f, false}, std::pair{0.005f, true},
+              std::pair{-0.002f, true}})
         {
             SCOPED_TRACE(testing::Message() << (sampled ? "sampled " : "played ") << value);
             camera.SetEnabled(!enabled);
@@ -1376,9 +1584,11 @@ TEST_F(AnimationTest, SampledRotationsAreNormalisedTinyOnesRestAndPositionsOrSca
         std::array<float, 4> curve;
         Quaternionf written;
     };
+    // Lengths 5, then 0.00002 and 0.000008 on either side of the shortest that is normalised, 0.00001.
     const Case cases[] = {
-        {{0.0f, 1.8f, 0.0f, 2.4f}, Quaternionf(0.0f, 0.6f, 0.0f, 0.8f)},
-        {{0.0f, 0.000003f, 0.0f, 0.000004f}, Quaternionf(0.0f, 0.0f, 0.0f, 1.0f)},
+        {{1.0f, 2.0f, 2.0f, 4.0f}, Quaternionf(0.2f, 0.4f, 0.4f, 0.8f)},
+        {{0.0f, 0.000012f, 0.0f, 0.000016f}, Quaternionf(0.0f, 0.6f, 0.0f, 0.8f)},
+        {{0.0f, 0.0000048f, 0.0f, 0.0000064f}, Quaternionf(0.0f, 0.0f, 0.0f, 1.0f)},
     };
     for (const Case& c : cases)
     {
@@ -1408,16 +1618,73 @@ TEST_F(AnimationTest, SampledRotationsAreNormalisedTinyOnesRestAndPositionsOrSca
     }
 }
 
+// The curves repeat beyond their keys, but a sampled clip takes their clamped values: after its own wrapping, or
+// at the time given when the wrap mode is none of the four.
 TEST_F(AnimationTest, SamplingAClipWrapsTheTimeAsItsWrapModeSays)
 {
-    AnimationClip& clip = MakeClip("walk");
-    for (const auto& [wrapMode, time, x] : {std::tuple{1, 1.25f, 1.0f}, std::tuple{8, 1.25f, 1.0f},
-                                            std::tuple{2, 1.25f, 0.25f}, std::tuple{4, 1.25f, 0.75f}})
+    auto* renderer = static_cast<StandInRenderer*>(AddComponent(*gameObject, StandInRenderer::kClassID));
+    renderer->SetMaterialCount(1);
+    renderer->SetMaterialAt(CreateObject<Material>()->GetInstanceID(), 0);
+    auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    AnimationCurve repeating = Line(0.0f, 0.0f, 1.0f, 1.0f);
+    repeating.SetPreInfinity(ScriptWrapMode::Repeat);
+    repeating.SetPostInfinity(ScriptWrapMode::Repeat);
+    clip->SetCurve("", static_cast<int>(ClassID::Transform), {}, "m_LocalPosition.x", &repeating);
+    clip->SetCurve("", static_cast<int>(ClassID::Material), {}, "_Glow", &repeating);
+    for (const auto& [wrapMode, time, x] :
+         {std::tuple{1, 1.25f, 1.0f}, std::tuple{8, 1.25f, 1.0f}, std::tuple{8, 1.0f, 1.0f},
+          std::tuple{2, 1.25f, 0.25f}, std::tuple{2, 1.0f, 0.0f}, std::tuple{4, 1.25f, 0.75f},
+          std::tuple{0, 1.25f, 1.0f}})
     {
-        SCOPED_TRACE(testing::Message() << "wrap mode " << wrapMode);
-        SampleAnimation(*gameObject, clip, time, wrapMode);
+        SCOPED_TRACE(testing::Message() << "wrap mode " << wrapMode << " at " << time);
+        SampleAnimation(*gameObject, *clip, time, wrapMode);
         EXPECT_NEAR(X(), x, 1e-5f);
+        auto* own = static_cast<Material*>(FindObjectInMemory(renderer->GetMaterialID(0)));
+        EXPECT_NEAR(own->GetFloat(Fenwright::FastPropertyName::Init("_Glow")), x, 1e-5f);
     }
+}
+
+// Each curve reaches the object its path names below the sampled one; a path that names nothing is passed over quietly.
+TEST_F(AnimationTest, SamplingReachesTheObjectsBelowByTheirPaths)
+{
+    GameObject& arm = CreateGameObjectWithTransform("Arm");
+    GameObject& hand = CreateGameObjectWithTransform("Hand");
+    Transform& armTransform = *arm.QueryComponent<Transform>();
+    Transform& handTransform = *hand.QueryComponent<Transform>();
+    armTransform.SetParent(transform);
+    handTransform.SetParent(&armTransform);
+    auto* renderer = static_cast<StandInRenderer*>(AddComponent(hand, StandInRenderer::kClassID));
+    renderer->SetMaterialCount(1);
+    renderer->SetMaterialAt(CreateObject<Material>()->GetInstanceID(), 0);
+
+    auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    const auto transformID = static_cast<int>(ClassID::Transform);
+    const AnimationCurve rise = Line(0.0f, 0.0f, 1.0f, 2.0f);
+    const AnimationCurve turned = Line(0.0f, 1.0f, 1.0f, 1.0f);
+    for (const char* path : {"Arm", "Ghost"})
+    {
+        clip->SetCurve(path, transformID, {}, "m_LocalRotation.x", &turned);
+        clip->SetCurve(path, transformID, {}, "m_LocalRotation.w", &turned);
+        clip->SetCurve(path, transformID, {}, "m_LocalScale.z", &rise);
+    }
+    for (const char* path : {"Arm/Hand", "Ghost/Hand"})
+    {
+        clip->SetCurve(path, transformID, {}, "m_LocalPosition.y", &rise);
+        clip->SetCurve(path, static_cast<int>(ClassID::Material), {}, "_Glow", &rise);
+    }
+    LogCapture log;
+    SampleAnimation(*gameObject, *clip, 0.5f, 1);
+    EXPECT_TRUE(log.IsEmpty());
+
+    EXPECT_NEAR(armTransform.GetLocalRotation().x, std::sqrt(0.5f), 1e-6f);
+    EXPECT_NEAR(armTransform.GetLocalRotation().w, std::sqrt(0.5f), 1e-6f);
+    EXPECT_EQ(armTransform.GetLocalScale(), Vector3f(0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(handTransform.GetLocalPosition(), Vector3f(0.0f, 1.0f, 0.0f));
+    auto* own = static_cast<Material*>(FindObjectInMemory(renderer->GetMaterialID(0)));
+    EXPECT_FLOAT_EQ(own->GetFloat(Fenwright::FastPropertyName::Init("_Glow")), 1.0f);
+    EXPECT_EQ(transform->GetLocalRotation().w, 1.0f) << "the sampled object itself has no curves";
+    EXPECT_EQ(transform->GetLocalScale(), Vector3f(1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(transform->GetLocalPosition(), Vector3f(0.0f, 0.0f, 0.0f));
 }
 
 TEST_F(AnimationTest, FloatCurveNamingATransformVectorIsLeftUnbound)
@@ -1467,10 +1734,19 @@ TEST_F(AnimationTest, ACompressedClipKeepsItsTurnsAndSaysOnceThatEarlyKeysMoveTo
             return line.find("contains negative time keys") != std::string::npos;
         });
         EXPECT_EQ(told, compressed ? 1 : 0);
+        EXPECT_EQ(log.Contains("Animation Clip spin contains negative time keys. This may cause your animation to "
+                               "look wrong, as negative time keys are not supported in compressed animation clips!"),
+                  compressed);
         EXPECT_TRUE(log.Errors().empty());
+        // The name takes 8 bytes, the type 4 and the option 4 with its padding; then comes the count of plain
+        // rotation curves, which a compressed clip stores as none.
+        std::int32_t plainCount = -1;
+        std::memcpy(&plainCount, bytes.data() + 16, sizeof plainCount);
+        EXPECT_EQ(plainCount, compressed ? 0 : 2);
 
         auto* read = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
         ASSERT_TRUE(ReadObjectFromBuffer(*read, bytes, kNoTransferFlags));
+        EXPECT_EQ(read->IsCompressed(), compressed);
         ASSERT_EQ(read->GetRotationCurves().size(), 2u);
         EXPECT_EQ(read->GetRotationCurves()[1].path, "Arm");
         const auto keys = read->GetRotationCurves()[1].curve.GetKeys();
@@ -1479,6 +1755,27 @@ TEST_F(AnimationTest, ACompressedClipKeepsItsTurnsAndSaysOnceThatEarlyKeysMoveTo
         EXPECT_NEAR(keys[1].time, compressed ? 1.5f : 1.0f, 1e-6f);
         EXPECT_NEAR(keys[1].value.y, half, 0.01f);
         EXPECT_NEAR(keys[1].value.w, half, 0.01f);
+    }
+
+    // A first key a little before zero is told of, one within 0.00001 of it is not; a rotation without keys has no
+    // first key to look at.
+    for (const auto& [start, tells] : {std::pair{-0.00005f, true}, std::pair{-0.000005f, false}})
+    {
+        auto* edge = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+        edge->SetCompressed(true);
+        {
+            LogCapture refused;
+            edge->SetCurve("Empty", transformID, {}, "m_LocalRotation.q", &zero);
+        }
+        const AnimationCurve still = Line(start, 0.0f, 1.0f, 0.0f);
+        const AnimationCurve one = Line(start, 1.0f, 1.0f, 1.0f);
+        for (const char* component : {"m_LocalRotation.x", "m_LocalRotation.y", "m_LocalRotation.z"})
+            edge->SetCurve("", transformID, {}, component, &still);
+        edge->SetCurve("", transformID, {}, "m_LocalRotation.w", &one);
+        dynamic_array<std::uint8_t> bytes;
+        LogCapture log;
+        ASSERT_TRUE(WriteObjectToBuffer(*edge, bytes, kNoTransferFlags));
+        EXPECT_EQ(log.Contains("contains negative time keys"), tells) << start;
     }
 }
 
@@ -1542,6 +1839,33 @@ TEST_F(AnimationTest, AClipsStoredFieldsComeInTheirFileOrder)
                                                   "m_CompressedRotationCurves", "m_PositionCurves", "m_ScaleCurves",
                                                   "m_FloatCurves", "m_SampleRate", "m_WrapMode", "m_Bounds",
                                                   "m_MuscleClipSize", "m_MuscleClip", "m_Events"));
+    // The type, size and marks of each: the option is fixed and padded after, the lists are hidden.
+    constexpr TransferMetaFlags kList = kMetaHidden | kMetaChildAligns;
+    const std::tuple<std::string_view, std::int32_t, TransferMetaFlags> kinds[] = {
+        {"string", -1, kMetaChildAligns},
+        {"int", 4, kNoMetaFlags},
+        {"bool", 1, kMetaNotEditable | kMetaAlignAfter},
+        {"vector", -1, kList},
+        {"vector", -1, kList},
+        {"vector", -1, kList},
+        {"vector", -1, kList},
+        {"vector", -1, kList},
+        {"float", 4, kNoMetaFlags},
+        {"int", 4, kNoMetaFlags},
+        {"AABB", 24, kNoMetaFlags},
+        {"UInt32", 4, kNoMetaFlags},
+        {"ClipMuscleConstant", -1, kMetaChildAligns},
+        {"vector", -1, kList},
+    };
+    ASSERT_EQ(tree.m_Children.size(), std::size(kinds));
+    const auto* kind = std::begin(kinds);
+    for (const TypeTree& field : tree.m_Children)
+    {
+        const auto& [type, size, flags] = *kind++;
+        EXPECT_EQ(field.GetType(), type) << field.GetName();
+        EXPECT_EQ(field.m_ByteSize, size) << field.GetName();
+        EXPECT_EQ(field.m_MetaFlags, flags) << field.GetName();
+    }
     const auto child = [](const TypeTree& node, std::string_view name) -> const TypeTree& {
         for (const TypeTree& each : node.m_Children)
         {
@@ -1571,6 +1895,55 @@ TEST_F(AnimationTest, AClipsStoredFieldsComeInTheirFileOrder)
     EXPECT_THAT(names(child(child(child(tree, "m_Events"), "Array"), "data")),
                 testing::ElementsAre("time", "functionName", "data", "objectReferenceParameter", "floatParameter",
                                      "intParameter", "messageOptions"));
+}
+
+// Read over a clip that has curves of its own, a stored clip brings back the targets of its curves, and a clip stored
+// without a runtime record gets the default one: the whole second, no curves, only the original height kept.
+TEST_F(AnimationTest, AStoredClipBringsBackTheTargetsOfItsCurvesAndADefaultRuntimeRecord)
+{
+    const int transformID = static_cast<int>(ClassID::Transform);
+    const int rendererID = static_cast<int>(StandInRenderer::kClassID);
+    const PPtr<MonoScript> script(CreateObjectFromClassID(ClassID::MonoScript)->GetInstanceID());
+    const AnimationCurve rise = Line(0.0f, 0.0f, 1.0f, 1.0f);
+    auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    clip->SetCurve("Arm", transformID, {}, "m_LocalPosition.x", &rise);
+    clip->SetCurve("Leg", transformID, {}, "m_LocalScale.y", &rise);
+    clip->SetCurve("Body", rendererID, script, "m_Level", &rise);
+    dynamic_array<std::uint8_t> bytes;
+    ASSERT_TRUE(WriteObjectToBuffer(*clip, bytes, kNoTransferFlags));
+
+    AnimationClip& read = MakeClip("old");
+    read.SetCurve("", transformID, {}, "m_LocalRotation.y", &rise);
+    ASSERT_TRUE(ReadObjectFromBuffer(read, bytes, kNoTransferFlags));
+    EXPECT_TRUE(read.GetRotationCurves().empty());
+    ASSERT_EQ(read.GetPositionCurves().size(), 1u);
+    EXPECT_EQ(read.GetPositionCurves()[0].path, "Arm");
+    ASSERT_EQ(read.GetScaleCurves().size(), 1u);
+    EXPECT_EQ(read.GetScaleCurves()[0].path, "Leg");
+    ASSERT_EQ(read.GetFloatCurves().size(), 1u);
+    const FloatCurve& level = read.GetFloatCurves()[0];
+    EXPECT_EQ(level.path, "Body");
+    EXPECT_EQ(level.attribute, "m_Level");
+    EXPECT_EQ(level.classID, rendererID);
+    EXPECT_EQ(level.script, script);
+
+    ASSERT_NE(read.GetMuscleClip(), nullptr);
+    const strovan::ClipMuscleConstant& record = *read.GetMuscleClip();
+    EXPECT_GT(read.GetMuscleClipSize(), 0u);
+    EXPECT_EQ(record.m_StartTime, 0.0f);
+    EXPECT_EQ(record.m_StopTime, 1.0f);
+    EXPECT_THAT(record.m_IndexArray, testing::Each(-1));
+    EXPECT_EQ(strovan::ClipCurveCount(*record.m_Clip), 0u);
+    const bool flags[] = {record.m_Mirror,
+                          record.m_LoopBlend,
+                          record.m_LoopBlendOrientation,
+                          record.m_LoopBlendPositionY,
+                          record.m_LoopBlendPositionXZ,
+                          record.m_KeepOriginalOrientation,
+                          record.m_KeepOriginalPositionY,
+                          record.m_KeepOriginalPositionXZ,
+                          record.m_HeightFromFeet};
+    EXPECT_THAT(flags, ElementsAre(false, false, false, false, false, false, true, false, false));
 }
 
 TEST_F(AnimationTest, DamagedStoredClipIsRefusedOrLosesItsBadCurves)

@@ -6,9 +6,12 @@
 #include "Animation/AnimationClip.h"
 #include "Animation/Animator/Animator.h"
 #include "Animation/Animator/AnimatorAssets.h"
+#include "Animation/Animator/AnimatorMemoryBlob.h"
 #include "Animation/Animator/AnimatorRegistry.h"
 #include "Animation/Animator/HumanoidMaker.h"
+#include "Animation/Memory/ChainedAllocator.h"
 #include "Animation/Memory/Construct.h"
+#include "Animation/Memory/InPlaceAllocator.h"
 #include "Animation/Strovan/Crc32.h"
 #include "Animation/Strovan/HumanPoseOps.h"
 #include "Core/Memory/Allocators/BaseAllocator.h"
@@ -63,6 +66,212 @@ std::size_t IndexTableAt(const dynamic_array<std::uint8_t>& bytes)
     return 0;
 }
 
+// Visits two memory graphs of one shape side by side, record by record, in the order a memory blob lays them out.
+// Scrambling gives every plain field of the first graph bytes of its own; comparing expects the second graph to hold
+// the same bytes and every one of its targets inside [begin, begin + size) at the alignment the blob gives it.
+class GraphPair
+{
+public:
+    enum class Mode
+    {
+        Scramble,
+        Compare,
+    };
+
+    explicit GraphPair(Mode mode, const void* begin = nullptr, std::size_t size = 0)
+        : m_Mode(mode), m_Begin(reinterpret_cast<std::uintptr_t>(begin)), m_Size(size)
+    {
+    }
+
+    void Avatar(AvatarMemory& a, const AvatarMemory& b)
+    {
+        if (Target(a.m_ControllerMemory, b.m_ControllerMemory, 4, "ControllerMemory"))
+            Controller(*a.m_ControllerMemory, *b.m_ControllerMemory);
+        Field(a.m_AvatarX, b.m_AvatarX, "m_AvatarX");
+        Field(a.m_LeftFootX, b.m_LeftFootX, "m_LeftFootX");
+        Field(a.m_RightFootX, b.m_RightFootX, "m_RightFootX");
+        Field(a.m_Pivot, b.m_Pivot, "m_Pivot");
+        Field(a.m_PivotWeight, b.m_PivotWeight, "m_PivotWeight");
+        Field(a.m_FirstEval, b.m_FirstEval, "m_FirstEval");
+    }
+
+private:
+    void Controller(ControllerMemory& a, const ControllerMemory& b)
+    {
+        Count(a.m_StateMachineCount, b.m_StateMachineCount, "m_StateMachineCount");
+        if (Target(a.m_StateMachineMemory, b.m_StateMachineMemory, 4, "m_StateMachineMemory", a.m_StateMachineCount))
+        {
+            for (std::uint32_t i = 0; i < a.m_StateMachineCount; ++i)
+            {
+                if (Target(a.m_StateMachineMemory[i], b.m_StateMachineMemory[i], 4, "StateMachineMemory"))
+                    StateMachine(*a.m_StateMachineMemory[i], *b.m_StateMachineMemory[i]);
+            }
+        }
+        Count(a.m_HumanLayerCount, b.m_HumanLayerCount, "m_HumanLayerCount");
+        if (Target(a.m_InteruptedTransitionsBlendingStateArray, b.m_InteruptedTransitionsBlendingStateArray, 16,
+                   "BlendingState array", a.m_HumanLayerCount))
+        {
+            for (std::uint32_t i = 0; i < a.m_HumanLayerCount; ++i)
+                Blending(a.m_InteruptedTransitionsBlendingStateArray[i],
+                         b.m_InteruptedTransitionsBlendingStateArray[i]);
+        }
+        Array(a.m_LayerWeights, b.m_LayerWeights, a.m_HumanLayerCount, 4, "m_LayerWeights");
+        if (Target(a.m_LayerSkeletonMask, b.m_LayerSkeletonMask, 4, "m_LayerSkeletonMask", a.m_HumanLayerCount))
+        {
+            for (std::uint32_t i = 0; i < a.m_HumanLayerCount; ++i)
+            {
+                if (!Target(a.m_LayerSkeletonMask[i], b.m_LayerSkeletonMask[i], 4, "SkeletonMask"))
+                    continue;
+                SkeletonMask& mask = *a.m_LayerSkeletonMask[i];
+                const SkeletonMask& other = *b.m_LayerSkeletonMask[i];
+                Count(mask.m_Count, other.m_Count, "SkeletonMask m_Count");
+                Array(mask.m_Data, other.m_Data, mask.m_Count, 4, "SkeletonMask m_Data");
+            }
+        }
+        Count(a.m_AdditionalCount, b.m_AdditionalCount, "m_AdditionalCount");
+        Array(a.m_IsAdditionalArray, b.m_IsAdditionalArray, a.m_AdditionalCount, 1, "m_IsAdditionalArray");
+        Values(a.m_Values, b.m_Values, "m_Values");
+    }
+
+    void StateMachine(StateMachineMemory& a, const StateMachineMemory& b)
+    {
+        Count(a.m_MotionSetCount, b.m_MotionSetCount, "m_MotionSetCount");
+        Array(a.m_MotionSetAutoWeightArray, b.m_MotionSetAutoWeightArray, a.m_MotionSetCount, 4, "auto weights");
+        Count(a.m_StateMemoryCount, b.m_StateMemoryCount, "m_StateMemoryCount");
+        if (Target(a.m_StateMemoryArray, b.m_StateMemoryArray, 4, "m_StateMemoryArray", a.m_StateMemoryCount))
+        {
+            for (std::uint32_t i = 0; i < a.m_StateMemoryCount; ++i)
+            {
+                if (!Target(a.m_StateMemoryArray[i], b.m_StateMemoryArray[i], 4, "StateMemory"))
+                    continue;
+                Field(a.m_StateMemoryArray[i]->m_PreviousTime, b.m_StateMemoryArray[i]->m_PreviousTime,
+                      "m_PreviousTime");
+                Field(a.m_StateMemoryArray[i]->m_Duration, b.m_StateMemoryArray[i]->m_Duration, "m_Duration");
+            }
+        }
+        Field(a.m_CurrentStateIndex, b.m_CurrentStateIndex, "m_CurrentStateIndex");
+        Field(a.m_NextStateIndex, b.m_NextStateIndex, "m_NextStateIndex");
+        Field(a.m_TransitionId, b.m_TransitionId, "m_TransitionId");
+        Field(a.m_TransitionTime, b.m_TransitionTime, "m_TransitionTime");
+        Field(a.m_TransitionDuration, b.m_TransitionDuration, "m_TransitionDuration");
+        Field(a.m_TransitionOffset, b.m_TransitionOffset, "m_TransitionOffset");
+        Field(a.m_InInterruptedTransition, b.m_InInterruptedTransition, "m_InInterruptedTransition");
+        Field(a.m_InTransition, b.m_InTransition, "m_InTransition");
+    }
+
+    void Blending(BlendingState& a, const BlendingState& b)
+    {
+        if (Target(a.m_Pose, b.m_Pose, 16, "HumanPose"))
+            Field(*a.m_Pose, *b.m_Pose, "HumanPose");
+        if (Target(a.m_SkeletonPose, b.m_SkeletonPose, 16, "SkeletonPose"))
+        {
+            Count(a.m_SkeletonPose->m_Count, b.m_SkeletonPose->m_Count, "SkeletonPose m_Count");
+            Array(a.m_SkeletonPose->m_X, b.m_SkeletonPose->m_X, a.m_SkeletonPose->m_Count, 16, "SkeletonPose m_X");
+        }
+        Count(a.m_SkeletonPoseMaskCount, b.m_SkeletonPoseMaskCount, "m_SkeletonPoseMaskCount");
+        Array(a.m_SkeletonPoseMask, b.m_SkeletonPoseMask, a.m_SkeletonPoseMaskCount, 4, "m_SkeletonPoseMask");
+        Field(a.m_DX, b.m_DX, "m_DX");
+        Field(a.m_TargetX, b.m_TargetX, "m_TargetX");
+        Field(a.m_PrevLeftFootX, b.m_PrevLeftFootX, "m_PrevLeftFootX");
+        Field(a.m_PrevRightFootX, b.m_PrevRightFootX, "m_PrevRightFootX");
+        Field(a.m_GravityWeight, b.m_GravityWeight, "m_GravityWeight");
+        Field(a.m_BlendFactor, b.m_BlendFactor, "m_BlendFactor");
+        if (Target(a.m_AdditionalValueConstant, b.m_AdditionalValueConstant, 4, "m_AdditionalValueConstant"))
+        {
+            ValueArrayConstant& constant = *a.m_AdditionalValueConstant;
+            Count(constant.m_Count, b.m_AdditionalValueConstant->m_Count, "constant m_Count");
+            Array(constant.m_ValueArray, b.m_AdditionalValueConstant->m_ValueArray, constant.m_Count, 4, "constants");
+        }
+        Values(a.m_AdditionalValue, b.m_AdditionalValue, "m_AdditionalValue");
+        // Fewer entries in use than the index array holds: the blob still takes all of them.
+        const std::uint32_t capacity = AdditionalIndexCapacity(a);
+        if (m_Mode == Mode::Scramble && capacity != 0)
+            a.m_AdditionalValueCount = capacity - 1;
+        Count(a.m_AdditionalValueCount, b.m_AdditionalValueCount, "m_AdditionalValueCount");
+        Array(a.m_AdditionalValueIndexArray, b.m_AdditionalValueIndexArray, capacity, 4, "index array");
+    }
+
+    void Values(OffsetPtr<ValueArray>& a, const OffsetPtr<ValueArray>& b, const char* name)
+    {
+        if (!Target(a, b, 4, name))
+            return;
+        ValueArray& values = *a;
+        const ValueArray& other = *b;
+        Count(values.m_BoolCount, other.m_BoolCount, "m_BoolCount");
+        Array(values.m_BoolValues, other.m_BoolValues, values.m_BoolCount, 1, "m_BoolValues");
+        Count(values.m_IntCount, other.m_IntCount, "m_IntCount");
+        Array(values.m_IntValues, other.m_IntValues, values.m_IntCount, 4, "m_IntValues");
+        Count(values.m_FloatCount, other.m_FloatCount, "m_FloatCount");
+        Array(values.m_FloatValues, other.m_FloatValues, values.m_FloatCount, 4, "m_FloatValues");
+        Count(values.m_VectorCount, other.m_VectorCount, "m_VectorCount");
+        Array(values.m_VectorValues, other.m_VectorValues, values.m_VectorCount, 16, "m_VectorValues");
+    }
+
+    template <class T>
+    void Field(T& a, const T& b, const char* name)
+    {
+        if (m_Mode == Mode::Compare)
+        {
+            EXPECT_EQ(std::memcmp(&a, &b, sizeof(T)), 0) << name;
+            return;
+        }
+        if constexpr (std::is_same_v<T, bool>)
+        {
+            a = (++m_Next & 1) != 0;
+        }
+        else
+        {
+            auto* bytes = reinterpret_cast<std::uint8_t*>(&a);
+            for (std::size_t i = 0; i < sizeof(T); ++i)
+                bytes[i] = static_cast<std::uint8_t>((++m_Next * 2654435761u) >> 24);
+        }
+    }
+
+    void Count(std::uint32_t a, std::uint32_t b, const char* name)
+    {
+        if (m_Mode == Mode::Compare)
+        {
+            EXPECT_EQ(a, b) << name;
+        }
+    }
+
+    // Each target lies inside the blob at its alignment, and no two targets share bytes.
+    template <class T>
+    bool Target(OffsetPtr<T>& a, const OffsetPtr<T>& b, std::size_t align, const char* name, std::uint32_t count = 1)
+    {
+        if (m_Mode == Mode::Compare)
+        {
+            EXPECT_EQ(a.IsNull(), b.IsNull()) << name;
+            if (!b.IsNull())
+            {
+                const auto at = reinterpret_cast<std::uintptr_t>(b.Get());
+                const std::uintptr_t end = at + count * sizeof(T);
+                EXPECT_TRUE(at >= m_Begin && end <= m_Begin + m_Size) << name << " lies outside the blob";
+                EXPECT_EQ(at % align, 0u) << name;
+                for (const auto& [first, last] : m_Targets)
+                    EXPECT_TRUE(end <= first || last <= at) << name << " shares bytes with another target";
+                m_Targets.emplace_back(at, end);
+            }
+        }
+        return !a.IsNull() && !b.IsNull();
+    }
+
+    template <class T>
+    void Array(OffsetPtr<T>& a, const OffsetPtr<T>& b, std::uint32_t count, std::size_t align, const char* name)
+    {
+        if (count == 0 || !Target(a, b, align, name, count))
+            return;
+        for (std::uint32_t i = 0; i < count; ++i)
+            Field(a[i], b[i], name);
+    }
+
+    Mode m_Mode;
+    std::uintptr_t m_Begin;
+    std::size_t m_Size;
+    std::uint32_t m_Next = 0;
+    std::vector<std::pair<std::uintptr_t, std::uintptr_t>> m_Targets;
+};
+
 class AnimatorTest : public GameManagersTest
 {
 protected:
@@ -109,12 +318,14 @@ protected:
     // Layer 0: Idle (clip Hold: B.y at 2) goes to Move when Go is set; Move blends Walk (A.x 0 to 1) and Run (A.x 0
     // to 3) by Speed at thresholds 0 and 1, and returns to Idle when Speed falls below 0.1. Layer 1 overrides at
     // half weight with Lift (B.y at 4), under the body mask given for it.
-    AnimatorController& MakeController(std::vector<std::pair<std::string, float>> upperMask = {})
+    AnimatorController& MakeController(std::vector<std::pair<std::string, float>> upperMask = {},
+                                       const std::vector<ParameterDesc>& moreParameters = {})
     {
         clips = {&MakeClip("B", "m_LocalPosition.y", 2, 2), &MakeClip("A", "m_LocalPosition.x", 0, 1),
                  &MakeClip("A", "m_LocalPosition.x", 0, 3, true), &MakeClip("B", "m_LocalPosition.y", 4, 4)};
         ControllerDesc desc;
         desc.parameters = {{.name = "Speed", .type = kFloatType}, {.name = "Go", .type = kBoolType}};
+        desc.parameters.insert(desc.parameters.end(), moreParameters.begin(), moreParameters.end());
         StateDesc idle;
         idle.motions = {{BlendNodeDesc{.clip = 0}}};
         idle.transitions = {{.destination = 1, .conditions = {{.mode = kConditionIf, .parameter = "Go"}}}};
@@ -651,6 +862,65 @@ TEST_F(AnimatorTest, AMovedMemoryBlobGoesOnAsTheOriginalWould)
     EXPECT_GT(Child(movedRig, 0).GetLocalPosition().x, 0.0f);
 }
 
+// A memory graph made for a controller with five values of all four kinds (so that a layer's index array ends off a
+// 16-byte boundary), a mask on its upper layer and a value constant on its lower one, as it is and with every value
+// given bytes of its own: its blob, copied to another place, holds every value, and each of its references lies
+// inside the copy at the alignment of its record. The layer without a mask holds a zero entry.
+TEST_F(AnimatorTest, AMemoryBlobHoldsEveryValueOfTheGraphAndRefersOnlyInsideItself)
+{
+    const std::vector<ParameterDesc> more = {
+        {.name = "Steps", .type = kIntType}, {.name = "Aim", .type = kVectorType}, {.name = "Hop", .type = kBoolType}};
+    const AnimatorController& controller = MakeController({{"", 1.0f}, {"B", 1.0f}}, more);
+    const AvatarConstant& avatar = *MakeAvatar().GetConstant();
+    for (const bool scrambled : {false, true})
+    {
+        SCOPED_TRACE(scrambled ? "scrambled" : "as made");
+        memory::ChainedAllocator allocator(64 * 1024);
+        AvatarMemory& source = *NewAvatarMemory(avatar, allocator);
+        source.m_ControllerMemory.Set(NewControllerMemory(*controller.GetConstant(), avatar, allocator));
+        ControllerMemory& layers = *source.m_ControllerMemory;
+        ASSERT_EQ(layers.m_HumanLayerCount, 2u);
+        const SkeletonMaskElement kept[] = {{0, 1.0f}, {2, 0.5f}};
+        layers.m_LayerSkeletonMask[1].Set(NewSkeletonMask(2, kept, allocator));
+        auto* constant = memory::Construct<ValueArrayConstant>(allocator);
+        auto* constants = memory::ConstructArray<ValueConstant>(allocator, 2);
+        constant->m_Count = 2;
+        constant->m_ValueArray.Set(constants);
+        layers.m_InteruptedTransitionsBlendingStateArray[0].m_AdditionalValueConstant.Set(constant);
+        const ValueArray& values = *layers.m_Values;
+        ASSERT_TRUE(values.m_BoolCount != 0 && values.m_IntCount != 0 && values.m_FloatCount != 0 &&
+                    values.m_VectorCount != 0);
+        if (scrambled)
+            GraphPair(GraphPair::Mode::Scramble).Avatar(source, source);
+
+        dynamic_array<std::uint8_t> bytes(MemoryLabel::DynamicArray);
+        WriteMemoryBlob(source, bytes);
+        auto* block = static_cast<std::uint8_t*>(allocator.Allocate(bytes.size() + 16, 16));
+        std::memcpy(block + 16, bytes.data(), bytes.size());
+        auto& copy = *reinterpret_cast<AvatarMemory*>(block + 16);
+        GraphPair(GraphPair::Mode::Compare, &copy, bytes.size()).Avatar(source, copy);
+
+        std::uint8_t noMask[sizeof(OffsetPtr<SkeletonMask>)];
+        std::memcpy(noMask, &copy.m_ControllerMemory->m_LayerSkeletonMask[0], sizeof noMask);
+        EXPECT_EQ(sizeof noMask, 8u);
+        EXPECT_THAT(noMask, testing::Each(0)) << "the first layer has no mask";
+
+        // A block too small for the blob is not written to.
+        alignas(16) std::uint8_t small[64] = {};
+        memory::InPlaceAllocator inPlace(small, sizeof small);
+        std::uint32_t size = 7;
+        EXPECT_EQ(CopyMemoryGraph(source, inPlace, size), nullptr);
+        EXPECT_EQ(size, 7u);
+        EXPECT_THAT(small, testing::Each(0));
+    }
+
+    // Without a controller the blob is the avatar's record alone.
+    AvatarMemory alone;
+    dynamic_array<std::uint8_t> single(MemoryLabel::DynamicArray);
+    WriteMemoryBlob(alone, single);
+    EXPECT_EQ(single.size(), sizeof(AvatarMemory));
+}
+
 TEST_F(AnimatorTest, TheRecorderPlaysBackWhatItRecordedWhenTimeRunsBackwards)
 {
     GameObject& rig = MakeRig("Rig");
@@ -1015,13 +1285,22 @@ TEST_F(AnimatorTest, AStoredClipKeepsItsSettingsEventsAndEveryFieldOfItsRuntimeR
     event.messageOptions = 1;
     clip.AddEvent(event);
     auto& record = const_cast<ClipMuscleConstant&>(*clip.GetMuscleClip());
+    clip.SetAnimationType(2);
     record.m_DeltaPose.m_RootX.t = float4(1, 2, 3, 0);
+    record.m_DeltaPose.m_LookAtWeight = float4(0.5f, 0.25f, 0.125f, 0.75f);
+    record.m_DeltaPose.m_GoalArray[0].m_WeightT = 0.625f;
     record.m_DeltaPose.m_GoalArray[3].m_WeightR = 0.25f;
+    record.m_DeltaPose.m_LeftHandPose.m_Grab = 0.375f;
     record.m_DeltaPose.m_RightHandPose.m_DoFArray[19] = 0.5f;
     record.m_DeltaPose.m_DoFArray[51] = -0.5f;
     record.m_StartX.t = float4(0, 1, 0, 0);
+    record.m_LeftFootStartX.t = float4(0, 0, 4, 0);
     record.m_RightFootStartX.q = float4(0, 1, 0, 0);
+    record.m_MotionStartX.t = float4(5, 0, 0, 0);
     record.m_MotionStopX.s = float4(2, 2, 2, 1);
+    record.m_StartTime = 0.0625f;
+    record.m_StopTime = 0.875f;
+    record.m_IndexArray[kClipIndexSlots - 1] = 0;
     record.m_AverageSpeed = float4(0, 0, 1.5f, 0);
     record.m_OrientationOffsetY = 30.0f;
     record.m_Level = 0.1f;
@@ -1043,10 +1322,22 @@ TEST_F(AnimatorTest, AStoredClipKeepsItsSettingsEventsAndEveryFieldOfItsRuntimeR
 
     dynamic_array<std::uint8_t> bytes(MemoryLabel::DynamicArray);
     ASSERT_TRUE(WriteObjectToBuffer(clip, bytes, kNoTransferFlags));
+    // The record's flags are padded to a word, so the events that close the stream start on one, eleven words from
+    // its end: the count, the time, the two texts of four letters with their lengths, the object reference's two
+    // words and the three numbers.
+    ASSERT_GE(bytes.size(), 44u);
+    std::int32_t eventCount = 0;
+    float eventTime = 0.0f;
+    std::memcpy(&eventCount, bytes.data() + bytes.size() - 44, sizeof eventCount);
+    std::memcpy(&eventTime, bytes.data() + bytes.size() - 40, sizeof eventTime);
+    EXPECT_EQ(eventCount, 1);
+    EXPECT_EQ(eventTime, 0.5f);
     auto* read = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
     ASSERT_TRUE(ReadObjectFromBuffer(*read, bytes, kNoTransferFlags));
     EXPECT_EQ(read->GetSampleRate(), 24.0f);
     EXPECT_EQ(read->GetWrapMode(), 2);
+    EXPECT_EQ(read->GetAnimationType(), 2);
+    EXPECT_EQ(read->GetMuscleClipSize(), clip.GetMuscleClipSize());
     EXPECT_EQ(read->GetBounds(), clip.GetBounds());
     ASSERT_EQ(read->GetEvents().size(), 1u);
     const AnimationEvent& readEvent = read->GetEvents()[0];
@@ -1060,12 +1351,21 @@ TEST_F(AnimatorTest, AStoredClipKeepsItsSettingsEventsAndEveryFieldOfItsRuntimeR
     ASSERT_NE(read->GetMuscleClip(), nullptr);
     const ClipMuscleConstant& copy = *read->GetMuscleClip();
     EXPECT_EQ(copy.m_DeltaPose.m_RootX.t.z, 3.0f);
+    EXPECT_EQ(copy.m_DeltaPose.m_LookAtWeight.x, 0.5f);
+    EXPECT_EQ(copy.m_DeltaPose.m_LookAtWeight.w, 0.75f);
+    EXPECT_EQ(copy.m_DeltaPose.m_GoalArray[0].m_WeightT, 0.625f);
     EXPECT_EQ(copy.m_DeltaPose.m_GoalArray[3].m_WeightR, 0.25f);
+    EXPECT_EQ(copy.m_DeltaPose.m_LeftHandPose.m_Grab, 0.375f);
     EXPECT_EQ(copy.m_DeltaPose.m_RightHandPose.m_DoFArray[19], 0.5f);
     EXPECT_EQ(copy.m_DeltaPose.m_DoFArray[51], -0.5f);
     EXPECT_EQ(copy.m_StartX.t.y, 1.0f);
+    EXPECT_EQ(copy.m_LeftFootStartX.t.z, 4.0f);
     EXPECT_EQ(copy.m_RightFootStartX.q.y, 1.0f);
+    EXPECT_EQ(copy.m_MotionStartX.t.x, 5.0f);
     EXPECT_EQ(copy.m_MotionStopX.s.x, 2.0f);
+    EXPECT_EQ(copy.m_StartTime, 0.0625f);
+    EXPECT_EQ(copy.m_StopTime, 0.875f);
+    EXPECT_EQ(copy.m_IndexArray[kClipIndexSlots - 1], 0) << "the last slot of the table";
     EXPECT_EQ(copy.m_AverageSpeed.z, 1.5f);
     EXPECT_EQ(copy.m_OrientationOffsetY, 30.0f);
     EXPECT_EQ(copy.m_Level, 0.1f);
@@ -1084,6 +1384,17 @@ TEST_F(AnimatorTest, AStoredClipKeepsItsSettingsEventsAndEveryFieldOfItsRuntimeR
     // A.x ends at 3.
     EXPECT_TRUE(copy.m_ValueArrayDelta[0].m_Stop == 3.0f || copy.m_ValueArrayDelta[1].m_Stop == 3.0f);
     EXPECT_EQ(copy.m_Clip->m_DenseClip.m_SampleRate, clip.GetMuscleClip()->m_Clip->m_DenseClip.m_SampleRate);
+    const ValueArrayConstant& binding = *copy.m_Clip->m_Binding;
+    const ValueArrayConstant& bound = *original.m_Clip->m_Binding;
+    ASSERT_EQ(binding.m_Count, bound.m_Count);
+    for (std::uint32_t i = 0; i < binding.m_Count; ++i)
+    {
+        const ValueConstant& value = binding.m_ValueArray[i];
+        const ValueConstant& stored = bound.m_ValueArray[i];
+        EXPECT_EQ(std::tie(value.m_ID, value.m_TypeID, value.m_Type, value.m_Index),
+                  std::tie(stored.m_ID, stored.m_TypeID, stored.m_Type, stored.m_Index))
+            << i;
+    }
     const bool readFlags[] = {copy.m_Mirror,
                               copy.m_LoopBlend,
                               copy.m_LoopBlendOrientation,
