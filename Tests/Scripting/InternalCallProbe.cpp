@@ -36,6 +36,23 @@ void Probe_RaiseWhileLocked(MonoString* text)
     RaiseArgumentException("%s", ScriptingStringToStdString(text).c_str());
 }
 
+// Raises the exception of the kind, with the text and the kind's number as its message.
+void Probe_Raise(int kind, MonoString* text)
+{
+    const std::string message = ScriptingStringToStdString(text);
+    if (kind == 0)
+        RaiseSystemException("InvalidOperationException", "%s %d", message.c_str(), kind);
+    if (kind == 1)
+        RaiseNullExceptionMessage("%s %d", message.c_str(), kind);
+    if (kind == 2)
+        RaiseIndexOutOfRangeException("%s %d", message.c_str(), kind);
+    if (kind == 3)
+        RaiseSecurityException("%s %d", message.c_str(), kind);
+    if (kind == 4)
+        RaiseVeltoException("%s %d", message.c_str(), kind);
+    RaiseNullException();
+}
+
 int Probe_CountReleasedGuards()
 {
     return s_ReleasedGuards;
@@ -90,6 +107,7 @@ void Probe_SetTagNumber(MonoObject* gameObject, int tag)
 const InternalCallTable kProbeCalls("VeltoEngine.Tests.InternalCallProbe",
                                     {
                                         INTERNAL_CALL("RaiseWhileLocked", Probe_RaiseWhileLocked),
+                                        INTERNAL_CALL("Raise", Probe_Raise),
                                         INTERNAL_CALL("CountReleasedGuards", Probe_CountReleasedGuards),
                                         INTERNAL_CALL("IsLockFree", Probe_IsLockFree),
                                         INTERNAL_CALL("MakeReading", Probe_MakeReading),

@@ -168,6 +168,12 @@ TEST_F(MonoManagerTests, ALoadReleasesTheScriptInstancesOfLiveBehavioursAndDetac
     EXPECT_EQ(GetInstanceIDFromWrapper(ScriptingGCHandleGetTarget(wrapper)), lane.GetInstanceID());
     EXPECT_EQ(GetCachedPtrFromWrapper(ScriptingGCHandleGetTarget(wrapper)), nullptr);
     EXPECT_EQ(lane.GetScriptingObject(), nullptr);
+    // A kept wrapper still finds its object by ID, and equals the object's next wrapper.
+    EXPECT_EQ(ResolveWrapperToObject(ScriptingGCHandleGetTarget(wrapper)), &lane);
+    MonoObject* next = ObjectToScriptingWrapper(&lane);
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, ScriptingGCHandleGetTarget(wrapper));
+    EXPECT_TRUE(CompareScriptingObjects(ScriptingGCHandleGetTarget(wrapper), next));
     ScriptingGCHandleFree(instance);
     ScriptingGCHandleFree(wrapper);
     DestroySingleObject(behaviour);

@@ -9,6 +9,7 @@
 #include "Scripting/MonoBehaviour.h"
 #include "Scripting/MonoScript.h"
 #include "Scripting/ScriptingStrings.h"
+#include "Scripting/ScriptingWrapper.h"
 #include "Tests/Scripting/ScriptingTestEngine.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -83,6 +84,7 @@ TEST(MonoScriptTests, ABehaviourWhoseScriptCannotRunSaysWhyAndHasNoInstance)
         OfTheClass,
         ClassGoneFromTheAssemblies,
         NeverRefreshed,
+        Destroyed,
         None,
     };
     struct Case
@@ -100,6 +102,7 @@ TEST(MonoScriptTests, ABehaviourWhoseScriptCannotRunSaysWhyAndHasNoInstance)
         {"Recorder", Script::ClassGoneFromTheAssemblies,
          "The class defined in script file named 'LaneScript' does not match the file name!"},
         {nullptr, Script::NeverRefreshed, "The class in script file named '' is not yet initialized!"},
+        {nullptr, Script::Destroyed, "The referenced script on this Behaviour is missing!"},
         {nullptr, Script::None, "The referenced script on this Behaviour is missing!"},
     };
     for (const Case& example : cases)
@@ -114,13 +117,21 @@ TEST(MonoScriptTests, ABehaviourWhoseScriptCannotRunSaysWhyAndHasNoInstance)
             script->SetName("LaneScript");
             script->RebuildCache(nullptr);
         }
+        PPtr<MonoScript> reference(script);
+        if (example.script == Script::Destroyed)
+        {
+            MonoScript* gone = CreateObject<MonoScript>();
+            reference = PPtr<MonoScript>(gone->GetInstanceID());
+            DestroySingleObject(gone);
+        }
         auto* behaviour = static_cast<MonoBehaviour*>(CreateObjectFromClassID(ClassID::MonoBehaviour));
         const LogCapture log;
 
-        behaviour->SetScript(script);
+        behaviour->SetScript(reference);
 
-        EXPECT_THAT(log.Warnings(), testing::ElementsAre(example.warning));
+        EXPECT_THAT(log.Warnings(), testing::ElementsAre(example.warning)) << example.warning;
         EXPECT_EQ(behaviour->GetInstance(), nullptr);
+        EXPECT_EQ(ObjectToScriptingWrapper(behaviour), nullptr);
         DestroySingleObject(behaviour);
         if (script != nullptr)
             DestroySingleObject(script);

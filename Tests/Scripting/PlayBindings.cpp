@@ -10,6 +10,7 @@
 #include "Objects/Lifetime/ScriptCreation.h"
 #include "Objects/Managers/TimeManager.h"
 #include "Objects/Messages/EngineMessages.h"
+#include "Objects/Messages/MessageHandler.h"
 #include "Objects/ObjectRegistry.h"
 #include "Particles/Modules/CollisionModule.h"
 #include "Particles/Modules/ShapeModule.h"
@@ -94,6 +95,42 @@ void Play_DestroyGameObject(MonoObject* component)
 void Play_SendJointBreak(MonoObject* component, float force)
 {
     GameObjectOrRaise(component).SendMessageToComponents(Messages::kOnJointBreak, MessageArgument::FromFloat(force));
+}
+
+// The engine message of that name to every component of the game object. The value is what the message's kind
+// carries: a boxed int, bool or float, or for a message of a managed object the object itself; null for none.
+void Play_SendEngineMessage(MonoObject* component, MonoString* name, MonoObject* value)
+{
+    GameObject& gameObject = GameObjectOrRaise(component);
+    const std::string wanted = ScriptingStringToStdString(name);
+    const MessageHandler& handler = GetMessageHandler();
+    for (MessageID message = 0; message < handler.GetMessageCount(); ++message)
+    {
+        const MessageDefinition& definition = handler.GetMessageDefinition(message);
+        if (wanted != definition.GetName())
+            continue;
+        MessageArgument argument;
+        switch (definition.GetParameter())
+        {
+        case MessageParameter::Integer:
+            argument = MessageArgument::FromInt(*static_cast<const std::int32_t*>(mono_object_unbox(value)));
+            break;
+        case MessageParameter::Boolean:
+            argument = MessageArgument::FromBool(*static_cast<const MonoBoolean*>(mono_object_unbox(value)) != 0);
+            break;
+        case MessageParameter::Float:
+            argument = MessageArgument::FromFloat(*static_cast<const float*>(mono_object_unbox(value)));
+            break;
+        case MessageParameter::ManagedObject:
+            argument = MessageArgument::FromManaged(ToScripting(value));
+            break;
+        default:
+            break;
+        }
+        gameObject.SendMessageToComponents(definition, argument);
+        return;
+    }
+    RaiseNullExceptionMessage("No engine message is named %s", wanted.c_str());
 }
 
 float Play_get_frameSeconds()
@@ -193,6 +230,7 @@ const InternalCallTable kPlayCalls("VeltoEngine.Testing.Play",
                                        INTERNAL_CALL("SetActive", Play_SetActive),
                                        INTERNAL_CALL("DestroyGameObject", Play_DestroyGameObject),
                                        INTERNAL_CALL("SendJointBreak", Play_SendJointBreak),
+                                       INTERNAL_CALL("SendEngineMessage", Play_SendEngineMessage),
                                        INTERNAL_CALL("get_frameSeconds", Play_get_frameSeconds),
                                        INTERNAL_CALL("get_frame", Play_get_frame),
                                        INTERNAL_CALL("get_coroutinesWithHandles", Play_get_coroutinesWithHandles),

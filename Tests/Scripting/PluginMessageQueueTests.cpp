@@ -2,8 +2,10 @@
 // objects.
 #include "Core/Log/Console.h"
 #include "Core/Text/Format.h"
+#include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Lifetime/Destruction.h"
+#include "Scripting/MonoScript.h"
 #include "Scripting/PluginMessageConversion.h"
 #include "Scripting/PluginMessageQueue.h"
 #include "Scripting/ScriptingStrings.h"
@@ -42,17 +44,26 @@ PluginMessageValue ArrayOf(std::vector<PluginMessageValue> elements)
 }
 } // namespace
 
+// A missing target and a deaf one are told; a receiver that destroys its own game object was heard all the same.
 TEST(PluginMessageQueue, AMissingTargetAndAMissingReceiverAreToldAndDeliveryGoesOn)
 {
     GameObject& target = CreateGameObjectWithTransform("Silent");
+    MonoScript* destructor =
+        CreateMonoScriptForClass(ScriptingTestEngine::FindClass("VeltoEngine.Tests", "SelfDestructor"));
+    std::string error;
+    ASSERT_NE(AddComponent(CreateGameObjectWithTransform("Vanishing"), ClassID::MonoBehaviour, destructor, &error),
+              nullptr)
+        << error;
     s_Printed.clear();
     SetLogPrinter(Capture);
     QueuePluginMessage("Nobody", "OnPluginText", "lost");
+    QueuePluginMessage("Vanishing", "OnBeat", "heard");
     QueuePluginMessage("Silent", "OnPluginText", "unheard");
     QueuePluginMessage(nullptr, nullptr, nullptr);
     DeliverPluginMessages(GetPluginMessageQueue());
     SetLogPrinter(nullptr);
     DestroyGameObjectHierarchy(target);
+    DestroySingleObject(destructor);
 
     EXPECT_THAT(s_Printed, ElementsAre("SendMessage: object Nobody not found!\n",
                                        "SendMessage: object Silent does not have receiver for function OnPluginText!\n",

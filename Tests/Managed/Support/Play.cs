@@ -37,6 +37,11 @@ public static class Play
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void SendJointBreak(Component component, float force);
 
+    // The engine's message of that name to every component of the game object, with its value: a boxed int, bool or
+    // float, an object for a message of an object, or null.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void SendEngineMessage(Component component, string message, object value);
+
     // A particle system beside `sibling` that emits one particle at once along the game object's z axis at `speed`
     // units a second, and collides with the world's colliders, telling both sides.
     [MethodImpl(MethodImplOptions.InternalCall)]

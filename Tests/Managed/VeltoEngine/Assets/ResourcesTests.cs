@@ -18,7 +18,7 @@ public class ResourcesTests
     }
 
     [Test]
-    public void APrefabGivesItsComponentOfTheType()
+    public void APrefabGivesItsFirstComponentOfTheType()
     {
         Object button = Resources.Load("Menu/Button");
         var component = Resources.Load("Menu/Button", typeof(Component)) as Component;
@@ -26,6 +26,18 @@ public class ResourcesTests
         Assert.IsNotNull(button);
         Assert.IsNotNull(component);
         Assert.AreNotEqual(button, component);
+        Assert.AreSame(button, Resources.Load("Menu/Button", typeof(GameObject)));
+        Assert.AreSame(((GameObject)button).transform, component);
+        Assert.AreSame(component, Resources.Load("Menu/Button", typeof(Transform)));
+    }
+
+    [Test]
+    public void APrefabGivesAScriptOnlyOfTheScriptsClass()
+    {
+        var lamp = (GameObject)Resources.Load("Scripted/Lamp");
+
+        Assert.AreSame(lamp.GetComponent<AnimatedFields>(), Resources.Load("Scripted/Lamp", typeof(AnimatedFields)));
+        Assert.IsNull(Resources.Load("Scripted/Lamp", typeof(Listener)));
     }
 
     [TestCase("Menu/Nothing")]

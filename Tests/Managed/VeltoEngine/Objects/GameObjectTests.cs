@@ -307,6 +307,22 @@ public class GameObjectTests
     }
 
     [Test]
+    public void DestroyStopsABehaviourAtOnceButADelayedDestroyStopsNothingYet()
+    {
+        var drum = new GameObject("Drum", typeof(Listener), typeof(Listener));
+        Listener[] listeners = drum.GetComponents<Listener>();
+        var later = new GameObject("Later", typeof(Listener));
+        Assert.AreSame(listeners[0], drum.GetComponent<Listener>());
+
+        Object.Destroy(listeners[0]);
+        Object.Destroy(later, 0.5f);
+
+        Assert.IsFalse(listeners[0].enabled);
+        Assert.IsTrue(listeners[1].enabled);
+        Assert.IsTrue(later.GetComponent<Listener>().enabled);
+    }
+
+    [Test]
     public void InstantiatePlacesTheCloneBeforeItWakes()
     {
         var prototype = new GameObject("Note", typeof(Listener));

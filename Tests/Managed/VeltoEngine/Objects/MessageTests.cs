@@ -67,14 +67,15 @@ public class MessageTests
     {
         GameObject stage = Stage("Stage", null, typeof(Listener));
         GameObject left = Stage("Left", stage.transform, typeof(Listener));
-        Stage("LeftNote", left.transform, typeof(Listener));
+        GameObject leftNote = Stage("LeftNote", left.transform, typeof(Listener));
         GameObject right = Stage("Right", stage.transform, typeof(Listener));
 
         stage.BroadcastMessage("OnBeat");
         right.SendMessageUpwards("OnBeat");
+        leftNote.SendMessageUpwards("OnBeat");
 
         Assert.AreEqual(new[] {"Stage: OnBeat", "Left: OnBeat", "LeftNote: OnBeat", "Right: OnBeat", "Right: OnBeat",
-                               "Stage: OnBeat"},
+                               "Stage: OnBeat", "LeftNote: OnBeat", "Left: OnBeat", "Stage: OnBeat"},
                         Listener.heard.ToArray());
     }
 

@@ -258,9 +258,14 @@ public class CoroutineTests
 
         Assert.IsNull(waiter.StartCoroutine(waiter.Immediately()));
         Assert.IsNull(waiter.StartCoroutine("Immediately"));
+        Play.SetActive(waiter, true);
+        Assert.IsNull(waiter.StartCoroutine("NoSuchRoutine"));
         Assert.IsEmpty(Journal.Events());
-        Assert.That(Play.LoggedMessages(),
-                    Has.Some.EqualTo("Coroutine couldn't be started because the the game object 'Waiter' is inactive!"));
+        Assert.AreEqual(new[] {"Coroutine couldn't be started because the the game object 'Waiter' is inactive!",
+                               "Coroutine 'Immediately' couldn't be started because the the game object 'Waiter' is " +
+                                   "inactive!",
+                               "Coroutine 'NoSuchRoutine' couldn't be started!"},
+                        Play.LoggedMessages());
         Assert.AreEqual("(null)",
                         Assert.Throws<NullReferenceException>(() => waiter.StartCoroutine((IEnumerator)null)).Message);
         Assert.AreEqual("(null)",

@@ -18,6 +18,12 @@ public static class InternalCallProbe
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void RaiseWhileLocked(string text);
 
+    // Raises, by kind: 0 an InvalidOperationException named by its class, 1 a NullReferenceException, 2 an
+    // IndexOutOfRangeException, 3 a SecurityException and 4 a VeltoException, each with the text and the kind as
+    // message; any other kind a NullReferenceException without message.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void Raise(int kind, string text);
+
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern int CountReleasedGuards();
 
@@ -59,6 +65,19 @@ public class InternalCallTests
         Assert.AreEqual("bad lane", raised.Message);
         Assert.AreEqual(released + 1, InternalCallProbe.CountReleasedGuards());
         Assert.IsTrue(InternalCallProbe.IsLockFree());
+    }
+
+    [TestCase(0, typeof(InvalidOperationException), "lane 0")]
+    [TestCase(1, typeof(NullReferenceException), "lane 1")]
+    [TestCase(2, typeof(IndexOutOfRangeException), "lane 2")]
+    [TestCase(3, typeof(System.Security.SecurityException), "lane 3")]
+    [TestCase(4, typeof(VeltoException), "lane 4")]
+    [TestCase(5, typeof(NullReferenceException), "")]
+    public void EachRaiseArrivesAsItsOwnExceptionWithItsFormattedMessage(int kind, Type type, string message)
+    {
+        Exception raised = Assert.Throws(type, () => InternalCallProbe.Raise(kind, "lane"));
+
+        Assert.AreEqual(message, raised.Message);
     }
 
     [Test]

@@ -191,13 +191,134 @@ public class MonoBehaviourTests
         taker.SendMessage("TakeDouble", 1.5f);
         taker.gameObject.SendMessage("TakeInt");
         taker.SendMessage("TakeTwo", 1);
+        taker.SendMessage("TakeNothing", 4);
 
-        Assert.AreEqual(new[] {"TakeFloat 3", "TakeInt 2", "TakeDouble 1.5"}, Journal.Events());
+        Assert.AreEqual(new[] {"TakeFloat 3", "TakeInt 2", "TakeDouble 1.5", "TakeNothing"}, Journal.Events());
         Assert.AreEqual(new[] {"Failed to call function TakeInt of class Taker\n" +
                                    "Calling function TakeInt with no parameters but the function requires 1.",
                                "Failed to call function TakeTwo of class Taker\n" +
                                    "Calling function TakeTwo with 1 parameter but the function requires 2."},
                         Play.LoggedMessages());
+    }
+
+    // A behaviour that is loaded disabled on an active game object awakes, and hears nothing more until enabled.
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator ABehaviourLoadedDisabledAwakesAndWaits()
+    {
+        MonoBehaviour original = Play.AddScript("Recorder", typeof(Recorder));
+        original.enabled = false;
+        Journal.entries.Clear();
+
+        var clone = (Recorder)Object.Instantiate(original);
+        yield return null;
+
+        Assert.IsFalse(clone.enabled);
+        Assert.AreEqual(new[] {"Awake"}, Journal.Events());
+    }
+
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator AScriptWithStartButNoUpdateStartsInTheNextFrame()
+    {
+        Play.AddScript("Opener", typeof(Opener));
+        Assert.IsEmpty(Journal.Events());
+        yield return null;
+
+        Assert.AreEqual(new[] {"Start"}, Journal.Events());
+    }
+
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator ABehaviourThatDisablesItselfInAwakeIsNotEnabledNorStarted()
+    {
+        MonoBehaviour shy = Play.AddScript("Shy", typeof(Shy));
+        yield return null;
+
+        Assert.IsFalse(shy.enabled);
+        CollectionAssert.DoesNotContain(Journal.Events(), "OnEnable");
+        CollectionAssert.DoesNotContain(Journal.Events(), "Start");
+    }
+
+    [Test]
+    public void DisablingTellsTheScriptTwiceAndDestroyingTellsItOnce()
+    {
+        MonoBehaviour closer = Play.AddScript("Closer", typeof(Closer));
+        closer.enabled = false;
+        closer.enabled = true;
+        Play.DestroyGameObject(closer);
+
+        Assert.IsFalse(closer);
+        Assert.AreEqual(0, closer.GetInstanceID());
+        Assert.AreEqual(new[] {"OnDisable", "OnDisableINTERNAL", "OnDisable", "OnDisableINTERNAL", "OnDestroy"},
+                        Journal.Events());
+    }
+
+    [Test]
+    public void AnExceptionFromTheConstructorIsLoggedAndTheBehaviourStays()
+    {
+        Play.CaptureLog();
+
+        MonoBehaviour faulty = Play.AddScript("Faulty", typeof(FaultyConstructor));
+
+        Assert.IsTrue(faulty);
+        Assert.That(Play.LoggedMessages(), Has.Some.EqualTo("InvalidOperationException: no seat"));
+    }
+
+    // Engine messages arrive with their value as its kind gives it; those for enabled scripts skip a disabled one.
+    [Test]
+    public void AnEngineMessageArrivesAsItsKindAndSomeOnlyWhileEnabled()
+    {
+        MonoBehaviour hearer = Play.AddScript("Hearer", typeof(EngineMessageHearer));
+        Play.SendEngineMessage(hearer, "OnApplicationPause", true);
+        Play.SendEngineMessage(hearer, "OnApplicationPause", false);
+        Play.SendEngineMessage(hearer, "OnLevelWasLoaded", 3);
+        Play.SendEngineMessage(hearer, "OnWillRenderObject", null);
+        hearer.enabled = false;
+        Play.SendEngineMessage(hearer, "OnWillRenderObject", null);
+        Play.SendEngineMessage(hearer, "OnLevelWasLoaded", 4);
+
+        Assert.AreEqual(new[] {"OnApplicationPause True", "OnApplicationPause False", "OnLevelWasLoaded 3",
+                               "OnWillRenderObject", "OnLevelWasLoaded 4"},
+                        Journal.Events());
+    }
+
+    [Test]
+    public void AnEngineMessageOfAnObjectThatTheMethodCannotTakeIsRefusedWithTheReason()
+    {
+        Play.CaptureLog();
+        MonoBehaviour hearer = Play.AddScript("Hearer", typeof(EngineMessageHearer));
+        Play.SendEngineMessage(hearer, "OnControllerColliderHit", "wall");
+        Play.SendEngineMessage(hearer, "OnControllerColliderHit", hearer);
+
+        Assert.AreEqual(new[] {"OnControllerColliderHit wall"}, Journal.Events());
+        Assert.AreEqual(new[] {"OnControllerColliderHit couldn't be called because the expected parameter String " +
+                               "doesn't match EngineMessageHearer."},
+                        Play.LoggedMessages());
+    }
+
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator AnEngineMessageMayBeACoroutine()
+    {
+        MonoBehaviour hearer = Play.AddScript("Hearer", typeof(EngineMessageHearer));
+        Play.SendEngineMessage(hearer, "OnApplicationFocus", true);
+        Assert.AreEqual(new[] {"OnApplicationFocus True"}, Journal.Events());
+        yield return null;
+        yield return null;
+
+        Assert.AreEqual(new[] {"OnApplicationFocus True", "OnApplicationFocus after"}, Journal.Events());
+    }
+
+    // A method that answers something other than an enumerator is called once and starts nothing.
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator AMethodWithAResultThatIsNoEnumeratorRunsOnce()
+    {
+        Play.CaptureLog();
+        MonoBehaviour counter = Play.AddScript("Counter", typeof(Counter));
+
+        counter.gameObject.SendMessage("Count");
+        Assert.IsNull(counter.StartCoroutine("Count"));
+        yield return null;
+
+        Assert.AreEqual(new[] {"Count", "Count"}, Journal.Events());
+        Assert.IsEmpty(Play.LoggedMessages());
     }
 }
 
@@ -241,6 +362,90 @@ public class Taker : MonoBehaviour
     void TakeInt(int value) { Journal.Write("TakeInt " + value); }
     void TakeDouble(double value) { Journal.Write("TakeDouble " + value); }
     void TakeTwo(int first, int second) { Journal.Write("TakeTwo"); }
+    void TakeNothing() { Journal.Write("TakeNothing"); }
+}
+
+public class Opener : MonoBehaviour
+{
+    void Start() { Journal.Write("Start"); }
+}
+
+public class Shy : MonoBehaviour
+{
+    void Awake()
+    {
+        Journal.Write("Awake");
+        enabled = false;
+    }
+
+    void OnEnable() { Journal.Write("OnEnable"); }
+    void Start() { Journal.Write("Start"); }
+}
+
+public class Closer : MonoBehaviour
+{
+    void OnDisable() { Journal.Write("OnDisable"); }
+    void OnDisableINTERNAL() { Journal.Write("OnDisableINTERNAL"); }
+    void OnDestroy() { Journal.Write("OnDestroy"); }
+}
+
+public class FaultyConstructor : MonoBehaviour
+{
+    public FaultyConstructor() { throw new InvalidOperationException("no seat"); }
+}
+
+public class EngineMessageHearer : MonoBehaviour
+{
+    void OnApplicationPause(bool paused) { Journal.Write("OnApplicationPause " + paused); }
+    void OnLevelWasLoaded(int level) { Journal.Write("OnLevelWasLoaded " + level); }
+    void OnWillRenderObject() { Journal.Write("OnWillRenderObject"); }
+    void OnControllerColliderHit(string hit) { Journal.Write("OnControllerColliderHit " + hit); }
+
+    IEnumerator OnApplicationFocus(bool focused)
+    {
+        Journal.Write("OnApplicationFocus " + focused);
+        yield return null;
+        Journal.Write("OnApplicationFocus after");
+    }
+}
+
+public class Counter : MonoBehaviour
+{
+    int Count()
+    {
+        Journal.Write("Count");
+        return 1;
+    }
+}
+
+// Scripts with the collision, rendering and animator messages whose methods a game object is told of.
+public class StayAndRenderHearer : MonoBehaviour
+{
+    void OnCollisionStay() {}
+    void OnWillRenderObject() {}
+}
+
+public class ExitAndMoveHearer : MonoBehaviour
+{
+    void OnCollisionExit() {}
+    void OnAnimatorMove() {}
+}
+
+public class EnterIKAnd2DExitHearer : MonoBehaviour
+{
+    void OnCollisionEnter() {}
+    void OnAnimatorIK(int layer) {}
+    void OnCollision2DExit() {}
+}
+
+public class Collision2DEnterHearer : MonoBehaviour
+{
+    void OnCollision2DEnter() {}
+}
+
+public class Collision2DStayHearer : MonoBehaviour
+{
+    void OnCollision2DStay() {}
 }
 }
 

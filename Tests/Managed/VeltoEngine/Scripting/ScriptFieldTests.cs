@@ -158,6 +158,30 @@ public class ScriptFieldTests
         CollectionAssert.AreEqual(new[] { 1.0f, 2.0f }, System.Array.ConvertAll<Cue, float>(copy.cues, cue => cue.beat));
     }
 
+    // A stored element whose constructor throws is logged, and the copy goes on.
+    [Test]
+    public void AnElementWhoseConstructorThrowsIsLoggedAndTheCopyGoesOn()
+    {
+        var sheet = (FragileSheet)VeltoEngine.Testing.Play.AddScript("Sheet", typeof(FragileSheet));
+        sheet.cues = new[] { new FragileCue { beat = 1 }, new FragileCue { beat = 2 } };
+        VeltoEngine.Testing.Play.CaptureLog();
+
+        FragileCue.armed = true;
+        FragileSheet copy;
+        try
+        {
+            copy = (FragileSheet)Object.Instantiate(sheet);
+        }
+        finally
+        {
+            FragileCue.armed = false;
+        }
+
+        CollectionAssert.AreEqual(new[] { 1.0f, 2.0f },
+                                  System.Array.ConvertAll<FragileCue, float>(copy.cues, cue => cue.beat));
+        Assert.That(VeltoEngine.Testing.Play.LoggedMessages(), Has.Some.EqualTo("InvalidOperationException: cracked"));
+    }
+
     [Test]
     public void AnInstantiatedScriptCarriesItsFields()
     {
@@ -173,5 +197,24 @@ public class ScriptFieldTests
 public class CueSheet : MonoBehaviour
 {
     public Cue[] cues = { new Cue(), new Cue(), new Cue() };
+}
+
+// Its elements cannot be made while the cue is armed.
+public class FragileSheet : MonoBehaviour
+{
+    public FragileCue[] cues;
+}
+
+[System.Serializable]
+public class FragileCue
+{
+    public static bool armed;
+    public float beat;
+
+    public FragileCue()
+    {
+        if (armed)
+            throw new System.InvalidOperationException("cracked");
+    }
 }
 }

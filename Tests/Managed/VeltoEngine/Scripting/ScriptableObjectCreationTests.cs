@@ -34,6 +34,17 @@ public class Notebook : ScriptableObject
         heard.Add("OnDisable");
     }
 
+    void OnDisableINTERNAL()
+    {
+        heard.Add("OnDisableINTERNAL");
+    }
+
+    // Only outside play.
+    void Reset()
+    {
+        heard.Add("Reset");
+    }
+
     void OnDestroy()
     {
         heard.Add("OnDestroy");
@@ -81,9 +92,14 @@ public class ScriptableObjectCreationTests
         notebook.name = "Sketches";
         Assert.AreEqual("Sketches", notebook.name);
         Assert.Contains(notebook, Object.FindObjectsOfType(typeof(Notebook)));
+        Object[] scriptable = Object.FindObjectsOfType(typeof(ScriptableObject));
+        Assert.Contains(notebook, scriptable);
+        Assert.That(scriptable, Is.All.InstanceOf<ScriptableObject>());
+        Assert.IsEmpty(Notebook.heard);
 
         Object.DestroyImmediate(notebook);
         Assert.IsFalse(notebook);
+        Assert.AreEqual(new[] {"OnDisable", "OnDisableINTERNAL", "OnDestroy"}, Notebook.heard.ToArray());
     }
 
     [Test]
@@ -144,7 +160,7 @@ public class ScriptableObjectCreationTests
 
         Assert.IsFalse(Play.IsLoaded(notebook));
         Assert.IsTrue(s_Kept);
-        Assert.AreEqual(new[] {"OnDisable"}, Notebook.heard.ToArray());
+        Assert.AreEqual(new[] {"OnDisable", "OnDisableINTERNAL"}, Notebook.heard.ToArray());
     }
 }
 }

@@ -70,5 +70,39 @@ public class WrapperTests
             Object.DestroyImmediate(scratch);
         }
     }
+
+    // A script class named as an engine class is one only in the engine's namespace.
+    [Test]
+    public void AScriptNamedAsAnEngineClassFindsOnlyItsOwnObjects()
+    {
+        MonoBehaviour lookalike = Play.AddScript("Lookalike", typeof(Lookalikes.Transform));
+
+        CollectionAssert.AreEqual(new Object[] {lookalike}, Object.FindObjectsOfType(typeof(Lookalikes.Transform)));
+    }
+
+    [Test]
+    public void TheSceneSearchLeavesOutInactiveGameObjectsAndTheirComponents()
+    {
+        var hidden = new GameObject("Hidden", typeof(Listener));
+        var shown = new GameObject("Shown", typeof(Listener));
+        hidden.SetActive(false);
+
+        Object[] gameObjects = Object.FindObjectsOfType(typeof(GameObject));
+        Object[] listeners = Object.FindObjectsOfType(typeof(Listener));
+
+        CollectionAssert.Contains(gameObjects, shown);
+        CollectionAssert.DoesNotContain(gameObjects, hidden);
+        CollectionAssert.Contains(listeners, shown.GetComponent<Listener>());
+        CollectionAssert.DoesNotContain(listeners, hidden.GetComponent<Listener>());
+        CollectionAssert.Contains(Resources.FindObjectsOfTypeAll(typeof(Listener)), hidden.GetComponent<Listener>());
+    }
+}
+}
+
+namespace VeltoEngine.Tests.Lookalikes
+{
+// Shares its name with an engine class.
+public class Transform : MonoBehaviour
+{
 }
 }
