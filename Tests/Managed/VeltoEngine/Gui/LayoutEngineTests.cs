@@ -172,14 +172,10 @@ public class LayoutEngineTests
                              Get<int>(group, "stretchHeight") };
     }
 
-    static RectOffset MarginOf(object entry)
+    // The margin a group shows its parent.
+    static void AssertMargin(int left, int right, int top, int bottom, object group, string what)
     {
-        return (RectOffset)EntryType.GetProperty("margin").GetValue(entry, null);
-    }
-
-    static void AssertMargin(int left, int right, int top, int bottom, object entry, string what)
-    {
-        RectOffset m = MarginOf(entry);
+        RectOffset m = Get<RectOffset>(group, "m_Margin");
         Assert.AreEqual(new int[] { left, right, top, bottom }, new int[] { m.left, m.right, m.top, m.bottom }, what);
     }
 
