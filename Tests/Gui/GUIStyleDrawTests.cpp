@@ -12,12 +12,14 @@
 #include "Gui/GUIStyleTextGenerator.h"
 #include "Platform/ScreenManager.h"
 #include "Tests/Gui/GUILayerTest.h"
+#include "Tests/Support/LogCapture.h"
 #include "Tests/Support/SourceFolder.h"
 #include "Text/TextMeshGenerator.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace
@@ -404,5 +406,308 @@ TEST_F(GUIStyleDrawTest, TheImageLeftOfAWrappedTextIsScaledByTheTighterFitAtMost
         ASSERT_NE(generator, nullptr);
         EXPECT_NEAR(generator->GetSettings().wordWrapWidth, c.wrapWidth, 1e-4f) << c.imageWidth;
     }
+}
+} // namespace
+
+namespace
+{
+class GUIStyleStateDrawTest : public GUIStyleDrawTest
+{
+protected:
+    Texture2D* Solid(std::uint8_t r, std::uint8_t g, std::uint8_t b)
+    {
+        auto* texture = CreateObject<Texture2D>();
+        texture->ResetDefaults();
+        texture->InitTexture(2, 2, kTexFormatRGBA32, 0, 1);
+        std::uint8_t* pixels = texture->GetRawImageData();
+        for (int i = 0; i < 4; ++i)
+        {
+            pixels[i * 4] = r;
+            pixels[i * 4 + 1] = g;
+            pixels[i * 4 + 2] = b;
+            pixels[i * 4 + 3] = 255;
+        }
+        texture->UpdateImageData();
+        return texture;
+    }
+
+    // The colour of one pixel given in GUI coordinates.
+    std::array<int, 3> ColourAt(int x, int y)
+    {
+        const std::vector<std::uint8_t> rgba = ReadRect(x, kScreenHeight - y - 1, 1, 1);
+        return {rgba[0], rgba[1], rgba[2]};
+    }
+
+    void Clear() { Device().Clear(kClearAll, {0.05f, 0.07f, 0.16f, 1.0f}, 1.0f, 0); }
+};
+
+// The edges of the drawn rect are rounded, not its size; a fixed size replaces the given one; a control wholly above
+// or below the visible area is not drawn at all, not even the overflow of its background that would reach into it.
+TEST_F(GUIStyleStateDrawTest, ADrawRoundsItsEdgesTakesTheFixedSizeAndCullsAboveAndBelow)
+{
+    m_Style.m_Normal.m_Background = PPtr<Texture2D>(Solid(255, 255, 255));
+    BeginRepaint();
+    DrawLabel({10.4f, 10.6f, 20.2f, 20.2f}, u"");
+    EXPECT_EQ(LitInGUIRect(10, 11, 21, 20), 21 * 20);
+    EXPECT_EQ(LitInGUIRect(0, 0, 60, 11) + LitInGUIRect(0, 31, 60, 20), 0) << "above and below";
+    EXPECT_EQ(LitInGUIRect(0, 0, 10, 60) + LitInGUIRect(31, 0, 30, 60), 0) << "beside";
+
+    Clear();
+    m_Style.m_FixedWidth = 30.0f;
+    m_Style.m_FixedHeight = 12.0f;
+    DrawLabel({100.0f, 20.0f, 5.0f, 80.0f}, u"");
+    EXPECT_EQ(LitInGUIRect(100, 20, 30, 12), 30 * 12);
+    EXPECT_EQ(LitInGUIRect(100, 32, 30, 60) + LitInGUIRect(130, 20, 20, 12), 0);
+
+    Clear();
+    m_Style.m_FixedWidth = 0.0f;
+    m_Style.m_FixedHeight = 0.0f;
+    InputEvent& event = GetGUIState().GetEvent();
+    GUIClipState& clip = GetGUIState().clipState;
+    clip.Push(event, {0.0f, 40.0f, 256.0f, 40.0f}, {}, {}, false);
+    m_Style.m_Overflow = {0, 0, 0, 40};
+    DrawLabel({20.0f, -20.0f, 50.0f, 10.0f}, u"");
+    m_Style.m_Overflow = {0, 0, 40, 0};
+    DrawLabel({100.0f, 45.0f, 50.0f, 10.0f}, u"");
+    m_Style.m_Overflow = {};
+    DrawLabel({-80.0f, 10.0f, 100.0f, 10.0f}, u"");
+    clip.Pop(event);
+    EXPECT_EQ(LitInGUIRect(0, 40, 256, 40) - LitInGUIRect(0, 50, 20, 10), 0) << "nothing from above or below";
+    EXPECT_EQ(LitInGUIRect(0, 50, 20, 10), 20 * 10) << "a control reaching in from the left is drawn";
+}
+
+// The background's border columns are drawn unstretched at each side, the left and the right one each its own width.
+TEST_F(GUIStyleStateDrawTest, TheBackgroundKeepsItsBordersAtTheirOwnWidths)
+{
+    auto* stripes = CreateObject<Texture2D>();
+    stripes->ResetDefaults();
+    stripes->InitTexture(4, 1, kTexFormatRGBA32, 0, 1);
+    const std::uint8_t texels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    std::copy(std::begin(texels), std::end(texels), stripes->GetRawImageData());
+    stripes->UpdateImageData();
+    m_Style.m_Normal.m_Background = PPtr<Texture2D>(stripes);
+    m_Style.m_Border = {1, 2, 0, 0};
+    BeginRepaint();
+    DrawLabel({20.0f, 10.0f, 40.0f, 20.0f}, u"");
+    EXPECT_GT(ColourAt(20, 20)[0], 200) << "the left border";
+    EXPECT_GT(ColourAt(59, 20)[2], 200) << "the right border";
+    EXPECT_GT(ColourAt(39, 20)[1], 200) << "the middle stretches the green column alone";
+}
+
+// A control's state comes from the mouse inside its rect (half-open), the hot control and the keyboard focus, and its
+// tooltip goes to the mouse while it is under the mouse or hot, and to the keyboard while it has the focus.
+TEST_F(GUIStyleStateDrawTest, ADrawForAControlTakesTheMouseTheHotControlAndTheFocus)
+{
+    m_Style.m_Hover.m_Background = PPtr<Texture2D>(Solid(255, 0, 0));
+    m_Style.m_Active.m_Background = PPtr<Texture2D>(Solid(0, 255, 0));
+    m_Style.m_Focused.m_Background = PPtr<Texture2D>(Solid(0, 0, 255));
+    constexpr int kID = 7;
+    const Rectf rect{20.0f, 10.0f, 40.0f, 20.0f};
+    const struct
+    {
+        Vector2f mouse;
+        int hot;
+        int keyboard;
+        bool hoverAllowed;
+        bool focusVisible;
+        bool enabled;
+        const char* drawn;
+        bool mouseUsed;
+        bool mouseTooltip;
+        bool keyboardTooltip;
+    } cases[] = {
+        {{30.0f, 15.0f}, 0, 0, true, true, true, "hover", true, true, false},
+        {{20.0f, 10.0f}, 0, 0, true, true, true, "hover", true, true, false},
+        {{60.0f, 15.0f}, 0, 0, true, true, true, "normal", false, false, false},
+        {{30.0f, 30.0f}, 0, 0, true, true, true, "normal", false, false, false},
+        {{30.0f, 15.0f}, kID, 0, true, true, true, "active", true, true, false},
+        {{30.0f, 15.0f}, kID + 1, 0, true, true, true, "normal", true, true, false},
+        {{30.0f, 15.0f}, kID, 0, false, true, true, "normal", true, true, false},
+        {{100.0f, 100.0f}, kID, 0, true, true, true, "normal", false, true, false},
+        {{100.0f, 100.0f}, 0, kID, true, true, true, "focused", false, false, true},
+        {{100.0f, 100.0f}, 0, kID, true, false, true, "normal", false, false, false},
+        {{100.0f, 100.0f}, 0, kID, true, true, false, "normal", false, false, false},
+    };
+    GUIState& state = GetGUIState();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.drawn);
+        SCOPED_TRACE(&c - cases);
+        Clear();
+        state.GetEvent().mousePosition = c.mouse;
+        state.shared->hotControl = c.hot;
+        state.shared->hoverAllowed = c.hoverAllowed;
+        state.keyboardControl = c.keyboard;
+        state.keyboardFocusVisible = c.focusVisible;
+        state.enabled = c.enabled;
+        state.mouseUsed = false;
+        state.mouseTooltip.reset();
+        state.keyboardTooltip.reset();
+        BeginRepaint();
+        m_Style.DrawForControl(state, rect, {u"", u"tip", {}}, kID, false);
+        const std::array<int, 3> colour = ColourAt(40, 20);
+        const char* drawn = colour[0] > 200   ? "hover"
+                            : colour[1] > 200 ? "active"
+                            : colour[2] > 200 ? "focused"
+                                              : "normal";
+        EXPECT_STREQ(drawn, c.drawn);
+        EXPECT_EQ(state.mouseUsed, c.mouseUsed);
+        EXPECT_EQ(state.mouseTooltip.has_value(), c.mouseTooltip);
+        EXPECT_EQ(state.keyboardTooltip.has_value(), c.keyboardTooltip);
+    }
+    state.shared->hotControl = 0;
+    state.shared->hoverAllowed = true;
+    state.keyboardControl = 0;
+    state.enabled = true;
+}
+
+// The background takes the GUI colour and is half transparent while the GUI is disabled; an image takes the GUI and
+// content colours, halved the same way; the text takes the colour of the state it is drawn in.
+TEST_F(GUIStyleStateDrawTest, BackgroundImageAndTextTakeTheirColours)
+{
+    GUIState& state = GetGUIState();
+    m_Style.m_Normal.m_Background = PPtr<Texture2D>(Solid(255, 255, 255));
+    BeginRepaint();
+    state.enabled = false;
+    DrawLabel({20.0f, 10.0f, 40.0f, 20.0f}, u"");
+    state.enabled = true;
+    EXPECT_NEAR(ColourAt(40, 20)[0], (255 + 13) / 2, 6) << "half over the ground";
+
+    Clear();
+    GUIStyle imageOnly;
+    imageOnly.m_ImagePosition = static_cast<int>(ImagePosition::ImageOnly);
+    state.contentColor = {0.0f, 1.0f, 0.0f, 1.0f};
+    const GUIContent picture{u"", {}, PPtr<Texture>(Solid(255, 255, 255))};
+    imageOnly.Draw(state, {20.0f, 10.0f, 2.0f, 2.0f}, picture, false, false, false, false);
+    state.enabled = false;
+    imageOnly.Draw(state, {40.0f, 10.0f, 2.0f, 2.0f}, picture, false, false, false, false);
+    state.enabled = true;
+    state.contentColor = GUIState::kWhite;
+    EXPECT_EQ(ColourAt(20, 10)[0], 0) << "the image in the content colour";
+    EXPECT_EQ(ColourAt(20, 10)[1], 255);
+    EXPECT_NEAR(ColourAt(40, 10)[1], (255 + 18) / 2, 6) << "half over the ground";
+
+    Clear();
+    GUIStyle text;
+    text.m_Normal.m_TextColor = {1.0f, 1.0f, 1.0f, 1.0f};
+    text.m_Hover.m_Background = PPtr<Texture2D>(Solid(0, 0, 0));
+    text.m_Hover.m_TextColor = {1.0f, 0.0f, 0.0f, 1.0f};
+    text.Draw(state, {20.0f, 10.0f, 200.0f, 30.0f}, {u"WWWW MMMM", {}, {}}, true, false, false, false);
+    EXPECT_GT(LitInGUIRect(20, 10, 200, 30, 0), 50) << "red text";
+    EXPECT_EQ(LitInGUIRect(20, 10, 200, 30, 1), 0) << "not the normal state's white";
+}
+
+// The text generator of a style measures inside its padding and carries its settings and its colour: the state's
+// text colour times the GUI and content colours, half transparent while the GUI is disabled.
+TEST_F(GUIStyleStateDrawTest, AStylesTextGeneratorTakesThePaddingTheSettingsAndTheColours)
+{
+    GUIState& state = GetGUIState();
+    m_Style.m_Padding = {3, 5, 0, 0};
+    m_Style.m_Alignment = 4;
+    m_Style.m_WordWrap = true;
+    m_Style.m_RichText = false;
+    m_Style.m_FontStyle = 1;
+    m_Style.m_Hover.m_TextColor = {1.0f, 0.5f, 1.0f, 1.0f};
+    state.color = {1.0f, 1.0f, 0.5f, 1.0f};
+    state.contentColor = {0.5f, 1.0f, 1.0f, 1.0f};
+    const TextMeshGenerator* generator =
+        m_Style.GetTextGenerator(state, {0.0f, 0.0f, 100.0f, 16.0f}, {u"words", {}, {}}, m_Style.m_Hover);
+    ASSERT_NE(generator, nullptr);
+    const TextMeshSettings& settings = generator->GetSettings();
+    EXPECT_EQ(settings.wordWrapWidth, 92.0f);
+    EXPECT_EQ(settings.anchor, 4);
+    EXPECT_FALSE(settings.richText);
+    EXPECT_EQ(settings.fontStyle, 1);
+    EXPECT_EQ(settings.color, (ColorRGBA{128, 128, 128, 255}));
+    state.enabled = false;
+    EXPECT_EQ(m_Style.GetTextGenerator(state, {0.0f, 0.0f, 100.0f, 16.0f}, {u"words", {}, {}}, m_Style.m_Hover)
+                  ->GetSettings()
+                  .color,
+              (ColorRGBA{128, 128, 128, 128}));
+    state.enabled = true;
+    state.color = GUIState::kWhite;
+    state.contentColor = GUIState::kWhite;
+}
+
+// With text clipping the content is cut to the content rect, moved by the content and clip offsets and kept inside
+// the visible area, but only when it does not fit; content that fits is cut by the visible area alone.
+TEST_F(GUIStyleStateDrawTest, TextClippingCutsContentThatDoesNotFit)
+{
+    m_Style.m_TextClipping = 1;
+    BeginRepaint();
+    m_Style.m_ClipOffset = {30.0f, 0.0f};
+    DrawLabel({20.0f, 10.0f, 200.0f, 24.0f}, u"WW");
+    EXPECT_GT(LitInGUIRect(20, 10, 40, 24), 20) << "it fits: the clip offset does not cut it";
+
+    Clear();
+    m_Style.m_ClipOffset = {10.0f, 0.0f};
+    DrawLabel({20.0f, 10.0f, 60.0f, 24.0f}, u"WWWW MMMM WWWW");
+    EXPECT_EQ(LitInGUIRect(20, 10, 10, 24), 0) << "moved by the clip offset";
+    EXPECT_GT(LitInGUIRect(30, 10, 60, 24), 50);
+    EXPECT_EQ(LitInGUIRect(91, 0, 150, 60), 0);
+    DrawGUIStyleTexture({150.0f, 60.0f, 40.0f, 20.0f}, GetBuiltinWhiteTexture(), {1.0f, 1.0f, 1.0f, 1.0f}, 0, 0, 0, 0);
+    EXPECT_EQ(LitInGUIRect(150, 60, 40, 20), 40 * 20) << "what is drawn next is cut by the visible area again";
+
+    Clear();
+    m_Style.m_ClipOffset = {};
+    DrawLabel({20.0f, 10.0f, 200.0f, 6.0f}, u"WWWW");
+    EXPECT_GT(LitInGUIRect(20, 10, 200, 6), 0);
+    EXPECT_EQ(LitInGUIRect(20, 16, 200, 30), 0) << "too tall: cut at the bottom";
+
+    Clear();
+    m_Style.m_ContentOffset = {0.0f, 10.0f};
+    DrawLabel({20.0f, 10.0f, 60.0f, 24.0f}, u"WWWW MMMM WWWW");
+    EXPECT_GT(LitInGUIRect(20, 34, 60, 10), 10) << "the clip moves with the content";
+    m_Style.m_ContentOffset = {};
+
+    Clear();
+    InputEvent& event = GetGUIState().GetEvent();
+    GUIClipState& clip = GetGUIState().clipState;
+    clip.Push(event, {0.0f, 0.0f, 50.0f, 128.0f}, {}, {}, false);
+    DrawLabel({20.0f, 10.0f, 200.0f, 24.0f}, u"WWWW MMMM WWWW MMMM WWWW");
+    clip.Pop(event);
+    EXPECT_GT(LitInGUIRect(20, 10, 30, 24), 10);
+    EXPECT_EQ(LitInGUIRect(51, 0, 200, 60), 0) << "and stays inside the visible area";
+}
+
+// A label draws only on repaint, and gives its tooltip to the mouse over it only where it is visible.
+TEST_F(GUIStyleStateDrawTest, ALabelDrawsOnRepaintAndShowsItsTooltipWhereItIsVisible)
+{
+    m_Style.m_Normal.m_Background = PPtr<Texture2D>(Solid(255, 255, 255));
+    GUIState& state = GetGUIState();
+    const Rectf rect{20.0f, 10.0f, 40.0f, 20.0f};
+    const GUIContent tipped{u"", u"tip", {}};
+    state.GetEvent().mousePosition = {30.0f, 15.0f};
+    InputEvent& event = BeginRepaint();
+    event.type = InputEventType::Layout;
+    DoLabel(state, rect, tipped, m_Style);
+    EXPECT_EQ(LitInGUIRect(0, 0, kScreenWidth, kScreenHeight), 0) << "not on the layout event";
+    EXPECT_FALSE(state.mouseTooltip.has_value());
+    event.type = InputEventType::Repaint;
+    DoLabel(state, rect, tipped, m_Style);
+    EXPECT_EQ(LitInGUIRect(20, 10, 40, 20), 40 * 20);
+    EXPECT_TRUE(state.mouseTooltip.has_value());
+
+    state.mouseTooltip.reset();
+    GUIClipState& clip = state.clipState;
+    clip.Push(event, {0.0f, 0.0f, 25.0f, 128.0f}, {}, {}, false);
+    DoLabel(state, rect, tipped, m_Style);
+    clip.Pop(event);
+    EXPECT_FALSE(state.mouseTooltip.has_value()) << "under the mouse, but cut off there";
+}
+
+// A style's own font comes first, then the GUI default font; clearing the default selects the built-in font.
+TEST_F(GUIStyleStateDrawTest, AStyleTakesItsOwnFontThenTheDefaultOne)
+{
+    EXPECT_EQ(m_Style.GetCurrentFont(), m_Font);
+    Font& own = MakeFont(20);
+    m_Style.m_Font = PPtr<Font>(&own);
+    EXPECT_EQ(m_Style.GetCurrentFont(), &own);
+    m_Style.m_Font = {};
+    LogCapture log;
+    GUIStyle::SetDefaultFont(nullptr);
+    EXPECT_EQ(m_Style.GetCurrentFont(), nullptr) << "no built-in font here";
+    EXPECT_TRUE(log.Contains("Couldn't load default font or font material!"));
+    GUIStyle::SetDefaultFont(m_Font);
 }
 } // namespace

@@ -70,6 +70,70 @@ TEST_F(GUIStyleTest, OnlyStatesWithABackgroundAreDrawnAndNormalIsTheLastResort)
     EXPECT_STREQ(Picked(true, true, true, true), "normal");
 }
 
+// Which state each combination of flags draws, by which states have a background.
+TEST_F(GUIStyleTest, EachStateIsDrawnForItsFlagsWhenItHasABackground)
+{
+    enum Has : unsigned
+    {
+        kHover = 1 << 1,
+        kActive = 1 << 2,
+        kFocused = 1 << 3,
+        kOnNormal = 1 << 4,
+        kOnHover = 1 << 5,
+        kOnActive = 1 << 6,
+        kOnFocused = 1 << 7,
+    };
+    const struct
+    {
+        unsigned backgrounds;
+        bool hover;
+        bool active;
+        bool on;
+        bool focus;
+        bool enabled;
+        const char* picked;
+    } cases[] = {
+        {kHover | kFocused, false, false, false, true, true, "focused"},
+        {kHover | kFocused, true, false, false, true, true, "focused"},
+        {kHover | kActive | kFocused, true, true, false, true, true, "active"},
+        {kHover, true, false, false, false, false, "normal"},
+        {kOnNormal | kOnHover, true, false, true, false, true, "onHover"},
+        {kOnNormal | kOnFocused | kOnHover, false, false, true, true, true, "onFocused"},
+        {kOnNormal | kOnHover, false, false, true, true, true, "onHover"},
+        {kOnNormal | kOnHover | kOnActive, true, true, true, false, true, "onActive"},
+        {kOnNormal | kOnActive, false, true, true, false, true, "onNormal"},
+        {kOnNormal | kOnHover, true, false, true, false, false, "onNormal"},
+        {kHover | kOnHover, true, false, true, false, true, "onHover"},
+        {kHover, true, false, true, false, true, "normal"},
+    };
+    GUIStyleState* states[] = {&m_Style.m_Hover,   &m_Style.m_Active,   &m_Style.m_Focused,  &m_Style.m_OnNormal,
+                               &m_Style.m_OnHover, &m_Style.m_OnActive, &m_Style.m_OnFocused};
+    for (const auto& c : cases)
+    {
+        for (std::size_t i = 0; i < std::size(states); ++i)
+            states[i]->m_Background = (c.backgrounds & (2u << i)) != 0 ? MakeBackground() : PPtr<Texture2D>();
+        GetGUIState().enabled = c.enabled;
+        EXPECT_STREQ(Picked(c.hover, c.active, c.on, c.focus), c.picked) << &c - cases;
+    }
+    GetGUIState().enabled = true;
+}
+
+// The eight states and four offsets by their index, as the managed handles reach them.
+TEST_F(GUIStyleTest, StatesAndOffsetsAreFoundByTheirIndex)
+{
+    const GUIStyleState* states[] = {&m_Style.m_Normal,   &m_Style.m_Hover,    &m_Style.m_Active,
+                                     &m_Style.m_Focused,  &m_Style.m_OnNormal, &m_Style.m_OnHover,
+                                     &m_Style.m_OnActive, &m_Style.m_OnFocused};
+    for (int i = 0; i < GUIStyle::kStateCount; ++i)
+        EXPECT_EQ(m_Style.GetStyleState(i), states[i]) << i;
+    const RectOffset* offsets[] = {&m_Style.m_Border, &m_Style.m_Margin, &m_Style.m_Padding, &m_Style.m_Overflow};
+    for (int i = 0; i < GUIStyle::kOffsetCount; ++i)
+        EXPECT_EQ(m_Style.GetRectOffset(i), offsets[i]) << i;
+    EXPECT_EQ(m_Style.GetStyleState(8), nullptr);
+    EXPECT_EQ(m_Style.GetStyleState(-1), nullptr);
+    EXPECT_EQ(m_Style.GetRectOffset(4), nullptr);
+}
+
 TEST_F(GUIStyleTest, ContentIsPlacedByImagePositionAndAlignment)
 {
     const Rectf content = RectOffset{4, 4, 4, 4}.Remove({0.0f, 0.0f, 100.0f, 30.0f});
@@ -108,6 +172,69 @@ TEST_F(GUIStyleTest, ContentIsPlacedByImagePositionAndAlignment)
     }
 }
 
+// How much an image is scaled beside, above or without a text, and where the alignment puts it.
+TEST_F(GUIStyleTest, AnImageIsScaledToTheRoomTheTextLeavesAndPlacedByTheAlignment)
+{
+    const auto left = static_cast<int>(ImagePosition::ImageLeft);
+    const auto above = static_cast<int>(ImagePosition::ImageAbove);
+    const auto only = static_cast<int>(ImagePosition::ImageOnly);
+    constexpr int kMiddleLeft = 3;
+    const struct
+    {
+        Rectf content;
+        Vector2f image;
+        Vector2f text;
+        int position;
+        int alignment;
+        Rectf imageRect;
+        Vector2f needed;
+    } cases[] = {
+        // Beside a 30 wide text in 50 only 20 are left: half the image's width.
+        {{0.0f, 0.0f, 50.0f, 40.0f},
+         {40.0f, 20.0f},
+         {30.0f, 12.0f},
+         left,
+         0,
+         {0.0f, 1.0f, 20.0f, 10.0f},
+         {50.0f, 12.0f}},
+        // No room at all beside the text: no image, never a negative one.
+        {{0.0f, 0.0f, 20.0f, 40.0f}, {40.0f, 20.0f}, {30.0f, 12.0f}, left, 0, {}, {30.0f, 12.0f}},
+        // An image lower than the text is centred on it.
+        {{0.0f, 0.0f, 100.0f, 50.0f},
+         {10.0f, 6.0f},
+         {30.0f, 12.0f},
+         left,
+         0,
+         {0.0f, 3.0f, 10.0f, 6.0f},
+         {40.0f, 12.0f}},
+        // Above a 12 high text in 32 only 20 are left.
+        {{0.0f, 0.0f, 100.0f, 32.0f},
+         {40.0f, 40.0f},
+         {30.0f, 12.0f},
+         above,
+         0,
+         {5.0f, 0.0f, 20.0f, 20.0f},
+         {30.0f, 32.0f}},
+        // Alone it is never scaled up.
+        {{0.0f, 0.0f, 100.0f, 100.0f}, {40.0f, 20.0f}, {}, only, 0, {0.0f, 0.0f, 40.0f, 20.0f}, {40.0f, 20.0f}},
+        // Middle left; an alignment past 8 is upper left.
+        {{0.0f, 0.0f, 100.0f, 100.0f},
+         {40.0f, 20.0f},
+         {},
+         only,
+         kMiddleLeft,
+         {0.0f, 40.0f, 40.0f, 20.0f},
+         {40.0f, 20.0f}},
+        {{0.0f, 0.0f, 100.0f, 100.0f}, {40.0f, 20.0f}, {}, only, 9, {0.0f, 0.0f, 40.0f, 20.0f}, {40.0f, 20.0f}},
+    };
+    for (const auto& c : cases)
+    {
+        const GUIContentRects rects = CalcContentRects(c.content, c.image, c.text, c.position, c.alignment, {});
+        EXPECT_EQ(rects.image, c.imageRect) << &c - cases;
+        EXPECT_EQ(rects.needed, c.needed) << &c - cases;
+    }
+}
+
 TEST_F(GUIStyleTest, AFixedSizeWinsAndTheDrawRectRoundsItsEdges)
 {
     m_Style.m_FixedWidth = 80.0f;
@@ -121,5 +248,6 @@ TEST_F(GUIStyleTest, AFixedSizeWinsAndTheDrawRectRoundsItsEdges)
     EXPECT_EQ(maxWidth, 80.0f);
     EXPECT_EQ(RoundGUI(10.4f), 10.0f);
     EXPECT_EQ(RoundGUI(10.4f + 20.2f), 31.0f);
+    EXPECT_EQ(RoundGUI(-2.5f), -2.0f) << "halves go up";
 }
 } // namespace

@@ -28,7 +28,7 @@ public class GUIMatrixTests
         Assert.AreEqual(expected.y, actual.y, 1e-3f, "y");
     }
 
-    static IEnumerator RunInPass(System.Action check)
+    internal static IEnumerator RunInPass(System.Action check)
     {
         PassRunner runner = (PassRunner)Play.AddScript("Runner", typeof(PassRunner));
         System.Exception failure = null;
@@ -151,6 +151,91 @@ public class GUIMatrixTests
         {
             Play.DestroyGameObject(scaled);
             Play.DestroyGameObject(next);
+        }
+    }
+
+    static object ClipCall(string name, params object[] arguments)
+    {
+        var types = new System.Type[arguments.Length];
+        for (int i = 0; i < arguments.Length; ++i)
+            types[i] = arguments[i].GetType();
+        var clip = typeof(GUI).Assembly.GetType("VeltoEngine.GUIClip");
+        var method = clip.GetMethod(name, System.Reflection.BindingFlags.NonPublic |
+                                              System.Reflection.BindingFlags.Public |
+                                              System.Reflection.BindingFlags.Static,
+                                    null, types, null);
+        return method.Invoke(null, arguments);
+    }
+
+    // The clip areas of groups: without one a point is the same in GUI and screen coordinates; inside one a point
+    // goes to the screen through the matrix and then by the area's corner, a rect by the corner alone, and back.
+    // A matrix that cannot be inverted is refused.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator ClipAreasMovePointsAndRectsByTheirCorner()
+    {
+        return RunInPass(() => {
+            AssertNear(new Vector2(30, 40), (Vector2)ClipCall("Unclip", new Vector2(30, 40)));
+            AssertNear(new Vector2(30, 40), (Vector2)ClipCall("Clip", new Vector2(30, 40)));
+            ClipCall("Push", new Rect(10, 20, 100, 100), Vector2.zero, Vector2.zero, false);
+            AssertNear(new Vector2(40, 60), (Vector2)ClipCall("Unclip", new Vector2(30, 40)));
+            AssertNear(new Vector2(30, 40), (Vector2)ClipCall("Clip", new Vector2(40, 60)));
+            Assert.AreEqual(new Rect(11, 22, 3, 4), ClipCall("Unclip", new Rect(1, 2, 3, 4)));
+            Matrix4x4 doubled = Matrix4x4.TRS(Vector3.zero, Quaternion.identity, new Vector3(2, 2, 1));
+            ClipCall("SetMatrix", doubled);
+            Assert.AreEqual(doubled, ClipCall("GetMatrix"));
+            AssertNear(new Vector2(70, 100), (Vector2)ClipCall("Unclip", new Vector2(30, 40)));
+            Assert.AreEqual(new Rect(11, 22, 3, 4), ClipCall("Unclip", new Rect(1, 2, 3, 4)), "no matrix for a rect");
+            Play.CaptureLog();
+            ClipCall("SetMatrix", Matrix4x4.TRS(Vector3.zero, Quaternion.identity, new Vector3(2, 2, 0)));
+            Assert.AreEqual(doubled, ClipCall("GetMatrix"), "the flat matrix is refused");
+            ClipCall("SetMatrix", Matrix4x4.identity);
+            ClipCall("Pop");
+        });
+    }
+
+    static bool IsLit(int x, int y)
+    {
+        Color32 c = OffscreenDevice.ReadPixel(null, x, 960 - 1 - y);
+        return c.r + c.g + c.b > 600;
+    }
+
+    // What an area holds is drawn at the area's corner, moved back by the render offset; an area that resets the
+    // offset draws its contents from the screen's corner.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator AnAreasRenderOffsetMovesWhatItDraws()
+    {
+        var white = new Texture2D(2, 2);
+        for (int i = 0; i < 4; ++i)
+            white.SetPixel(i % 2, i / 2, Color.white);
+        white.Apply();
+        OffscreenDevice.Open(540, 960);
+        GuiScript ground = GuiScript.AddBlackGround();
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            if (!GuiScript.repainting)
+                return;
+            ClipCall("Push", new Rect(100, 100, 50, 50), Vector2.zero, new Vector2(20, 0), false);
+            GUI.DrawTexture(new Rect(0, 0, 10, 10), white);
+            ClipCall("Pop");
+            ClipCall("Push", new Rect(300, 300, 50, 50), Vector2.zero, Vector2.zero, true);
+            GUI.DrawTexture(new Rect(0, 0, 10, 10), white);
+            ClipCall("Pop");
+        });
+        try
+        {
+            yield return null;
+            yield return null;
+            Assert.IsTrue(IsLit(85, 105), "20 to the left of the corner");
+            Assert.IsFalse(IsLit(105, 105));
+            Assert.IsTrue(IsLit(5, 5), "from the screen's corner");
+            Assert.IsFalse(IsLit(305, 305));
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+            Play.DestroyGameObject(ground);
+            OffscreenDevice.Close();
+            Object.DestroyImmediate(white);
         }
     }
 

@@ -478,6 +478,99 @@ public class GUIStyleTests
         Assert.AreEqual("Play", copy.text);
         Assert.AreEqual("Starts the song", copy.tooltip);
         Assert.Throws<NullReferenceException>(() => new GUIContent((GUIContent)null));
+
+        var image = new Texture2D(2, 2);
+        try
+        {
+            GUIContent empty = new GUIContent();
+            Assert.AreEqual(new object[] { "", null, "" }, new object[] { empty.text, empty.image, empty.tooltip });
+            GUIContent picture = new GUIContent(image);
+            Assert.AreEqual(new object[] { "", image, "" },
+                            new object[] { picture.text, picture.image, picture.tooltip });
+            Assert.AreSame(image, new GUIContent(picture).image);
+            Assert.AreEqual("", GUIContent.none.text);
+        }
+        finally
+        {
+            Object.DestroyImmediate(image);
+        }
+    }
+
+    static int HashOf(GUIContent content)
+    {
+        return (int)typeof(GUIContent)
+            .GetProperty("hash", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Instance)
+            .GetValue(content, null);
+    }
+
+    // One form of GUIContent.Temp, by its parameter types.
+    static object Temp(Type[] form, params object[] arguments)
+    {
+        var temp = typeof(GUIContent).GetMethod(
+            "Temp", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Static, null, form, null);
+        try
+        {
+            return temp.Invoke(null, arguments);
+        }
+        catch (System.Reflection.TargetInvocationException thrown)
+        {
+            throw thrown.InnerException;
+        }
+    }
+
+    static readonly Type[] TextForm = { typeof(string) };
+    static readonly Type[] ImageForm = { typeof(Texture) };
+    static readonly Type[] TextAndImageForm = { typeof(string), typeof(Texture) };
+    static readonly Type[] TextsForm = { typeof(string[]) };
+    static readonly Type[] ImagesForm = { typeof(Texture[]) };
+
+    // A content's control-ID hint is its text's hash times 37, and 0 without a text whatever else it has.
+    [Test]
+    public void AContentsHashIsItsTextsAlone()
+    {
+        Assert.AreEqual(unchecked("Play".GetHashCode() * 37), HashOf(new GUIContent("Play")));
+        Assert.AreEqual(HashOf(new GUIContent("Play", "a tip")), HashOf(new GUIContent("Play")));
+        Assert.AreEqual(0, HashOf(new GUIContent("", "a tip")));
+        Assert.AreEqual(0, HashOf(new GUIContent((string)null)));
+    }
+
+    // The string and texture temporaries are three shared contents, each overwritten only in what its form sets;
+    // the array forms make new contents.
+    [Test]
+    public void TheTemporaryContentsAreSharedAndTheArrayFormsAreNew()
+    {
+        var first = new Texture2D(2, 2);
+        var second = new Texture2D(2, 2);
+        try
+        {
+            var text = (GUIContent)Temp(TextForm, "one");
+            Assert.AreSame(text, Temp(TextForm, "two"));
+            Assert.AreEqual("two", text.text);
+            var picture = (GUIContent)Temp(ImageForm, first);
+            Assert.AreNotSame(text, picture);
+            Assert.AreSame(first, picture.image);
+            picture.text = "left over";
+            Assert.AreSame(picture, Temp(ImageForm, second));
+            Assert.AreEqual(new object[] { "left over", second }, new object[] { picture.text, picture.image });
+            var both = (GUIContent)Temp(TextAndImageForm, "three", first);
+            Assert.AreNotSame(text, both);
+            Assert.AreNotSame(picture, both);
+            Assert.AreEqual(new object[] { "three", first }, new object[] { both.text, both.image });
+            Assert.AreEqual("two", text.text, "the text temporary is left alone");
+
+            var texts = (GUIContent[])Temp(TextsForm, new object[] { new[] { "a", "b" } });
+            Assert.AreEqual(new[] { "a", "b" }, new[] { texts[0].text, texts[1].text });
+            Assert.AreNotSame(text, texts[0]);
+            var pictures = (GUIContent[])Temp(ImagesForm, new object[] { new Texture[] { first, second } });
+            Assert.AreEqual(new object[] { first, second }, new object[] { pictures[0].image, pictures[1].image });
+            Assert.AreEqual(0, ((GUIContent[])Temp(TextsForm, new object[] { new string[0] })).Length);
+            Assert.Throws<NullReferenceException>(() => Temp(TextsForm, new object[] { null }), "a null array");
+        }
+        finally
+        {
+            Object.DestroyImmediate(first);
+            Object.DestroyImmediate(second);
+        }
     }
 
     // A control that asks for its ID with its content is known by its text: when a control before it with another
