@@ -123,9 +123,15 @@ public class ServerTimeTests
         Assert.AreEqual(2, ServerTime.Instance.Stamina.stamina);
     }
 
+    // With no record yet the keeper waits quietly; a full count or a recovery still ahead asks nothing.
     [PlayTest(MaxFrames = Frames)]
     public IEnumerator FullStaminaOrAFutureRecoveryAsksNothing()
     {
+        VeltoEngine.Testing.Play.CaptureLog();
+        ServerTime.Instance.Stamina = null;
+        yield return null;
+        yield return null;
+        CollectionAssert.IsEmpty(VeltoEngine.Testing.Play.LoggedMessages(), "no record");
         ServerTime.Instance.Stamina = new StaminaInfo(5, Now() - 60);
         for (float start = Time.time; Time.time - start < 5.0f;)
             yield return null;
@@ -142,6 +148,7 @@ public class ServerTimeTests
         DatabaseAccessor.SaveUserInfo("{\"name\":\"Ann\",\"stamina\":3}");
         WebServer.ServeStatus("/api/stamina", 500, new byte[0]);
         ServerTime keeper = ServerTime.Instance;
+        BusyOverlay busy = Game.Tests.Overlays.OverlayTests.Make<BusyOverlay>("Busy");
         // The next point falls due a recovery after the moment the point came back; the clock is read on both
         // sides of that frame, so however long the frame took, only a wrong time falls outside.
         uint before = Now();
@@ -160,6 +167,7 @@ public class ServerTimeTests
         while (!keeper.Busy)
             yield return null;
         Assert.AreEqual(2.0f, Time.time - recovered, 0.1f);
+        Assert.IsFalse(BusyOverlay.IsShown(), "a confirmation goes on behind the screen");
         while (keeper.Busy)
             yield return null;
         Assert.AreEqual("/api/stamina?player=player&use=0", WebServer.RequestTargets()[0]);
@@ -188,6 +196,16 @@ public class ServerTimeTests
         for (float start = Time.time; Time.time - start < 5.0f;)
             yield return null;
         Assert.AreEqual(3, Requests());
+
+        // A success starts the count afresh: the next due point is confirmed 2 s after it, not at once.
+        keeper.Stamina = new StaminaInfo(3, Now() - 1);
+        float due = Time.time;
+        while (!keeper.Busy)
+            yield return null;
+        Assert.AreEqual(2.0f, Time.time - due, 0.1f);
+        while (keeper.Busy)
+            yield return null;
+        Object.Destroy(busy.gameObject);
     }
 }
 }
