@@ -39,6 +39,12 @@ public class BehaviourTests
         UpdateManager.RegisterUpdate(owner, 5, delta => ran.Add("5"));
         UpdateManager.RegisterUpdate(owner, -3, delta => ran.Add("-3"));
         UpdateManager.RegisterUpdate(sleeper, 9, delta => ran.Add("9"));
+        // An owner that is enabled but under an inactive parent is skipped too.
+        var hiddenParent = new GameObject("Hidden parent");
+        var hidden = (CallbackOwner)VeltoEngine.Testing.Play.AddScript("Hidden", typeof(CallbackOwner));
+        hidden.transform.parent = hiddenParent.transform;
+        hiddenParent.SetActive(false);
+        UpdateManager.RegisterUpdate(hidden, 7, delta => ran.Add("7"));
         // A negative order sorts as well: -1 runs after -3 although it came later.
         UpdateManager.RegisterUpdate(owner, -1, delta => ran.Add("-1"));
         UpdateManager.TickHandler zero = delta => ran.Add("0");
@@ -53,6 +59,7 @@ public class BehaviourTests
         sleeper.enabled = true;
         yield return null;
         CollectionAssert.AreEqual(new[] { "-3", "-1", "0", "2", "5", "9" }, ran);
+        Object.Destroy(hiddenParent);
     }
 
     // On real time, so also while the game's time scale is 0; with nothing left to do the manager ends itself, and a
@@ -60,7 +67,10 @@ public class BehaviourTests
     [PlayTest(MaxFrames = 200)]
     public IEnumerator DelayedDestructionRunsOnRealTimeAndTheManagerEndsWhenIdle()
     {
+        // The game clock stands still for a while first, so that it lags real time.
         Time.timeScale = 0f;
+        for (float paused = Time.realtimeSinceStartup; Time.realtimeSinceStartup - paused < 0.3f;)
+            yield return null;
         var doomed = new GameObject("Doomed");
         float start = Time.realtimeSinceStartup;
         UpdateManager.DestroyLater(doomed, 0.5f);
@@ -72,9 +82,12 @@ public class BehaviourTests
         Assert.GreaterOrEqual(Time.realtimeSinceStartup - start, 0.5f);
         yield return null;
         Assert.IsTrue(holder == null, "no work left");
+        UpdateManager.DestroyLater(null, 5f);
+        Assert.IsNull(GameObject.Find(UIKitLiterals.kUpdateManagerName), "nothing to wait for a missing object");
 
         var ran = new List<string>();
-        UpdateManager.RegisterLateUpdate(null, 0, delta => ran.Add("late"));
+        var owner = (CallbackOwner)VeltoEngine.Testing.Play.AddScript("Owner", typeof(CallbackOwner));
+        UpdateManager.RegisterLateUpdate(owner, 0, delta => ran.Add("late"));
         yield return null;
         CollectionAssert.AreEqual(new[] { "late" }, ran);
     }
@@ -103,6 +116,103 @@ public class BehaviourTests
         UpdateManager.DestroyLater(soon, 0f);
         yield return null;
         Assert.IsTrue(soon == null, "gone at the end of its frame");
+    }
+
+    // Managers left by earlier tests end at their first idle timed pass.
+    static IEnumerator NoManagerLeft()
+    {
+        for (int frame = 0; frame < 20 && Object.FindObjectsOfType(typeof(UpdateManager)).Length > 0; ++frame)
+            yield return null;
+        Assert.AreEqual(0, Object.FindObjectsOfType(typeof(UpdateManager)).Length, "an earlier manager ended");
+    }
+
+    // Each pass keeps its own list, and a manager with update work stays: late callbacks run after the update ones
+    // of their frame whatever their order, frame after frame; a timed callback first hears one frame's real time.
+    [PlayTest(MaxFrames = 60)]
+    public IEnumerator EachPassRunsItsOwnListAndTheManagerStaysWhileThereIsWork()
+    {
+        yield return NoManagerLeft();
+        // Far enough from the start of the clock that a first pass over all of it would show.
+        for (int frame = 0; frame < 10; ++frame)
+            yield return null;
+        var ran = new List<string>();
+        var timed = new List<float>();
+        var updated = new List<float>();
+        var owner = (CallbackOwner)VeltoEngine.Testing.Play.AddScript("Owner", typeof(CallbackOwner));
+        // Each entry is tagged with its frame's clock, which moves on every frame.
+        UpdateManager.RegisterLateUpdate(owner, -5, delta => ran.Add("late " + Time.realtimeSinceStartup));
+        UpdateManager.RegisterUpdate(owner, 5, delta =>
+        {
+            ran.Add("update " + Time.realtimeSinceStartup);
+            updated.Add(delta);
+        });
+        UpdateManager.RegisterTimed(owner, 0, delta => timed.Add(delta));
+        for (int frame = 0; frame < 4; ++frame)
+            yield return null;
+        int both = 0;
+        for (int late = 0; late < ran.Count; ++late)
+        {
+            if (!ran[late].StartsWith("late "))
+                continue;
+            int update = ran.IndexOf("update " + ran[late].Substring(5));
+            if (update < 0)
+                continue;
+            ++both;
+            Assert.Less(update, late, ran[late]);
+        }
+        Assert.GreaterOrEqual(both, 3);
+        Assert.AreEqual(Time.deltaTime, updated[0], "the update pass hands on the frame's time");
+        Assert.IsNotEmpty(timed);
+        Assert.AreEqual(VeltoEngine.Testing.Play.frameSeconds, timed[0], 1e-4f, "one frame, not the time since start-up");
+
+        // With the late and timed work gone, the update work alone keeps the manager.
+        var survivor = (CallbackOwner)VeltoEngine.Testing.Play.AddScript("Survivor", typeof(CallbackOwner));
+        UpdateManager.RegisterUpdate(survivor, 0, delta => ran.Add("kept"));
+        Object.DestroyImmediate(owner);
+        ran.Clear();
+        for (int frame = 0; frame < 4; ++frame)
+            yield return null;
+        Assert.GreaterOrEqual(ran.Count, 3);
+        Assert.IsTrue(ran.TrueForAll(entry => entry == "kept"));
+        Assert.IsNotNull(GameObject.Find(UIKitLiterals.kUpdateManagerName));
+    }
+
+    // A manager already in the scene takes the registrations and no other is made; it outlives a level load, and
+    // once its last owner is destroyed it ends itself.
+    [PlayTest(MaxFrames = 60)]
+    public IEnumerator AManagerAlreadyThereTakesTheWorkOutlivesALoadAndEndsWhenItsOwnersGo()
+    {
+        yield return NoManagerLeft();
+        var placed = new GameObject("Placed manager").AddComponent<UpdateManager>();
+        var keeper = new GameObject("Keeper").AddComponent<CallbackOwner>();
+        Object.DontDestroyOnLoad(keeper.gameObject);
+        int calls = 0;
+        UpdateManager.RegisterUpdate(keeper, 0, delta => ++calls);
+        Assert.IsNull(GameObject.Find(UIKitLiterals.kUpdateManagerName), "no second manager");
+        yield return null;
+        Assert.IsTrue(placed != null, "the placed manager stays");
+        Assert.AreEqual(1, calls);
+
+        UpdateManager made = null;
+        try
+        {
+            Object.DestroyImmediate(placed.gameObject);
+            UpdateManager.RegisterUpdate(keeper, 0, delta => ++calls);
+            made = (UpdateManager)Object.FindObjectOfType(typeof(UpdateManager));
+            foreach (object frame in Wait.LevelLoaded("LoosePanel"))
+                yield return frame;
+            calls = 0;
+            yield return null;
+            Assert.IsTrue(made != null, "the manager outlives the load");
+            Assert.AreEqual(1, calls);
+        }
+        finally
+        {
+            Object.DestroyImmediate(keeper.gameObject);
+        }
+        for (int frame = 0; frame < 5 && made != null; ++frame)
+            yield return null;
+        Assert.IsTrue(made == null, "a destroyed owner leaves no work");
     }
 
     [PlayTest(MaxFrames = 2)]
