@@ -77,6 +77,12 @@ bool RendererProbe_IsDynamic(MonoObject* mesh)
     return GetNativeObjectOrRaise<Mesh>(mesh).IsDynamic();
 }
 
+// The object's hide flags, which scripts can only set.
+int RendererProbe_GetHideFlags(MonoObject* object)
+{
+    return static_cast<int>(GetNativeObjectOrRaise<Object>(object).GetHideFlags());
+}
+
 const InternalCallTable kRendererProbeCalls("VeltoEngine.Testing.RendererProbe",
                                             {
                                                 INTERNAL_CALL("GetColorComponent", RendererProbe_GetColorComponent),
@@ -86,5 +92,6 @@ const InternalCallTable kRendererProbeCalls("VeltoEngine.Testing.RendererProbe",
                                                 INTERNAL_CALL("GetShadowFlags", RendererProbe_GetShadowFlags),
                                                 INTERNAL_CALL("GetBoundsCenter", RendererProbe_GetBoundsCenter),
                                                 INTERNAL_CALL("IsDynamic", RendererProbe_IsDynamic),
+                                                INTERNAL_CALL("GetHideFlags", RendererProbe_GetHideFlags),
                                             });
 } // namespace

@@ -31,5 +31,9 @@ public static class RendererProbe
     // Whether the mesh was marked as one that changes often.
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern bool IsDynamic(Mesh mesh);
+
+    // The object's hide flags, which scripts can only set.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern HideFlags GetHideFlags(Object target);
 }
 }
