@@ -61,6 +61,39 @@ TEST_F(ClassRegistryTest, AClassBringsItsBasesWithIt)
     EXPECT_NE(CreateObject<Apple>(), nullptr);
 }
 
+TEST_F(ClassRegistryTest, TheObjectModelsOwnClassesHaveTheirNamesBasesAndFactories)
+{
+    struct Row
+    {
+        ClassID classID;
+        const char* name;
+        ClassID base;
+        bool isAbstract;
+    };
+    const Row rows[] = {
+        {ClassID::Object, "Object", ClassID::Object, true},
+        {ClassID::EditorExtension, "EditorExtension", ClassID::Object, false},
+        {ClassID::GameObject, "GameObject", ClassID::EditorExtension, false},
+        {ClassID::Component, "Component", ClassID::EditorExtension, false},
+        {ClassID::NamedObject, "NamedObject", ClassID::EditorExtension, true},
+        {ClassID::GameManager, "GameManager", ClassID::Object, true},
+        {ClassID::LevelGameManager, "LevelGameManager", ClassID::GameManager, true},
+        {ClassID::GlobalGameManager, "GlobalGameManager", ClassID::GameManager, true},
+        {ClassID::TagManager, "TagManager", ClassID::GlobalGameManager, false},
+        {ClassID::Behaviour, "Behaviour", ClassID::Component, true},
+    };
+    for (const Row& row : rows)
+    {
+        const ClassRegistration* record = FindClassRecord(row.classID);
+        ASSERT_NE(record, nullptr) << row.name;
+        EXPECT_EQ(record->name, row.name);
+        EXPECT_EQ(StringToClassID(row.name), row.classID);
+        EXPECT_EQ(GetBaseClassID(row.classID), row.base) << row.name;
+        EXPECT_EQ(record->isAbstract, row.isAbstract) << row.name;
+        EXPECT_EQ(record->factory == nullptr, row.isAbstract) << row.name;
+    }
+}
+
 TEST_F(ClassRegistryTest, AnUnknownClassHasNoNameAncestryOrInstances)
 {
     for (const ClassID unknown : {ClassID::Undefined, ClassID{219}, ClassID{221}, ClassID{INT32_MAX}})

@@ -6,9 +6,11 @@
 #include "Objects/Managers/Tags.h"
 #include "Objects/Transfer/SerializedState.h"
 #include "Objects/Transfer/TypeTree.h"
+#include "Tests/Support/MockObjectStorage.h"
 #include "Tests/Support/SceneTest.h"
 
 using testing::ElementsAre;
+using testing::Return;
 
 namespace
 {
@@ -48,6 +50,21 @@ TEST_F(GameObjectTest, FindsComponentsByExactAndByBaseClass)
     EXPECT_EQ(host.CountComponentsOfClass(ClassID::AudioBehaviour), 2);
     EXPECT_EQ(host.GetComponentIndex(second), 2);
     EXPECT_EQ(Make("Other").GetComponentIndex(second), GameObject::kNotListed);
+}
+
+TEST_F(GameObjectTest, ADetachedComponentHasNoGameObjectAndNoLongerShapesItsMask)
+{
+    GameObject& host = Make("Host");
+    Probe& probe = ProbeOf(host);
+    probe.wantedMask = 0x4;
+    host.UpdateMessageMask();
+
+    host.DetachComponentAtIndex(1);
+
+    EXPECT_THAT(ComponentClassesOf(host), ElementsAre("Transform"));
+    EXPECT_EQ(probe.GetGameObject(), nullptr);
+    EXPECT_STREQ(probe.GetName(), "AudioSource");
+    EXPECT_EQ(host.GetSupportedMessages(), 0u);
 }
 
 TEST_F(GameObjectTest, SharesItsNameAndHideFlagsWithItsComponents)
@@ -157,7 +174,8 @@ TEST_F(GameObjectTest, TellsItsComponentsTheUnionOfTheirMessageMasks)
     ProbeOf(host).wantedMask = 0x1;
     second.wantedMask = 0x2;
 
-    host.UpdateMessageMask();
+    // Loading gathers the masks as well.
+    host.OnLoaded(LoadMode::FromFile);
     EXPECT_EQ(ProbeOf(host).receivedMask, 0x3u);
     DestroyObjectImmediate(&second);
     EXPECT_EQ(ProbeOf(host).receivedMask, 0x1u);
@@ -232,6 +250,39 @@ TEST_F(GameObjectTest, RepairsWhatADamagedFileGaveIt)
                                             "Failed to load component (Camera)! Removing it!",
                                             "Failed to load component (FlareLayer)! Removing it!",
                                             "Transform component could not be found on game object. Adding one!"));
+}
+
+TEST_F(GameObjectTest, LeavesAGameObjectThatWasJustReadToItsWakeUp)
+{
+    GameObject& host = Make("Host");
+    ReadStored(host,
+               {{ClassID::Transform, host.GetTransform()->GetInstanceID()},
+                {ClassID::AudioSource, ProbeOf(host).GetInstanceID()}},
+               kDefaultLayer);
+    host.SetName("Host");
+
+    // The file turned its own flag off, but its activity is not known until it is asked for.
+    host.RefreshActivation();
+    EXPECT_THAT(TakeJournal(), ElementsAre());
+    host.RunActivationPass(DeactivateMode::Normal);
+    EXPECT_THAT(TakeJournal(), ElementsAre("Deactivate Host"));
+}
+
+TEST_F(GameObjectTest, KeepsAComponentThatItsFileCanStillGive)
+{
+    constexpr InstanceID kStoredProbe = 6000;
+    MockObjectStorage storage;
+    EXPECT_CALL(storage, CanLoadObject(kStoredProbe)).WillOnce(Return(true));
+    EXPECT_CALL(storage, LoadObject(kStoredProbe)).WillOnce([](InstanceID instanceID) {
+        return CreateObjectFromClassID(ClassID::AudioSource, instanceID);
+    });
+    GameObject& host = *CreateObject<GameObject>();
+    ReadStored(host, {{ClassID::AudioSource, kStoredProbe}}, kDefaultLayer);
+
+    host.CheckConsistency();
+
+    EXPECT_THAT(ComponentClassesOf(host), ElementsAre("AudioSource", "Transform"));
+    EXPECT_EQ(host.GetComponentPtrAtIndex(0)->GetInstanceID(), kStoredProbe);
 }
 
 TEST_F(GameObjectTest, TakesBackAComponentThatItsStoredListLacks)

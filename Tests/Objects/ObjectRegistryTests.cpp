@@ -93,6 +93,7 @@ TEST_F(ObjectRegistryTest, SearchesByClassAppendAndSortTheWholeResult)
     FindObjectsOfClass(ClassID::EditorExtension, &objects, true);
     EXPECT_THAT(objects, ElementsAre(FindObjectInMemory(newer), FindObjectInMemory(older), fileObject));
     EXPECT_EQ(FindObjectsOfClass(ClassID::EditorExtension, nullptr, true), 3);
+    EXPECT_EQ(FindObjectIDsOfClass(ClassID::Object, nullptr), 3);
     EXPECT_EQ(FindObjectsOfClass(ClassID::NamedObject, &objects), 0);
 
     FilterLoadedInstanceIDs(ids);

@@ -56,9 +56,9 @@ using ObjectReferenceTest = CardTest;
 TEST_F(ObjectBasicsTest, TheFlagsDoNotDisturbEachOther)
 {
     Card* card = CreateObject<Card>(MemoryLabel::Texture);
-    card->SetHideFlags(HideFlags{0xFD});
+    card->SetHideFlags(HideFlags{0xF6});
 
-    EXPECT_EQ(card->GetHideFlags(), HideFlags::HideAndDontSave);
+    EXPECT_EQ(card->GetHideFlags(), HideFlags::HideInInspector | HideFlags::DontSave);
     EXPECT_EQ(card->GetMemoryLabel(), MemoryLabel::Texture);
     EXPECT_EQ(card->GetClassName(), "Card");
     EXPECT_FALSE(card->IsPersistent());

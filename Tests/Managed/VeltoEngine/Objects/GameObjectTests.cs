@@ -56,6 +56,24 @@ public class GameObjectTests
     }
 
     [Test]
+    public void AComponentSearchesItsOwnGameObjectAndThatOnesSubtree()
+    {
+        var stage = new GameObject("Stage", typeof(Spawner));
+        var lane = new GameObject("Lane", typeof(Listener));
+        lane.transform.parent = stage.transform;
+        Spawner spawner = stage.GetComponent<Spawner>();
+
+        Assert.AreSame(spawner, spawner.GetComponent(typeof(Spawner)));
+        Assert.IsNull(spawner.GetComponent<Listener>());
+        Assert.AreSame(lane, spawner.GetComponentInChildren(typeof(Listener)).gameObject);
+        Assert.AreSame(lane, spawner.GetComponentInChildren<Listener>().gameObject);
+        lane.SetActive(false);
+        Assert.IsEmpty(spawner.GetComponentsInChildren<Listener>());
+        Assert.AreEqual(new[] {lane},
+                        Array.ConvertAll(spawner.GetComponentsInChildren<Listener>(true), c => c.gameObject));
+    }
+
+    [Test]
     public void EngineClassesWithoutAScriptTypeAreAddedAndFoundByName()
     {
         // Scripts reach them as the nearest class they have a type for.
@@ -109,6 +127,11 @@ public class GameObjectTests
 
         Assert.IsNotNull(stage.GetComponent<Listener>());
         Assert.AreEqual(1, stage.GetComponents<Listener>().Length);
+        // The forms that take a type give an array of components, whatever the type.
+        Assert.AreEqual(typeof(Component[]), stage.GetComponents(typeof(Listener)).GetType());
+        Assert.AreEqual(1, stage.GetComponents(typeof(Listener)).Length);
+        Assert.AreEqual(typeof(Component[]), stage.GetComponentsInChildren(typeof(Listener), true).GetType());
+        Assert.AreEqual(3, stage.GetComponentsInChildren(typeof(Listener), true).Length);
         Assert.IsEmpty(stage.GetComponentsInChildren<Listener>());
         Assert.IsEmpty(stage.GetComponentsInChildren(typeof(Listener)));
         Assert.AreEqual(new[] {stage, lane, note},
@@ -137,7 +160,7 @@ public class GameObjectTests
 
         stage.active = false;
         Assert.IsTrue(lane.activeSelf);
-        Assert.IsFalse(lane.activeInHierarchy);
+        Assert.IsFalse(lane.activeInHierarchy || lane.active);
 
         stage.SetActiveRecursively(true);
         lane.SetActive(false);
@@ -161,6 +184,7 @@ public class GameObjectTests
         Assert.AreEqual("Untagged", new GameObject().tag);
         Assert.IsTrue(first.CompareTag("Player"));
         Assert.IsFalse(first.CompareTag("Finish"));
+        Assert.IsFalse(new GameObject().CompareTag("Player"));
         Assert.AreSame(first, GameObject.FindWithTag("Player"));
         Assert.AreEqual(new[] {first, second}, GameObject.FindGameObjectsWithTag("Player"));
         Assert.IsNull(GameObject.FindGameObjectWithTag("Respawn"));
@@ -245,6 +269,21 @@ public class GameObjectTests
         Assert.AreSame(full.collider, listener.collider);
         Assert.AreSame(full.guiText, listener.guiText);
         Assert.IsNull(full.particleSystem);
+        var lit = new GameObject("Lit", typeof(Camera), typeof(Light), typeof(MeshRenderer));
+        Component sparks = lit.AddComponent("ParticleSystem");
+        Component litListener = lit.AddComponent<Listener>();
+        Assert.AreSame(lit.GetComponent<Camera>(), lit.camera);
+        Assert.AreSame(lit.GetComponent<Light>(), lit.light);
+        Assert.AreSame(lit.GetComponent<MeshRenderer>(), lit.renderer, "a renderer of any renderer class");
+        Assert.IsNotNull(sparks);
+        Assert.AreSame(sparks, lit.particleSystem);
+        Assert.AreSame(lit.camera, litListener.camera);
+        Assert.AreSame(lit.light, litListener.light);
+        Assert.AreSame(lit.renderer, litListener.renderer);
+        Assert.That(new Component[] {bare.camera, bare.light, bare.renderer, bare.particleSystem, bare.transform.camera,
+                                     bare.transform.light, bare.transform.renderer},
+                    Is.All.Null);
+        Object.DestroyImmediate(lit);
         Assert.That(new Component[] {bare.animation, bare.audio, bare.rigidbody, bare.collider, bare.guiText,
                                      bare.guiElement, bare.transform.audio},
                     Is.All.Null);

@@ -49,6 +49,25 @@ public class MessageTests
     }
 
     [Test]
+    public void TheShortFormsCarryTheirValueAndKeepTheirDirection()
+    {
+        GameObject stage = Stage("Stage", null, typeof(Listener));
+        GameObject lane = Stage("Lane", stage.transform, typeof(Listener));
+
+        lane.GetComponent<Listener>().SendMessage("OnScore", 10);
+        lane.SendMessageUpwards("OnScore", 20);
+        stage.BroadcastMessage("OnScore", 30);
+        lane.SendMessageUpwards("OnBeat", SendMessageOptions.DontRequireReceiver);
+        stage.SendMessage("OnBeat", SendMessageOptions.DontRequireReceiver);
+        stage.BroadcastMessage("OnBeat", SendMessageOptions.DontRequireReceiver);
+
+        Assert.AreEqual(new[] {"Lane: OnScore 10", "Lane: OnScore 20", "Stage: OnScore 20", "Stage: OnScore 30",
+                               "Lane: OnScore 30", "Lane: OnBeat", "Stage: OnBeat", "Stage: OnBeat", "Stage: OnBeat",
+                               "Lane: OnBeat"},
+                        Listener.heard.ToArray());
+    }
+
+    [Test]
     public void AnInactiveGameObjectHearsNothing()
     {
         GameObject drum = Stage("Drum", null, typeof(Listener));
