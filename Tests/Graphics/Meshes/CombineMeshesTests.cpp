@@ -53,6 +53,64 @@ TEST_F(CombineTest, MirroringReversesWindingOnlyWhenTheMatrixIsApplied)
     EXPECT_THAT(triangles, ElementsAre(0, 1, 2));
 }
 
+// Normals and tangents go through the matrix that the transform's scale calls for: its own 3x3 over a scale that is
+// near 1 or near uniform, unnormalised; else the inverse transpose, renormalised. Without matrices all are copied.
+TEST_F(CombineTest, NormalsAndTangentsFollowTheScaleClassOfTheTransform)
+{
+    Matrix4x4f turnedAndStretched;
+    turnedAndStretched.SetTRS({0, 0, 0}, AxisAngleToQuaternion(Vector3f::kZAxis, kPi / 2), {4, 1, 1});
+    struct Row
+    {
+        const char* name;
+        Matrix4x4f transform;
+        Vector3f normal;
+        Vector3f expectedNormal;
+        Vector4f expectedTangent; // of the tangent (normal, -1)
+    };
+    const Row rows[] = {
+        {"within 1e-5 of no scale", Scaled({1.000005f, 1, 1}), {1, 0, 0}, {1.000005f, 0, 0}, {1.000005f, 0, 0, -1}},
+        {"just past no scale", Scaled({1.00005f, 1, 1}), {1, 0, 0}, {1, 0, 0}, {1, 0, 0, -1}},
+        {"within 1e-5 of uniform", Scaled({2, 2, 2.00001f}), {0, 0, 1}, {0, 0, 2.00001f / 2}, {0, 0, 2.00001f / 2, -1}},
+        {"just past uniform", Scaled({2, 2, 2.0001f}), {0, 0, 1}, {0, 0, 1}, {0, 0, 1, -1}},
+        {"turned and stretched", turnedAndStretched, {1, 0, 0}, {0, 1, 0}, {0, 1, 0, -1}},
+    };
+    const auto expectNear = [](const auto& actual, const auto& expected, const char* what, const char* name) {
+        EXPECT_NEAR(actual.x, expected.x, 1e-6f) << what << " " << name;
+        EXPECT_NEAR(actual.y, expected.y, 1e-6f) << what << " " << name;
+        EXPECT_NEAR(actual.z, expected.z, 1e-6f) << what << " " << name;
+    };
+    Mesh& out = *CreateObject<Mesh>();
+    for (const Row& row : rows)
+    {
+        Mesh& a = Triangle(*this, false);
+        const std::vector<Vector3f> normals(3, row.normal);
+        a.SetNormals(normals.data(), 3);
+        const std::vector<Vector4f> tangents(3, Vector4f{row.normal.x, row.normal.y, row.normal.z, -1});
+        a.SetTangents(tangents.data(), 3);
+        const CombineInstance input[] = {{&a, 0, row.transform}};
+        std::vector<Vector3f> combinedNormals;
+        std::vector<Vector4f> combinedTangents;
+        std::vector<Vector3f> positions;
+
+        CombineMeshes(input, out, true, true);
+        out.GetNormals(combinedNormals);
+        out.GetTangents(combinedTangents);
+        ASSERT_EQ(combinedNormals.size(), 3u) << row.name;
+        ASSERT_EQ(combinedTangents.size(), 3u) << row.name;
+        expectNear(combinedNormals[1], row.expectedNormal, "normal", row.name);
+        expectNear(combinedTangents[1], row.expectedTangent, "tangent", row.name);
+        EXPECT_EQ(combinedTangents[1].w, -1.0f) << row.name;
+
+        CombineMeshes(input, out, true, false);
+        out.GetNormals(combinedNormals);
+        out.GetTangents(combinedTangents);
+        out.GetVertices(positions);
+        expectNear(combinedNormals[1], row.normal, "unmoved normal", row.name);
+        expectNear(combinedTangents[1], row.normal, "unmoved tangent", row.name);
+        EXPECT_EQ(positions[1], (Vector3f{1, 0, 0})) << row.name;
+    }
+}
+
 TEST_F(CombineTest, UniformScaleKeepsNormalLengthsAndNonUniformScaleRenormalises)
 {
     Mesh& a = Triangle(*this, true);
@@ -81,10 +139,12 @@ TEST_F(CombineTest, MissingChannelsGetDefaultsAndSkinsMerge)
     rich.SetColors32(colors.data(), 3);
     const std::vector<Vector4f> tangents(3, Vector4f{0, 0, 1, -1});
     rich.SetTangents(tangents.data(), 3);
-    const std::vector<BoneInfluence> skin(3, BoneInfluence{{1, 0, 0, 0}, {1, 0, 0, 0}});
+    const std::vector<BoneInfluence> skin(3, BoneInfluence{{0.25f, 0.75f, 0, 0}, {1, 0, 0, 0}});
     rich.SetBoneWeights(skin.data(), 3);
     const std::vector<Matrix4x4f> poses(2, Matrix4x4f::kIdentity);
-    rich.SetBindposes(poses.data(), 2);
+    std::vector<Matrix4x4f> richPoses(2, Matrix4x4f::kIdentity);
+    richPoses[0].SetPosition({0, 0, 7});
+    rich.SetBindposes(richPoses.data(), 2);
     Mesh& skinnedFirst = Triangle(*this, false);
     skinnedFirst.SetBoneWeights(skin.data(), 3);
     skinnedFirst.SetBindposes(poses.data(), 2);
@@ -111,11 +171,21 @@ TEST_F(CombineTest, MissingChannelsGetDefaultsAndSkinsMerge)
     EXPECT_EQ(weights[0].weight[0], 0.0f);
     EXPECT_EQ(weights[3].boneIndex[0], 1);
     EXPECT_EQ(weights[6].boneIndex[0], 3);
-    EXPECT_EQ(out.GetBindposes().size(), 4u);
+    EXPECT_THAT(weights[6].weight, ElementsAre(0.25f, 0.75f, 0, 0));
+    ASSERT_EQ(out.GetBindposes().size(), 4u);
+    EXPECT_EQ(out.GetBindposes()[0].GetPosition(), (Vector3f{0, 0, 0}));
+    EXPECT_EQ(out.GetBindposes()[2].GetPosition(), (Vector3f{0, 0, 7}));
     ASSERT_EQ(out.GetSubMeshCount(), 3u);
     std::vector<std::int32_t> triangles;
     out.GetTriangles(triangles, 2);
     EXPECT_THAT(triangles, ElementsAre(6, 7, 8));
+
+    // Weights without bind poses are no skin to merge.
+    Mesh& weightsOnly = Triangle(*this, false);
+    weightsOnly.SetBoneWeights(skin.data(), 3);
+    const CombineInstance unposed[] = {{&weightsOnly, 0, Matrix4x4f::kIdentity}};
+    CombineMeshes(unposed, out, true, true);
+    EXPECT_TRUE(out.GetBoneWeights().empty());
 }
 
 TEST_F(CombineTest, MergedInstancesFollowEachOthersVerticesWithTheirOwnBoundsAndLightmapPlacement)
@@ -142,6 +212,17 @@ TEST_F(CombineTest, MergedInstancesFollowEachOthersVerticesWithTheirOwnBoundsAnd
     EXPECT_EQ(lightmap[0], (Vector2f{0, 0}));
     EXPECT_EQ(lightmap[4], (Vector2f{2.25f, 0.5f}));
     EXPECT_EQ(lightmap[5], (Vector2f{0.25f, 3.5f}));
+    std::vector<Vector2f> first;
+    out.GetUV(0, first);
+    EXPECT_THAT(first, ElementsAre(Vector2f{0, 0}, Vector2f{0, 0}, Vector2f{0, 0}, uv[0], uv[1], uv[2]));
+
+    // Second coordinates of its own come first, and keep the channel without any lightmap placement.
+    const std::vector<Vector2f> own = {{5, 6}, {7, 8}, {9, 10}};
+    b.SetUV(1, own.data(), 3);
+    const CombineInstance unplaced[] = {{&a, 0, Matrix4x4f::kIdentity}, {&b, 0, moved}};
+    CombineMeshes(unplaced, out, true, true);
+    out.GetUV(1, lightmap);
+    EXPECT_THAT(lightmap, ElementsAre(Vector2f{0, 0}, Vector2f{0, 0}, Vector2f{0, 0}, own[0], own[1], own[2]));
 }
 
 TEST_F(CombineTest, RefusalsLeaveTheDestinationAsItWas)
@@ -164,6 +245,12 @@ TEST_F(CombineTest, RefusalsLeaveTheDestinationAsItWas)
     CombineMeshes(pastTheSubMeshes, out, true, false);
     EXPECT_THAT(log.Warnings(), ElementsAre("Submesh index 3 is invalid for mesh A."));
     EXPECT_EQ(out.GetVertexCount(), 3u);
+    // Nor does it take a block of vertices: the next input's triangles start at the first vertex.
+    const CombineInstance invalidFirst[] = {{&a, 3, Matrix4x4f::kIdentity}, {&a, 0, Matrix4x4f::kIdentity}};
+    CombineMeshes(invalidFirst, out, true, false);
+    std::vector<std::int32_t> triangles;
+    out.GetTriangles(triangles, 0);
+    EXPECT_THAT(triangles, ElementsAre(0, 1, 2));
 
     // Meshes that scripts may not read are refused, as a destination and as an input.
     Mesh& sealed = Triangle(*this, false);

@@ -430,6 +430,11 @@ TEST_F(MeshStorageTest, CompressionKeepsValuesWithinTheirQuantisationSteps)
 
     CompressedMesh packed;
     packed.CompressFrom(mesh, 1);
+    // Both sets of UVs share one range, 0 to 2, which is worth one bit more than the level's base.
+    EXPECT_EQ(packed.m_UV.m_BitSize, 17);
+    std::vector<std::uint32_t> normalSigns(packed.m_NormalSigns.m_NumItems);
+    UnpackIntegers(packed.m_NormalSigns, normalSigns.data());
+    EXPECT_THAT(normalSigns, ElementsAre(0, 0, 1, 0)); // only a z above 0 counts
     Mesh& back = *CreateObject<Mesh>();
     ASSERT_TRUE(packed.DecompressInto(back));
     std::vector<Vector3f> positions;
@@ -437,6 +442,12 @@ TEST_F(MeshStorageTest, CompressionKeepsValuesWithinTheirQuantisationSteps)
     const float positionStep = 6.0f / ((1 << 20) - 1);
     EXPECT_NEAR(positions[2].y, 5.0f, positionStep);
     EXPECT_NEAR(positions[0].x, -1.0f, positionStep);
+    std::vector<Vector2f> first;
+    back.GetUV(0, first);
+    ASSERT_EQ(first.size(), 4u);
+    EXPECT_NEAR(first[1].x, 1.0f, 2.0f / 255);
+    EXPECT_NEAR(first[2].y, 1.0f, 2.0f / 255);
+    EXPECT_NEAR(first[3].x, 0.5f, 2.0f / 255);
     std::vector<Vector2f> second;
     back.GetUV(1, second);
     ASSERT_EQ(second.size(), 4u);
@@ -527,6 +538,24 @@ TEST_F(MeshStorageTest, SecondUVsAloneAreDroppedFromTheCompressedForm)
                                           "UV0 channel. UVs will be dropped."));
     EXPECT_EQ(packed.m_UV.m_NumItems, 0u);
     EXPECT_EQ(packed.m_Vertices.m_NumItems, 9u);
+}
+
+// A direction whose x and y alone are longer than 1 has no z: they are scaled back to length 1 and z is 0.
+TEST_F(MeshStorageTest, ADirectionTooLongForAnyZLiesFlatAtLengthOne)
+{
+    Mesh& mesh = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+    const std::vector<Vector3f> normals(3, Vector3f{0.8f, 0.8f, 0});
+    mesh.SetNormals(normals.data(), normals.size());
+    CompressedMesh packed;
+    packed.CompressFrom(mesh, 1);
+    Mesh& back = *CreateObject<Mesh>();
+    ASSERT_TRUE(packed.DecompressInto(back));
+    std::vector<Vector3f> decoded;
+    back.GetNormals(decoded);
+    ASSERT_EQ(decoded.size(), 3u);
+    EXPECT_FLOAT_EQ(decoded[2].x, std::sqrt(0.5f));
+    EXPECT_FLOAT_EQ(decoded[2].y, std::sqrt(0.5f));
+    EXPECT_EQ(decoded[2].z, 0.0f);
 }
 
 // A weight past 1 counts as a full one: huge weights once overflowed the running sum.

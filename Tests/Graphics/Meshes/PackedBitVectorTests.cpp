@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -38,6 +39,14 @@ TEST(PackedBitVectorTest, FloatsStayWithinOneStepOfTheirRange)
     float back[3];
     DequantizeFloats(vector, back, 1, sizeof(float), 0, -1);
     EXPECT_THAT(back, testing::Each(2.5f));
+    // No range has no logarithm: the adjustment leaves the bits as asked.
+    QuantizeFloats(vector, equal, 1, sizeof(float), 3, 8, true);
+    EXPECT_EQ(vector.m_BitSize, 8);
+
+    // Each value takes the step at or below it: 0.3 of the way over three steps is step 0, not the nearer 1.
+    const float thirds[] = {0.0f, 0.3f, 1.0f, 0.7f};
+    QuantizeFloats(vector, thirds, 1, sizeof(float), 4, 2, false);
+    EXPECT_THAT(vector.m_Data, testing::ElementsAre(0b10'11'00'00));
 
     // A range under 1 takes fewer bits with the adjustment, but never none.
     const float narrow[] = {0.0f, 0.001f};
@@ -63,7 +72,12 @@ TEST(PackedBitVectorTest, RotationsKeepTheirLargestComponentInTheHeader)
     PackedBitVector vector;
     PackRotations(vector, rotations, 2);
     ASSERT_EQ(vector.m_Data.size(), 8u);
-    EXPECT_EQ(vector.m_Data[0] & 7, 7);
+    // Header 3 + 4 (w, negative), then x in the 9 bits after w, y and z in 10: each at the middle of its steps.
+    std::uint32_t first = 0;
+    std::memcpy(&first, vector.m_Data.data(), sizeof(first));
+    EXPECT_EQ(first, 7u | 255u << 3 | 511u << 12 | 511u << 22);
+    // Four equal sizes: the first one is the largest.
+    EXPECT_EQ(vector.m_Data[4] & 7, 0);
     Quaternionf back[2];
     UnpackRotations(vector, back);
     EXPECT_NEAR(back[0].w, -1.0f, 1e-3f);

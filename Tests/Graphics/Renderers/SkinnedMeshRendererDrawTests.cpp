@@ -2,7 +2,11 @@
 // and by the player's per-frame pass, the refusals of a skin that does not fit its bones, baking a pose, a mesh of
 // blend shapes only, and the bounds that follow the bones.
 #include "Core/Math/SkinningKernels.h"
+#include "Graphics/Renderers/RendererScene.h"
 #include "Graphics/Renderers/SkinnedMeshRenderer.h"
+#include "Objects/Managers/ManagerContext.h"
+#include "Objects/Settings/QualitySettings.h"
+#include "Objects/Transfer/TransferNameConversions.h"
 #include "Objects/Transfer/TypeTreeTransfer.h"
 
 #include "Tests/Graphics/Renderers/RendererDrawTest.h"
@@ -222,6 +226,16 @@ TEST_F(SkinnedMeshRendererDraw, TheRendererStoresItsFieldsAfterTheRenderersInOrd
     EXPECT_THAT(outline, testing::HasSubstr("PPtr<Transform> m_RootBone 8"));
     EXPECT_THAT(outline, testing::HasSubstr("AABB m_AABB 24"));
     EXPECT_THAT(outline, testing::HasSubstr("bool m_DirtyAABB 1 #4001"));
+
+    // Older files named two of the fields otherwise.
+    EXPECT_TRUE(TransferNameConversions::Get().HasFieldRename("SkinnedMeshRenderer", "m_LodMesh", "m_Mesh"));
+    EXPECT_TRUE(TransferNameConversions::Get().HasFieldRename("SkinnedMeshRenderer", "m_Animation",
+                                                              "m_DisableAnimationWhenOffscreen"));
+
+    renderer.ResetDefaults();
+    EXPECT_EQ(renderer.GetQuality(), 0);
+    EXPECT_FALSE(renderer.GetUpdateWhenOffscreen());
+    EXPECT_EQ(renderer.GetLocalBounds(), AABB{});
 }
 
 TEST_F(SkinnedMeshRendererDraw, AMeshOfBlendShapesOnlyIsCopiedAndDrawnWithTheRootsWholeMatrix)
@@ -230,6 +244,7 @@ TEST_F(SkinnedMeshRendererDraw, AMeshOfBlendShapesOnlyIsCopiedAndDrawnWithTheRoo
     Mesh& mesh = MakeQuadMesh();
     MeshBlendShape shape;
     shape.name = "Up";
+    shape.aabbMinDelta = {0, -1, 0};
     shape.aabbMaxDelta = {0, 3, 0};
     mesh.SetBlendShapes({shape}, {});
     mesh.OnLoaded(LoadMode::CreatedFromCode);
@@ -253,8 +268,21 @@ TEST_F(SkinnedMeshRendererDraw, AMeshOfBlendShapesOnlyIsCopiedAndDrawnWithTheRoo
     renderer.SetBlendShapeWeight(0, 1.0f);
     RenderFrame();
     const AABB& bounds = renderer.GetWorldAABB();
-    EXPECT_EQ(bounds.center, (Vector3f{0.0f, 1.5f, 5.0f}));
-    EXPECT_EQ(bounds.extent, (Vector3f{2.0f, 2.5f, 0.0f}));
+    EXPECT_EQ(bounds.center, (Vector3f{0.0f, 1.0f, 5.0f}));
+    EXPECT_EQ(bounds.extent, (Vector3f{2.0f, 3.0f, 0.0f}));
+    EXPECT_EQ(renderer.GetLocalBounds(), mesh.GetBounds());
+    // Computed bounds are brought back into the root's position and rotation, keeping the scale.
+    renderer.SetUpdateWhenOffscreen(true);
+    EXPECT_EQ(renderer.GetLocalBounds().center, (Vector3f{0.0f, 1.0f, 0.0f}));
+    EXPECT_EQ(renderer.GetLocalBounds().extent, (Vector3f{2.0f, 3.0f, 0.0f}));
+    renderer.SetUpdateWhenOffscreen(false);
+    // A uniform scale is kept in the type, with its inverse.
+    gameObject.GetTransform()->SetLocalScale({2, 2, 2});
+    renderer.SetTransformDirty();
+    renderer.GetWorldAABB();
+    EXPECT_EQ(renderer.GetTransformType(), std::uint32_t{kUniformScaleTransform});
+    EXPECT_EQ(renderer.GetInverseScale(), 0.5f);
+    gameObject.GetTransform()->SetLocalScale({2, 1, 1});
     EXPECT_THAT(m_Log.Errors(), testing::IsEmpty());
 
     // A destroyed mesh lets go of the renderer and its weights; the renderer then draws nothing.
@@ -289,6 +317,9 @@ TEST_F(SkinnedMeshRendererDraw, BoundsFollowTheBonesEveryFrameOnlyWhenUpdatedOff
     EXPECT_EQ(renderer.GetLocalBounds().center, stored.center);
     EXPECT_EQ(renderer.GetLocalBounds().extent, stored.extent);
     EXPECT_EQ(stored.center, (Vector3f{2.0f, 0.0f, 0.0f}));
+    // Recomputed, they are still the stored ones: once taken from the bones they are not taken again.
+    renderer.SetTransformDirty();
+    EXPECT_EQ(renderer.GetLocalBounds().center, stored.center);
 
     // The bones carry the scale: of a mirroring, scaling root's type only the mirroring stays.
     renderer.GetGameObject()->GetTransform()->SetLocalScale({-2, 2, 2});
@@ -305,6 +336,21 @@ TEST_F(SkinnedMeshRendererDraw, BoundsFollowTheBonesEveryFrameOnlyWhenUpdatedOff
     renderer.SetTransformDirty();
     renderer.GetWorldAABB();
     EXPECT_NE(renderer.GetTransformType() & kNonUniformScaleTransform, 0u);
+
+    // Quality 0 takes the current level's bones a vertex: two at the default level; one of its own stays one.
+    auto& quality = *CreateObject<QualitySettings>();
+    quality.ResetDefaults();
+    SetManagerInContext(ManagerSlot::QualitySettings, &quality);
+    ASSERT_EQ(quality.GetCurrent().blendWeights, 2);
+    const auto blendsUnevenly = [&](int bonesPerVertex) {
+        renderer.SetQuality(bonesPerVertex);
+        renderer.SetTransformDirty();
+        renderer.GetWorldAABB();
+        return (renderer.GetTransformType() & kNonUniformScaleTransform) != 0;
+    };
+    EXPECT_FALSE(blendsUnevenly(1));
+    EXPECT_TRUE(blendsUnevenly(0));
+    SetManagerInContext(ManagerSlot::QualitySettings, nullptr);
 }
 
 // A root bone carries the stored bounds: the skeleton moved as a whole takes them along in the next frame, though
@@ -344,4 +390,160 @@ TEST_F(SkinnedMeshRendererDraw, AMeshChangedAfterItsFirstDrawIsDrawnAsItIsNow)
     shape.name = "Up";
     mesh.SetBlendShapes({shape, shape}, {});
     EXPECT_EQ(renderer.GetBlendShapeWeights().size(), 2u);
+}
+
+// Only renderers that are visible, enabled and active are on the list the frame's pass skins; one that comes back
+// into view after the pass is skinned at its draw, so it never shows the pose it had when it left.
+TEST_F(SkinnedMeshRendererDraw, TheFramePassListsOnlyVisibleEnabledActiveRenderers)
+{
+    Transform& camera = *MakeCamera("Camera", {0, 0, 0, 1}).GetGameObject()->GetTransform();
+    SkinnedMeshRenderer& renderer = MakeSkinnedObject(MakeSkinnedQuad(), 1);
+    RenderFrame();
+    GetRendererScene().NotifyInvisible();
+    EXPECT_TRUE(renderer.IsOnVisibleList());
+    // The player's mode skins the list and hands back what it skinned; the other mode skins nothing.
+    std::vector<SkinnedMeshRenderer*> skinned;
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(0, &skinned);
+    EXPECT_TRUE(skinned.empty());
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(SkinnedMeshRenderer::kUpdateVisible, &skinned);
+    EXPECT_THAT(skinned, testing::ElementsAre(&renderer));
+
+    // Out of view, as the end of the frame tells it.
+    camera.SetPosition({0, 0, 20});
+    RenderFrame();
+    GetRendererScene().NotifyInvisible();
+    EXPECT_FALSE(renderer.IsOnVisibleList());
+    camera.SetPosition({0, 0, 0});
+    Bone(renderer, 1).SetPosition({2, 0, 5});
+    RenderFrame();
+    EXPECT_TRUE(renderer.IsOnVisibleList());
+    EXPECT_TRUE(IsNearColor(ReadPixel(ColumnAt(2.5f), 32), kWhite));
+
+    renderer.SetRendererEnabled(false);
+    Renderer::UpdatePendingRenderers();
+    EXPECT_FALSE(renderer.IsOnVisibleList());
+    renderer.SetRendererEnabled(true);
+    RenderFrame();
+    EXPECT_TRUE(renderer.IsOnVisibleList());
+    renderer.GetGameObject()->Deactivate();
+    EXPECT_FALSE(renderer.IsOnVisibleList());
+}
+
+// Bounds that cannot be computed without a mesh, or from bones the mesh's bind poses do not match, are none; once
+// they can be they come from the bones that hold vertices, a bone without any adding nothing.
+TEST_F(SkinnedMeshRendererDraw, BoundsComeFromTheBonesThatHoldVerticesOnceTheyFitTheMesh)
+{
+    Mesh& fits = MakeSkinnedQuad();
+    SkinnedMeshRenderer& renderer = MakeSkinnedObject(fits, 1);
+    renderer.SetSharedMesh(nullptr);
+    EXPECT_EQ(renderer.GetLocalBounds(), AABB{});
+    renderer.SetSharedMesh(&fits);
+    EXPECT_EQ(renderer.GetLocalBounds(), (AABB{{0, 0, 0}, {1, 1, 0}}));
+
+    SkinnedMeshRenderer& wider = MakeSkinnedObject(MakeSkinnedQuad(3), 1);
+    EXPECT_EQ(wider.GetLocalBounds(), AABB{});
+    std::vector<PPtr<Transform>> bones = wider.GetBones();
+    GameObject& idle = CreateGameObjectWithTransform("Idle");
+    idle.GetTransform()->SetPosition({7, 0, 5});
+    bones.emplace_back(idle.GetTransform());
+    wider.SetBones(bones);
+    wider.SetTransformDirty();
+    EXPECT_EQ(wider.GetLocalBounds(), (AABB{{0, 0, 0}, {1, 1, 0}}));
+}
+
+// A bake poses the vertices in the renderer's own position and rotation (not its scale): each bone's bind pose
+// first, then the bone, whose scale reaches normals and tangents unnormalised. A bone that is gone stands still;
+// with none left, or no sub-mesh, nothing is baked.
+TEST_F(SkinnedMeshRendererDraw, BakingPosesEachVertexByItsBindPoseThenItsBone)
+{
+    Mesh& mesh = MakeSkinnedQuad();
+    const std::vector<Vector4f> tangents(4, Vector4f{1, 0, 0, 1});
+    mesh.SetTangents(tangents.data(), tangents.size());
+    std::vector<Matrix4x4f> poses(2, Matrix4x4f::kIdentity);
+    poses[1].SetPosition({0, 1, 0});
+    mesh.SetBindposes(poses.data(), poses.size());
+    SkinnedMeshRenderer& renderer = MakeSkinnedObject(mesh, 1);
+    renderer.GetGameObject()->GetTransform()->SetLocalScale({2, 2, 2});
+    Bone(renderer, 1).SetLocalScale({2, 2, 2});
+    // The root bone stands aside for the bake, and is back after it.
+    GameObject& root = CreateGameObjectWithTransform("Root");
+    root.GetTransform()->SetPosition({0, 0, 9});
+    renderer.SetRootBone(root.GetTransform());
+
+    Mesh& target = MakeQuadMesh();
+    renderer.BakeMesh(target);
+    EXPECT_EQ(renderer.GetRootBone().Get(), root.GetTransform());
+    std::vector<Vector3f> positions;
+    target.GetVertices(positions);
+    ASSERT_EQ(positions.size(), 4u);
+    EXPECT_EQ(positions[0], (Vector3f{-1, -1, 0}));
+    EXPECT_EQ(positions[3], (Vector3f{2, 4, 0}));
+    EXPECT_EQ(target.GetBounds(), (AABB{{0.5f, 1.5f, 0}, {1.5f, 2.5f, 0}}));
+    std::vector<Vector3f> normals;
+    target.GetNormals(normals);
+    ASSERT_EQ(normals.size(), 4u);
+    EXPECT_EQ(normals[0], (Vector3f{0, 0, -1}));
+    EXPECT_EQ(normals[3], (Vector3f{0, 0, -2}));
+    std::vector<Vector4f> bakedTangents;
+    target.GetTangents(bakedTangents);
+    ASSERT_EQ(bakedTangents.size(), 4u);
+    EXPECT_EQ(bakedTangents[3], (Vector4f{2, 0, 0, 1}));
+
+    DestroyObjectImmediate(Bone(renderer, 1).GetGameObject());
+    renderer.BakeMesh(target);
+    target.GetVertices(positions);
+    EXPECT_EQ(positions[3], (Vector3f{1, 2, -5}));
+
+    DestroyObjectImmediate(Bone(renderer, 0).GetGameObject());
+    Mesh& untouched = MakeQuadMesh();
+    renderer.BakeMesh(untouched);
+    untouched.GetVertices(positions);
+    EXPECT_EQ(positions[3], (Vector3f{1, 1, 0}));
+
+    Mesh& noSubMeshes = MakeSkinnedQuad();
+    noSubMeshes.SetSubMeshCount(0);
+    SkinnedMeshRenderer& other = MakeSkinnedObject(noSubMeshes, 1);
+    Bone(other, 1).SetPosition({2, 0, 5});
+    other.BakeMesh(untouched);
+    untouched.GetVertices(positions);
+    EXPECT_EQ(positions[3], (Vector3f{1, 1, 0}));
+}
+
+// Bounds that follow the bones, turned on after the renderer was registered, go on following them frame by frame.
+TEST_F(SkinnedMeshRendererDraw, OffscreenUpdatesTurnedOnLaterFollowTheBonesEveryFrame)
+{
+    MakeCamera("Camera", {0, 0, 0, 1});
+    SkinnedMeshRenderer& renderer = MakeSkinnedObject(MakeSkinnedQuad(), 1);
+    RenderFrame();
+    RenderFrame();
+    renderer.SetUpdateWhenOffscreen(true);
+    RenderFrame();
+    Bone(renderer, 1).SetPosition({2, 0, 5});
+    RenderFrame();
+    EXPECT_EQ(renderer.GetWorldAABB().center, (Vector3f{1.0f, 0.0f, 5.0f}));
+}
+
+// A pass that draws vertex colours gives a skin without any opaque white ones.
+TEST_F(SkinnedMeshRendererDraw, APassThatDrawsColoursGivesTheSkinWhiteOnes)
+{
+    MakeCamera("Camera", {0, 0, 0, 1});
+    Mesh& mesh = MakeSkinnedQuad();
+    SkinnedMeshRenderer& renderer = MakeSkinnedObject(mesh, 1);
+    Shader& colors = MakeShader(R"(
+Shader "Test/VertexColor" {
+    SubShader {
+        Pass {
+            Cull Off
+            BindChannels { Bind "Vertex", vertex Bind "Color", color }
+            SetTexture [_Dummy] { combine primary }
+        }
+    }
+})");
+    renderer.SetMaterialAt(MakeMaterial(colors).GetInstanceID(), 0);
+    RenderFrame();
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), kWhite));
+    std::vector<ColorRGBA> white;
+    mesh.GetColors32(white);
+    EXPECT_THAT(white, testing::ElementsAre(ColorRGBA{255, 255, 255, 255}, ColorRGBA{255, 255, 255, 255},
+                                            ColorRGBA{255, 255, 255, 255}, ColorRGBA{255, 255, 255, 255}));
 }
