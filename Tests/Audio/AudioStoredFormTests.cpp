@@ -41,9 +41,8 @@ protected:
 TEST_F(AudioStoredFormTest, TheManagerStoresSevenFieldsInTwentyFiveBytes)
 {
     AudioManager& manager = *CreateObject<AudioManager>();
-    EXPECT_EQ(manager.m_SpeedOfSound, 347.0f);
-    EXPECT_EQ(manager.m_DefaultSpeakerMode, 2);
-    EXPECT_FALSE(manager.m_DisableAudio);
+    // A manager the global data file does not hold: full volume, sound at 347 m/s, speaker mode 2, audio on.
+    EXPECT_EQ(Write(manager), Pack(1.0f, 1.0f, 347.0f, 1.0f, 2, 0, std::uint8_t{0}));
     manager.m_DisableAudio = true;
     manager.m_DSPBufferSize = 512;
     EXPECT_EQ(Write(manager), Pack(1.0f, 1.0f, 347.0f, 1.0f, 2, 512, std::uint8_t{1}));
@@ -65,10 +64,12 @@ TEST_F(AudioStoredFormTest, TheTypeTreesNameEachFieldsStoredTypeAndFlags)
         std::string type;
         TransferMetaFlags metaFlags;
     };
-    const auto fields = [](Object& object) {
+    std::map<std::string, int> versions;
+    const auto fields = [&versions](Object& object) {
         TypeTree tree;
         TypeTreeTransfer transfer(tree, kNoTransferFlags, &object, sizeof(object));
         object.TransferTypeTree(transfer);
+        versions[std::string(tree.GetType())] = tree.m_Version;
         std::map<std::string, Field> found;
         for (const TypeTree& child : tree.m_Children)
             found[std::string(child.GetName())] = {std::string(child.GetName()), std::string(child.GetType()),
@@ -80,13 +81,18 @@ TEST_F(AudioStoredFormTest, TheTypeTreesNameEachFieldsStoredTypeAndFlags)
     std::map<std::string, Field> source = fields(*CreateObject<AudioSource>());
     const std::vector<std::pair<std::map<std::string, Field>*, Field>> expected = {
         {&manager, {"m_Volume", "float", kMetaScriptField}},
+        {&manager, {"Rolloff Scale", "float", kNoMetaFlags}},
+        {&manager, {"m_SpeedOfSound", "float", kNoMetaFlags}},
+        {&manager, {"Doppler Factor", "float", kNoMetaFlags}},
         {&manager, {"Default Speaker Mode", "SInt32", kNoMetaFlags}},
         {&manager, {"m_DSPBufferSize", "int", kNoMetaFlags}},
         {&manager, {"m_DisableAudio", "bool", kNoMetaFlags}},
         {&clip, {"m_Format", "SInt32", kMetaNotEditable}},
         {&clip, {"m_Type", "SInt32", kMetaNotEditable}},
         {&clip, {"m_3D", "bool", kMetaNotEditable}},
+        {&clip, {"m_UseHardware", "bool", kMetaNotEditable}},
         {&clip, {"m_Stream", "int", kMetaNotEditable}},
+        {&clip, {"m_AudioData", "vector", kNoMetaFlags}},
         {&source, {"Priority", "int", kNoMetaFlags}},
         {&source, {"rolloffMode", "SInt32", kNoMetaFlags}},
     };
@@ -96,12 +102,16 @@ TEST_F(AudioStoredFormTest, TheTypeTreesNameEachFieldsStoredTypeAndFlags)
         EXPECT_EQ(tree->at(field.name).type, field.type) << field.name;
         EXPECT_EQ(tree->at(field.name).metaFlags & ~kMetaAlignAfter, field.metaFlags) << field.name;
     }
+    EXPECT_EQ(versions["AudioClip"], 4);
+    EXPECT_EQ(versions["AudioManager"], 1);
 }
 
 TEST_F(AudioStoredFormTest, AClipStoresItsBytesInlineWithPadding)
 {
     AudioClip& clip = *CreateObject<AudioClip>();
-    EXPECT_TRUE(clip.m_3D);
+    // A new clip: no name, format and type 0, 3D, no hardware, not streamed, no data, which is the sound's memory.
+    EXPECT_EQ(Write(clip), Pack(0, 0, 0, std::uint8_t{1}, std::uint8_t{0}, std::uint16_t{0}, 0, 0));
+    EXPECT_EQ(clip.m_AudioData.label(), MemoryLabel::Audio);
     clip.SetName("Hit");
     clip.m_Format = 7;
     clip.m_Type = 20;
@@ -137,9 +147,9 @@ TEST_F(AudioStoredFormTest, AClipInTheStreamingImageReadsOnlyWhereItLiesAndPlays
     const Bytes wav = MakeWav(1, kRate, {0, 0, 16384, 0});
     const std::string path = folder.Write("level.resS", std::string(4, 'x') + std::string(wav.begin(), wav.end()));
     const ResourceImage image(path, /*streamed=*/true);
-    // No name, then the fields with "m_Stream" 2, then size and offset.
+    // No name, then the fields with "m_Stream" 2, then size and offset; what follows is not the clip's.
     const Bytes stored = Pack(0, 0, 0, std::uint8_t{0}, std::uint8_t{0}, std::uint16_t{0}, 2,
-                              static_cast<std::uint32_t>(wav.size()), 4u);
+                              static_cast<std::uint32_t>(wav.size()), 4u, 1, std::uint8_t{9});
 
     AudioClip& clip = *CreateObject<AudioClip>();
     Read(clip, stored, {nullptr, nullptr, &image});

@@ -74,14 +74,22 @@ TEST_F(MouseEmulationTests, ATapMovesPressesAndReleasesThenLeavesTheScreen)
     EXPECT_EQ(press[1].button, 0);
     EXPECT_EQ(press[1].clickCount, 1);
     EXPECT_EQ(press[1].pressure, 1.0f);
+    // The first touch ever moves the mouse from the origin of the screen, y growing upwards.
+    EXPECT_EQ(press[0].mouseDelta, Vector2f(100.0f, kScreenHeight - 200.0f));
 
     Touch(1, TouchPhase::Moved, 110.0f, 200.0f);
     EXPECT_THAT(Types(Frame()), ElementsAre(InputEventType::MouseDrag)) << "held since the last frame";
+    EXPECT_TRUE(Frame().empty()) << "held still";
+    // A five-hundredth of a pixel is a move.
+    Touch(1, TouchPhase::Moved, 110.002f, 200.0f);
+    const std::vector<InputEvent> nudge = Frame();
+    ASSERT_THAT(Types(nudge), ElementsAre(InputEventType::MouseDrag));
+    EXPECT_NEAR(nudge[0].mouseDelta.x, 0.002f, 1e-4f);
 
-    Touch(1, TouchPhase::Ended, 110.0f, 200.0f);
+    Touch(1, TouchPhase::Ended, 110.002f, 200.0f);
     const std::vector<InputEvent> release = Frame();
     ASSERT_THAT(Types(release), ElementsAre(InputEventType::MouseUp, InputEventType::MouseUp));
-    EXPECT_EQ(release[0].mousePosition, Vector2f(110.0f, 200.0f));
+    EXPECT_EQ(release[0].mousePosition, Vector2f(110.002f, 200.0f));
     const float far = std::numeric_limits<float>::max();
     EXPECT_EQ(release[1].mousePosition, Vector2f(far, far));
     EXPECT_TRUE(Frame().empty()) << "nothing moves or changes";
@@ -106,13 +114,36 @@ TEST_F(MouseEmulationTests, ASecondFingerPressesTheSecondButton)
     EXPECT_EQ(drag[0].button, 1);
 }
 
+// The click count is the largest tap count of the fingers still down, and at least 1.
+TEST_F(MouseEmulationTests, TheClickCountIsThatOfTheFingersStillDown)
+{
+    Touch(1, TouchPhase::Began, 100.0f, 200.0f, 2);
+    const std::vector<InputEvent> press = Frame();
+    ASSERT_THAT(Types(press), ElementsAre(InputEventType::MouseMove, InputEventType::MouseDown));
+    EXPECT_EQ(press[1].clickCount, 2);
+    Touch(1, TouchPhase::Ended, 100.0f, 200.0f, 2);
+    const std::vector<InputEvent> release = Frame();
+    ASSERT_THAT(Types(release), ElementsAre(InputEventType::MouseUp, InputEventType::MouseUp));
+    EXPECT_EQ(release[0].clickCount, 1) << "the lifted finger no longer counts";
+
+    Touch(2, TouchPhase::Began, 100.0f, 200.0f, 0);
+    const std::vector<InputEvent> untapped = Frame();
+    ASSERT_THAT(Types(untapped), ElementsAre(InputEventType::MouseDown));
+    EXPECT_EQ(untapped[0].clickCount, 1);
+}
+
 // Each of the first three fingers holds a button; the mouse lies at their average, and stays there once they lift.
 TEST_F(MouseEmulationTests, ThreeFingersHoldThreeButtonsAtTheirAverageAndTheMouseStaysWhenTheyLift)
 {
     Touch(1, TouchPhase::Began, 100.0f, 100.0f);
     Touch(2, TouchPhase::Began, 300.0f, 100.0f);
     Touch(3, TouchPhase::Began, 200.0f, 400.0f);
-    Frame();
+    const std::vector<InputEvent> press = Frame();
+    // The third button makes no GUI events.
+    ASSERT_THAT(Types(press),
+                ElementsAre(InputEventType::MouseMove, InputEventType::MouseDown, InputEventType::MouseDown));
+    EXPECT_EQ(press[1].button, 0);
+    EXPECT_EQ(press[2].button, 1);
     for (int button = 0; button < 3; ++button)
         EXPECT_TRUE(m_Input->GetKey(kFirstMouseButton + button)) << button;
     EXPECT_EQ(m_Input->GetMousePosition().x, 200.0f);
@@ -122,12 +153,19 @@ TEST_F(MouseEmulationTests, ThreeFingersHoldThreeButtonsAtTheirAverageAndTheMous
     Frame();
     EXPECT_FALSE(m_Input->GetKey(kFirstMouseButton + 2));
     EXPECT_TRUE(m_Input->GetKey(kFirstMouseButton + 1));
-    Touch(1, TouchPhase::Ended, 100.0f, 100.0f);
+    // Lifting one of two fingers releases the second button; the first stays down.
     Touch(2, TouchPhase::Ended, 300.0f, 100.0f);
+    const std::vector<InputEvent> lift = Frame();
+    ASSERT_THAT(Types(lift), ElementsAre(InputEventType::MouseDrag, InputEventType::MouseUp, InputEventType::MouseUp));
+    EXPECT_EQ(lift[0].button, 0);
+    EXPECT_EQ(lift[1].button, 1);
+    EXPECT_TRUE(m_Input->GetKey(kFirstMouseButton));
+    EXPECT_FALSE(m_Input->GetKey(kFirstMouseButton + 1));
+    Touch(1, TouchPhase::Ended, 100.0f, 100.0f);
     Frame();
     Frame();
     EXPECT_FALSE(m_Input->GetKey(kFirstMouseButton));
-    EXPECT_EQ(m_Input->GetMousePosition().x, 200.0f);
+    EXPECT_EQ(m_Input->GetMousePosition().x, 100.0f);
     EXPECT_EQ(m_Input->GetMousePosition().y, kScreenHeight - 100.0f);
 }
 } // namespace

@@ -1,3 +1,4 @@
+#include "Input/SensorRecords.h"
 #include "Input/TouchTable.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -43,17 +44,82 @@ protected:
 
 TEST_F(TouchTableTests, ATapWithinOneFrameBeginsThenEndsInTheNext)
 {
+    EXPECT_EQ(m_Table.GetFrameCounter(), 1u);
     Touch(7, TouchPhase::Began, 100, 200, 100, 200);
-    Touch(7, TouchPhase::Ended, 100, 200, 100, 200);
+    Touch(7, TouchPhase::Ended, 110, 200, 100, 200);
+    // Another finger's event meanwhile finds the tap's finger gone, which its pending end accounts for.
+    LogCapture log;
+    Touch(8, TouchPhase::Began, 300, 300, 300, 300);
     m_Table.AdvanceFrame();
-    TouchRecord record = Only();
+    EXPECT_EQ(m_Table.GetFrameCounter(), 2u);
+    ASSERT_EQ(m_Table.GetActiveTouchCount(), 2);
+    TouchRecord record;
+    ASSERT_TRUE(m_Table.GetTouch(0, record));
     EXPECT_EQ(record.phase, static_cast<int>(TouchPhase::Began));
-    EXPECT_EQ(record.positionX, 100.0f);
+    EXPECT_EQ(record.positionX, 110.0f);
     EXPECT_EQ(record.positionY, kScreenHeight - 200.0f);
+    EXPECT_EQ(record.deltaPositionX, 10.0f);
     m_Table.AdvanceFrame();
-    record = Only();
+    ASSERT_TRUE(m_Table.GetTouch(0, record));
     EXPECT_EQ(record.phase, static_cast<int>(TouchPhase::Ended));
     EXPECT_EQ(record.deltaPositionX, 0.0f);
+    m_Table.AdvanceFrame();
+    EXPECT_EQ(m_Table.GetActiveTouchCount(), 1);
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
+}
+
+// A finger that ends and comes down again between two ticks is two touches: the one that ends and a new one.
+TEST_F(TouchTableTests, AFingerLiftedAndPutDownAgainInOneFrameTakesANewSlot)
+{
+    struct Case
+    {
+        const char* name;
+        bool isHeldBefore;
+    };
+    for (const Case& each : {Case{"began and ended in the frame", false}, Case{"held, then ended", true}})
+    {
+        TouchTable table;
+        const std::vector<std::uint64_t> held = {5};
+        const auto touch = [&](TouchPhase phase, float x) {
+            table.RecordTouch({.finger = 5, .phase = phase, .x = x, .y = 0, .previousX = x, .previousY = 0}, held,
+                              kScreenHeight);
+        };
+        if (each.isHeldBefore)
+        {
+            touch(TouchPhase::Began, 10);
+            table.AdvanceFrame();
+        }
+        else
+        {
+            touch(TouchPhase::Began, 10);
+        }
+        touch(TouchPhase::Ended, 10);
+        touch(TouchPhase::Began, 50);
+        table.AdvanceFrame();
+        std::vector<std::pair<int, float>> touches;
+        TouchRecord record;
+        for (int index = 0; table.GetTouch(index, record); ++index)
+            touches.emplace_back(record.phase, record.positionX);
+        const int first = static_cast<int>(each.isHeldBefore ? TouchPhase::Ended : TouchPhase::Began);
+        EXPECT_THAT(touches, testing::ElementsAre(std::pair{first, 10.0f},
+                                                  std::pair{static_cast<int>(TouchPhase::Began), 50.0f}))
+            << each.name;
+    }
+}
+
+// Within one frame a touch keeps the phase it began in, and an end after a move is the frame's phase.
+TEST_F(TouchTableTests, TheFramesPhaseOfATouchWithSeveralEvents)
+{
+    Touch(1, TouchPhase::Began, 10, 10, 10, 10);
+    Touch(1, TouchPhase::Moved, 20, 10, 10, 10);
+    m_Table.AdvanceFrame();
+    EXPECT_EQ(Only().phase, static_cast<int>(TouchPhase::Began));
+    Touch(1, TouchPhase::Moved, 30, 10, 20, 10);
+    Touch(1, TouchPhase::Ended, 30, 10, 30, 10);
+    m_Table.AdvanceFrame();
+    const TouchRecord record = Only();
+    EXPECT_EQ(record.phase, static_cast<int>(TouchPhase::Ended));
+    EXPECT_EQ(record.deltaPositionX, 10.0f);
     m_Table.AdvanceFrame();
     EXPECT_EQ(m_Table.GetActiveTouchCount(), 0);
 }
@@ -77,8 +143,11 @@ TEST_F(TouchTableTests, MovesInOneFrameAddUpAndAStillTouchIsStationary)
 {
     Touch(1, TouchPhase::Began, 10, 10, 10, 10, 1.0);
     m_Table.AdvanceFrame();
+    EXPECT_EQ(Only().deltaTime, 0.0f) << "a touch's time starts when it begins";
     Touch(1, TouchPhase::Moved, 15, 10, 10, 10, 1.25);
     Touch(1, TouchPhase::Moved, 25, 4, 15, 10, 1.75);
+    // An event stamped before the one it follows adds no time.
+    Touch(1, TouchPhase::Moved, 25, 4, 25, 4, 1.5);
     m_Table.AdvanceFrame();
     TouchRecord record = Only();
     EXPECT_EQ(record.phase, static_cast<int>(TouchPhase::Moved));
@@ -90,6 +159,8 @@ TEST_F(TouchTableTests, MovesInOneFrameAddUpAndAStillTouchIsStationary)
     record = Only();
     EXPECT_EQ(record.phase, static_cast<int>(TouchPhase::Stationary));
     EXPECT_EQ(record.deltaPositionX, 0.0f);
+    EXPECT_EQ(record.deltaPositionY, 0.0f);
+    EXPECT_EQ(record.deltaTime, 0.75f) << "a still frame keeps the time of the last events";
 
     // Held still, then moved, within one frame: the frame's phase is the move.
     Touch(1, TouchPhase::Stationary, 25, 4, 25, 4, 2.0);
@@ -107,6 +178,8 @@ TEST_F(TouchTableTests, SeventeenFingersFillSixteenSlots)
     m_Table.AdvanceFrame();
     EXPECT_EQ(m_Table.GetActiveTouchCount(), TouchTable::kSlotCount);
     TouchRecord record;
+    ASSERT_TRUE(m_Table.GetTouch(TouchTable::kSlotCount - 1, record));
+    EXPECT_EQ(record.fingerId, TouchTable::kSlotCount - 1) << "a touch's finger is its slot";
     record.fingerId = -5;
     EXPECT_FALSE(m_Table.GetTouch(TouchTable::kSlotCount, record));
     EXPECT_FALSE(m_Table.GetTouch(-1, record));
@@ -136,6 +209,24 @@ TEST_F(TouchTableTests, AFingerTheDeviceNoLongerHoldsIsCancelled)
         phases.push_back(record.phase);
     EXPECT_THAT(phases,
                 testing::ElementsAre(static_cast<int>(TouchPhase::Began), static_cast<int>(TouchPhase::Cancelled)));
+}
+
+// The player's own table: a shutdown lets go of every finger and of the acceleration events and keeps counting frames.
+TEST(PlayerTouchTableTests, AShutdownFreesEveryTouchAndKeepsTheFrameCount)
+{
+    ResetTouchTable();
+    const std::uint64_t held[] = {3};
+    GetTouchTable().RecordTouch({.finger = 3, .phase = TouchPhase::Began, .x = 1, .y = 1}, held, kScreenHeight);
+    GetTouchTable().AdvanceFrame();
+    QueueAccelerationEvent({0.0f, -1.0f, 0.0f}, 1.0);
+    ResetInputForShutdown();
+    EXPECT_EQ(GetTouchTable().GetLiveTouchCount(), 0);
+    EXPECT_EQ(GetTouchTable().GetFrameCounter(), 2u);
+    EXPECT_TRUE(GetAccelerationEvents().empty());
+    QueueAccelerationEvent({0.0f, -1.0f, 0.0f}, 2.0);
+    ResetTouchTable();
+    EXPECT_EQ(GetTouchTable().GetFrameCounter(), 1u);
+    EXPECT_TRUE(GetAccelerationEvents().empty());
 }
 
 // The device's account of the fingers still counts when the table has no room for the touch it came with.

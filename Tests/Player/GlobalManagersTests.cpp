@@ -20,11 +20,17 @@
 #include "Objects/Transfer/MemoryCacheReader.h"
 #include "Objects/Transfer/MemoryCacheWriter.h"
 #include "Objects/Transfer/Transfers.h"
+#include "Platform/Displays/DisplayManager.h"
+#include "Platform/Displays/GlesSupport.h"
+#include "Platform/Displays/MainDisplay.h"
 #include "Platform/PlayerPreferences.h"
 #include "Platform/PreferencesStore.h"
+#include "Platform/ScreenManager.h"
 #include "Player/GraphicsStartup.h"
+#include "Player/VeltoView.h"
 #include "Tests/Support/BuiltContentTest.h"
 #include "Tests/Support/LogCapture.h"
+#include "Tests/Support/OffscreenVideo.h"
 
 #include <gmock/gmock.h>
 
@@ -204,6 +210,26 @@ QualitySettings: { m_QualitySettings: [{ antiAliasing: 8 }, { antiAliasing: 2 }]
         quality.OnLoaded(LoadMode::Default);
         EXPECT_EQ(GetAntiAliasingSamples(1), samples) << chosen;
     }
+
+    // The main view rebuilds its surface when the level's samples are no longer the surface's.
+    HoldOffscreenVideo();
+    MainDisplay display;
+    ASSERT_EQ(display.Open("Samples test", true, {16, 16}), "");
+    CreateScreenManager();
+    GetScreenManager()->SetNativeSize(16, 16);
+    SetGraphicsUp(true);
+    ASSERT_TRUE(GetGLESCapabilities().isMultisampleSupported) << "the offscreen context multisamples";
+    VeltoView view;
+    const VeltoRenderingSurface& surface = DisplayManager::Instance()->GetMainDisplay().GetSurface();
+    for (const auto& [chosen, samples] : {std::pair{1, 2}, {0, 4}})
+    {
+        GetPlayerPreferences()->SetInt(kGraphicsQualityPreference, chosen);
+        quality.OnLoaded(LoadMode::Default);
+        view.RecreateGLESSurfaceIfNeeded();
+        EXPECT_EQ(surface.msaaSamples, samples) << chosen;
+    }
+    SetGraphicsUp(false);
+    DestroyScreenManager();
     SetEngineStarted(false);
     ClosePlayerPreferences();
 }

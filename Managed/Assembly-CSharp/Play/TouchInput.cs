@@ -26,8 +26,14 @@ public static class TouchInput
 
     public static ReadOnlyCollection<TouchRecord> GetTouches()
     {
+        return GetTouches(isTouchDevice);
+    }
+
+    // The same, as a machine with fingers or one with a mouse gives them.
+    public static ReadOnlyCollection<TouchRecord> GetTouches(bool fromFingers)
+    {
         touches.Clear();
-        if (isTouchDevice)
+        if (fromFingers)
             CollectTouches();
         else
             CollectMouse();

@@ -162,7 +162,8 @@ TEST(NotificationCenterTests, RemoteNotificationsQueueInOrderUntilCleared)
 }
 
 // What the device hands over enters the queues and the stored registration outcome: a remote body that is no JSON
-// object is the text of its alert, and an error without words is an unknown one.
+// object is the text of its alert, a local one is its notification's alert, and an error without words is an unknown
+// one.
 TEST(NotificationCenterTests, AReceivedBodyBecomesTheAlertUnlessItIsAPayloadAndAWordlessErrorIsUnknown)
 {
     ClearRemoteNotifications();
@@ -173,6 +174,8 @@ TEST(NotificationCenterTests, AReceivedBodyBecomesTheAlertUnlessItIsAPayloadAndA
         alerts.push_back(notification->alertBody);
     EXPECT_THAT(alerts, ElementsAre("from the payload", "plain words", "[1, 2]", "7"));
     ClearRemoteNotifications();
+    ReceiveNotification(NotificationKind::Local, "Time to play");
+    EXPECT_EQ(GetReceivedLocalNotifications().back()->notification->alertBody, "Time to play");
 
     ReceiveNotification(NotificationKind::RegistrationError, "");
     EXPECT_EQ(GetRegistrationError(), "unknown error");

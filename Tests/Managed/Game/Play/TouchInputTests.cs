@@ -25,9 +25,10 @@ public class TouchInputTests
         Assert.AreEqual(0, TouchInput.GetTouches().Count, "no finger down");
         Device.Touch(4, TouchPhase.Began, 10, 900);
         Device.Touch(7, TouchPhase.Began, 200, 900);
-        Device.Touch(9, TouchPhase.Began, 400, 900);
+        Device.TouchAt(9, TouchPhase.Began, 400, 900, 1.0, 1);
         yield return null;
         Device.Touch(7, TouchPhase.Moved, 230, 880, 200, 900);
+        Device.TouchAt(9, TouchPhase.Moved, 400, 900, 1.5, 1);
         yield return null;
 
         VeltoEngine.Testing.Play.CaptureLog();
@@ -52,6 +53,7 @@ public class TouchInputTests
         Assert.AreEqual((int)TouchPhase.Stationary, touches[0].phase);
         Assert.AreEqual((int)TouchPhase.Moved, touches[1].phase);
         Assert.AreEqual(new Vector2(30f, 20f), touches[1].deltaPosition);
+        Assert.AreEqual(0.5f, touches[2].deltaTime, "the seconds between the finger's events");
         TouchRecord kept = touches[1];
 
         Assert.AreSame(touches, TouchInput.GetTouches(), "one list for every call");
@@ -62,6 +64,38 @@ public class TouchInputTests
         yield return null;
         Assert.AreEqual(0, TouchInput.GetTouches().Count, "all fingers lifted");
         Assert.AreEqual(0, touches.Count, "a kept list sees the next call");
+    }
+
+    // Without fingers the held left button is one touch where the mouse is: finger 0, begun on every frame it is held.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator InMouseModeTheHeldLeftButtonIsOneTouchWhereTheMouseIs()
+    {
+        Device.UseScreen();
+        Device.Touch(3, TouchPhase.Began, 120, 700);
+        for (int frame = 0; frame < 3; frame++)
+        {
+            yield return null;
+            ReadOnlyCollection<TouchRecord> touches = TouchInput.GetTouches(false);
+            Assert.AreEqual(1, touches.Count, "frame " + frame);
+            Vector3 mouse = Input.mousePosition;
+            Assert.AreEqual(new Vector2(mouse.x, mouse.y), touches[0].position);
+            Assert.AreEqual(new Vector2(120f, Screen.height - 700f), touches[0].position);
+            Assert.AreEqual(0, touches[0].fingerId);
+            Assert.AreEqual((int)TouchPhase.Began, touches[0].phase);
+            Assert.AreEqual(Vector2.zero, touches[0].deltaPosition);
+            Assert.AreEqual(0, touches[0].tapCount + touches[0].deltaTime);
+            Device.Touch(3, TouchPhase.Moved, 120, 700);
+        }
+        Device.Touch(3, TouchPhase.Ended, 120, 700);
+        yield return null;
+        yield return null;
+        Assert.AreEqual(0, TouchInput.GetTouches(false).Count, "released");
+
+        Device.SetKey((int)KeyCode.Mouse1, true);
+        yield return null;
+        Assert.IsTrue(Input.GetMouseButton(1));
+        Assert.AreEqual(0, TouchInput.GetTouches(false).Count, "the right button alone");
+        Device.SetKey((int)KeyCode.Mouse1, false);
     }
 }
 }

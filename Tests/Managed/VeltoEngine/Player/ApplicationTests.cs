@@ -369,6 +369,7 @@ public class UserAuthorizationTests
     {
         Play.CaptureLog();
         Assert.IsTrue(Application.HasUserAuthorization(UserAuthorization.WebCam | UserAuthorization.Microphone));
+        Assert.IsFalse(Application.HasUserAuthorization(UserAuthorization.WebCam | (UserAuthorization)4), "every bit");
         Assert.IsTrue(Application.RequestUserAuthorization(UserAuthorization.WebCam).isDone, "allowed from the start");
         yield return null;
         Assert.IsNull(FindDialog());
@@ -376,7 +377,9 @@ public class UserAuthorizationTests
         UserAuthorization other = (UserAuthorization)4;
         AsyncOperation asked = Application.RequestUserAuthorization(other);
         Assert.IsFalse(asked.isDone);
+        Assert.AreEqual(other, RequestedModes(), "what the dialog names");
         Assert.IsTrue(Application.RequestUserAuthorization((UserAuthorization)8).isDone, "refused while one is open");
+        Assert.AreEqual(other, RequestedModes());
         Assert.IsTrue(Array.Exists(Play.LoggedMessages(), m => m == "A RequestUserAuthorization is already pending."));
         bool resumed = false;
         string heard = "";
@@ -384,7 +387,9 @@ public class UserAuthorizationTests
         waiter.StartCoroutine(WaitFor(asked, () => resumed = true));
         yield return null;
         yield return null;
-        Assert.IsNotNull(FindDialog(), "the dialog shows while the request is open");
+        MonoBehaviour dialog = FindDialog();
+        Assert.IsNotNull(dialog, "the dialog shows while the request is open");
+        Assert.AreEqual("", dialog.gameObject.name);
 
         heard = "";
         yield return waiter.StartCoroutine(Tap(10, 10));
@@ -394,6 +399,7 @@ public class UserAuthorizationTests
         Assert.IsTrue(asked.isDone);
         Assert.IsTrue(resumed, "the coroutine that waited went on");
         Assert.IsTrue(Application.HasUserAuthorization(other));
+        Assert.AreEqual((UserAuthorization)0, RequestedModes());
         yield return null;
         Assert.IsNull(FindDialog(), "gone once answered");
         StringAssert.Contains("Repaint", heard, "and then hears them again");
@@ -461,6 +467,14 @@ public class UserAuthorizationTests
         Assert.IsTrue(asked.isDone);
         Assert.IsTrue(keptResumed, "the second went on with the answer");
         Assert.IsFalse(stoppedResumed);
+    }
+
+    // The modes of the open request, as the dialog reads them.
+    static UserAuthorization RequestedModes()
+    {
+        PropertyInfo mode = typeof(Application).GetProperty("userAuthorizationRequestMode",
+                                                            BindingFlags.NonPublic | BindingFlags.Static);
+        return (UserAuthorization)mode.GetValue(null, null);
     }
 
     static IEnumerator WaitFor(AsyncOperation operation, Action done)
