@@ -305,25 +305,53 @@ TEST_F(ParticleStepTest, DrawOrdersSortByAgeOrDepthAndCarryTheRenderDataAlong)
     SortParticles(Matrix4x4f::kIdentity, particles, kParticleAgeDescending, nullptr);
     EXPECT_EQ(particles.baseSize[0], 0.0f);
     EXPECT_EQ(particles.baseSize[2], 1.0f);
+    // An order the renderer does not know leaves the particles as they are.
+    SortParticles(Matrix4x4f::kIdentity, particles, 7, nullptr);
+    EXPECT_EQ(particles.baseSize[0], 0.0f);
+    EXPECT_EQ(particles.baseSize[2], 1.0f);
+    // Ages are told apart down to 1/40000 of a second.
+    ParticleBuffer close;
+    FillAges(close, {0.00006f, 0.00003f, 0.0f});
+    SortParticles(Matrix4x4f::kIdentity, close, kParticleAgeAscending, nullptr);
+    EXPECT_EQ(close.baseSize[0], 2.0f);
+    EXPECT_EQ(close.baseSize[1], 1.0f);
+    EXPECT_EQ(close.baseSize[2], 0.0f);
 
     // Back to front: with view z along world z, the largest z is nearest and comes last. 300 particles.
     ParticleBuffer many;
     many.Resize(300);
     ParticleRenderScratch scratch;
     scratch.Allocate(300);
+    scratch.AllocateFrames(300);
     for (std::size_t i = 0; i < 300; ++i)
     {
         many.place[i] = Vector3f(0.0f, 0.0f, static_cast<float>((i * 37) % 300));
         many.totalLife[i] = 1.0f;
         many.remainingLife[i] = 1.0f;
         scratch.sizes[i] = many.place[i].z;
+        scratch.frames[i] = many.place[i].z / 300.0f;
+        scratch.colors[i] = ColorRGBA{static_cast<std::uint8_t>(many.place[i].z), 0, 0, 255};
     }
     SortParticles(Matrix4x4f::kIdentity, many, kParticleBackToFront, &scratch);
     for (std::size_t i = 0; i < 300; ++i)
     {
         EXPECT_EQ(many.place[i].z, static_cast<float>(i));
         EXPECT_EQ(scratch.sizes[i], many.place[i].z);
+        EXPECT_EQ(scratch.frames[i], many.place[i].z / 300.0f);
+        EXPECT_EQ(scratch.colors[i].r, static_cast<std::uint8_t>(many.place[i].z));
     }
+
+    // Looking down at 45 degrees, height counts as much as distance: a particle one unit up is farther from the
+    // view's plane than one 0.9 units along z.
+    Matrix4x4f tilted;
+    tilted.SetTR(Vector3f::kZero, AxisAngleToQuaternion(Vector3f::kXAxis, kPi / 4.0f));
+    ParticleBuffer upAndAlong;
+    FillAges(upAndAlong, {0.1f, 0.2f});
+    upAndAlong.place[0] = Vector3f(0.0f, 1.0f, 0.0f);
+    upAndAlong.place[1] = Vector3f(0.0f, 0.0f, 0.9f);
+    SortParticles(tilted, upAndAlong, kParticleBackToFront, nullptr);
+    EXPECT_EQ(upAndAlong.place[0].z, 0.9f);
+    EXPECT_EQ(upAndAlong.place[1].y, 1.0f);
 
     // Depth is the view's own z, whichever way the camera is turned: farthest (most negative view z) first.
     Matrix4x4f turned;
