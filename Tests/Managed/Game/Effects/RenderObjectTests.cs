@@ -115,6 +115,17 @@ public class RenderObjectTests
         Assert.AreEqual(45f, opening.tilt, 1e-3f);
         Vector3 raised = opening.shape[0] + new Vector3(0f, 3f, 0f);
         Assert.AreEqual(45f, Vector3.Angle(raised, opening.shape[5]), 0.01f, "the upper ring leans by the tilt");
+
+        // A node of a spinning layer has its rings built again at every rewrite, even at a spin of 0.
+        var spinning = new GameObject("Spinning").AddComponent<ParticleLayer>();
+        spinning.spinEnabled = true;
+        var spunBuffer = new SharedMeshBuffer(new Mesh(), null);
+        ConeFan spun = Cone(spunBuffer, 4, 0f, 60f);
+        spun.node = new ParticleNode(0, null, false, spinning);
+        spun.SetSpin(0f);
+        spun.SetScale(1f, 1f);
+        spun.Update(true, 0f);
+        AssertNear(new Vector3(0f, 0f, 2f), spunBuffer.vertices[0], "the first point at no spin");
     }
 
     // A cone behind another block stands on its axis, writes only its own vertices, UVs and colours, and marks what it
