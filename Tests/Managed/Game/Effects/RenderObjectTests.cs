@@ -46,7 +46,8 @@ public class RenderObjectTests
         Assert.AreEqual(raised.magnitude, leaning.shape[5].magnitude, 1e-4f, "at the same length");
         // Raised 3 over a radius of 2, the point stands atan(3 / 2) above the ground, then 30 degrees less.
         double elevation = System.Math.Atan2(3.0, 2.0) - 30.0 * System.Math.PI / 180.0;
-        Assert.AreEqual(System.Math.Sqrt(13.0) * System.Math.Sin(elevation), leaning.shape[5].y, 1e-5, "the height after the tilt");
+        Assert.AreEqual(System.Math.Sqrt(13.0) * System.Math.Sin(elevation), leaning.shape[5].y, 1e-5,
+                        "the height after the tilt");
 
         cone.SetUVRect(0f, 0f, 1f, 1f);
         cone.SetScale(1f, 1f);
