@@ -1,5 +1,7 @@
 #include "Graphics/Device/GfxDevice.h"
 #include "Particles/ParticleClasses.h"
+#include "Particles/ParticleQuads.h"
+#include "Particles/ParticleRenderScratch.h"
 #include "Particles/ParticleSystem.h"
 #include "Particles/ParticleSystemRenderer.h"
 #include "Physics/GameObjectLocalBounds.h"
@@ -11,9 +13,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <numbers>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -107,6 +111,20 @@ TEST_F(ParticleDrawTest, ParticlesMoveWithTheirTransformUnlessSimulatedInWorldSp
     RenderFrame();
     EXPECT_TRUE(IsColor(ReadPixel(32, 43), kRed));
     EXPECT_TRUE(IsColor(ReadPixel(32, 32), {0, 0, 0, 255}));
+
+    // The transform's scale does not spread the particles: one unit to the right is one unit, not two.
+    Transform& transform = *m_System->GetGameObject()->GetTransform();
+    transform.SetLocalScale({2.0f, 2.0f, 2.0f});
+    m_System->GetParticles().place[0] = Vector3f(1.0f, 0.0f, 0.0f);
+    RenderFrame();
+    EXPECT_TRUE(IsColor(ReadPixel(38, 43), kRed));
+    EXPECT_TRUE(IsColor(ReadPixel(48, 43), {0, 0, 0, 255}));
+
+    // Simulated in world space, the particle stays where it is when the object moves.
+    m_System->GetMainSettings().moveWithTransform = false;
+    RenderFrame();
+    EXPECT_TRUE(IsColor(ReadPixel(38, 32), kRed));
+    EXPECT_TRUE(IsColor(ReadPixel(38, 43), {0, 0, 0, 255}));
 }
 
 TEST_F(ParticleDrawTest, ARendererAddedBeforeItsSystemDrawsOnceTheSystemHasStepped)
@@ -213,6 +231,8 @@ TEST_F(ParticleDrawTest, MeshParticlesGoInChunksOfAtMost65536VerticesAnd32000Ind
         for (int i = 0; i < test.fit; ++i)
             AddParticle({-2.0f, 0.0f, 0.0f}, 0.5f, kRed);
         EXPECT_EQ(RenderFrame(), 1) << test.fit;
+        // Drawn as meshes, the particles keep axes to turn about from now on.
+        EXPECT_TRUE(m_System->GetParticles().HasSpinAxis());
         AddParticle({-2.0f, 0.0f, 0.0f}, 0.5f, kRed);
         EXPECT_EQ(RenderFrame(), 2) << test.fit;
         DestroyObjectImmediate(renderer.GetGameObject());
@@ -245,15 +265,26 @@ TEST_F(ParticleDrawTest, AnObjectsLocalBoundsAreItsRenderersBoxInTheObjectsOwnSc
 
 TEST_F(ParticleDrawTest, TheLargestQuadIsAShareOfTheViewWidth)
 {
-    // Perspective or orthographic, near or far: a quarter of 64 pixels across, 16, from 24 to 40.
-    for (const auto& [orthographic, depth] : {std::pair{false, 0.0f}, {true, 0.0f}, {true, 20.0f}})
+    // Perspective or orthographic, near or far: a quarter of 64 pixels across, 16, from 24 to 40. A view of half the
+    // width, from 16 to 48, gives the same square at half of it: the share is of the view's width, not its height.
+    const struct
     {
-        SCOPED_TRACE(testing::Message() << (orthographic ? "orthographic" : "perspective") << " at " << depth);
+        bool orthographic;
+        float depth;
+        bool narrow;
+    } cases[] = {
+        {false, 0.0f, false}, {true, 0.0f, false}, {true, 20.0f, false}, {false, 0.0f, true}, {true, 0.0f, true}};
+    for (const auto& [orthographic, depth, narrow] : cases)
+    {
+        SCOPED_TRACE(testing::Message() << (orthographic ? "orthographic" : "perspective") << " at " << depth
+                                        << (narrow ? ", narrow" : ""));
         Camera& camera = MakeCamera("Camera", {0, 0, 0, 1}, {0, 0, -10});
         camera.SetOrthographic(orthographic);
         camera.SetOrthographicSize(8.0f);
+        if (narrow)
+            camera.SetNormalizedViewportRect({0.25f, 0.0f, 0.5f, 1.0f});
         ParticleSystemRenderer& renderer = MakeParticleObject(Vector3f(0.0f, 0.0f, depth));
-        renderer.GetDrawSettings().maxParticleSize = 0.25f;
+        renderer.GetDrawSettings().maxParticleSize = narrow ? 0.5f : 0.25f;
         AddParticle(Vector3f::kZero, 100.0f, kRed);
         RenderFrame();
         SavePng("particles-limited");
@@ -271,10 +302,76 @@ TEST_F(ParticleDrawTest, ManyParticlesGoInChunksAndNoneDrawNothing)
     MakeCamera("Camera", {0, 0, 0, 1}, {0, 0, -10});
     MakeParticleObject(Vector3f::kZero);
     EXPECT_EQ(RenderFrame(), 0);
-    for (int i = 0; i < 12000; ++i)
-        AddParticle({0.0f, 0.0f, 0.0f}, 0.5f, kGreen);
-    EXPECT_EQ(RenderFrame(), 3);
+    // 5333 fill one chunk; one more takes a second; 12000 take 5333, 5333 and 1334.
+    for (const auto& [count, chunks] : {std::pair{5333, 1}, {5334, 2}, {12000, 3}})
+    {
+        while (std::cmp_less(m_System->GetParticleCount(), count))
+            AddParticle({0.0f, 0.0f, 0.0f}, 0.5f, kGreen);
+        EXPECT_EQ(RenderFrame(), chunks) << count;
+    }
     EXPECT_TRUE(IsColor(ReadPixel(32, 32), kGreen));
+}
+
+// A stretched particle at rest trails back along the camera's motion as the camera sees it: the camera looks back at
+// the origin from z = 10 and goes to world +x, which is its left, so in its view the trail runs to the left.
+TEST_F(ParticleDrawTest, AStretchedParticleTrailsAgainstTheCamerasMotionAsTheCameraSeesIt)
+{
+    Camera& camera = MakeCamera("Camera", {0, 0, 0, 1}, {0, 0, 10});
+    Transform& transform = *camera.GetGameObject()->GetTransform();
+    transform.SetRotation(AxisAngleToQuaternion(Vector3f::kYAxis, kPi));
+    camera.UpdateVelocity(0.5f);
+    transform.SetPosition({1.0f, 0.0f, 10.0f});
+    camera.UpdateVelocity(0.5f);
+    ParticleDrawSettings settings;
+    settings.renderMode = kParticleVelocityStretched;
+    settings.cameraVelocityScale = 1.0f;
+    settings.velocityScale = 1.0f;
+    settings.lengthScale = 0.0f;
+    const Matrix4x4f view = camera.GetWorldToCameraMatrix();
+    ParticleDrawContext context = MakeParticleDrawContext(view, Matrix4x4f::kIdentity, settings, &camera);
+    SetSheet(context, 1, 1, false);
+    MakeParticleObject(Vector3f::kZero);
+    AddParticle({1.0f, 0.0f, 0.0f}, 1.0f, kRed);
+    ParticleRenderScratch scratch;
+    scratch.Allocate(1);
+    scratch.sizes[0] = 1.0f;
+    std::array<ParticleQuadVertex, 4> quad{};
+    WriteParticleQuads(quad, context, settings, m_System->GetParticles(), scratch, 0, 1);
+    const Vector3f head = view.MultiplyPoint3({1.0f, 0.0f, 0.0f});
+    const Vector3f tail = head - Vector3f(2.0f, 0.0f, 0.0f);
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        EXPECT_NEAR(quad[0].position[axis], head[axis] + (axis == 1 ? -0.5f : 0.0f), 1e-5f) << axis;
+        EXPECT_NEAR(quad[1].position[axis], tail[axis] + (axis == 1 ? -0.5f : 0.0f), 1e-5f) << axis;
+    }
+}
+
+// A child system that moves with its own turned transform is drawn by its parent's renderer with its motion turned
+// into the world as well: a quarter turn about z makes local +x world +y, so both trails run down the screen.
+TEST_F(ParticleDrawTest, AChildSystemsMotionIsTurnedIntoTheWorldWithItsParticles)
+{
+    MakeCamera("Camera", {0, 0, 0, 1}, {0, 0, -10});
+    ParticleSystemRenderer& renderer = MakeParticleObject(Vector3f::kZero);
+    ParticleDrawSettings& settings = renderer.GetDrawSettings();
+    settings.renderMode = kParticleVelocityStretched;
+    settings.velocityScale = 1.0f;
+    settings.lengthScale = 0.0f;
+    GameObject& child = CreateGameObjectWithTransform("Child");
+    child.GetTransform()->SetParent(renderer.GetGameObject()->GetTransform());
+    child.GetTransform()->SetRotation(AxisAngleToQuaternion(Vector3f::kZAxis, kPi / 2.0f));
+    m_System = static_cast<ParticleSystem*>(AddComponent(child, ClassID::ParticleSystem));
+    DestroyObjectImmediate(child.QueryComponent<ParticleSystemRenderer>());
+    // At the world origin, moving; and at world (3, 0), pushed.
+    AddParticle(Vector3f::kZero, 1.0f, kRed);
+    m_System->GetParticles().motion[0] = Vector3f(2.0f, 0.0f, 0.0f);
+    AddParticle({0.0f, -3.0f, 0.0f}, 1.0f, kGreen);
+    m_System->GetParticles().extraMotion[1] = Vector3f(2.0f, 0.0f, 0.0f);
+    EXPECT_EQ(RenderFrame(), 1);
+    SavePng("particles-child-trails");
+    EXPECT_TRUE(IsColor(ReadPixel(32, 26), kRed));
+    EXPECT_TRUE(IsColor(ReadPixel(26, 32), {0, 0, 0, 255}));
+    EXPECT_TRUE(IsColor(ReadPixel(48, 26), kGreen));
+    EXPECT_TRUE(IsColor(ReadPixel(43, 32), {0, 0, 0, 255}));
 }
 
 TEST_F(ParticleDrawTest, StoredSettingsOutOfRangeAreCorrected)

@@ -305,25 +305,53 @@ TEST_F(ParticleStepTest, DrawOrdersSortByAgeOrDepthAndCarryTheRenderDataAlong)
     SortParticles(Matrix4x4f::kIdentity, particles, kParticleAgeDescending, nullptr);
     EXPECT_EQ(particles.baseSize[0], 0.0f);
     EXPECT_EQ(particles.baseSize[2], 1.0f);
+    // An order the renderer does not know leaves the particles as they are.
+    SortParticles(Matrix4x4f::kIdentity, particles, 7, nullptr);
+    EXPECT_EQ(particles.baseSize[0], 0.0f);
+    EXPECT_EQ(particles.baseSize[2], 1.0f);
+    // Ages are told apart down to 1/40000 of a second.
+    ParticleBuffer close;
+    FillAges(close, {0.00006f, 0.00003f, 0.0f});
+    SortParticles(Matrix4x4f::kIdentity, close, kParticleAgeAscending, nullptr);
+    EXPECT_EQ(close.baseSize[0], 2.0f);
+    EXPECT_EQ(close.baseSize[1], 1.0f);
+    EXPECT_EQ(close.baseSize[2], 0.0f);
 
     // Back to front: with view z along world z, the largest z is nearest and comes last. 300 particles.
     ParticleBuffer many;
     many.Resize(300);
     ParticleRenderScratch scratch;
     scratch.Allocate(300);
+    scratch.AllocateFrames(300);
     for (std::size_t i = 0; i < 300; ++i)
     {
         many.place[i] = Vector3f(0.0f, 0.0f, static_cast<float>((i * 37) % 300));
         many.totalLife[i] = 1.0f;
         many.remainingLife[i] = 1.0f;
         scratch.sizes[i] = many.place[i].z;
+        scratch.frames[i] = many.place[i].z / 300.0f;
+        scratch.colors[i] = ColorRGBA{static_cast<std::uint8_t>(many.place[i].z), 0, 0, 255};
     }
     SortParticles(Matrix4x4f::kIdentity, many, kParticleBackToFront, &scratch);
     for (std::size_t i = 0; i < 300; ++i)
     {
         EXPECT_EQ(many.place[i].z, static_cast<float>(i));
         EXPECT_EQ(scratch.sizes[i], many.place[i].z);
+        EXPECT_EQ(scratch.frames[i], many.place[i].z / 300.0f);
+        EXPECT_EQ(scratch.colors[i].r, static_cast<std::uint8_t>(many.place[i].z));
     }
+
+    // Looking down at 45 degrees, height counts as much as distance: a particle one unit up is farther from the
+    // view's plane than one 0.9 units along z.
+    Matrix4x4f tilted;
+    tilted.SetTR(Vector3f::kZero, AxisAngleToQuaternion(Vector3f::kXAxis, kPi / 4.0f));
+    ParticleBuffer upAndAlong;
+    FillAges(upAndAlong, {0.1f, 0.2f});
+    upAndAlong.place[0] = Vector3f(0.0f, 1.0f, 0.0f);
+    upAndAlong.place[1] = Vector3f(0.0f, 0.0f, 0.9f);
+    SortParticles(tilted, upAndAlong, kParticleBackToFront, nullptr);
+    EXPECT_EQ(upAndAlong.place[0].z, 0.9f);
+    EXPECT_EQ(upAndAlong.place[1].y, 1.0f);
 
     // Depth is the view's own z, whichever way the camera is turned: farthest (most negative view z) first.
     Matrix4x4f turned;
@@ -388,28 +416,44 @@ TEST(ParticleQuadsTest, SheetFramesPickTheCellAndTheNextOneWithTheBlendBetween)
     // Four columns, two rows: 0.99 of eight frames is 7.92, frame 7 (row 1, column 3), then frame 8 (row 2, column 0).
     SetSheet(context, 4, 2, true);
     std::array<ParticleQuadVertex, 4> quad = one.Quad(context, settings);
-    EXPECT_FLOAT_EQ(quad[0].uv[0], 0.75f);
-    EXPECT_FLOAT_EQ(quad[0].uv[1], 0.5f);
-    EXPECT_FLOAT_EQ(quad[2].uv[0], 1.0f);
-    EXPECT_FLOAT_EQ(quad[2].uv[1], 0.0f);
-    EXPECT_FLOAT_EQ(quad[0].nextUV[0], 0.0f);
-    EXPECT_FLOAT_EQ(quad[0].nextUV[1], 0.0f);
-    EXPECT_NEAR(quad[0].nextUV[2], 0.92f, 1e-5f);
-    EXPECT_EQ(quad[3].color, (ColorRGBA{1, 2, 3, 4}));
+    // Corners top left, top right, bottom right, bottom left of the cell; the next cell lies below the sheet.
+    const float cell[4][2] = {{0.75f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.0f}, {0.75f, 0.0f}};
+    const float next[4][2] = {{0.0f, 0.0f}, {0.25f, 0.0f}, {0.25f, -0.5f}, {0.0f, -0.5f}};
+    for (std::size_t corner = 0; corner < 4; ++corner)
+    {
+        SCOPED_TRACE(testing::Message() << "corner " << corner);
+        EXPECT_FLOAT_EQ(quad[corner].uv[0], cell[corner][0]);
+        EXPECT_FLOAT_EQ(quad[corner].uv[1], cell[corner][1]);
+        EXPECT_FLOAT_EQ(quad[corner].nextUV[0], next[corner][0]);
+        EXPECT_FLOAT_EQ(quad[corner].nextUV[1], next[corner][1]);
+        EXPECT_NEAR(quad[corner].nextUV[2], 0.92f, 1e-5f);
+        EXPECT_EQ(quad[corner].nextUV[3], 0.0f);
+        EXPECT_EQ(quad[corner].color, (ColorRGBA{1, 2, 3, 4}));
+    }
 
-    // Without frames every quad shows the whole texture.
+    // Without frames every quad shows the whole texture, in both coordinates.
     SetSheet(context, 4, 2, false);
     quad = one.Quad(context, settings);
-    EXPECT_FLOAT_EQ(quad[0].uv[0], 0.0f);
-    EXPECT_FLOAT_EQ(quad[0].uv[1], 1.0f);
-    EXPECT_FLOAT_EQ(quad[0].nextUV[2], 0.0f);
+    const float whole[4][2] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
+    for (std::size_t corner = 0; corner < 4; ++corner)
+    {
+        SCOPED_TRACE(testing::Message() << "corner " << corner);
+        EXPECT_EQ(quad[corner].uv[0], whole[corner][0]);
+        EXPECT_EQ(quad[corner].uv[1], whole[corner][1]);
+        EXPECT_EQ(quad[corner].nextUV[0], whole[corner][0]);
+        EXPECT_EQ(quad[corner].nextUV[1], whole[corner][1]);
+        EXPECT_EQ(quad[corner].nextUV[2], 0.0f);
+        EXPECT_EQ(quad[corner].nextUV[3], 0.0f);
+    }
 }
 
 TEST(ParticleQuadsTest, AStretchedQuadRunsBackAlongItsVelocityLessTheCamerasShare)
 {
     OneParticle one;
     one.particles.place[0] = Vector3f(0.0f, 0.0f, -10.0f);
-    one.particles.motion[0] = Vector3f(4.0f, 0.0f, 0.0f);
+    // The pushed share of the motion counts with the rest.
+    one.particles.motion[0] = Vector3f(3.0f, 0.0f, 0.0f);
+    one.particles.extraMotion[0] = Vector3f(1.0f, 0.0f, 0.0f);
     ParticleDrawSettings settings;
     settings.renderMode = kParticleVelocityStretched;
     settings.velocityScale = 0.5f;
@@ -430,6 +474,25 @@ TEST(ParticleQuadsTest, AStretchedQuadRunsBackAlongItsVelocityLessTheCamerasShar
     {
         for (int axis = 0; axis < 3; ++axis)
             EXPECT_NEAR(quad[corner].position[axis], expected[corner][axis], 1e-5f) << corner << " " << axis;
+    }
+
+    // At rest with the camera: no length, and the width laid along x. The normals turned fully out lie along the
+    // width, the head's and tail's first corners on one side, their second on the other.
+    one.particles.motion[0] = Vector3f::kZero;
+    one.particles.extraMotion[0] = Vector3f::kZero;
+    settings.normalDirection = 0.0f;
+    context = MakeParticleDrawContext(Matrix4x4f::kIdentity, Matrix4x4f::kIdentity, settings, nullptr);
+    SetSheet(context, 1, 1, false);
+    context.sizeSlope = 0.0f;
+    context.sizeConstant = 0.5f;
+    const std::array<ParticleQuadVertex, 4> still = one.Quad(context, settings);
+    const Vector3f flat[] = {
+        {0.25f, 0.0f, -10.0f}, {0.25f, 0.0f, -10.0f}, {-0.25f, 0.0f, -10.0f}, {-0.25f, 0.0f, -10.0f}};
+    const Vector3f normals[] = {{1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}};
+    for (std::size_t corner = 0; corner < 4; ++corner)
+    {
+        EXPECT_EQ(still[corner].position, flat[corner]) << corner;
+        EXPECT_EQ(still[corner].normal, normals[corner]) << corner;
     }
 }
 
@@ -467,6 +530,74 @@ TEST(ParticleQuadsTest, CornerNormalsLeanFromTheFacingNormalToTheCorners)
             EXPECT_NEAR(quad[1].normal[axis], each.second[axis], 1e-6f);
             EXPECT_NEAR(quad[2].normal[axis], each.normalDirection == 1.0f ? each.first[axis] : -each.first[axis],
                         1e-6f);
+        }
+    }
+}
+
+// A camera turned 45 degrees about y, looking down its negative z: the view of it is its own inverse. Upright quads
+// stand in the view's x and y; flat ones lie in the ground, seen slanted. Normals halfway between facing and the
+// corners, two particles each, the second turned a quarter and of another colour.
+TEST(ParticleQuadsTest, FlatAndUprightQuadsTakeTheirAxesAndNormalsFromTheView)
+{
+    constexpr float k = 0.70710677f;
+    Matrix4x4f view = Matrix4x4f::kIdentity;
+    view[0] = k;
+    view[8] = -k;
+    view[2] = -k;
+    view[10] = -k;
+    OneParticle two;
+    two.particles.Resize(2);
+    two.particles.place[1] = Vector3f::kZero;
+    two.particles.motion[1] = Vector3f::kZero;
+    two.particles.extraMotion[1] = Vector3f::kZero;
+    two.particles.angle[1] = kPi / 2.0f;
+    two.scratch.Allocate(2);
+    two.scratch.sizes[0] = 2.0f;
+    two.scratch.sizes[1] = 2.0f;
+    two.scratch.colors[0] = {10, 20, 30, 40};
+    two.scratch.colors[1] = {50, 60, 70, 80};
+    const float a = 0.5f - k;
+    const float b = -0.5f - k;
+    const struct
+    {
+        std::int32_t mode;
+        std::size_t particle;
+        Vector3f positions[4];
+        Vector3f normals[4];
+    } cases[] = {
+        {kParticleUprightFacing,
+         0,
+         {{-1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f}},
+         {{-0.5f, 0.0f, a}, {0.0f, k, -k}, {0.5f, 0.0f, b}, {0.0f, -k, -k}}},
+        {kParticleUprightFacing,
+         1,
+         {{0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}},
+         {{0.0f, k, -k}, {0.5f, 0.0f, b}, {0.0f, -k, -k}, {-0.5f, 0.0f, a}}},
+        {kParticleFlatHorizontal,
+         0,
+         {{-k, 0.0f, k}, {-k, 0.0f, -k}, {k, 0.0f, -k}, {k, 0.0f, k}},
+         {{-k, -k, 0.0f}, {0.0f, -k, k}, {k, -k, 0.0f}, {0.0f, -k, -k}}},
+    };
+    for (const auto& each : cases)
+    {
+        ParticleDrawSettings settings;
+        settings.renderMode = each.mode;
+        settings.normalDirection = 0.5f;
+        ParticleDrawContext context = MakeParticleDrawContext(view, Matrix4x4f::kIdentity, settings, nullptr);
+        SetSheet(context, 1, 1, false);
+        std::array<ParticleQuadVertex, 8> quads{};
+        WriteParticleQuads(quads, context, settings, two.particles, two.scratch, 0, 2);
+        for (std::size_t corner = 0; corner < 4; ++corner)
+        {
+            const ParticleQuadVertex& vertex = quads[4 * each.particle + corner];
+            EXPECT_EQ(vertex.color, two.scratch.colors[each.particle]);
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                SCOPED_TRACE(testing::Message() << "mode " << each.mode << ", particle " << each.particle << ", corner "
+                                                << corner << ", axis " << axis);
+                EXPECT_NEAR(vertex.position[axis], each.positions[corner][axis], 1e-6f);
+                EXPECT_NEAR(vertex.normal[axis], each.normals[corner][axis], 1e-6f);
+            }
         }
     }
 }

@@ -809,5 +809,14 @@ TEST_F(ParticleSystemTest, DrawnColoursSizesAndFramesComeFromTheModulesThatAreOn
     system.ComputeRenderData(particles, scratch, 1, 2);
     EXPECT_FLOAT_EQ(scratch.frames[0], 0.5f);
     EXPECT_EQ(scratch.frames[1], 0.0f);
+
+    // Colour over age tints first, then colour by speed: 255 x 3 >> 8 = 2, then 2 x 200 >> 8 = 1 (the other way round
+    // 255 x 200 >> 8 = 199, then 199 x 3 >> 8 = 2).
+    system.GetColorModule().enabled = true;
+    system.GetColorModule().gradient.maxColor = {2, 2, 2, 2};
+    bySpeed.gradient.minMaxState = kGradientColor;
+    bySpeed.gradient.maxColor = {199, 199, 199, 199};
+    system.ComputeRenderData(particles, scratch, 0, 2);
+    EXPECT_EQ(scratch.colors[0], (ColorRGBA{1, 1, 1, 1}));
 }
 } // namespace

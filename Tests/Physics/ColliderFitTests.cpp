@@ -3,6 +3,7 @@
 #include "Graphics/Meshes/Mesh.h"
 #include "Graphics/Renderers/MeshFilter.h"
 #include "Graphics/Renderers/MeshRenderer.h"
+#include "Graphics/Renderers/SkinnedMeshRenderer.h"
 #include "Physics/GameObjectLocalBounds.h"
 #include "Tests/Physics/PhysicsTest.h"
 
@@ -60,5 +61,51 @@ TEST_F(ColliderFitTest, ANewBoxTakesTheRenderersBoundsElseTheMeshsElseAUnitCube)
     BoxCollider& unit = AddBox(empty);
     EXPECT_EQ(unit.GetCenter(), Vector3f());
     EXPECT_EQ(unit.GetSize(), Vector3f(1.0f, 1.0f, 1.0f));
+
+    // A mesh filter whose mesh is gone gives nothing either.
+    GameObject& unfilled = CreateGameObjectWithTransform("Unfilled");
+    AddComponent(unfilled, ClassID::MeshFilter);
+    EXPECT_FALSE(GetGameObjectLocalBounds(unfilled, box));
+}
+
+// A skinned renderer draws its stored box at its root bone, a scaled and turned child here, so the box comes back
+// through the object's own transform: centre (1, 0, 0) turned a quarter about z and lifted 10 in world units,
+// then halved. The mesh filter beside it holds another mesh, which counts only once the renderer does not.
+TEST_F(ColliderFitTest, TheRenderersBoxIsTakenIntoTheObjectsOwnSpace)
+{
+    GameObject& drawn = CreateGameObjectWithTransform("Drawn");
+    drawn.GetTransform()->SetPosition({10.0f, 0.0f, 0.0f});
+    drawn.GetTransform()->SetLocalScale({2.0f, 2.0f, 2.0f});
+    GameObject& bone = CreateGameObjectWithTransform("Root");
+    bone.GetTransform()->SetParent(drawn.GetTransform(), ReparentMode::KeepLocalValues);
+    bone.GetTransform()->SetLocalPosition({0.0f, 5.0f, 0.0f});
+    bone.GetTransform()->SetLocalRotation(AxisAngleToQuaternion({0.0f, 0.0f, 1.0f}, 1.57079637f));
+    auto& skinned = *static_cast<SkinnedMeshRenderer*>(AddComponent(drawn, ClassID::SkinnedMeshRenderer));
+    skinned.SetRootBone(bone.GetTransform());
+    skinned.SetLocalBounds({{1.0f, 0.0f, 0.0f}, {1.0f, 2.0f, 3.0f}});
+    auto& filter = *static_cast<MeshFilter*>(AddComponent(drawn, ClassID::MeshFilter));
+    filter.SetSharedMeshObject(&MakeMesh());
+
+    const auto expectBox = [&](Vector3f center, Vector3f extent) {
+        AABB box;
+        ASSERT_TRUE(GetGameObjectLocalBounds(drawn, box));
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            EXPECT_NEAR(box.center[axis], center[axis], 1e-5f) << axis;
+            EXPECT_NEAR(box.extent[axis], extent[axis], 1e-5f) << axis;
+        }
+    };
+    expectBox({0.0f, 5.5f, 0.0f}, {1.0f, 0.5f, 1.5f});
+    // Moved after the renderer last looked: it catches up before it is asked.
+    drawn.GetTransform()->SetPosition({10.0f, 0.0f, 7.0f});
+    expectBox({0.0f, 5.5f, 0.0f}, {1.0f, 0.5f, 1.5f});
+
+    const Vector3f meshCenter(2.0f, 4.0f, 3.5f);
+    const Vector3f meshExtent(1.0f, 2.0f, 0.5f);
+    skinned.SetRendererEnabled(false);
+    expectBox(meshCenter, meshExtent);
+    skinned.SetRendererEnabled(true);
+    drawn.Deactivate();
+    expectBox(meshCenter, meshExtent);
 }
 } // namespace

@@ -54,6 +54,11 @@ TEST(ColorModuleTest, ConstantsGradientsAndRandomBlendsTintTheDrawnColour)
     EXPECT_EQ(Tinted(module, particles)[0], kWhite);
     module.gradient.maxColor = {0, 0, 0, 0};
     EXPECT_EQ(Tinted(module, particles)[1], (ColorRGBA{0, 0, 0, 0}));
+    // Only the colours asked for are tinted.
+    std::vector<ColorRGBA> second(2, kWhite);
+    module.MultiplyColors(particles, second, 1, 2);
+    EXPECT_EQ(second[0], kWhite);
+    EXPECT_EQ(second[1], (ColorRGBA{0, 0, 0, 0}));
 
     // Opaque white to transparent white: 255 * 128 >> 8 at mid-life, and the end past an age of 1.
     module.gradient.minMaxState = kGradientGradient;
@@ -70,6 +75,25 @@ TEST(ColorModuleTest, ConstantsGradientsAndRandomBlendsTintTheDrawnColour)
     EXPECT_EQ(Tinted(module, particles)[1], (ColorRGBA{95, 52, 50, 255}));
     particles.remainingLife[0] = 0.9f;
     EXPECT_EQ(Tinted(module, particles)[0], (ColorRGBA{178, 10, 50, 255}));
+
+    // A gradient whose keys all lie at one time has no segment to blend in: opaque white, whatever the key's colour.
+    module.gradient.minMaxState = kGradientGradient;
+    const GradientColorKey red[] = {{{1.0f, 0.0f, 0.0f, 1.0f}, 0.5f}, {{1.0f, 0.0f, 0.0f, 1.0f}, 0.5f}};
+    const GradientAlphaKey half[] = {{0.5f, 0.5f}, {0.5f, 0.5f}};
+    module.gradient.maxGradient.SetKeys(red, half);
+    EXPECT_EQ(Tinted(module, particles)[0], kWhite);
+}
+
+// The age is rounded to the table's 65535 steps: 0.4980636 of the way is step 32640.6, rounded to 32641, the first
+// step at which the fade is 128 of 256 of the way down (32640 would still be 127).
+TEST(ColorModuleTest, TheAgeIsRoundedToTheNearestStepOfTheTable)
+{
+    ColorModule module;
+    module.gradient.minMaxState = kGradientGradient;
+    module.gradient.maxGradient = FadingWhite();
+    ParticleBuffer particles;
+    AddTestParticle(particles, {.age = 32640.6f / 65535.0f});
+    EXPECT_EQ(Tinted(module, particles)[0].a, 127);
 }
 
 TEST(ColorModuleTest, AGradientOfThreeKeysBlendsWithinTheSegmentOfEachAge)
@@ -147,14 +171,42 @@ TEST(ColorModuleTest, ColourBySpeedBlendsByAByteOfItsOwn)
         std::vector<ColorRGBA> again(particles.GetCount(), kWhite);
         bySpeed.MultiplyColorsBySpeed(particles, again, i, i + 1);
         EXPECT_EQ(again[i], speedColors[i]) << i;
+        // Only the colours asked for are tinted.
+        for (std::size_t other = 0; other < again.size(); ++other)
+        {
+            if (other != i)
+            {
+                EXPECT_EQ(again[other], kWhite) << i << " " << other;
+            }
+        }
     }
     EXPECT_LT(same, 2);
+
+    // Seed 11 draws byte 144 of 256 with this module's salt (worked out by a separate model): from (0, 100, 50) to
+    // (200, 0, 50), floor(144 x 200 / 256) = 112 and 100 + floor(144 x -100 / 256) = 43.
+    bySpeed.gradient.minColor = {0, 100, 50, 255};
+    bySpeed.gradient.maxColor = {200, 0, 50, 255};
+    ParticleBuffer eleven;
+    AddTestParticle(eleven, {.age = 0.5f, .seed = 11});
+    std::vector<ColorRGBA> drawn(1, kWhite);
+    bySpeed.MultiplyColorsBySpeed(eleven, drawn, 0, 1);
+    EXPECT_EQ(drawn[0], (ColorRGBA{112, 43, 50, 255}));
 }
 
 TEST(ColorModuleTest, ColourBySpeedMapsTheSpeedRange)
 {
+    // Both modules start switched off, and by speed reads speeds 0 to 1: half a unit a second is the middle.
+    EXPECT_FALSE(ColorModule().enabled);
     ColorBySpeedModule module;
+    EXPECT_FALSE(module.enabled);
     module.gradient.minMaxState = kGradientGradient;
+    module.gradient.maxGradient = FadingWhite();
+    ParticleBuffer slow;
+    AddTestParticle(slow, {.motion = {0.5f, 0, 0}});
+    std::vector<ColorRGBA> halfway(1, kWhite);
+    module.MultiplyColorsBySpeed(slow, halfway, 0, 1);
+    EXPECT_EQ(halfway[0].a, 127);
+
     module.gradient.maxGradient = FadingWhite();
     module.range = {0.0f, 10.0f};
     ParticleBuffer particles;

@@ -3,6 +3,7 @@
 #include "Core/Threads/JobScheduler.h"
 #include "Graphics/Cameras/Camera.h"
 #include "Graphics/Device/GfxDevice.h"
+#include "Objects/Lifetime/Destruction.h"
 #include "Objects/Managers/TimeManager.h"
 #include "Objects/Transform.h"
 #include "Particles/ParticleSystem.h"
@@ -176,6 +177,13 @@ TEST_F(ParticlePlay, RenderersOfOneMaterialShareOneDraw)
     EXPECT_THAT(ColorAtPoint(0.0f, 0.0f), IsNear(Rgba{0, 255, 0}, 2));
     EXPECT_THAT(ColorAtPoint(2.0f, 0.0f), IsNear(Rgba{0, 0, 255}, 2));
     EXPECT_THAT(ColorAtPoint(1.0f, 0.0f), IsNear(kBlack, 0));
+
+    // A renderer between them that has no system left draws nothing and does not part the other two.
+    DestroyObjectImmediate(&ComponentOf<ParticleSystem>("Middle"));
+    EXPECT_EQ(RenderFrame(), 1);
+    EXPECT_THAT(ColorAtPoint(-2.0f, 0.0f), IsNear(Rgba{255, 0, 0}, 2));
+    EXPECT_THAT(ColorAtPoint(0.0f, 0.0f), IsNear(kBlack, 0));
+    EXPECT_THAT(ColorAtPoint(2.0f, 0.0f), IsNear(Rgba{0, 0, 255}, 2));
     EXPECT_THAT(m_Log.Errors(), IsEmpty());
 }
 
@@ -187,11 +195,16 @@ TEST_F(ParticlePlay, ABatchTakesRenderersWhileTheirParticlesFitOneChunk)
     {
         std::array<std::size_t, 3> counts;
         int drawCalls;
-        // Whether a draw took more than one renderer.
-        bool shared;
+        // The particles of the draws that took more than one renderer, and those renderers.
+        int sharedParticles;
+        int sharedRenderers;
     };
-    // {3000}, {3000, 100}; then {10}, 6000 alone in chunks of 5333 and 667, {10}.
-    const Case cases[] = {{{3000, 3000, 100}, 2, true}, {{10, 6000, 10}, 4, false}, {{5333, 1, 1}, 2, true}};
+    // The run goes from Right to Left. {100, 3000}, {3000}; then {10}, 6000 alone in chunks of 5333 and 667, {10}; two
+    // small ones and a full chunk; a chunk filled to its last particle by two renderers, and the one left over.
+    const Case cases[] = {{{3000, 3000, 100}, 2, 3100, 2},
+                          {{10, 6000, 10}, 4, 0, 0},
+                          {{5333, 1, 1}, 2, 2, 2},
+                          {{1, 1, 5332}, 2, 5333, 2}};
     const char* names[] = {"Left", "Middle", "Right"};
     for (const Case& test : cases)
     {
@@ -203,8 +216,13 @@ TEST_F(ParticlePlay, ABatchTakesRenderersWhileTheirParticlesFitOneChunk)
             for (std::size_t i = 1; i < test.counts[system]; ++i)
                 particles.CopyParticle(i, 0);
         }
-        EXPECT_EQ(RenderFrame(), test.drawCalls);
-        EXPECT_EQ(Device().GetFrameStats().batches > 0, test.shared);
+        EXPECT_EQ(RenderFrame(), test.drawCalls) << test.counts[0];
+        // Each shared draw counts its renderers, two triangles and four vertices a particle.
+        const GfxDeviceStats& stats = Device().GetFrameStats();
+        EXPECT_EQ(stats.batches > 0, test.sharedParticles > 0) << test.counts[0];
+        EXPECT_EQ(stats.batchedDrawCalls, stats.batches * test.sharedRenderers) << test.counts[0];
+        EXPECT_EQ(stats.batchedPrimitives, stats.batches * 2 * test.sharedParticles) << test.counts[0];
+        EXPECT_EQ(stats.batchedVertices, stats.batches * 4 * test.sharedParticles) << test.counts[0];
     }
     EXPECT_THAT(m_Log.Errors(), IsEmpty());
 }

@@ -61,6 +61,12 @@ public class FrameSheetTests
             sheet.uvs);
         foreach (Vector2 size in sheet.sizes)
             Assert.AreEqual(new Vector2(0.25f, 0.5f), size);
+
+        // A grid placed off the corner starts there; the origins come back from the call as well.
+        var placed = new FrameSheet();
+        Vector2[] returned = placed.BuildGrid(0.5f, 0.25f, 0.25f, 0.5f, 2, 1, 2);
+        Assert.AreSame(placed.uvs, returned);
+        CollectionAssert.AreEqual(new[] { new Vector2(0.5f, 0.25f), new Vector2(0.75f, 0.25f) }, returned);
     }
 
     [Test]
@@ -80,6 +86,20 @@ public class FrameSheetTests
         FrameSheet reversed = Sheet(4, false, FrameSheet.kEndless);
         reversed.StartReversed();
         CollectionAssert.AreEqual(new[] { 2, 1, 0, 0, 0 }, Steps(reversed, 5), "backwards, then held at the start");
+        reversed.Reset();
+        CollectionAssert.AreEqual(new[] { 1, 2, 3 }, Steps(reversed, 3), "a reset plays forwards again");
+
+        // New origins replace the old ones; the steps read them, with the extents the sheet already had.
+        FrameSheet moved = Sheet(4, false, FrameSheet.kEndless);
+        var origins = new[] { new Vector2(0f, 0.5f), new Vector2(0.25f, 0.5f), new Vector2(0.5f, 0.5f),
+                              new Vector2(0.75f, 0.5f) };
+        moved.SetUVs(origins);
+        Assert.AreSame(origins, moved.uvs);
+        Vector2 origin;
+        Vector2 extent;
+        Assert.IsTrue(moved.StepFrame(out origin, out extent));
+        Assert.AreEqual(new Vector2(0.25f, 0.5f), origin);
+        Assert.AreEqual(new Vector2(0.25f, 1f), extent);
     }
 
     // The file's bytes, as its format lays them out: a header, 32-byte entries, frame tables after them.
@@ -132,8 +152,16 @@ public class FrameSheetTests
             reader.Load(new BinaryReader(stream), stream);
         Assert.AreEqual(new[] { 7, 8, 9 }, new[] { reader.reserved1, reader.reserved2, reader.reserved3 });
         Assert.AreEqual(16 + 64 + 8, reader.animations[1].frameDataOffset);
-        Assert.AreEqual(104, reader.animations[1].reserved5);
-        Assert.AreEqual(2, reader.animations[1].reserved7);
+        StoredSequence second = reader.animations[1];
+        Assert.AreEqual(new[] { 100, 101, 102, 103, 104 },
+                        new[] { second.reserved1, second.reserved2, second.reserved3, second.reserved4,
+                                second.reserved5 });
+        Assert.AreEqual(new[] { 2, 2, 1, 2 },
+                        new[] { (int)second.columns, (int)second.frameCount, (int)second.reserved6,
+                                (int)second.reserved7 });
+        Assert.AreEqual(new[] { 128, 0, 128, 128 },
+                        new[] { (int)second.frames[1].x, (int)second.frames[1].y, (int)second.frames[1].width,
+                                (int)second.frames[1].height });
     }
 
     // The demonstration's sheet file, written by another tool: its one animation holds the flipbook page's eight 64 x 64

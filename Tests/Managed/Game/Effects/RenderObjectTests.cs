@@ -34,6 +34,7 @@ public class RenderObjectTests
             AssertNear(cone.shape[i] + new Vector3(0f, 3f, 0f), cone.shape[i + 5], "upper point " + i);
         AssertNear(Quaternion.Euler(0f, 45f, 0f) * new Vector3(0f, 0f, 2f), cone.shape[0], "the first point at 45");
         AssertNear(cone.shape[0], cone.shape[4], "the last lower point repeats the first");
+        AssertNear(Quaternion.Euler(0f, 135f, 0f) * new Vector3(0f, 0f, 2f), cone.shape[1], "the next a quarter on");
 
         // Tilt 90 lays the upper ring flat, out along the lower ring's directions, at the same length.
         ConeFan flat = Cone(new SharedMeshBuffer(new Mesh(), null), 4, 90f, 60f);
@@ -43,6 +44,10 @@ public class RenderObjectTests
         Vector3 raised = leaning.shape[0] + new Vector3(0f, 3f, 0f);
         Assert.AreEqual(30f, Vector3.Angle(raised, leaning.shape[5]), 0.01f, "tilted by 30 degrees");
         Assert.AreEqual(raised.magnitude, leaning.shape[5].magnitude, 1e-4f, "at the same length");
+        // Raised 3 over a radius of 2, the point stands atan(3 / 2) above the ground, then 30 degrees less.
+        double elevation = System.Math.Atan2(3.0, 2.0) - 30.0 * System.Math.PI / 180.0;
+        Assert.AreEqual(System.Math.Sqrt(13.0) * System.Math.Sin(elevation), leaning.shape[5].y, 1e-5,
+                        "the height after the tilt");
 
         cone.SetUVRect(0f, 0f, 1f, 1f);
         cone.SetScale(1f, 1f);
@@ -98,6 +103,64 @@ public class RenderObjectTests
         cone.tilt = 60f;
         cone.ResetTilt();
         Assert.AreEqual(0f, cone.tilt, "back to the tilt it was made with");
+
+        // Animated, unspun: the tilt follows the node's age and the upper ring leans with it at the rewrite.
+        ConeFan opening = Cone(new SharedMeshBuffer(new Mesh(), null), 4, 0f, 60f);
+        opening.SetSpin(0f);
+        opening.animated = true;
+        opening.tiltCurve = AnimationCurve.Linear(0f, 0f, 1f, 90f);
+        opening.node = new ParticleNode(0, null, false, null);
+        opening.node.age = 0.5f;
+        opening.SetScale(1f, 1f);
+        opening.Update(true, 0f);
+        Assert.AreEqual(45f, opening.tilt, 1e-3f);
+        Vector3 raised = opening.shape[0] + new Vector3(0f, 3f, 0f);
+        Assert.AreEqual(45f, Vector3.Angle(raised, opening.shape[5]), 0.01f, "the upper ring leans by the tilt");
+
+        // A node of a spinning layer has its rings built again at every rewrite, even at a spin of 0.
+        var spinning = new GameObject("Spinning").AddComponent<ParticleLayer>();
+        spinning.spinEnabled = true;
+        var spunBuffer = new SharedMeshBuffer(new Mesh(), null);
+        ConeFan spun = Cone(spunBuffer, 4, 0f, 60f);
+        spun.node = new ParticleNode(0, null, false, spinning);
+        spun.SetSpin(0f);
+        spun.SetScale(1f, 1f);
+        spun.Update(true, 0f);
+        AssertNear(new Vector3(0f, 0f, 2f), spunBuffer.vertices[0], "the first point at no spin");
+    }
+
+    // A cone behind another block stands on its axis, writes only its own vertices, UVs and colours, and marks what it
+    // wrote for the mesh; a new UV rectangle, colour or axis reaches the block at the next rewrite.
+    [Test]
+    public void AConeWritesItsOwnBlockAlongItsAxisAndMarksWhatChanged()
+    {
+        var buffer = new SharedMeshBuffer(new Mesh(), null);
+        buffer.Reserve(3, 0);
+        ConeFan cone = buffer.AddConeFan(new Vector2(2f, 3f), 4, 0f, new Vector3(1f, 0f, 0f), 60f, false, null, null);
+        Assert.AreEqual(3, cone.block.firstVertex);
+        cone.SetScale(1f, 1f);
+        cone.SetSpin(90f);
+        cone.SetUVRect(0f, 0f, 1f, 1f);
+        buffer.uvsDirty = false;
+        buffer.colorsDirty = false;
+        cone.Update(true, 0f);
+        // Up laid along x: the first lower point (2, 0, 0) goes to (0, -2, 0), its upper point (2, 3, 0) to (3, -2, 0).
+        AssertNear(new Vector3(0f, -2f, 0f), buffer.vertices[3], "the first lower point");
+        AssertNear(new Vector3(3f, -2f, 0f), buffer.vertices[8], "the first upper point");
+        Assert.AreEqual(Vector3.zero, buffer.vertices[0], "the block before is left alone");
+        Assert.AreEqual(new Vector2(0f, 1f), buffer.uvs[3]);
+        Assert.AreEqual(Vector2.zero, buffer.uvs[0]);
+        Assert.AreEqual(Color.white, buffer.colors[12], "the last vertex of the block");
+        Assert.AreEqual(new Color(0f, 0f, 0f, 0f), buffer.colors[0]);
+        Assert.IsTrue(buffer.uvsDirty && buffer.colorsDirty, "the UVs and colours are marked for the mesh");
+
+        cone.SetUVRect(0f, 0f, 1f, 0.5f);
+        cone.SetColor(1f, 0f, 0f, 1f);
+        cone.axis = new Vector3(0f, 1f, 0f);
+        cone.Update(true, 0f);
+        AssertNear(new Vector3(2f, 0f, 0f), buffer.vertices[3], "back upright");
+        Assert.AreEqual(new Vector2(0f, 1.5f), buffer.uvs[8], "the upper ring half a unit above the lower");
+        Assert.AreEqual(Color.red, buffer.colors[12]);
     }
 
     [Test]
