@@ -119,9 +119,12 @@ bool Cache::CleanCache()
     m_Scanner.WaitForExit();
     const ScopedLock entriesLock(GetCacheEntriesMutex());
     const ScopedLock lock(m_Mutex);
-    if (!DeleteCacheFolderIfUnused(GetPath("", false)))
+    // A folder that is not there is not deleted: the call then answers false, having nothing to clean.
+    const std::string path = GetPath("", false);
+    const bool present = !path.empty() && IsDirectoryCreated(path);
+    if (!DeleteCacheFolderIfUnused(path))
         return false;
     m_Entries.clear();
     m_UsedSize = 0;
-    return true;
+    return present;
 }

@@ -636,6 +636,10 @@ public class WWWTests
             StringAssert.Contains("Couldn't connect", missing.error);
             Assert.IsNull(missing.assetBundle);
             missing.Dispose();
+
+            Assert.IsTrue(Caching.CleanCache(), "the cache's folder goes");
+            Assert.IsFalse(Caching.IsVersionCached(url, 4));
+            Assert.IsFalse(Caching.CleanCache(), "then there is nothing to delete");
         }
         finally
         {
