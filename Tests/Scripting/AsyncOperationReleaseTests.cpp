@@ -6,6 +6,7 @@
 #include "Scripting/ScriptingAsyncOperation.h"
 
 #include <gtest/gtest.h>
+#include <mono/metadata/object.h>
 #include <mono/metadata/threads.h>
 
 #include <atomic>
@@ -35,15 +36,20 @@ private:
     std::atomic<bool>& m_Destroyed;
 };
 
-// As the finalizer does, on a thread of the runtime's.
-void ReleaseFromAnotherThread(MonoObject* managed)
+// Calls the operation's managed method on a thread of the runtime's, as the collector calls the finalizer.
+void CallFromAnotherThread(MonoObject* managed, const char* method)
 {
-    std::thread finalizer([managed] {
+    MonoMethod* called = mono_class_get_method_from_name(
+        GetMonoManager()->GetCommonClasses().GetClass(CommonSlot::AsyncOperation), method, 0);
+    ASSERT_NE(called, nullptr) << method;
+    MonoObject* exception = nullptr;
+    std::thread finalizer([managed, called, &exception] {
         MonoThread* attached = mono_thread_attach(mono_get_root_domain());
-        ReleaseManagedOperation(managed);
+        mono_runtime_invoke(called, managed, nullptr, &exception);
         mono_thread_detach(attached);
     });
     finalizer.join();
+    EXPECT_EQ(exception, nullptr) << method;
 }
 } // namespace
 
@@ -56,10 +62,10 @@ TEST(AsyncOperationRelease, AFinalizedOperationIsReleasedOnTheMainThreadOnce)
         CreateManagedOperation(klass, OperationRef<>(new ProbeOperation(destroyedOnMainThread, destroyed)));
     const std::uint32_t handle = mono_gchandle_new(managed, true);
 
-    ReleaseFromAnotherThread(managed);
+    CallFromAnotherThread(managed, "Finalize");
     EXPECT_EQ(GetNativeOperation(managed), nullptr);
     EXPECT_FALSE(destroyed);
-    ReleaseFromAnotherThread(managed);
+    CallFromAnotherThread(managed, "InternalDestroy");
     RunFinalizerReleases();
 
     EXPECT_TRUE(destroyed);

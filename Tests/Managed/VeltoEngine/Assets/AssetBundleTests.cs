@@ -39,8 +39,9 @@ public class AssetBundleTests
         Assert.IsNotNull(bundle.Load("Note", typeof(Component)));
         Assert.AreEqual(bundle.LoadAll(typeof(Object)), bundle.LoadAll());
         Assert.AreEqual(2, bundle.LoadAll().Length);
-        Assert.Throws<NullReferenceException>(() => bundle.Load("Note", null));
-        Assert.Throws<NullReferenceException>(() => bundle.LoadAll(null));
+        Assert.AreEqual(new[] {"Blue", "Note"}, Array.ConvertAll(bundle.LoadAll(), asset => asset.name), "container order");
+        Assert.AreEqual("(null)", Assert.Throws<NullReferenceException>(() => bundle.Load("Note", null)).Message);
+        Assert.AreEqual("(null)", Assert.Throws<NullReferenceException>(() => bundle.LoadAll(null)).Message);
 
         Object blue = bundle.Load("Blue");
         bundle.Unload(true);
@@ -119,8 +120,11 @@ public class AssetBundleTests
     public void AnOperationWithoutItsNativeSideRaises()
     {
         var orphan = new AsyncOperation();
+        var request = (AssetBundleCreateRequest)Activator.CreateInstance(typeof(AssetBundleCreateRequest), true);
 
         Assert.Throws<NullReferenceException>(() => Assert.IsFalse(orphan.isDone));
+        Assert.Throws<NullReferenceException>(() => Assert.IsNull(request.assetBundle));
+        Assert.Throws<NullReferenceException>(() => request.DisableCompatibilityChecks());
     }
 }
 
