@@ -20,6 +20,8 @@ TEST(Gradient, StartsAsOpaqueWhite)
 {
     for (const float time : {-1.0f, 0.4f, 2.0f, NAN})
         EXPECT_EQ(Gradient().Evaluate(time), (ColorRGBA{255, 255, 255, 255}));
+    EXPECT_THAT(Gradient().GetColorTimes(), ElementsAre(0, 65535));
+    EXPECT_THAT(Gradient().GetAlphaTimes(), ElementsAre(0, 65535));
 }
 
 TEST(Gradient, KeysAreSortedWithTheirColoursAndEqualTimesKeepTheirOrder)

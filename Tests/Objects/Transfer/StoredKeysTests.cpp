@@ -54,6 +54,34 @@ TEST(StoredGradient, KeyCountsAreBroughtIntoRange)
     EXPECT_EQ(gradient.Evaluate(1).a, 4);
     EXPECT_EQ(Store(gradient).size(), 68u);
     EXPECT_EQ(Load<Gradient>(Store(gradient)), gradient);
+
+    const std::array<std::uint8_t, 4> tooManyAlphaKeys{1, 200};
+    const auto alphas = Load<Gradient>(Pack(keys, times, times, tooManyAlphaKeys));
+    EXPECT_THAT(alphas.GetColorTimes(), ElementsAre(0, 65535));
+    EXPECT_EQ(alphas.GetAlphaTimes().size(), Gradient::kMaxKeys);
+}
+
+// The stored form: eight keys, their colour times, their alpha times and the two counts, aligned to four bytes.
+TEST(StoredGradient, FieldsComeInTheirFileOrder)
+{
+    Gradient gradient;
+    TypeTree tree;
+    Describe(gradient, tree);
+    EXPECT_EQ(tree.GetType(), "GradientNEW");
+    std::string expected;
+    for (const char* list : {"ColorRGBA key", "UInt16 ctime", "UInt16 atime"})
+    {
+        for (int i = 0; i < Gradient::kMaxKeys; ++i)
+            expected += list + std::to_string(i) + ", ";
+    }
+    expected += "UInt8 m_NumColorKeys, UInt8 m_NumAlphaKeys |";
+    std::string fields;
+    for (const TypeTree& field : tree.m_Children)
+    {
+        fields += std::string(field.GetType()) + " " + std::string(field.GetName());
+        fields += (field.m_MetaFlags & kMetaAlignAfter) != 0 ? " |" : ", ";
+    }
+    EXPECT_EQ(fields, expected);
 }
 
 TEST_F(ImageBackedCurveTest, KeysAreUsedInPlaceUnlessMisaligned)
