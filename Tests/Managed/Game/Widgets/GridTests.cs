@@ -46,6 +46,10 @@ public class GridTests
         UIGridLayout keeping = NewGrid("keeping", 3);
         keeping.skipInactive = false;
         keeping.transform.GetChild(1).gameObject.SetActive(false);
+        // A fill order the kit does not name fills columns.
+        UIGridLayout unnamed = NewGrid("unnamed", 3);
+        unnamed.fillOrder = (UIGridLayout.FillOrder)2;
+        unnamed.perLine = 2;
         UIGridLayout named = NewGrid("named", 0);
         foreach (string name in new[] { "Item2", "Item10", "Item1" })
             new GameObject(name).transform.parent = named.transform;
@@ -62,6 +66,22 @@ public class GridTests
         Assert.AreEqual("0,0,0 200,0,1 400,0,2", Cells(keeping));
         Assert.AreEqual("20,0,0 10,0,0 0,0,0", Cells(named), "Item1, Item10, Item2: texts, not numbers");
         Assert.IsFalse(named.layoutRequested);
+        Assert.AreEqual("0,0,0 0,-200,1 200,0,2", Cells(unnamed));
+
+        // A request after the start is served on the next frame.
+        var added = new GameObject("row4");
+        added.transform.parent = row.transform;
+        added.transform.localPosition = new Vector3(-1f, -1f, 4f);
+        row.layoutRequested = true;
+        yield return null;
+        Assert.AreEqual("0,0,0 200,0,1 400,0,2 600,0,3 800,0,4", Cells(row));
+        Assert.IsFalse(row.layoutRequested);
+
+        // Under an inactive grid no child is active in the hierarchy: none takes a cell.
+        skipping.gameObject.SetActive(false);
+        skipping.transform.GetChild(0).localPosition = new Vector3(5f, 5f, 0f);
+        skipping.Reposition();
+        Assert.AreEqual("5,5,0 -1,-1,1 200,0,2", Cells(skipping));
     }
     // A grid inside a scroll view has the view's bar show the new contents after each layout.
     [PlayTest(MaxFrames = 3)]
