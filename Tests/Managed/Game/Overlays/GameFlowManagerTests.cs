@@ -28,30 +28,37 @@ public class GameFlowManagerTests
     {
         dialog = OverlayTests.Make<GameFlowManager>("Dialog");
         dialog.messageLabel = OverlayTests.AddLabel(dialog);
+        // Titles no message or code contains.
+        dialog.defaultTitle = "Trouble";
+        dialog.fallbackTitle = "Heads-up";
         dialog.buttonsA = new GameObject("A");
         dialog.buttonsB = new GameObject("B");
         dialog.buttonsC1 = new GameObject("C1");
         dialog.buttonsC2 = new GameObject("C2");
         dialog.buttonsD1 = new GameObject("D1");
-        dialog.buttonsD2 = null;
+        dialog.buttonsD2 = new GameObject("D2");
     }
 
     [TearDown]
     public void TearDown()
     {
-        foreach (GameObject group in new[] { dialog.buttonsA, dialog.buttonsB, dialog.buttonsC1, dialog.buttonsC2,
-                                             dialog.buttonsD1 })
+        foreach (GameObject group in Groups())
             Object.DestroyImmediate(group);
         Object.DestroyImmediate(dialog.gameObject);
+    }
+
+    GameObject[] Groups()
+    {
+        return new[] { dialog.buttonsA, dialog.buttonsB, dialog.buttonsC1, dialog.buttonsC2, dialog.buttonsD1,
+                       dialog.buttonsD2 };
     }
 
     string ShownGroups()
     {
         var shown = new List<string>();
-        foreach (GameObject group in new[] { dialog.buttonsA, dialog.buttonsB, dialog.buttonsC1, dialog.buttonsC2,
-                                             dialog.buttonsD1 })
+        foreach (GameObject group in Groups())
         {
-            if (group.activeSelf)
+            if (group != null && group.activeSelf)
                 shown.Add(group.name);
         }
         return string.Join(" ", shown.ToArray());
@@ -85,6 +92,9 @@ public class GameFlowManagerTests
             StringAssert.EndsWith("It\u00A0failed\nCode:\u00A0ServerError", dialog.messageLabel.text);
             StringAssert.Contains(dialog.defaultTitle, dialog.messageLabel.text);
         }
+        var stalled = new PendingRequest("http://unused.invalid/", null, null, false, new MusicList(), null);
+        GameFlowManager.ShowApiError(Failed(MorikErrorHandleType.Retry, ApiErrorCode.ServerError, stalled));
+        Assert.AreSame(stalled, dialog.pendingRequest);
 
         var download = new GameAssetBundleLoader.Result { message = "No bundle", errorCode = 25000,
                                                           handleType = (int)MorikErrorHandleType.ReturnToTitle };
@@ -92,7 +102,9 @@ public class GameFlowManagerTests
         Assert.AreEqual(DialogKind.ReturnToTitle, dialog.kind);
         Assert.AreSame(download, dialog.pendingDownload);
         Assert.IsNull(dialog.pendingRequest, "each show replaces the whole answer state");
+        Assert.IsTrue(dialog.titleOnSecond, "a failed download is an error dialog too");
         StringAssert.EndsWith("Code:\u00A025000", dialog.messageLabel.text);
+        StringAssert.Contains(dialog.defaultTitle, dialog.messageLabel.text);
 
         GameFlowManager.ShowWithHandling("Try again", MorikErrorHandleType.Retry);
         Assert.AreEqual("C1 C2", ShownGroups());
@@ -103,11 +115,34 @@ public class GameFlowManagerTests
         GameFlowManager.ShowRegistered();
         Assert.AreEqual("B", ShownGroups());
         Assert.IsFalse(dialog.titleOnSecond, "a notice is no error dialog");
+        StringAssert.EndsWith(Shown(LanguageTable.Localize(GameFlowManager.RegisteredKey)), dialog.messageLabel.text);
+        StringAssert.Contains(dialog.fallbackTitle, dialog.messageLabel.text, "a notice has no title of its own");
+        GameFlowManager.ShowTakenOver();
+        StringAssert.EndsWith(Shown(LanguageTable.Localize(GameFlowManager.TakenOverKey)), dialog.messageLabel.text);
+        GameFlowManager.Confirm("Start?", null);
+        Assert.AreEqual("D1 D2", ShownGroups());
+        GameFlowManager.Ask("Sure?", DialogKind.Message, null);
+        Assert.AreEqual(DialogKind.Message, dialog.kind, "a question of the kind asked");
+        Assert.AreEqual("A", ShownGroups());
+        StringAssert.Contains(dialog.fallbackTitle, dialog.messageLabel.text);
+        GameFlowManager.ShowDialog("Again?", DialogKind.Retry, "Later");
+        Assert.AreEqual(DialogKind.Retry, dialog.kind);
+        Assert.AreEqual("C1 C2", ShownGroups());
+        StringAssert.Contains("Later", dialog.messageLabel.text);
+        GameObject d2 = dialog.buttonsD2;
+        dialog.buttonsD2 = null;
         GameFlowManager.Confirm("Start?", null);
         Assert.AreEqual("D1", ShownGroups(), "a missing group is skipped");
+        dialog.buttonsD2 = d2;
         GameFlowManager.ShowText("", "Empty");
         Assert.AreEqual(DialogKind.Message, dialog.kind, "an empty text still sets the kind and buttons");
         Assert.AreEqual("A", ShownGroups());
+    }
+
+    // The text as the label holds it, its spaces kept together.
+    static string Shown(string text)
+    {
+        return text.Replace(' ', '\u00A0');
     }
 
     [Test]
@@ -130,6 +165,9 @@ public class GameFlowManagerTests
                 answer();
             }
             Assert.AreEqual(new[] { "1", "2", "3", "4" }, receiver.heard.ToArray());
+            GameFlowManager.Confirm("Start?", target);
+            dialog.OnAnswer1();
+            Assert.AreEqual(new[] { "1", "2", "3", "4", "1" }, receiver.heard.ToArray(), "a confirmation's target");
 
             GameFlowManager.Ask("No handler", DialogKind.Question, silent);
             dialog.OnAnswer4();
@@ -166,6 +204,68 @@ public class GameFlowManagerTests
         yield return null;
         Assert.IsTrue(dialog.IsShown(), "the notice of the retried reply");
         Assert.AreEqual(DialogKind.Notice, dialog.kind);
+    }
+
+    // A show replaces what the dialog before it left: its reply target, its address, and its staying open and
+    // quitting. A dialog shown without a show operation keeps that cleared state.
+    [Test]
+    public void EachShowClearsTheAnswersOfTheDialogBefore()
+    {
+        var target = new GameObject("Screen");
+        AnswerReceiver receiver = target.AddComponent<AnswerReceiver>();
+        VeltoEngine.Testing.Play.CaptureLog();
+        try
+        {
+            GameFlowManager.Ask("Sell the card?", DialogKind.Question, target);
+            GameFlowManager.ShowApiError(Failed(MorikErrorHandleType.ShowMessage, ApiErrorCode.ServerError));
+            dialog.OnAnswer4();
+            Assert.IsEmpty(receiver.heard, "the question's target hears nothing of the error");
+
+            GameFlowManager.ShowOpenUrl("A new version is out", "https://example.invalid/morik");
+            GameFlowManager.ShowRegistered();
+            dialog.OnAnswer2();
+            Assert.IsFalse(Play.quitRequested, "a notice's second answer does not quit");
+            Assert.IsFalse(dialog.IsShown(), "and closes the notice");
+            GameFlowManager.ShowDialog("Open it?", DialogKind.OpenUrl, null);
+            dialog.OnAnswer1();
+            StringAssert.DoesNotContain("The dialog opens", Logged(), "no address left to open");
+        }
+        finally
+        {
+            Application.CancelQuit();
+            Object.DestroyImmediate(target);
+        }
+    }
+
+    // With no message overlay in the scene, every static operation does nothing.
+    [Test]
+    public void WithoutAnOverlayTheStaticOperationsDoNothing()
+    {
+        dialog.RemoveSelf();
+        try
+        {
+            Assert.IsNull(GameFlowManager.Instance);
+            GameFlowManager.ShowApiError(Failed(MorikErrorHandleType.Retry, ApiErrorCode.ServerError));
+            GameFlowManager.ShowDownloadError(new GameAssetBundleLoader.Result { message = "No bundle" });
+            GameFlowManager.ShowWithHandling("Try again", MorikErrorHandleType.Retry);
+            GameFlowManager.ShowText("Hello", "Title");
+            GameFlowManager.ShowDialog("Hello", DialogKind.Notice, "Title");
+            GameFlowManager.Ask("Sure?", DialogKind.Question, null);
+            GameFlowManager.Confirm("Start?", null);
+            GameFlowManager.ShowOpenUrl("Update", "https://example.invalid/");
+            GameFlowManager.ShowRegistered();
+            GameFlowManager.ShowTakenOver();
+            GameFlowManager.Close();
+            Assert.IsFalse(dialog.IsShown());
+        }
+        finally
+        {
+            dialog.AddSelf();
+        }
+        GameFlowManager.ShowText("Hello", "Title");
+        Assert.IsTrue(dialog.IsShown());
+        GameFlowManager.Close();
+        Assert.IsFalse(dialog.IsShown(), "closed by the static operation");
     }
 
     static string Logged()
@@ -225,8 +325,8 @@ public class GameFlowManagerTests
     public IEnumerator TheAnswersLoadTheirScenesOrQuit()
     {
         Object.DontDestroyOnLoad(((Component)Object.FindObjectOfType(typeof(TestHost))).gameObject);
-        foreach (GameObject kept in new[] { dialog.gameObject, dialog.buttonsA, dialog.buttonsB, dialog.buttonsC1,
-                                            dialog.buttonsC2, dialog.buttonsD1 })
+        Object.DontDestroyOnLoad(dialog.gameObject);
+        foreach (GameObject kept in Groups())
             Object.DontDestroyOnLoad(kept);
         dialog.titleScene = "LoosePanel";
         var cases = new[] {

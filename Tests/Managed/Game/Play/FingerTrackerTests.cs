@@ -61,6 +61,8 @@ public class FingerTrackerTests
         Assert.AreEqual(FingerState.FirstFrame, State(7));
         Assert.AreEqual(1, Record(7).startLane);
         Assert.AreEqual(new[] { 1 }, shown.ToArray(), "the touch shows on its lane");
+        Assert.IsTrue(Record(7).rubStroke, "a stroke is under way from the first frame");
+        Assert.AreEqual(fingers.songTime, Record(7).rubStrokeTime);
         Touch(7, 150.0f);
         Frame();
         Assert.AreEqual(FingerState.Tracking, State(7));
@@ -158,12 +160,15 @@ public class FingerTrackerTests
         Frame();
         Touch(9, 250.0f);
         Frame();
+        int r = System.Array.FindIndex(fingers.records, record => record.touchId == 9);
+        fingers.records[r].heldNote = 3;
         Frame();
         Assert.AreEqual(FingerState.Ended, State(9));
         Touch(9, 210.0f);
         Frame();
         Assert.AreEqual(FingerState.FirstFrame, State(9));
         Assert.AreEqual(new Vector2(210.0f, 50.0f), Record(9).origin);
+        Assert.AreEqual(SimpleMainUpdate.NoNote, Record(9).heldNote, "a new touch holds nothing");
     }
 
     // The device gives a new finger the id of one that lifted in the frame before, or of one that first showed beside
@@ -230,6 +235,73 @@ public class FingerTrackerTests
         Assert.IsFalse(Record(2).rubStroke);
     }
 
+    // A rub stroke is measured from where tracking began going right and from the last stroke going left, the
+    // distance at least the threshold; a lapse of the window restarts it from where the finger is then.
+    [Test]
+    public void RubStrokesCountFromTheirStartsAndALapseRestartsTheWindow()
+    {
+        Touch(4, 110.0f);
+        Frame();
+        Touch(4, 120.0f);
+        Frame();
+        Assert.AreEqual(110.0f, Record(4).trackStart.x, "tracking starts where the finger was");
+        Assert.AreEqual(new[] { 120.0f, 120.0f, 120.0f },
+                        new[] { Record(4).position.x, Record(4).flickAnchor.x, Record(4).rubAnchor.x },
+                        "the gestures are measured from here");
+        Touch(4, 140.0f);
+        Frame();
+        Assert.AreEqual(SimpleMainUpdate.FlickLeft, Record(4).rubDirection, "30 pixels from the start: a stroke");
+        Assert.AreEqual(fingers.songTime, Record(4).rubStrokeTime);
+        for (int i = 0; i < 32; i++)
+        {
+            Touch(4, 125.0f);
+            Frame();
+        }
+        Assert.IsFalse(Record(4).rubStroke, "the window lapsed");
+        Touch(4, 100.0f);
+        Frame();
+        Assert.AreEqual(SimpleMainUpdate.FlickLeft, Record(4).rubDirection, "25 pixels left of where it lapsed");
+        Touch(4, 100.0f);
+        Frame();
+        Assert.AreEqual(SimpleMainUpdate.FlickRight, Record(4).rubDirection, "25 more: a stroke in the new window");
+        Assert.IsTrue(Record(4).rubStroke);
+        Touch(4, 100.0f);
+        Frame();
+        Touch(4, 100.0f);
+        Frame();
+        Touch(4, 130.0f);
+        Frame();
+        Assert.AreEqual(SimpleMainUpdate.FlickRight, Record(4).rubDirection, "20 right of the start, nothing before");
+        Touch(4, 130.0f);
+        Frame();
+        Assert.AreEqual(SimpleMainUpdate.FlickLeft, Record(4).rubDirection, "20 more");
+    }
+
+    // A freed record keeps nothing of its finger: its gestures and its flick's use go with it.
+    [Test]
+    public void AFreedRecordForgetsItsFinger()
+    {
+        Touch(8, 150.0f);
+        Frame();
+        Touch(8, 150.0f);
+        Frame();
+        Touch(8, 190.0f);
+        Frame();
+        int r = System.Array.FindIndex(fingers.records, record => record.touchId == 8);
+        fingers.records[r].flickUsed = true;
+        fingers.records[r].rubDistance = 5.0f;
+        Assert.AreEqual(SimpleMainUpdate.FlickRight, fingers.records[r].flickDirection);
+        Assert.AreEqual(SimpleMainUpdate.FlickLeft, fingers.records[r].rubDirection);
+        Frame();
+        Frame();
+        TouchCalcInfo freed = fingers.records[r];
+        Assert.AreEqual(FingerState.Free, freed.State);
+        Assert.AreEqual(new object[] { SimpleMainUpdate.NoFinger, SimpleMainUpdate.NoLane, SimpleMainUpdate.NoFlick,
+                                       false, 0.0f, SimpleMainUpdate.NoFlick, 0.0f, false },
+                        new object[] { freed.touchId, freed.startLane, freed.flickDirection, freed.rubStroke,
+                                       freed.rubStrokeTime, freed.rubDirection, freed.rubDistance, freed.flickUsed });
+    }
+
     // Where lanes overlap, a landing finger starts on the last lane it hits and is then over the first; beside every
     // lane it is over none.
     [Test]
@@ -264,6 +336,11 @@ public class FingerTrackerTests
             Assert.IsFalse(play.PushTouch(3, 30.0f, 10.0f));
             Assert.AreEqual(2, play.touchQueueCount);
             Assert.AreEqual(new[] { 1, 2 }, System.Array.ConvertAll(play.touchQueue, sample => sample.id));
+            Assert.AreEqual(new Vector2(20.0f, 10.0f), play.touchQueue[1].position);
+            play.ClearTouchQueue();
+            Assert.AreEqual(0, play.touchQueueCount);
+            Assert.AreEqual(new[] { SimpleMainUpdate.NoFinger, SimpleMainUpdate.NoFinger },
+                            System.Array.ConvertAll(play.touchQueue, sample => sample.id), "the queue emptied");
         }
         finally
         {

@@ -82,12 +82,17 @@ public class TouchTests
         Assert.AreEqual(200, stage.controller.score, "a tap in the inner window");
         Assert.AreEqual(1, stage.controller.grade0Count);
 
+        Device.SetKey((int)KeyCode.Z, true);
         Device.SetKey((int)KeyCode.X, true);
         Device.SetKey((int)KeyCode.C, true);
         yield return null;
+        Assert.AreEqual(0, Record(SimpleMainUpdate.KeyFingerZ).startLane);
         Assert.AreEqual(1, Record(SimpleMainUpdate.KeyFingerX).startLane);
         Assert.AreEqual(2, Record(SimpleMainUpdate.KeyFingerC).startLane);
-        Assert.AreEqual(new Vector2(3 * 90, 192), Record(SimpleMainUpdate.KeyFingerX).position,
+        Vector2[] keyFingers = { Record(SimpleMainUpdate.KeyFingerZ).position,
+                                 Record(SimpleMainUpdate.KeyFingerX).position,
+                                 Record(SimpleMainUpdate.KeyFingerC).position };
+        Assert.AreEqual(new[] { new Vector2(90, 192), new Vector2(3 * 90, 192), new Vector2(5 * 90, 192) }, keyFingers,
                         "a sixth of the width apart, a fifth of the height up");
     }
 
@@ -124,6 +129,7 @@ public class TouchTests
         Assert.IsFalse(Tracked(stray));
         Assert.AreEqual(2, Record(finger).state, "first tracked frame");
         Assert.AreEqual(1, Record(finger).startLane);
+        Assert.AreEqual(finger, stage.controller.laneAreas[1].touchId, "the lane knows the finger on it");
         Assert.AreEqual(new[] { new Vector3(PlayStage.LaneX(1), lineY, 0.0f) }, TouchEffects(spawner).ToArray());
         Touch(1, TouchPhase.Moved, 0.0f, PlayStage.FingerY, 0.0f);
         yield return null;
@@ -135,6 +141,7 @@ public class TouchTests
         yield return null;
         Assert.AreEqual(1, Record(finger).previousLane);
         Assert.AreEqual(2, Record(finger).currentLane);
+        Assert.AreEqual(finger, stage.controller.laneAreas[2].touchId);
         Assert.AreEqual(new[] { new Vector3(PlayStage.LaneX(1), lineY, 0.0f), new Vector3(PlayStage.LaneX(2), lineY, 0.0f) },
                         TouchEffects(spawner).ToArray(), "shown again on the lane slid onto");
         Assert.AreEqual(1, Record(finger).flickDirection, "a slide of a lane is a flick to the right");
@@ -231,11 +238,13 @@ public class TouchTests
         int id = EngineId(x, PlayStage.FingerY);
         yield return null;
         Assert.AreEqual(1, Record(id).rubDirection, "waiting for a stroke to the right");
-        Touch(3, TouchPhase.Moved, x + 0.3f, PlayStage.FingerY, x);
+        // The stage's thresholds are 0.02 of the 540 pixels' width for a stroke and 0.03 for a flick.
+        Touch(3, TouchPhase.Moved, x + 0.13f, PlayStage.FingerY, x);
         yield return null;
-        Assert.AreEqual(-1, Record(id).rubDirection, "30 pixels right complete a stroke");
+        Assert.AreEqual(-1, Record(id).rubDirection, "13 pixels right complete a stroke");
+        Assert.AreEqual(0, Record(id).flickDirection, "but are no flick");
         float strokeTime = Record(id).rubStrokeTime;
-        Touch(3, TouchPhase.Moved, x + 0.6f, PlayStage.FingerY, x + 0.3f);
+        Touch(3, TouchPhase.Moved, x + 0.6f, PlayStage.FingerY, x + 0.13f);
         yield return null;
         Assert.AreEqual(-1, Record(id).rubDirection, "another move right is no stroke");
         Assert.AreEqual(strokeTime, Record(id).rubStrokeTime);

@@ -9,11 +9,16 @@ namespace Game.Tests.Screens
 public static class CardServerData
 {
     public const string Cards = "[" +
-        "{\"rarity\":\"N\",\"attribute\":\"flame\",\"cardId\":101,\"groupNumber\":1,\"name\":\"Ember\",\"obtained\":1}," +
-        "{\"rarity\":\"R\",\"attribute\":\"flame\",\"cardId\":102,\"groupNumber\":1,\"name\":\"Blaze\",\"obtained\":1}," +
-        "{\"rarity\":\"N\",\"attribute\":\"wave\",\"cardId\":201,\"groupNumber\":2,\"name\":\"Tide\",\"obtained\":1}," +
-        "{\"rarity\":\"SR\",\"attribute\":\"wave\",\"cardId\":202,\"groupNumber\":2,\"name\":\"Surf\",\"obtained\":0}," +
-        "{\"rarity\":\"UR\",\"attribute\":\"flame\",\"cardId\":103,\"groupNumber\":9,\"name\":\"Sun\",\"obtained\":0}]";
+        "{\"rarity\":\"N\",\"attribute\":\"flame\",\"cardId\":101,\"groupNumber\":1,\"name\":\"Ember\"," +
+            "\"iconVersion\":2,\"pictureVersion\":3,\"obtained\":1}," +
+        "{\"rarity\":\"R\",\"attribute\":\"flame\",\"cardId\":102,\"groupNumber\":1,\"name\":\"Blaze\"," +
+            "\"iconVersion\":2,\"pictureVersion\":3,\"obtained\":1}," +
+        "{\"rarity\":\"N\",\"attribute\":\"wave\",\"cardId\":201,\"groupNumber\":2,\"name\":\"Tide\"," +
+            "\"iconVersion\":2,\"pictureVersion\":3,\"obtained\":1}," +
+        "{\"rarity\":\"SR\",\"attribute\":\"wave\",\"cardId\":202,\"groupNumber\":2,\"name\":\"Surf\"," +
+            "\"iconVersion\":2,\"pictureVersion\":3,\"obtained\":0}," +
+        "{\"rarity\":\"UR\",\"attribute\":\"flame\",\"cardId\":103,\"groupNumber\":9,\"name\":\"Sun\"," +
+            "\"iconVersion\":2,\"pictureVersion\":3,\"obtained\":0}]";
 
     public const string Songs = "[{\"name\":\"First Light\",\"songId\":1},{\"name\":\"Harbour\",\"songId\":2}]";
 

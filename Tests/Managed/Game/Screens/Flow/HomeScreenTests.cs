@@ -25,7 +25,7 @@ public class HomeScreenTests : ScreenTest
     const int NetworkFrames = 20000;
     const string Profile =
         "{\"name\":\"Ann\",\"accountId\":\"0123456789\",\"password\":\"ABCD2345\",\"cards\":[{\"uid\":7,\"cardId\":10," +
-        "\"level\":3,\"experience\":5,\"levelExperience\":0,\"nextLevelExperience\":20}],\"songs\":[]," +
+        "\"level\":3,\"experience\":5,\"levelExperience\":0,\"nextLevelExperience\":18}],\"songs\":[]," +
         "\"items\":[{\"id\":1,\"count\":2},{\"id\":3,\"count\":4}],\"experience\":150," +
         "\"level\":4,\"stamina\":STAMINA,\"cardCapacity\":20,\"leaderUid\":LEADER,\"currency\":500,\"rate\":1200," +
         "\"levelExperience\":100,\"nextLevelExperience\":200,\"nextStaminaTime\":4000000000}";
@@ -116,10 +116,15 @@ public class HomeScreenTests : ScreenTest
     {
         SaveData.SetDeviceToken("0AFF");
         SaveData.SetDeviceTokenRegistered(false);
+        var registry = new GameObject("Registry").AddComponent<PanelRegistry>();
+        registry.usePopupWindows = false;
         MakeHome(3, 0);
         while (!Shown())
             yield return null;
         yield return null;
+        Assert.IsTrue(registry.loadBegun, "the panels load once the profile shows");
+        PanelRegistry.ClearInstance();
+        Object.DestroyImmediate(registry.gameObject);
         Assert.AreEqual(new[] { "/api/profile", "/api/device", "/api/headline", "/api/notices" }, Paths());
         Assert.IsFalse(home.leaderCardPanel.activeSelf);
         Assert.AreEqual("Ann", home.nameLabel.text);
@@ -130,6 +135,7 @@ public class HomeScreenTests : ScreenTest
         Assert.AreEqual(new[] { "4", "0", "2" }, home.itemLabels.Select(label => label.text).ToArray(),
                         "item kinds 3, 2 and 1");
         StringAssert.Contains("Hello\u00A0again", dialog.messageLabel.text, "the headline, its spaces kept together");
+        StringAssert.Contains("News", dialog.messageLabel.text, "under its own title");
         Assert.IsTrue(home.noticeButton.IsOn, "an unread notice");
         Assert.IsTrue(SaveData.GetDeviceTokenRegistered());
         Assert.IsTrue(home.playButton.IsOn);
@@ -139,10 +145,13 @@ public class HomeScreenTests : ScreenTest
         dialog.messageLabel.text = "";
         int before = WebServer.RequestTargets().Length;
         Server.GameData.Serve("api/notices", "[{\"noticeId\":9,\"read\":1}]");
+        VeltoEngine.Testing.Play.CaptureLog();
         MakeHome(3, 7);
         while (!Shown())
             yield return null;
         yield return null;
+        Assert.IsTrue(WebServer.RequestTargets().Skip(before).Any(target => target.StartsWith("/api/card?id=10&")),
+                      "the leader's card asked for by its card id");
         Assert.AreEqual(new[] { "/api/profile", "/api/cards", "/api/card", "/api/headline", "/api/notices" },
                         Paths().Skip(before).Where(path => !path.StartsWith("/bundles")).ToArray(),
                         "the token was registered and the headline seen");
@@ -150,8 +159,8 @@ public class HomeScreenTests : ScreenTest
         Assert.IsFalse(home.noticeButton.IsOn, "every notice read");
         Assert.IsTrue(home.leaderCardPanel.activeSelf);
         Assert.AreEqual("3", home.leaderLevelLabel.text);
-        Assert.AreEqual(0.25f, home.leaderExpSlider.value, 1e-5f);
-        Assert.AreEqual("25%", home.leaderPercentLabel.text);
+        Assert.AreEqual(5f / 18f, home.leaderExpSlider.value, 1e-6f);
+        Assert.AreEqual("28%", home.leaderPercentLabel.text, "27.8 percent, rounded");
         for (int frame = 0; frame < NetworkFrames / 4 && !Paths().Skip(before).Any(path => path.StartsWith("/bundles/"));
              ++frame)
             yield return null;
@@ -159,6 +168,113 @@ public class HomeScreenTests : ScreenTest
                           target => target.StartsWith("/bundles/" + AssetDownloader.KindPath + "/") &&
                                     target.Contains("id=10&") && target.Contains("kind=picture")),
                       "the leader's picture asked for");
+        StringAssert.DoesNotContain("version 0", string.Join("\n", VeltoEngine.Testing.Play.LoggedMessages()),
+                                    "with the card list's picture version");
+    }
+
+    // A registration the server refused is told and the load goes on; the token is sent again at the next visit,
+    // and an empty one is never sent. A headline without a text leaves its id unseen.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator ARefusedTokenIsToldAndSentAgainAndAnEmptyOneNever()
+    {
+        SaveData.SetLastNoticeId(5);
+        SaveData.SetDeviceToken("0AFF");
+        SaveData.SetDeviceTokenRegistered(false);
+        WebServer.ServeStatus("/api/device", 500, System.Text.Encoding.UTF8.GetBytes("down"));
+        Server.GameData.Serve("api/headline", "{\"messageId\":6,\"title\":\"News\",\"message\":\"\"}");
+        MakeHome(3, 0);
+        while (!Shown())
+            yield return null;
+        Assert.AreEqual(new[] { "/api/profile", "/api/device", "/api/headline", "/api/notices" }, Paths());
+        StringAssert.Contains("Code", dialog.messageLabel.text, "the refusal is told");
+        Assert.IsFalse(SaveData.GetDeviceTokenRegistered());
+        Assert.IsFalse(SaveData.IsLastNoticeId(6), "an empty headline is not seen");
+
+        DestroyHome();
+        int before = WebServer.RequestTargets().Length;
+        // A device that never had a token: nothing saved but the player.
+        SaveData.DeleteAll();
+        SaveData.SetPlayerId("0123456789abcdef0123456789abcdef");
+        SaveData.SetLastNoticeId(5);
+        MakeHome(3, 0);
+        while (!Shown())
+            yield return null;
+        Assert.AreEqual(new[] { "/api/profile", "/api/headline", "/api/notices" }, Paths().Skip(before).ToArray());
+    }
+
+    // Without the text tables the screen has the loader fetch them and waits: the profile is asked for only once they
+    // are in, and asked for without them the screen says that they are missing.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator WithoutTheTextTablesTheProfileWaitsForThem()
+    {
+        TextTableLoader.Instance.IsLoaded = false;
+        MakeHome(3, 0);
+        for (int frame = 0; frame < 3; ++frame)
+            yield return null;
+        Assert.IsFalse(Paths().Contains("/api/profile"));
+        string missing = LanguageTable.Localize(HomeScreen.TextTablesMissingKey).Replace(' ', '\u00A0');
+        StringAssert.DoesNotContain(missing, dialog.messageLabel.text);
+        home.RequestProfile();
+        StringAssert.Contains(missing, dialog.messageLabel.text);
+        Assert.IsFalse(Paths().Contains("/api/profile"));
+    }
+
+    // The play and recovery buttons follow the plays left only once the profile's counts show; the back key asks
+    // whether to quit, with home as the one that hears the answer.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator TheButtonsWaitForTheCountsAndTheBackKeyAsksToQuit()
+    {
+        SaveData.SetLastNoticeId(5);
+        MakeHome(3, 0);
+        DatabaseAccessor.SaveUserInfo(Profile.Replace("STAMINA", "3").Replace("LEADER", "0"));
+        home.profile = DatabaseAccessor.LoadUserInfo();
+        home.playButton.Set(false);
+        home.SendMessage("Update", null, SendMessageOptions.RequireReceiver);
+        Assert.IsFalse(home.playButton.IsOn, "no count shown yet");
+        home.itemLabels[2].text = "2";
+        home.SendMessage("Update", null, SendMessageOptions.RequireReceiver);
+        Assert.IsTrue(home.playButton.IsOn, "plays are left");
+
+        while (home.nameLabel.text != "Ann")
+            yield return null;
+        yield return null;
+        Assert.IsFalse(dialog.IsShown());
+        try
+        {
+            Device.SetKey((int)KeyCode.Escape, true);
+            home.SendMessage("Update", null, SendMessageOptions.RequireReceiver);
+        }
+        finally
+        {
+            Device.SetKey((int)KeyCode.Escape, false);
+        }
+        Assert.IsTrue(dialog.IsShown());
+        Assert.AreEqual(DialogKind.Question, dialog.kind);
+        Assert.AreSame(home.gameObject, dialog.replyTarget);
+        StringAssert.Contains(LanguageTable.Localize(HomeScreen.QuitQuestionKey).Replace(' ', '\u00A0'),
+                              dialog.messageLabel.text);
+    }
+
+    // Each link loads its own scene; the build here holds none of them, so the engine names the one asked for.
+    [Test]
+    public void EachLinkLoadsItsScene()
+    {
+        home = new GameObject("Home").AddComponent<HomeScreen>();
+        var links = new[] {
+            new { open = (System.Action)home.OpenSongSelect, scene = HomeScreen.SongSelectScene },
+            new { open = (System.Action)home.OpenEnhance, scene = HomeScreen.EnhanceScene },
+            new { open = (System.Action)home.OpenNotices, scene = HomeScreen.NoticesScene },
+            new { open = (System.Action)home.OpenAccount, scene = HomeScreen.AccountScene },
+        };
+        foreach (var link in links)
+        {
+            VeltoEngine.Testing.Play.CaptureLog();
+            link.open();
+            string logged = string.Join("\n", VeltoEngine.Testing.Play.LoggedMessages());
+            StringAssert.Contains("Level '" + link.scene + "'", logged);
+            foreach (var other in links.Where(other => other.scene != link.scene))
+                StringAssert.DoesNotContain("Level '" + other.scene + "'", logged);
+        }
     }
 
     // The leader's picture shows when it arrives, and a download without one changes nothing; the answer to the
@@ -197,12 +313,18 @@ public class HomeScreenTests : ScreenTest
     [PlayTest(MaxFrames = NetworkFrames)]
     public IEnumerator AFailureAfterTheProfileStillShowsTheProfile()
     {
+        SaveData.SetLastNoticeId(5);
         SaveData.SetDeviceTokenRegistered(true);
         WebServer.ServeStatus("/api/notices", 500, System.Text.Encoding.UTF8.GetBytes("down"));
+        BusyOverlay busy = OverlayTests.Make<BusyOverlay>("Busy");
         MakeHome(3, 0);
+        while (!Paths().Contains("/api/profile"))
+            yield return null;
+        Assert.IsTrue(busy.locked && BusyOverlay.IsShown(), "the busy sign holds over the chain of requests");
         for (int frame = 0; frame < NetworkFrames / 2 && !Shown(); ++frame)
             yield return null;
         Assert.IsTrue(ScreenBase.IsTopShown(), "the dialog tells of the failure");
+        StringAssert.Contains("Code", dialog.messageLabel.text);
         Assert.AreEqual("Ann", home.nameLabel.text);
         Assert.AreEqual("4", home.levelLabel.text);
     }
@@ -254,6 +376,27 @@ public class HomeScreenTests : ScreenTest
         home.itemLabels[2].text = "0";
         Assert.IsFalse(home.CanRecover(), "no drink left");
         home.itemLabels[2].text = "2";
+
+        // A RECOVER that is off in this frame says so and sends nothing.
+        int asked = WebServer.RequestTargets().Length;
+        home.recoverButton.Set(false);
+        home.UseRecoveryItem();
+        Assert.AreEqual(asked, WebServer.RequestTargets().Length);
+        StringAssert.Contains(LanguageTable.Localize(HomeScreen.NoRecoveryKey).Split('\n')[0].Replace(' ', '\u00A0'),
+                              dialog.messageLabel.text);
+        ScreenBase.HideTop();
+        yield return null;
+        Assert.IsTrue(home.recoverButton.IsOn);
+
+        // A drink the server refused is told, and the profile is not asked for again.
+        WebServer.ServeStatus("/api/items/use", 500, System.Text.Encoding.UTF8.GetBytes("down"));
+        home.UseRecoveryItem();
+        for (int frame = 0; frame < NetworkFrames / 4 && !ScreenBase.IsTopShown(); ++frame)
+            yield return null;
+        for (int frame = 0; frame < 10; ++frame)
+            yield return null;
+        Assert.IsFalse(Paths().Skip(asked).Contains("/api/profile"), "the refusal ends there");
+        ScreenBase.HideTop();
 
         Server.GameData.Serve("api/items/use", "{}");
         Server.GameData.Serve("api/profile", Profile.Replace("STAMINA", "5").Replace("LEADER", "0"));
@@ -316,7 +459,9 @@ public class HomeScreenTests : ScreenTest
         BusyOverlay busy = OverlayTests.Make<BusyOverlay>("Busy");
         busy.textLabel = OverlayTests.AddLabel(busy);
         var keepAlive = new GameObject("Kept").AddComponent<KeepAliveBehaviour>();
-        yield return null;
+        // Late enough that a load timed from the clock's start would not wait.
+        while (Time.time < 6f)
+            yield return null;
         MakeHome(3, 0);
         float start = Time.time;
         while (string.IsNullOrEmpty(busy.textLabel.text))
@@ -325,9 +470,32 @@ public class HomeScreenTests : ScreenTest
         Assert.IsTrue(BusyOverlay.IsTextShown());
         while (BusyOverlay.IsShown())
             yield return null;
-        Assert.GreaterOrEqual(Time.time - start, ServerConfig.WaitTimeLimit - 0.05f, "the tip stayed up");
+        Assert.GreaterOrEqual(home.screenStartTime, start, "timed from the load's begin");
+        Assert.GreaterOrEqual(Time.time - home.screenStartTime, 5.0f - 0.05f,
+                              "the tip stayed up for the minimum of 5 s");
         Assert.IsTrue(keepAlive == null, "the song's kept object is gone");
         Assert.AreEqual("Ann", home.nameLabel.text);
+        Object.DestroyImmediate(busy.gameObject);
+    }
+
+    // Back from a song without a tip, the plain busy sign holds over the load, which shows as soon as it is done.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator BackFromASongWithoutATipThePlainBusySignHoldsOverTheLoad()
+    {
+        SaveData.SetLastNoticeId(5);
+        WebServer.ServeStatus("/api/tips", 500, System.Text.Encoding.UTF8.GetBytes("down"));
+        BusyOverlay busy = OverlayTests.Make<BusyOverlay>("Busy");
+        busy.textLabel = OverlayTests.AddLabel(busy);
+        new GameObject("Kept").AddComponent<KeepAliveBehaviour>();
+        yield return null;
+        MakeHome(3, 0);
+        while (!Paths().Contains("/api/profile"))
+            yield return null;
+        Assert.IsTrue(busy.locked && BusyOverlay.IsShown(), "held over the chain of requests");
+        Assert.IsFalse(BusyOverlay.IsTextShown());
+        while (!Shown())
+            yield return null;
+        Assert.IsFalse(BusyOverlay.IsShown());
         Object.DestroyImmediate(busy.gameObject);
     }
 
@@ -348,6 +516,12 @@ public class HomeScreenTests : ScreenTest
             home = new GameObject("Home").AddComponent<HomeScreen>();
             home.OpenShop();
             Assert.AreEqual(5, tabs.selected);
+            // MENU slides the menu panel in.
+            SlideTween menuSlide = new GameObject(HomeScreen.MenuPanelName).AddComponent<SlideTween>();
+            menuSlide.slidingOut = true;
+            registry.panels[0] = menuSlide.gameObject;
+            home.OpenMenu();
+            Assert.IsFalse(menuSlide.slidingOut);
         }
         finally
         {
