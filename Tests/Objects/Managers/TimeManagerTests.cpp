@@ -1,4 +1,5 @@
 #include "Objects/Transfer/SerializedState.h"
+#include "Objects/Transfer/TypeTree.h"
 #include "Tests/Support/GameManagersTest.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -172,6 +173,17 @@ TEST_F(TimeManagerTest, AScaleOutOfRangeIsRefused)
     EXPECT_EQ(Time().GetTimeScale(), 100.0f);
     EXPECT_EQ(log.Errors(),
               std::vector<std::string>(3, "Time.timeScale is out of range. Needs to be between 0 and 100."));
+}
+
+// Settings files name the fields so, in this order.
+TEST_F(TimeManagerTest, TheStoredFieldsAreTheStepsAndTheScale)
+{
+    TypeTree tree;
+    BuildTypeTree(Time(), tree, kNoTransferFlags);
+    std::vector<std::string> names;
+    for (const TypeTree& child : tree.m_Children)
+        names.emplace_back(child.GetName());
+    EXPECT_THAT(names, ElementsAre("Fixed Timestep", "Maximum Allowed Timestep", "m_TimeScale"));
 }
 
 TEST_F(TimeManagerTest, StoredStepsAreBroughtIntoRange)
