@@ -2,6 +2,7 @@
 
 #include "Assets/Bundles/AssetBundleCreateRequest.h"
 
+#include "Assets/Files/PersistentManager.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Assets/Resources/ResourceManager.h"
 #include "Assets/Resources/UnloadUnusedAssets.h"
@@ -9,13 +10,18 @@
 #include "Graphics/Renderers/MeshRenderer.h"
 #include "Graphics/Textures/Texture2D.h"
 #include "Graphics/Textures/TextureList.h"
+#include "Input/TextKeyboard.h"
 #include "Objects/Managers/DelayedCall.h"
 #include "Objects/Managers/DelayedCallManager.h"
 #include "Objects/Managers/GameManager.h"
 #include "Objects/Managers/ManagerContext.h"
+#include "Objects/Lifetime/Creation.h"
+#include "Objects/Lifetime/Destruction.h"
 #include "Objects/Managers/TimeManager.h"
 #include "Objects/ObjectClass.h"
+#include "Objects/Settings/BuildSettings.h"
 #include "Objects/Settings/LightmapSettings.h"
+#include "Particles/Modules/Legacy/LegacyParticle.h"
 #include "Player/PlayerLoop.h"
 #include "Tests/Support/BuiltContentTest.h"
 #include "Tests/Support/LogCapture.h"
@@ -96,6 +102,7 @@ TEST_F(LevelLoadingThreadTest, ALevelReplacesTheLastAndOnlyItsAssetsStay)
     EXPECT_EQ(GetLightmapSettings()->GetLightmapsMode(), LightmapsMode::Single);
 
     LoadLevel("Title");
+    EXPECT_EQ(GetLoadedLevel(), 0);
     EXPECT_NE(FindHolder("Logo"), nullptr);
     EXPECT_THAT(ListLoadedSwatches(), ElementsAre("Green", "Red"));
     EXPECT_EQ(GetLightmapSettings()->GetLightmapsMode(), LightmapsMode::Dual);
@@ -138,6 +145,82 @@ TEST_F(LevelLoadingThreadTest, AKeptObjectSurvivesWithItsAssetsAndItsOwnFlags)
     EXPECT_EQ(logo->GetHideFlags(), HideFlags::NotEditable);
     EXPECT_EQ(logo->GetGameObject()->GetHideFlags(), HideFlags::None);
     EXPECT_THAT(ListLoadedSwatches(), ElementsAre("Red"));
+}
+
+TEST_F(LevelLoadingThreadTest, AKeptObjectThatWasDontSaveStaysSo)
+{
+    const PPtr<Holder> logo = FindHolder("Logo");
+    logo->GetGameObject()->SetHideFlags(HideFlags::DontSave);
+    DontDestroyOnLoad(logo->GetGameObject());
+    LoadLevel("Stage");
+    EXPECT_EQ(logo->GetGameObject()->GetHideFlags(), HideFlags::DontSave);
+    EXPECT_EQ(logo->GetHideFlags(), HideFlags::DontSave);
+}
+
+// What the kept object reaches survives with it: here its children, the prefab and what the prefab holds.
+TEST_F(LevelLoadingThreadTest, AKeptObjectKeepsItsChildren)
+{
+    LoadLevel("Stage");
+    DontDestroyOnLoad(FindActiveTransformWithPath("Lane")->GetGameObject());
+    LoadLevel("Title");
+    EXPECT_NE(FindActiveTransformWithPath("Lane/First note"), nullptr);
+    EXPECT_NE(FindHolder("Lane"), nullptr);
+}
+
+// Objects that are DontSave without being kept stay too, and so do the objects of asset files; a child that is not
+// DontSave goes with the level even under a parent that stays.
+TEST_F(LevelLoadingThreadTest, TheLevelTakesItsOwnObjectsEvenUnderAParentThatStays)
+{
+    LoadLevel("Stage");
+    const PPtr<GameObject> prefab = FindHolder("Lane")->m_Prefab;
+    ASSERT_TRUE(prefab->IsPersistent());
+    GameObject& keeper = CreateGameObjectWithTransform("Keeper");
+    static_cast<Holder*>(AddComponent(keeper, ClassID{217}))->m_Prefab = prefab;
+    keeper.SetHideFlags(HideFlags::DontSave);
+    GameObject& child = CreateGameObjectWithTransform("Child");
+    child.GetTransform()->SetParent(keeper.GetTransform());
+    const PPtr<GameObject> childReference(&child);
+
+    LoadLevel("Title");
+    EXPECT_NE(FindActiveTransformWithPath("Keeper"), nullptr);
+    EXPECT_EQ(childReference.GetIfLoaded(), nullptr);
+    EXPECT_NE(prefab.GetIfLoaded(), nullptr);
+    DestroyGameObjectHierarchy(keeper);
+}
+
+TEST_F(LevelLoadingThreadTest, ALevelSwitchClosesTheTextEntryAndPrintsTheUnloadTime)
+{
+    TextKeyboard keyboard("", {});
+    keyboard.Show("");
+    ASSERT_TRUE(keyboard.IsActive());
+    testing::internal::CaptureStdout();
+    LoadLevel("Stage");
+    EXPECT_THAT(testing::internal::GetCapturedStdout(), ContainsRegex("(^|\n)UnloadTime: [0-9]+\\.[0-9]{6} ms\n"));
+    EXPECT_FALSE(keyboard.IsActive());
+}
+
+// A level starts the particles' generators and the level clock again, as at start-up.
+TEST_F(LevelLoadingThreadTest, ALevelStartsTheRandomGeneratorsAndTheLevelClockAgain)
+{
+    constexpr LegacyRandom kGenerators[] = {LegacyRandom::kAnimator, LegacyRandom::kCollider, LegacyRandom::kMeshEmitter,
+                                            LegacyRandom::kEmitter};
+    TimeManager& time = *GetTimeManager();
+    for (int frame = 0; frame < 3; ++frame)
+        time.Update();
+    ASSERT_GT(time.GetCurrentTime(), 0.0);
+    for (const LegacyRandom generator : kGenerators)
+        GetLegacyRandom(generator).Next();
+
+    LoadLevel("Stage");
+    for (const LegacyRandom generator : kGenerators)
+    {
+        ParticleRandom fresh(static_cast<std::uint32_t>(generator));
+        EXPECT_EQ(GetLegacyRandom(generator).Next(), fresh.Next()) << static_cast<int>(generator);
+    }
+    const double loadedAt = time.GetCurrentTime();
+    EXPECT_EQ(time.GetTimeSinceLevelLoad(), 0.0);
+    time.Update();
+    EXPECT_EQ(time.GetCurrentTime(), loadedAt) << "the first frame after a load stands still";
 }
 
 TEST_F(LevelLoadingThreadTest, AnObjectMarkedTwiceIsKeptOnceAndStaysKeptOverLaterLoads)
@@ -201,6 +284,10 @@ TEST_F(LevelLoadingThreadTest, ALevelFromABundleIsNamedByItsSceneUntilABuiltLeve
     EXPECT_EQ(GetLoadedLevelName(), "Encore");
     LoadLevel("Stage");
     EXPECT_EQ(GetLoadedLevelName(), "Stage");
+    EXPECT_FALSE(GetPersistentManager().IsFileOpen(GetBuildSettings()->GetLevelFileName(1))) << "read, and let go";
+    // The bundle's bytes stay open for as long as the bundle.
+    LoadLevel("Encore");
+    EXPECT_EQ(GetLoadedLevelName(), "Encore");
     EXPECT_THAT(m_Log.Errors(), IsEmpty());
 }
 
@@ -285,7 +372,9 @@ TEST_F(LevelLoadingThreadTest, ALevelOutsideTheBuildIsRefused)
 {
     EXPECT_EQ(LoadLevelAsync("", 3, LevelLoadMode::Replace, true), nullptr);
     EXPECT_EQ(LoadLevelAsync("Credits", -1, LevelLoadMode::Replace, true), nullptr);
-    EXPECT_THAT(m_Log.Errors(), ElementsAre(StartsWith("Level '' (3) couldn't"), StartsWith("Level 'Credits' (-1)")));
+    const char* const advice = "couldn't be loaded because it has not been added to the build settings.\nTo add a level "
+                               "to the build settings use the menu File->Build Settings...";
+    EXPECT_THAT(m_Log.Errors(), ElementsAre(Format("Level '' (3) %s", advice), Format("Level 'Credits' (-1) %s", advice)));
 }
 
 TEST_F(LevelLoadingThreadTest, ALevelOfTheBuildWhoseFileIsGoneNamesTheFile)
