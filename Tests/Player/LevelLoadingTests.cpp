@@ -91,6 +91,9 @@ TEST_F(LevelLoadingThreadTest, ALevelReplacesTheLastAndOnlyItsAssetsStay)
 {
     EXPECT_EQ(GetLoadedLevelName(), "Title");
     EXPECT_EQ(GetLevelCount(), 3);
+    // The first level's managers come with the global data, in place of the defaults made before it.
+    EXPECT_EQ(FindObjectsOfClass(ClassID::LightmapSettings, nullptr), 1);
+    EXPECT_EQ(GetLightmapSettings()->GetLightmapsMode(), LightmapsMode::Dual);
     EXPECT_THAT(ListLoadedSwatches(), ElementsAre("Green", "Red"));
     const PPtr<Swatch> green = FindHolder("Jukebox")->m_Swatch;
 
@@ -319,6 +322,25 @@ TEST_F(BuiltContentTest, AnAddedLevelOfAStoredLightmapsModeAboveTheKnownOnesName
     GetPreloadManager().WaitForAllOperations();
     EXPECT_THAT(log.Messages(), ElementsAre(EndsWith("Loaded: Unknown. Will use: Single Lightmaps.")));
     EXPECT_THAT(GetLightmapSettings()->GetLightmaps(), SizeIs(2));
+}
+
+TEST_F(BuiltContentTest, AnAddedLevelWithoutLightmapsLeavesTheScenesAlone)
+{
+    const std::string overlay = "Content/Scenes/Overlay.scene.yaml";
+    std::string scene = m_Folder.Read(overlay);
+    scene.replace(scene.find("m_Lightmaps: [{}, {}]"), 21, "m_LightmapsMode: 1");
+    m_Folder.Write(overlay, scene);
+    Build();
+    StartPlayer();
+    LoadLevel("Stage");
+    GetLightmapSettings()->AppendLightmaps(std::vector<LightmapData>(1));
+
+    const LogCapture log;
+    LoadLevelAsync("", 2, LevelLoadMode::Add, true);
+    GetPreloadManager().WaitForAllOperations();
+    EXPECT_THAT(log.Messages(), IsEmpty());
+    EXPECT_EQ(FindObjectsOfClass(ClassID::LightmapSettings, nullptr), 1);
+    EXPECT_THAT(GetLightmapSettings()->GetLightmaps(), SizeIs(1));
 }
 
 TEST_F(BuiltContentTest, AnAddedLevelsRenderersNameItsLightmapsWhereTheyFollowTheScenes)
