@@ -20,6 +20,7 @@
 #include "Objects/Managers/TimeManager.h"
 #include "Objects/ObjectClass.h"
 #include "Objects/Settings/BuildSettings.h"
+#include "Objects/Settings/QualitySettings.h"
 #include "Objects/Settings/LightmapSettings.h"
 #include "Particles/Modules/Legacy/LegacyParticle.h"
 #include "Player/PlayerLoop.h"
@@ -224,6 +225,15 @@ TEST_F(LevelLoadingThreadTest, ALevelStartsTheRandomGeneratorsAndTheLevelClockAg
     EXPECT_EQ(time.GetTimeSinceLevelLoad(), 0.0);
     time.Update();
     EXPECT_EQ(time.GetCurrentTime(), loadedAt) << "the first frame after a load stands still";
+}
+
+// A script may have changed what the quality level governs; a new level starts from the level again.
+TEST_F(LevelLoadingThreadTest, ALevelAppliesTheQualityLevelAgain)
+{
+    const int limit = GetQualitySettings()->GetCurrent().textureQuality;
+    SetMasterTextureLimit(limit + 1, false);
+    LoadLevel("Stage");
+    EXPECT_EQ(GetMasterTextureLimit(), limit);
 }
 
 TEST_F(LevelLoadingThreadTest, AnObjectMarkedTwiceIsKeptOnceAndStaysKeptOverLaterLoads)
