@@ -8,6 +8,7 @@
 #include "Assets/Resources/UnloadUnusedAssets.h"
 #include "Core/Text/Format.h"
 #include "Graphics/Renderers/MeshRenderer.h"
+#include "Graphics/Textures/RenderTexture.h"
 #include "Graphics/Textures/Texture2D.h"
 #include "Graphics/Textures/TextureList.h"
 #include "Input/TextKeyboard.h"
@@ -25,6 +26,7 @@
 #include "Particles/Modules/Legacy/LegacyParticle.h"
 #include "Player/PlayerLoop.h"
 #include "Tests/Support/BuiltContentTest.h"
+#include "Tests/Support/GraphicsTestDevice.h"
 #include "Tests/Support/LogCapture.h"
 #include "Text/StaticFontTable.h"
 #include "Text/TextMeshGenerator.h"
@@ -225,6 +227,25 @@ TEST_F(LevelLoadingThreadTest, ALevelStartsTheRandomGeneratorsAndTheLevelClockAg
     EXPECT_EQ(time.GetTimeSinceLevelLoad(), 0.0);
     time.Update();
     EXPECT_EQ(time.GetCurrentTime(), loadedAt) << "the first frame after a load stands still";
+}
+
+// What a render texture held before the switch is gone after it: it is made again when next drawn into.
+TEST_F(LevelLoadingThreadTest, ALevelLetsGoOfWhatRenderTexturesHeld)
+{
+    GraphicsTestDevice device;
+    ASSERT_EQ(device.Open(16, 16, kGfxRendererGLES2), "");
+    RenderTexture* target = CreateObject<RenderTexture>();
+    target->ResetDefaults();
+    target->SetWidth(8);
+    target->SetHeight(8);
+    target->OnLoaded(LoadMode::CreatedFromCode);
+    target->SetHideFlags(HideFlags::DontSave);
+    ASSERT_TRUE(target->Create());
+
+    LoadLevel("Stage");
+    EXPECT_FALSE(target->IsCreated());
+    DestroySingleObject(target);
+    device.Close();
 }
 
 // A script may have changed what the quality level governs; a new level starts from the level again.
