@@ -248,6 +248,22 @@ TEST_F(LevelLoadingThreadTest, ALevelLetsGoOfWhatRenderTexturesHeld)
     device.Close();
 }
 
+// Start-up begins with no marks and a clock at zero, whatever came before.
+TEST_F(LevelLoadingThreadTest, TheFirstLevelStartsWithNoKeptObjectsAndTheClockAtZero)
+{
+    LoadLevel("Stage");
+    DontDestroyOnLoad(FindActiveTransformWithPath("Lane")->GetGameObject());
+    TimeManager& time = *GetTimeManager();
+    for (int frame = 0; frame < 3; ++frame)
+        time.Update();
+
+    LoadFirstLevel();
+    EXPECT_THAT(GetLevelSurvivors(), IsEmpty());
+    EXPECT_EQ(GetLoadedLevel(), 0);
+    EXPECT_EQ(time.GetFrameCount(), 0);
+    EXPECT_EQ(time.GetCurrentTime(), 0.0);
+}
+
 // A script may have changed what the quality level governs; a new level starts from the level again.
 TEST_F(LevelLoadingThreadTest, ALevelAppliesTheQualityLevelAgain)
 {
