@@ -33,6 +33,8 @@
 
 #include <gmock/gmock.h>
 
+#include <GLES2/gl2.h>
+
 #include <filesystem>
 
 using namespace testing;
@@ -229,8 +231,9 @@ TEST_F(LevelLoadingThreadTest, ALevelStartsTheRandomGeneratorsAndTheLevelClockAg
     EXPECT_EQ(time.GetCurrentTime(), loadedAt) << "the first frame after a load stands still";
 }
 
-// What a render texture held before the switch is gone after it: it is made again when next drawn into.
-TEST_F(LevelLoadingThreadTest, ALevelLetsGoOfWhatRenderTexturesHeld)
+// What a render texture held before the switch is gone after it: it is made again when next drawn into. The device
+// sets its state again, whatever was done to it behind its back.
+TEST_F(LevelLoadingThreadTest, ALevelLetsGoOfWhatRenderTexturesHeldAndSetsTheDeviceAgain)
 {
     GraphicsTestDevice device;
     ASSERT_EQ(device.Open(16, 16, kGfxRendererGLES2), "");
@@ -241,9 +244,13 @@ TEST_F(LevelLoadingThreadTest, ALevelLetsGoOfWhatRenderTexturesHeld)
     target->OnLoaded(LoadMode::CreatedFromCode);
     target->SetHideFlags(HideFlags::DontSave);
     ASSERT_TRUE(target->Create());
+    glEnable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
 
     LoadLevel("Stage");
     EXPECT_FALSE(target->IsCreated());
+    EXPECT_EQ(glIsEnabled(GL_BLEND), GL_FALSE);
+    EXPECT_EQ(glIsEnabled(GL_DEPTH_TEST), GL_TRUE);
     DestroySingleObject(target);
     device.Close();
 }
