@@ -24,6 +24,7 @@
 #include "Objects/Settings/QualitySettings.h"
 #include "Objects/Settings/LightmapSettings.h"
 #include "Particles/Modules/Legacy/LegacyParticle.h"
+#include "Particles/Modules/Legacy/ParticleEmitter.h"
 #include "Player/PlayerLoop.h"
 #include "Tests/Support/BuiltContentTest.h"
 #include "Tests/Support/GraphicsTestDevice.h"
@@ -60,6 +61,7 @@ protected:
     void RegisterTestClasses() override
     {
         BuiltContentTest::RegisterTestClasses();
+        RegisterObjectClass<ParticleEmitter>();
         RegisterObjectClass<UnloadListener>();
     }
 
@@ -269,6 +271,23 @@ TEST_F(LevelLoadingThreadTest, TheFirstLevelStartsWithNoKeptObjectsAndTheClockAt
     EXPECT_EQ(GetLoadedLevel(), 0);
     EXPECT_EQ(time.GetFrameCount(), 0);
     EXPECT_EQ(time.GetCurrentTime(), 0.0);
+}
+
+// The frame that loads a level steps the particles once more, outside its own passes.
+TEST_F(LevelLoadingThreadTest, ALoadedLevelStepsTheParticlesOnce)
+{
+    GameObject& owner = CreateGameObjectWithTransform("Emitter");
+    owner.SetHideFlags(HideFlags::DontSave);
+    auto* emitter = static_cast<ParticleEmitter*>(AddComponent(owner, ClassID::ParticleEmitter));
+    emitter->minEmission = 1000.0f;
+    emitter->maxEmission = 1000.0f;
+    emitter->maxEnergy = 10.0f;
+    ASSERT_GT(GetTimeManager()->GetDeltaTime(), 0.0f);
+    ASSERT_TRUE(emitter->GetParticles().empty());
+
+    LoadLevel("Stage");
+    EXPECT_FALSE(emitter->GetParticles().empty());
+    DestroyGameObjectHierarchy(owner);
 }
 
 // A script may have changed what the quality level governs; a new level starts from the level again.
