@@ -25,6 +25,8 @@
 #include "Objects/Settings/LightmapSettings.h"
 #include "Particles/Modules/Legacy/LegacyParticle.h"
 #include "Particles/Modules/Legacy/ParticleEmitter.h"
+#include "Particles/ParticleClasses.h"
+#include "Particles/ParticleSystem.h"
 #include "Player/PlayerLoop.h"
 #include "Tests/Support/BuiltContentTest.h"
 #include "Tests/Support/GraphicsTestDevice.h"
@@ -61,6 +63,7 @@ protected:
     void RegisterTestClasses() override
     {
         BuiltContentTest::RegisterTestClasses();
+        RegisterParticleClasses();
         RegisterObjectClass<ParticleEmitter>();
         RegisterObjectClass<UnloadListener>();
     }
@@ -282,11 +285,19 @@ TEST_F(LevelLoadingThreadTest, ALoadedLevelStepsTheParticlesOnce)
     emitter->minEmission = 1000.0f;
     emitter->maxEmission = 1000.0f;
     emitter->maxEnergy = 10.0f;
+    auto* system = static_cast<ParticleSystem*>(AddComponent(owner, ClassID::ParticleSystem));
+    system->GetShapeModule().enabled = false;
+    system->GetInitialModule().startLifetime.scalar = 10.0f;
+    system->GetEmissionModule().rate.scalar = 1000.0f;
+    system->GetEmissionModule().Validate();
+    system->Play(false);
     ASSERT_GT(GetTimeManager()->GetDeltaTime(), 0.0f);
     ASSERT_TRUE(emitter->GetParticles().empty());
+    ASSERT_EQ(system->GetParticleCount(), 0u);
 
     LoadLevel("Stage");
     EXPECT_FALSE(emitter->GetParticles().empty());
+    EXPECT_GT(system->GetParticleCount(), 0u);
     DestroyGameObjectHierarchy(owner);
 }
 
