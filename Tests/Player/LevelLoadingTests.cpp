@@ -12,17 +12,17 @@
 #include "Graphics/Textures/Texture2D.h"
 #include "Graphics/Textures/TextureList.h"
 #include "Input/TextKeyboard.h"
+#include "Objects/Lifetime/Creation.h"
+#include "Objects/Lifetime/Destruction.h"
 #include "Objects/Managers/DelayedCall.h"
 #include "Objects/Managers/DelayedCallManager.h"
 #include "Objects/Managers/GameManager.h"
 #include "Objects/Managers/ManagerContext.h"
-#include "Objects/Lifetime/Creation.h"
-#include "Objects/Lifetime/Destruction.h"
 #include "Objects/Managers/TimeManager.h"
 #include "Objects/ObjectClass.h"
 #include "Objects/Settings/BuildSettings.h"
-#include "Objects/Settings/QualitySettings.h"
 #include "Objects/Settings/LightmapSettings.h"
+#include "Objects/Settings/QualitySettings.h"
 #include "Particles/Modules/Legacy/LegacyParticle.h"
 #include "Particles/Modules/Legacy/ParticleEmitter.h"
 #include "Particles/ParticleClasses.h"
@@ -215,8 +215,8 @@ TEST_F(LevelLoadingThreadTest, ALevelSwitchClosesTheTextEntryAndPrintsTheUnloadT
 // A level starts the particles' generators and the level clock again, as at start-up.
 TEST_F(LevelLoadingThreadTest, ALevelStartsTheRandomGeneratorsAndTheLevelClockAgain)
 {
-    constexpr LegacyRandom kGenerators[] = {LegacyRandom::kAnimator, LegacyRandom::kCollider, LegacyRandom::kMeshEmitter,
-                                            LegacyRandom::kEmitter};
+    constexpr LegacyRandom kGenerators[] = {LegacyRandom::kAnimator, LegacyRandom::kCollider,
+                                            LegacyRandom::kMeshEmitter, LegacyRandom::kEmitter};
     TimeManager& time = *GetTimeManager();
     for (int frame = 0; frame < 3; ++frame)
         time.Update();
@@ -478,9 +478,11 @@ TEST_F(LevelLoadingThreadTest, ALevelOutsideTheBuildIsRefused)
 {
     EXPECT_EQ(LoadLevelAsync("", 3, LevelLoadMode::Replace, true), nullptr);
     EXPECT_EQ(LoadLevelAsync("Credits", -1, LevelLoadMode::Replace, true), nullptr);
-    const char* const advice = "couldn't be loaded because it has not been added to the build settings.\nTo add a level "
-                               "to the build settings use the menu File->Build Settings...";
-    EXPECT_THAT(m_Log.Errors(), ElementsAre(Format("Level '' (3) %s", advice), Format("Level 'Credits' (-1) %s", advice)));
+    const char* const advice =
+        "couldn't be loaded because it has not been added to the build settings.\nTo add a level "
+        "to the build settings use the menu File->Build Settings...";
+    EXPECT_THAT(m_Log.Errors(),
+                ElementsAre(Format("Level '' (3) %s", advice), Format("Level 'Credits' (-1) %s", advice)));
 }
 
 TEST_F(LevelLoadingThreadTest, ALevelOfTheBuildWhoseFileIsGoneNamesTheFile)
