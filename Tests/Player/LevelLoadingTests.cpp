@@ -276,8 +276,9 @@ TEST_F(LevelLoadingThreadTest, TheFirstLevelStartsWithNoKeptObjectsAndTheClockAt
     EXPECT_EQ(time.GetCurrentTime(), 0.0);
 }
 
-// The frame that loads a level steps the particles once more, outside its own passes.
-TEST_F(LevelLoadingThreadTest, ALoadedLevelStepsTheParticlesOnce)
+// The frame that loads a level steps the particles once more, outside its own passes, and puts the renderers waiting
+// to join the scene there, so that the level's first drawn frame finds them as later frames do.
+TEST_F(LevelLoadingThreadTest, ALoadedLevelStepsTheParticlesOnceAndItsRenderersJoinTheScene)
 {
     GameObject& owner = CreateGameObjectWithTransform("Emitter");
     owner.SetHideFlags(HideFlags::DontSave);
@@ -294,10 +295,13 @@ TEST_F(LevelLoadingThreadTest, ALoadedLevelStepsTheParticlesOnce)
     ASSERT_GT(GetTimeManager()->GetDeltaTime(), 0.0f);
     ASSERT_TRUE(emitter->GetParticles().empty());
     ASSERT_EQ(system->GetParticleCount(), 0u);
+    const auto* renderer = static_cast<Renderer*>(AddComponent(owner, ClassID::MeshRenderer));
+    ASSERT_FALSE(renderer->IsInScene());
 
     LoadLevel("Stage");
     EXPECT_FALSE(emitter->GetParticles().empty());
     EXPECT_GT(system->GetParticleCount(), 0u);
+    EXPECT_TRUE(renderer->IsInScene());
     DestroyGameObjectHierarchy(owner);
 }
 
