@@ -342,7 +342,9 @@ TEST_F(LevelLoadingThreadTest, AnAddedLevelJoinsTheSceneAndBringsOnlyItsLightmap
     EXPECT_NE(FindActiveTransformWithPath("Pause"), nullptr);
     EXPECT_EQ(FindObjectsOfClass(ClassID::LightmapSettings, nullptr), 1);
     EXPECT_THAT(GetLightmapSettings()->GetLightmaps(), SizeIs(2));
-    EXPECT_THAT(m_Log.Messages(), ElementsAre(EndsWith("Loaded: Dual Lightmaps. Will use: Single Lightmaps.")));
+    EXPECT_THAT(m_Log.Messages(), ElementsAre("The loaded level has a different lightmaps mode than the current one. "
+                                              "Current: Single Lightmaps. Loaded: Dual Lightmaps. Will use: Single "
+                                              "Lightmaps."));
 }
 
 TEST_F(LevelLoadingThreadTest, AnAddedLevelLeavesItsLightmapsOutWhenTheSceneHasNoLightmapSettings)
