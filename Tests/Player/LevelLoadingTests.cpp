@@ -2,27 +2,41 @@
 
 #include "Assets/Bundles/AssetBundleCreateRequest.h"
 
+#include "Assets/Files/PersistentManager.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Assets/Resources/ResourceManager.h"
 #include "Assets/Resources/UnloadUnusedAssets.h"
 #include "Core/Text/Format.h"
 #include "Graphics/Renderers/MeshRenderer.h"
+#include "Graphics/Textures/RenderTexture.h"
 #include "Graphics/Textures/Texture2D.h"
 #include "Graphics/Textures/TextureList.h"
+#include "Input/TextKeyboard.h"
+#include "Objects/Lifetime/Creation.h"
+#include "Objects/Lifetime/Destruction.h"
 #include "Objects/Managers/DelayedCall.h"
 #include "Objects/Managers/DelayedCallManager.h"
 #include "Objects/Managers/GameManager.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Managers/TimeManager.h"
 #include "Objects/ObjectClass.h"
+#include "Objects/Settings/BuildSettings.h"
 #include "Objects/Settings/LightmapSettings.h"
+#include "Objects/Settings/QualitySettings.h"
+#include "Particles/Modules/Legacy/LegacyParticle.h"
+#include "Particles/Modules/Legacy/ParticleEmitter.h"
+#include "Particles/ParticleClasses.h"
+#include "Particles/ParticleSystem.h"
 #include "Player/PlayerLoop.h"
 #include "Tests/Support/BuiltContentTest.h"
+#include "Tests/Support/GraphicsTestDevice.h"
 #include "Tests/Support/LogCapture.h"
 #include "Text/StaticFontTable.h"
 #include "Text/TextMeshGenerator.h"
 
 #include <gmock/gmock.h>
+
+#include <GLES2/gl2.h>
 
 #include <filesystem>
 
@@ -49,6 +63,8 @@ protected:
     void RegisterTestClasses() override
     {
         BuiltContentTest::RegisterTestClasses();
+        RegisterParticleClasses();
+        RegisterObjectClass<ParticleEmitter>();
         RegisterObjectClass<UnloadListener>();
     }
 
@@ -85,6 +101,9 @@ TEST_F(LevelLoadingThreadTest, ALevelReplacesTheLastAndOnlyItsAssetsStay)
 {
     EXPECT_EQ(GetLoadedLevelName(), "Title");
     EXPECT_EQ(GetLevelCount(), 3);
+    // The first level's managers come with the global data, in place of the defaults made before it.
+    EXPECT_EQ(FindObjectsOfClass(ClassID::LightmapSettings, nullptr), 1);
+    EXPECT_EQ(GetLightmapSettings()->GetLightmapsMode(), LightmapsMode::Dual);
     EXPECT_THAT(ListLoadedSwatches(), ElementsAre("Green", "Red"));
     const PPtr<Swatch> green = FindHolder("Jukebox")->m_Swatch;
 
@@ -96,6 +115,7 @@ TEST_F(LevelLoadingThreadTest, ALevelReplacesTheLastAndOnlyItsAssetsStay)
     EXPECT_EQ(GetLightmapSettings()->GetLightmapsMode(), LightmapsMode::Single);
 
     LoadLevel("Title");
+    EXPECT_EQ(GetLoadedLevel(), 0);
     EXPECT_NE(FindHolder("Logo"), nullptr);
     EXPECT_THAT(ListLoadedSwatches(), ElementsAre("Green", "Red"));
     EXPECT_EQ(GetLightmapSettings()->GetLightmapsMode(), LightmapsMode::Dual);
@@ -140,6 +160,160 @@ TEST_F(LevelLoadingThreadTest, AKeptObjectSurvivesWithItsAssetsAndItsOwnFlags)
     EXPECT_THAT(ListLoadedSwatches(), ElementsAre("Red"));
 }
 
+TEST_F(LevelLoadingThreadTest, AKeptObjectThatWasDontSaveStaysSo)
+{
+    const PPtr<Holder> logo = FindHolder("Logo");
+    logo->GetGameObject()->SetHideFlags(HideFlags::DontSave);
+    DontDestroyOnLoad(logo->GetGameObject());
+    LoadLevel("Stage");
+    EXPECT_EQ(logo->GetGameObject()->GetHideFlags(), HideFlags::DontSave);
+    EXPECT_EQ(logo->GetHideFlags(), HideFlags::DontSave);
+}
+
+// What the kept object reaches survives with it: here its children, the prefab and what the prefab holds.
+TEST_F(LevelLoadingThreadTest, AKeptObjectKeepsItsChildren)
+{
+    LoadLevel("Stage");
+    DontDestroyOnLoad(FindActiveTransformWithPath("Lane")->GetGameObject());
+    LoadLevel("Title");
+    EXPECT_NE(FindActiveTransformWithPath("Lane/First note"), nullptr);
+    EXPECT_NE(FindHolder("Lane"), nullptr);
+}
+
+// Objects that are DontSave without being kept stay too, and so do the objects of asset files; a child that is not
+// DontSave goes with the level even under a parent that stays.
+TEST_F(LevelLoadingThreadTest, TheLevelTakesItsOwnObjectsEvenUnderAParentThatStays)
+{
+    LoadLevel("Stage");
+    const PPtr<GameObject> prefab = FindHolder("Lane")->m_Prefab;
+    ASSERT_TRUE(prefab->IsPersistent());
+    GameObject& keeper = CreateGameObjectWithTransform("Keeper");
+    static_cast<Holder*>(AddComponent(keeper, ClassID{217}))->m_Prefab = prefab;
+    keeper.SetHideFlags(HideFlags::DontSave);
+    GameObject& child = CreateGameObjectWithTransform("Child");
+    child.GetTransform()->SetParent(keeper.GetTransform());
+    const PPtr<GameObject> childReference(&child);
+
+    LoadLevel("Title");
+    EXPECT_NE(FindActiveTransformWithPath("Keeper"), nullptr);
+    EXPECT_EQ(childReference.GetIfLoaded(), nullptr);
+    EXPECT_NE(prefab.GetIfLoaded(), nullptr);
+    DestroyGameObjectHierarchy(keeper);
+}
+
+TEST_F(LevelLoadingThreadTest, ALevelSwitchClosesTheTextEntryAndPrintsTheUnloadTime)
+{
+    TextKeyboard keyboard("", {});
+    keyboard.Show("");
+    ASSERT_TRUE(keyboard.IsActive());
+    testing::internal::CaptureStdout();
+    LoadLevel("Stage");
+    EXPECT_THAT(testing::internal::GetCapturedStdout(), ContainsRegex("(^|\n)UnloadTime: [0-9]+\\.[0-9]{6} ms\n"));
+    EXPECT_FALSE(keyboard.IsActive());
+}
+
+// A level starts the particles' generators and the level clock again, as at start-up.
+TEST_F(LevelLoadingThreadTest, ALevelStartsTheRandomGeneratorsAndTheLevelClockAgain)
+{
+    constexpr LegacyRandom kGenerators[] = {LegacyRandom::kAnimator, LegacyRandom::kCollider,
+                                            LegacyRandom::kMeshEmitter, LegacyRandom::kEmitter};
+    TimeManager& time = *GetTimeManager();
+    for (int frame = 0; frame < 3; ++frame)
+        time.Update();
+    ASSERT_GT(time.GetCurrentTime(), 0.0);
+    for (const LegacyRandom generator : kGenerators)
+        GetLegacyRandom(generator).Next();
+
+    LoadLevel("Stage");
+    for (const LegacyRandom generator : kGenerators)
+    {
+        ParticleRandom fresh(static_cast<std::uint32_t>(generator));
+        EXPECT_EQ(GetLegacyRandom(generator).Next(), fresh.Next()) << static_cast<int>(generator);
+    }
+    const double loadedAt = time.GetCurrentTime();
+    EXPECT_EQ(time.GetTimeSinceLevelLoad(), 0.0);
+    time.Update();
+    EXPECT_EQ(time.GetCurrentTime(), loadedAt) << "the first frame after a load stands still";
+}
+
+// What a render texture held before the switch is gone after it: it is made again when next drawn into. The device
+// sets its state again, whatever was done to it behind its back.
+TEST_F(LevelLoadingThreadTest, ALevelLetsGoOfWhatRenderTexturesHeldAndSetsTheDeviceAgain)
+{
+    GraphicsTestDevice device;
+    ASSERT_EQ(device.Open(16, 16, kGfxRendererGLES2), "");
+    RenderTexture* target = CreateObject<RenderTexture>();
+    target->ResetDefaults();
+    target->SetWidth(8);
+    target->SetHeight(8);
+    target->OnLoaded(LoadMode::CreatedFromCode);
+    target->SetHideFlags(HideFlags::DontSave);
+    ASSERT_TRUE(target->Create());
+    glEnable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+
+    LoadLevel("Stage");
+    EXPECT_FALSE(target->IsCreated());
+    EXPECT_EQ(glIsEnabled(GL_BLEND), GL_FALSE);
+    EXPECT_EQ(glIsEnabled(GL_DEPTH_TEST), GL_TRUE);
+    DestroySingleObject(target);
+    device.Close();
+}
+
+// Start-up begins with no marks and a clock at zero, whatever came before.
+TEST_F(LevelLoadingThreadTest, TheFirstLevelStartsWithNoKeptObjectsAndTheClockAtZero)
+{
+    LoadLevel("Stage");
+    DontDestroyOnLoad(FindActiveTransformWithPath("Lane")->GetGameObject());
+    TimeManager& time = *GetTimeManager();
+    for (int frame = 0; frame < 3; ++frame)
+        time.Update();
+
+    LoadFirstLevel();
+    EXPECT_THAT(GetLevelSurvivors(), IsEmpty());
+    EXPECT_EQ(GetLoadedLevel(), 0);
+    EXPECT_EQ(time.GetFrameCount(), 0);
+    EXPECT_EQ(time.GetCurrentTime(), 0.0);
+}
+
+// The frame that loads a level steps the particles once more, outside its own passes, and puts the renderers waiting
+// to join the scene there, so that the level's first drawn frame finds them as later frames do.
+TEST_F(LevelLoadingThreadTest, ALoadedLevelStepsTheParticlesOnceAndItsRenderersJoinTheScene)
+{
+    GameObject& owner = CreateGameObjectWithTransform("Emitter");
+    owner.SetHideFlags(HideFlags::DontSave);
+    auto* emitter = static_cast<ParticleEmitter*>(AddComponent(owner, ClassID::ParticleEmitter));
+    emitter->minEmission = 1000.0f;
+    emitter->maxEmission = 1000.0f;
+    emitter->maxEnergy = 10.0f;
+    auto* system = static_cast<ParticleSystem*>(AddComponent(owner, ClassID::ParticleSystem));
+    system->GetShapeModule().enabled = false;
+    system->GetInitialModule().startLifetime.scalar = 10.0f;
+    system->GetEmissionModule().rate.scalar = 1000.0f;
+    system->GetEmissionModule().Validate();
+    system->Play(false);
+    ASSERT_GT(GetTimeManager()->GetDeltaTime(), 0.0f);
+    ASSERT_TRUE(emitter->GetParticles().empty());
+    ASSERT_EQ(system->GetParticleCount(), 0u);
+    const auto* renderer = static_cast<Renderer*>(AddComponent(owner, ClassID::MeshRenderer));
+    ASSERT_FALSE(renderer->IsInScene());
+
+    LoadLevel("Stage");
+    EXPECT_FALSE(emitter->GetParticles().empty());
+    EXPECT_GT(system->GetParticleCount(), 0u);
+    EXPECT_TRUE(renderer->IsInScene());
+    DestroyGameObjectHierarchy(owner);
+}
+
+// A script may have changed what the quality level governs; a new level starts from the level again.
+TEST_F(LevelLoadingThreadTest, ALevelAppliesTheQualityLevelAgain)
+{
+    const int limit = GetQualitySettings()->GetCurrent().textureQuality;
+    SetMasterTextureLimit(limit + 1, false);
+    LoadLevel("Stage");
+    EXPECT_EQ(GetMasterTextureLimit(), limit);
+}
+
 TEST_F(LevelLoadingThreadTest, AnObjectMarkedTwiceIsKeptOnceAndStaysKeptOverLaterLoads)
 {
     const PPtr<Holder> logo = FindHolder("Logo");
@@ -168,7 +342,9 @@ TEST_F(LevelLoadingThreadTest, AnAddedLevelJoinsTheSceneAndBringsOnlyItsLightmap
     EXPECT_NE(FindActiveTransformWithPath("Pause"), nullptr);
     EXPECT_EQ(FindObjectsOfClass(ClassID::LightmapSettings, nullptr), 1);
     EXPECT_THAT(GetLightmapSettings()->GetLightmaps(), SizeIs(2));
-    EXPECT_THAT(m_Log.Messages(), ElementsAre(EndsWith("Loaded: Dual Lightmaps. Will use: Single Lightmaps.")));
+    EXPECT_THAT(m_Log.Messages(), ElementsAre("The loaded level has a different lightmaps mode than the current one. "
+                                              "Current: Single Lightmaps. Loaded: Dual Lightmaps. Will use: Single "
+                                              "Lightmaps."));
 }
 
 TEST_F(LevelLoadingThreadTest, AnAddedLevelLeavesItsLightmapsOutWhenTheSceneHasNoLightmapSettings)
@@ -201,6 +377,10 @@ TEST_F(LevelLoadingThreadTest, ALevelFromABundleIsNamedByItsSceneUntilABuiltLeve
     EXPECT_EQ(GetLoadedLevelName(), "Encore");
     LoadLevel("Stage");
     EXPECT_EQ(GetLoadedLevelName(), "Stage");
+    EXPECT_FALSE(GetPersistentManager().IsFileOpen(GetBuildSettings()->GetLevelFileName(1))) << "read, and let go";
+    // The bundle's bytes stay open for as long as the bundle.
+    LoadLevel("Encore");
+    EXPECT_EQ(GetLoadedLevelName(), "Encore");
     EXPECT_THAT(m_Log.Errors(), IsEmpty());
 }
 
@@ -232,6 +412,25 @@ TEST_F(BuiltContentTest, AnAddedLevelOfAStoredLightmapsModeAboveTheKnownOnesName
     GetPreloadManager().WaitForAllOperations();
     EXPECT_THAT(log.Messages(), ElementsAre(EndsWith("Loaded: Unknown. Will use: Single Lightmaps.")));
     EXPECT_THAT(GetLightmapSettings()->GetLightmaps(), SizeIs(2));
+}
+
+TEST_F(BuiltContentTest, AnAddedLevelWithoutLightmapsLeavesTheScenesAlone)
+{
+    const std::string overlay = "Content/Scenes/Overlay.scene.yaml";
+    std::string scene = m_Folder.Read(overlay);
+    scene.replace(scene.find("m_Lightmaps: [{}, {}]"), 21, "m_LightmapsMode: 1");
+    m_Folder.Write(overlay, scene);
+    Build();
+    StartPlayer();
+    LoadLevel("Stage");
+    GetLightmapSettings()->AppendLightmaps(std::vector<LightmapData>(1));
+
+    const LogCapture log;
+    LoadLevelAsync("", 2, LevelLoadMode::Add, true);
+    GetPreloadManager().WaitForAllOperations();
+    EXPECT_THAT(log.Messages(), IsEmpty());
+    EXPECT_EQ(FindObjectsOfClass(ClassID::LightmapSettings, nullptr), 1);
+    EXPECT_THAT(GetLightmapSettings()->GetLightmaps(), SizeIs(1));
 }
 
 TEST_F(BuiltContentTest, AnAddedLevelsRenderersNameItsLightmapsWhereTheyFollowTheScenes)
@@ -285,7 +484,11 @@ TEST_F(LevelLoadingThreadTest, ALevelOutsideTheBuildIsRefused)
 {
     EXPECT_EQ(LoadLevelAsync("", 3, LevelLoadMode::Replace, true), nullptr);
     EXPECT_EQ(LoadLevelAsync("Credits", -1, LevelLoadMode::Replace, true), nullptr);
-    EXPECT_THAT(m_Log.Errors(), ElementsAre(StartsWith("Level '' (3) couldn't"), StartsWith("Level 'Credits' (-1)")));
+    const char* const advice =
+        "couldn't be loaded because it has not been added to the build settings.\nTo add a level "
+        "to the build settings use the menu File->Build Settings...";
+    EXPECT_THAT(m_Log.Errors(),
+                ElementsAre(Format("Level '' (3) %s", advice), Format("Level 'Credits' (-1) %s", advice)));
 }
 
 TEST_F(LevelLoadingThreadTest, ALevelOfTheBuildWhoseFileIsGoneNamesTheFile)
