@@ -16,11 +16,17 @@ public class DrawBatchTests
 
     static void Fill(UIDrawBatch batch, int vertices, int texCoords, int colors)
     {
+        Fill(batch, vertices, texCoords, colors, 0f);
+    }
+
+    // The vertices lie along x from `start`, one unit apart.
+    static void Fill(UIDrawBatch batch, int vertices, int texCoords, int colors, float start)
+    {
         var positions = new UIKitList<Vector3>();
         var uv = new UIKitList<Vector2>();
         var tint = new UIKitList<Color32>();
         for (int i = 0; i < vertices; ++i)
-            positions.Add(new Vector3(i, 0, 0));
+            positions.Add(new Vector3(start + i, 0, 0));
         for (int i = 0; i < texCoords; ++i)
             uv.Add(new Vector2(i, 1));
         for (int i = 0; i < colors; ++i)
@@ -58,6 +64,9 @@ public class DrawBatchTests
         CollectionAssert.AreEqual(new[] { 0, 1, 2, 2, 3, 0 }, MeshOf(batch).triangles);
         Assert.AreEqual(new Vector2(3, 1), MeshOf(batch).uv[3]);
         Assert.AreEqual(new Vector3(1.5f, 0, 0), MeshOf(batch).bounds.center, "bounds of the new vertices");
+        // A mesh refilled with as many vertices keeps its indices and takes its new vertices' bounds.
+        Fill(batch, 4, 4, 4, 10f);
+        Assert.AreEqual(new Vector3(11.5f, 0, 0), MeshOf(batch).bounds.center, "bounds of a refilled mesh");
 
         foreach (Mesh mesh in new[] { first, second })
         {
