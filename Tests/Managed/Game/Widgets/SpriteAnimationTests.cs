@@ -32,11 +32,13 @@ public class SpriteAnimationTests
     public IEnumerator TheFlipbookAdvancesOnTheFrameClock()
     {
         UISpriteWidget sprite =
-            SpritePage.AddSprite<UISpriteWidget>(stage, atlas, "walk_02", Vector2.zero, new Vector2(4, 4));
+            SpritePage.AddSprite<UISpriteWidget>(stage, atlas, "walk_02", Vector2.zero, new Vector2(6, 6));
         atlas.sprites.Add(SpritePage.Record("sidewalk_01", new Rect(0, 0, 1, 1), new Rect(0, 0, 1, 1)));
         var flipbook = sprite.gameObject.AddComponent<UISpriteFlipbook>();
+        Assert.AreEqual(30, flipbook.framesPerSecond);
         flipbook.namePrefix = "walk_";
         CollectionAssert.AreEqual(new[] {"walk_01", "walk_02"}, flipbook.frames, "the names that start so");
+        Assert.AreEqual(2, flipbook.frameCount);
         // Faster than the frames: still one step each.
         flipbook.framesPerSecond = Mathf.CeilToInt(3f / VeltoEngine.Testing.Play.frameSeconds);
         var shown = new List<string>();
@@ -50,14 +52,23 @@ public class SpriteAnimationTests
         WidgetStage.AssertColor(Color.magenta, stage.At(0, 0), "walk_01 drawn");
         Assert.AreEqual(new Vector3(4, 4, 1), sprite.transform.localScale, "snapped to the frame's size");
 
+        // From the middle of the frames, a restart begins again at the first.
+        yield return new WaitForEndOfFrame();
         flipbook.loop = false;
         flipbook.Restart();
         yield return new WaitForEndOfFrame();
         yield return new WaitForEndOfFrame();
         Assert.IsFalse(flipbook.isPlaying);
         Assert.AreEqual("walk_02", sprite.spriteName, "the last frame stays");
+        // Stopped, it stays stopped until a restart, whatever its loop says now.
+        flipbook.loop = true;
+        for (int frame = 0; frame < 3; ++frame)
+            yield return new WaitForEndOfFrame();
+        Assert.IsFalse(flipbook.isPlaying);
+        Assert.AreEqual("walk_02", sprite.spriteName);
 
         flipbook.Restart();
+        Assert.IsTrue(flipbook.isPlaying);
         flipbook.framesPerSecond = 0;
         yield return new WaitForEndOfFrame();
         Assert.AreEqual("walk_01", sprite.spriteName, "frozen at 0 frames a second");
@@ -71,14 +82,14 @@ public class SpriteAnimationTests
         yield return new WaitForEndOfFrame();
         yield return new WaitForEndOfFrame();
         Assert.AreEqual("walk_01", slow.spriteName, "held for two frames");
-        for (int frame = 0; frame < 4 && slow.spriteName == "walk_01"; ++frame)
-            yield return new WaitForEndOfFrame();
-        Assert.AreEqual("walk_02", slow.spriteName, "then the next frame");
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual("walk_02", slow.spriteName, "then the next frame, in the third");
     }
 
     // The frames are the atlas's names that start with the prefix, every name for an empty one, in sorted order.
     [TestCase("walk_", new[] { "walk_01", "walk_02", "walk_03", "walk_10" })]
     [TestCase("", new[] { "Frame", "idle_01", "Solid", "Tile", "walk_01", "walk_02", "walk_03", "walk_10" })]
+    [TestCase(null, new[] { "Frame", "idle_01", "Solid", "Tile", "walk_01", "walk_02", "walk_03", "walk_10" })]
     public void TheFramesAreTheNamesWithThePrefixInOrder(string prefix, string[] frames)
     {
         atlas.sprites.Add(SpritePage.Record("walk_10", new Rect(0, 0, 1, 1), new Rect(0, 0, 1, 1)));
@@ -88,6 +99,11 @@ public class SpriteAnimationTests
         flipbook.namePrefix = "none";
         flipbook.namePrefix = prefix;
         CollectionAssert.AreEqual(frames, flipbook.frames);
+        if (!string.IsNullOrEmpty(prefix))
+        {
+            flipbook.namePrefix = prefix.ToUpperInvariant();
+            CollectionAssert.IsEmpty(flipbook.frames, "a prefix matches its case");
+        }
     }
 
     // Time left over from a frame counts towards the next: at a little over one and a half engine frames a flipbook
@@ -103,6 +119,11 @@ public class SpriteAnimationTests
         UISpriteWidget single =
             SpritePage.AddSprite<UISpriteWidget>(stage, atlas, "idle_01", new Vector2(10, 10), new Vector2(9, 9));
         single.gameObject.AddComponent<UISpriteFlipbook>().namePrefix = "idle_";
+        // One left as it comes takes every sprite of the atlas when it starts, and stands still at 0 a second.
+        UISpriteWidget every =
+            SpritePage.AddSprite<UISpriteWidget>(stage, atlas, "Tile", new Vector2(-10, -10), new Vector2(4, 4));
+        var all = every.gameObject.AddComponent<UISpriteFlipbook>();
+        all.framesPerSecond = 0;
         int steps = 0;
         string last = sprite.spriteName;
         for (int frame = 0; frame < 30; ++frame)
@@ -113,6 +134,7 @@ public class SpriteAnimationTests
             last = sprite.spriteName;
         }
         Assert.GreaterOrEqual(steps, 16);
+        Assert.AreEqual(atlas.sprites.Count, all.frameCount);
         Assert.AreEqual(new Vector3(9, 9, 1), single.transform.localScale, "the single frame is left as it was");
     }
 
