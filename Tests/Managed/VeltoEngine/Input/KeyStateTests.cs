@@ -28,8 +28,14 @@ public class KeyStateTests
     public IEnumerator AHeldMouseButtonIsAKeyAndButtonsOutsideTheKeySpaceAreNeverDown()
     {
         Device.SetKey((int)KeyCode.Mouse2, true);
+        // The key just below the first button and the highest button a touch device never sets.
+        Device.SetKey((int)KeyCode.Mouse0 - 1, true);
+        Device.SetKey((int)KeyCode.Mouse6, true);
         yield return null;
         Assert.IsTrue(Input.GetMouseButtonDown(2));
+        Assert.IsTrue(Input.GetMouseButton(6), "every button is a key");
+        Assert.IsFalse(Input.GetMouseButton(-1), "a button below 0 is no key below the buttons");
+        Assert.AreEqual(0f, Input.mousePosition.z);
         yield return null;
 
         Assert.IsTrue(Input.GetMouseButton(2));
@@ -43,6 +49,8 @@ public class KeyStateTests
             Assert.IsFalse(Input.GetMouseButtonUp(button), button.ToString());
         }
         Device.SetKey((int)KeyCode.Mouse2, false);
+        Device.SetKey((int)KeyCode.Mouse0 - 1, false);
+        Device.SetKey((int)KeyCode.Mouse6, false);
         Assert.IsTrue(Input.GetMouseButtonUp(2));
     }
 
