@@ -173,6 +173,8 @@ public class PanelBehaviourTests : ScreenTest
         named.SetIndex(1);
         Assert.AreEqual(0.25f, slider.value);
         Assert.AreEqual("b", named.label.text);
+        named.OnValueChange(0f);
+        Assert.AreEqual("a", named.label.text);
     }
 
     [TestCase(5, 3, 1)]
