@@ -60,8 +60,11 @@ public class ImageEffectTests
         Color32 far = stage.Pixel(60, 60);
         Assert.Greater(near.r, 200, "red near the centre");
         Assert.Less(far.r, near.r - 60, "darker far from it");
-        Assert.AreEqual(new Vector4(0.25f, 0.5f, 0f, 0f),
-                        PointFocusImageEffect.ScreenShare(new Vector3(16f, 32f, 0f), 64f, 64f));
+        Assert.AreEqual(new Color(0.25f, 0.25f, 0f, 0f), effect.GetDrawMaterial().GetColor(ImageEffectComponent.kCentreProperty),
+                        "the centre as a share of the screen");
+        AssertNear(new Color32(154, 0, 0, 255), stage.Pixel(32, 4), 4, "shaded by the strength");
+        Assert.AreEqual(new Vector4(0.5f, 0.5f, 0f, 0f),
+                        PointFocusImageEffect.ScreenShare(new Vector3(512f, 384f, 0f), 1024f, 768f));
     }
 
     [PlayTest(MaxFrames = 2)]
@@ -69,15 +72,24 @@ public class ImageEffectTests
     {
         TexturedImageEffect effect = Attach<TexturedImageEffect>();
         effect.Init(Shader.Find("Effects/Overlay"));
-        effect.texture = PictureStage.Plain(new Color(0f, 0f, 1f, 1f));
-        effect.speed = 3f;
+        // Blue on its left half: at speed 6 it repeats twice across the picture.
+        var halves = PictureStage.Plain(new Color(0f, 0f, 1f, 1f));
+        for (int y = 0; y < 4; ++y)
+        {
+            halves.SetPixel(2, y, Color.black);
+            halves.SetPixel(3, y, Color.black);
+        }
+        halves.Apply();
+        effect.texture = halves;
+        effect.speed = 6f;
         effect.strength = 2.5f;
         yield return new WaitForEndOfFrame();
         stage.Save("overlay");
         AssertNear(new Color32(255, 0, 128, 255), stage.Pixel(4, 4), 2, "half the blue added to the red");
+        AssertNear(new Color32(255, 0, 0, 255), stage.Pixel(20, 4), 2, "the black half of the first repeat");
     }
 
-    [PlayTest(MaxFrames = 2)]
+    [PlayTest(MaxFrames = 4)]
     public IEnumerator TheGlowSpreadsBrightnessAroundTheSquare()
     {
         var settings = new GameObject("Glow").AddComponent<TimedActionComponent>();
@@ -96,6 +108,46 @@ public class ImageEffectTests
         Assert.Greater(beside.g, 30, "white light spilt onto the red next to the square");
         Color32 corner = stage.Pixel(1, 1);
         Assert.Less(corner.g, beside.g, "less of it far away");
+        // The four taps lie symmetrically: as much light above as below, left as right.
+        Assert.LessOrEqual(System.Math.Abs(beside.g - stage.Pixel(32, 43).g), 3, "below and above");
+        Assert.LessOrEqual(System.Math.Abs(stage.Pixel(20, 32).g - stage.Pixel(43, 32).g), 3, "left and right");
+
+        effect.tint = new Color(0f, 0f, 1f, 1f);
+        yield return new WaitForEndOfFrame();
+        beside = stage.Pixel(32, 20);
+        Assert.AreEqual(0, beside.g, "a blue tint spills no green");
+        Assert.Greater(beside.b, 30, "but blue");
+    }
+
+    // Each blur pass draws its four taps over a cleared target, up to 30 passes however many are asked for; the last
+    // pass's result is the one blended back, so one pass at double weight is brighter than none.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator TheGlowDrawsItsPassesAndBlendsTheLast()
+    {
+        var settings = new GameObject("Glow").AddComponent<TimedActionComponent>();
+        settings.glowDownsampleShader = Shader.Find("Effects/Glow Downsample");
+        settings.glowBlurShader = Shader.Find("Effects/Glow Blur");
+        settings.glowCompositeShader = Shader.Find("Effects/Glow Composite");
+        settings.glowColorFrom = Color.white;
+        settings.glowIntensity = 2f;
+        settings.glowIterations = 0;
+        BloomGlowImageEffect effect = Attach<BloomGlowImageEffect>();
+        effect.Init(settings);
+        yield return new WaitForEndOfFrame();
+        int none = OffscreenDevice.GetDrawCalls();
+        int unblurred = stage.Pixel(32, 21).g;
+        effect.iterations = 1;
+        yield return new WaitForEndOfFrame();
+        int one = OffscreenDevice.GetDrawCalls();
+        Assert.Greater(stage.Pixel(32, 21).g, unblurred + 20, "the blurred pass blended back");
+        effect.iterations = 3;
+        yield return new WaitForEndOfFrame();
+        int three = OffscreenDevice.GetDrawCalls();
+        effect.iterations = 40;
+        yield return new WaitForEndOfFrame();
+        int most = OffscreenDevice.GetDrawCalls();
+        Assert.AreEqual(new[] { 5, 15, 150 }, new[] { one - none, three - none, most - none });
+        Assert.AreEqual(30, effect.iterations, "stored clamped");
     }
 
     // The action's tint reaches the downsample with a quarter of its alpha, the intensity the blur's weight and the
@@ -111,7 +163,13 @@ public class ImageEffectTests
         settings.glowIntensity = 0.6f;
         BloomGlowImageEffect effect = Attach<BloomGlowImageEffect>();
         effect.Init(settings);
+        Assert.AreSame(settings, effect.owner);
+        Assert.AreEqual(new[] { settings.glowDownsampleShader, settings.glowBlurShader, settings.glowCompositeShader },
+                        new[] { effect.GetDownsampleMaterial().shader, effect.GetBlurMaterial().shader,
+                                effect.GetCompositeMaterial().shader });
+        effect.spread = 0.2f;
         yield return new WaitForEndOfFrame();
+        Assert.AreEqual(0.5f, effect.spread, "the drawn spread stored clamped");
         Assert.AreEqual(new Color(0.5f, 1f, 1f, 0.2f), effect.GetDownsampleMaterial().color);
         Assert.AreEqual(0.25f, effect.GetBlurMaterial().color.a, 1e-6f, "no more than a quarter below intensity 1");
         Assert.AreEqual(0.6f, effect.GetCompositeMaterial().color.a, 1e-6f);
@@ -147,6 +205,58 @@ public class ImageEffectTests
         Assert.AreEqual(new[] { 0.5f, 1.2f, 1.9f },
                         new[] { BloomGlowImageEffect.TapOffset(0, 0.7f), BloomGlowImageEffect.TapOffset(1, 0.7f),
                                 BloomGlowImageEffect.TapOffset(2, 0.7f) });
+    }
+
+    // On a screen twice as wide as it is tall the focus centre is a share of each side, and the glow's quarter-sized
+    // temporaries keep the picture's shape: its light reaches as far above the square as beside it.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator OnAWideScreenEachSideKeepsItsOwnScale()
+    {
+        Object.DestroyImmediate(stage.camera.gameObject);
+        Object.DestroyImmediate(GameObject.Find("Square"));
+        stage.Close();
+        stage = PictureStage.Open(kRed, 128, 64);
+        stage.AddSquare("Square", Vector3.zero, 1f, Color.white);
+        var settings = new GameObject("Glow").AddComponent<TimedActionComponent>();
+        settings.glowDownsampleShader = Shader.Find("Effects/Glow Downsample");
+        settings.glowBlurShader = Shader.Find("Effects/Glow Blur");
+        settings.glowCompositeShader = Shader.Find("Effects/Glow Composite");
+        settings.glowColorFrom = Color.white;
+        settings.glowIntensity = 1f;
+        Attach<BloomGlowImageEffect>().Init(settings);
+        yield return new WaitForEndOfFrame();
+        stage.Save("wide-glow");
+        int above = stage.Pixel(64, 43).g;
+        int beside = stage.Pixel(75, 32).g;
+        Assert.Greater(above, 30);
+        Assert.LessOrEqual(System.Math.Abs(above - beside), 3, "above " + above + ", beside " + beside);
+
+        PointFocusImageEffect focus = Attach<PointFocusImageEffect>();
+        focus.Init(Shader.Find("Effects/Point Focus"));
+        focus.centre = new Vector3(32f, 32f, 0f);
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(new Color(0.25f, 0.5f, 0f, 0f), focus.GetDrawMaterial().GetColor(ImageEffectComponent.kCentreProperty));
+    }
+
+    // Fresh effects hold their defaults; an effect given only its shader makes its material on first use, once.
+    [Test]
+    public void FreshEffectsHoldTheirDefaultsAndMakeTheirMaterialOnce()
+    {
+        BloomGlowImageEffect glow = new GameObject("Glow").AddComponent<BloomGlowImageEffect>();
+        Assert.AreEqual(new[] { 1.5f, 3f, 0.7f }, new[] { glow.intensity, glow.iterations, glow.spread });
+        Assert.AreEqual(new Color(1f, 1f, 1f, 1f), glow.tint);
+        PointFocusImageEffect focus = new GameObject("Focus").AddComponent<PointFocusImageEffect>();
+        Assert.AreEqual(new[] { 1f, 1f }, new[] { focus.spareParameter, focus.strength });
+        Assert.AreEqual(new Vector3(0.5f, 0.5f, 0f), focus.centre);
+
+        focus.shader = Shader.Find("Effects/Point Focus");
+        Material made = focus.GetDrawMaterial();
+        Assert.IsNotNull(made);
+        Assert.AreSame(focus.shader, made.shader);
+        Assert.AreSame(made, focus.GetDrawMaterial());
+        focus.Disable();
+        glow.Disable();
+        Assert.IsFalse(focus.enabled || glow.enabled, "switched off");
     }
 
     static TimedActionComponent Action(TimedActionKind kind, string name)
@@ -301,7 +411,9 @@ public class ImageEffectTests
         Assert.IsFalse(effect.CheckSupport());
         BloomGlowImageEffect glow = Attach<BloomGlowImageEffect>();
         glow.Init(new GameObject("Bare").AddComponent<TimedActionComponent>());
+        Play.CaptureLog();
         Assert.IsFalse(glow.CheckSupport());
+        Assert.AreEqual(1, Play.LoggedMessages().Length, "the missing downsample shader is told");
         yield return new WaitForEndOfFrame();
         AssertNear(new Color32(255, 0, 0, 255), stage.Pixel(4, 4), 0, "red");
         AssertNear(new Color32(255, 255, 255, 255), stage.Pixel(32, 32), 0, "white");

@@ -14,9 +14,15 @@ public class PictureStage
 
     public static PictureStage Open(Color background)
     {
-        OffscreenDevice.Open(kSide, kSide);
+        return Open(background, kSide, kSide);
+    }
+
+    // Of that size, one world unit still a quarter of the height.
+    public static PictureStage Open(Color background, int width, int height)
+    {
+        OffscreenDevice.Open(width, height);
         var stage = new PictureStage();
-        stage.target = RenderTexture.GetTemporary(kSide, kSide, 16);
+        stage.target = RenderTexture.GetTemporary(width, height, 16);
         stage.camera = OffscreenDevice.NewEye(stage.target, 2f, background);
         return stage;
     }

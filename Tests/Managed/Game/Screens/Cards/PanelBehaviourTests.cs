@@ -48,6 +48,9 @@ public class PanelBehaviourTests : ScreenTest
                 shown += lamp.IsOn ? "o" : "-";
             return shown;
         };
+        Assert.AreEqual("ooooo", lit(), "lamp objects start shown");
+        row.SendMessage("Start", null, SendMessageOptions.RequireReceiver);
+        Assert.AreEqual("-----", lit(), "all off when it starts");
         lamps.SetLevel(0);
         Assert.AreEqual("o----", lit());
         lamps.SetLevel(3);
@@ -58,6 +61,8 @@ public class PanelBehaviourTests : ScreenTest
         lamps.AllOff();
         Assert.AreEqual("-----", lit());
         Assert.AreEqual(-1, lamps.Level);
+        lamps.Level = 2;
+        Assert.AreEqual(2, lamps.level, "the level is writable");
     }
 
     [Test]
@@ -105,6 +110,13 @@ public class PanelBehaviourTests : ScreenTest
         switcher.Show(3);
         Assert.IsTrue(switcher.items[1].gameObject.activeSelf, "unchanged");
         Assert.IsFalse(switcher.items[2].gameObject.activeSelf);
+        switcher.Show(-1);
+        Assert.AreEqual(new[] { false, true, false }, ShownItems(switcher), "nor does a negative index");
+
+        // A default past the items leaves every item hidden when it starts.
+        switcher.defaultIndex = 3;
+        root.SendMessage("Start", null, SendMessageOptions.RequireReceiver);
+        Assert.AreEqual(new[] { false, false, false }, ShownItems(switcher));
     }
 
     static bool[] ShownItems(OneOfSwitcher switcher)
@@ -120,6 +132,7 @@ public class PanelBehaviourTests : ScreenTest
     [TestCase(5, 0.5f, "c")]
     [TestCase(5, 1.0f, "e")]
     [TestCase(5, 0.0f, "a")]
+    [TestCase(5, 0.6f, "c")]
     [TestCase(1, 0.0f, "a")]
     [TestCase(0, 1.0f, "b")]
     public void TheSteppedSliderNamesItsStep(int steps, float value, string text)
@@ -137,6 +150,31 @@ public class PanelBehaviourTests : ScreenTest
         Assert.AreEqual(new[] { text[0] - 'a' }, heard.sliderIndices.ToArray(), "the step told to the target");
         named.SetIndex(1);
         Assert.IsFalse(float.IsNaN(slider.value) || float.IsInfinity(slider.value), "a finite slider value");
+    }
+
+    // The slider's own change notice names the step that SetIndex put it on; a label without a target only names it.
+    [Test]
+    public void SettingTheStepMovesTheSliderWhichNamesIt()
+    {
+        GameObject root = Make("Stepped");
+        var slider = root.AddComponent<UIValueSlider>();
+        slider.stepCount = 5;
+        slider.messageTarget = root;
+        var named = root.AddComponent<SteppedSliderLabel>();
+        named.label = Label(root, "Label");
+        named.texts = new[] { "a", "b", "c", "d", "e" };
+        var heard = Make("Listener").AddComponent<StepRecorder>();
+        named.target = heard.gameObject;
+        named.SetIndex(3);
+        Assert.AreEqual(0.75f, slider.value);
+        Assert.AreEqual("d", named.label.text);
+        Assert.AreEqual(new[] { 3 }, heard.sliderIndices.ToArray());
+        named.target = null;
+        named.SetIndex(1);
+        Assert.AreEqual(0.25f, slider.value);
+        Assert.AreEqual("b", named.label.text);
+        named.OnValueChange(0f);
+        Assert.AreEqual("a", named.label.text);
     }
 
     [TestCase(5, 3, 1)]
@@ -180,6 +218,29 @@ public class PanelBehaviourTests : ScreenTest
         popup.Open(true);
         popup.SendMessage("OnWidgetClick", null);
         Assert.IsFalse(root.activeSelf, "a closable popup closes on a tap");
+
+        popup.closeOnTap = false;
+        popup.Open(true);
+        popup.SendMessage("OnWidgetClick", null);
+        Assert.IsTrue(root.activeSelf, "one that does not close on a tap stays");
+        popup.Closable = false;
+        popup.Close(false);
+        Assert.IsTrue(root.activeSelf, "no longer closable");
+        popup.Closable = true;
+        popup.Close(false);
+        Assert.IsFalse(root.activeSelf, "closable again");
+    }
+
+    // A popup that starts hidden, even without a parent, is inactive after its first frame; one that does not stays.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator APopupThatStartsHiddenHidesItself()
+    {
+        var hidden = Make("Hidden").AddComponent<PopupPanel>();
+        hidden.startHidden = true;
+        var shown = Make("Shown").AddComponent<PopupPanel>();
+        yield return null;
+        Assert.IsFalse(hidden.gameObject.activeSelf);
+        Assert.IsTrue(shown.gameObject.activeSelf);
     }
 
     // A popup takes its parent's layer when it starts, so that the camera of the screen it opens over draws it; a
@@ -213,6 +274,13 @@ public class PanelBehaviourTests : ScreenTest
         switcher.onObject = Label(root, "On");
         switcher.offObject = Label(root, "Off");
         switcher.linkedBehaviour = tint;
+        foreach (bool initial in new[] { false, true })
+        {
+            switcher.initialState = initial;
+            root.SendMessage("Start", null, SendMessageOptions.RequireReceiver);
+            Assert.AreEqual(initial, switcher.onObject.gameObject.activeSelf, "its initial state when it starts");
+            Assert.AreEqual(initial, tint.enabled);
+        }
         switcher.Set(false);
         Assert.IsFalse(switcher.onObject.gameObject.activeSelf);
         Assert.IsTrue(switcher.offObject.gameObject.activeSelf);
