@@ -180,6 +180,81 @@ public class WebPageScreenTests : ScreenTest
         }
     }
 
+    // The page opens hidden behind the locked busy sign and shows once it has finished, inside the rectangle its
+    // placeholder covers: here a placeholder lengthened for the tall screen, whose margins are 180 above, 204 below,
+    // 220 on the left and 120 on the right of the 540 by 960 screen.
+    [PlayTest(MaxFrames = 600)]
+    public IEnumerator ThePageShowsWhenItHasFinishedInsideItsPlaceholder()
+    {
+        string root = WebServer.Start() + "/";
+        // Held by the server until the test lets it go, so that the loading state lasts as long as the test looks.
+        WebServer.ServeHeld("/page.html",
+                            System.Text.Encoding.UTF8.GetBytes("<html><body style='background: white'></body></html>"));
+        OffscreenDevice.Open(540, 960);
+        try
+        {
+            var eye = Make<Camera>("Main camera");
+            eye.gameObject.tag = "MainCamera";
+            eye.transform.position = new Vector3(0f, 0f, -10f);
+            eye.orthographic = true;
+            eye.orthographicSize = 480f;
+            eye.clearFlags = CameraClearFlags.SolidColor;
+            OffscreenDevice.SetBackgroundColor(eye, Color.black);
+            made.Add(Game.Tests.Overlays.OverlayTests.Make<BusyOverlay>("Busy").gameObject);
+            var fitter = Make<ScreenFitter>("Fitter");
+            fitter.initialised = true;
+            fitter.IsTall = true;
+            var holder = new GameObject("Page");
+            holder.SetActive(false);
+            holder.transform.parent = fitter.transform;
+            holder.transform.localPosition = new Vector3(50f, 100f, 0f);
+            holder.transform.localScale = new Vector3(200f, 400f, 1f);
+            var screen = holder.AddComponent<WebPageScreen>();
+            screen.adjustForTallScreen = true;
+            screen.url = root + "page.html";
+            holder.SetActive(true);
+            Assert.AreEqual(20f, screen.loadTimeout);
+
+            yield return new WaitForEndOfFrame();
+            yield return new WaitForEndOfFrame();
+            BusyOverlay.Hide(false);
+            Assert.IsTrue(BusyOverlay.IsShown(), "the busy sign is locked while the page loads");
+            Assert.AreEqual(0, OffscreenDevice.ReadPixel(null, 320, 500).r, "hidden while it loads");
+            WebServer.ReleaseHeld();
+
+            foreach (object frame in Wait.Until(() => OffscreenDevice.ReadPixel(null, 320, 500).r == 255, "the page shown"))
+                yield return frame;
+            Assert.IsFalse(BusyOverlay.IsShown(), "the finished page takes the busy sign away");
+            int[,] probes = { { 225, 500, 255 }, { 215, 500, 0 }, { 415, 500, 255 }, { 425, 500, 0 },
+                              { 320, 775, 255 }, { 320, 785, 0 }, { 320, 209, 255 }, { 320, 199, 0 } };
+            for (int i = 0; i < probes.GetLength(0); ++i)
+            {
+                Assert.AreEqual(probes[i, 2], OffscreenDevice.ReadPixel(null, probes[i, 0], probes[i, 1]).r,
+                                "at " + probes[i, 0] + ", " + probes[i, 1]);
+            }
+        }
+        finally
+        {
+            OffscreenDevice.Close();
+            WebServer.Stop();
+        }
+    }
+
+    // A page that fails takes the busy sign away at once and stays hidden.
+    [PlayTest(MaxFrames = 300)]
+    public IEnumerator AFailedPageTakesTheBusySignAwayAndStaysHidden()
+    {
+        made.Add(Game.Tests.Overlays.OverlayTests.Make<BusyOverlay>("Busy").gameObject);
+        var screen = Make<WebPageScreen>("Page");
+        screen.url = "file:///nonexistent/velto/page.html";
+        screen.loadTimeout = 1000f;
+        yield return null;
+        Assert.IsTrue(BusyOverlay.IsShown());
+        foreach (object frame in Wait.Until(() => !BusyOverlay.IsShown(), "the failure took the busy sign away"))
+            yield return frame;
+        Assert.AreNotEqual(-1f, screen.loadTimer, "before the time limit");
+    }
+
     [Test]
     public void AnAddressWithoutASchemeIsAPageOfTheServer()
     {
