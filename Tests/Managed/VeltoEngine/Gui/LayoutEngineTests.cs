@@ -390,7 +390,7 @@ public class LayoutEngineTests
     [Test]
     public void AHorizontalGroupSharesItsWidthByFractionThenByWeight()
     {
-        // The spec's case: 50-100 each, weights 1 and 0.
+        // Two entries of 50 to 100 each, of weights 1 and 0.
         Func<object> pair = () => Horizontal(null, null,
                                              Box(50, 100, 10, 10, new RectOffset(), Option(StretchWidth, 1)),
                                              Box(50, 100, 10, 10, new RectOffset()));
