@@ -330,7 +330,8 @@ TEST_F(ParticleStepTest, DrawOrdersSortByAgeOrDepthAndCarryTheRenderDataAlong)
         many.remainingLife[i] = 1.0f;
         scratch.sizes[i] = many.place[i].z;
         scratch.frames[i] = many.place[i].z / 300.0f;
-        scratch.colors[i] = ColorRGBA{static_cast<std::uint8_t>(many.place[i].z), 0, 0, 255};
+        // Only the low byte of a place above 255 fits the red channel.
+        scratch.colors[i] = ColorRGBA{static_cast<std::uint8_t>(static_cast<unsigned>(many.place[i].z)), 0, 0, 255};
     }
     SortParticles(Matrix4x4f::kIdentity, many, kParticleBackToFront, &scratch);
     for (std::size_t i = 0; i < 300; ++i)
@@ -338,7 +339,7 @@ TEST_F(ParticleStepTest, DrawOrdersSortByAgeOrDepthAndCarryTheRenderDataAlong)
         EXPECT_EQ(many.place[i].z, static_cast<float>(i));
         EXPECT_EQ(scratch.sizes[i], many.place[i].z);
         EXPECT_EQ(scratch.frames[i], many.place[i].z / 300.0f);
-        EXPECT_EQ(scratch.colors[i].r, static_cast<std::uint8_t>(many.place[i].z));
+        EXPECT_EQ(scratch.colors[i].r, static_cast<std::uint8_t>(static_cast<unsigned>(many.place[i].z)));
     }
 
     // Looking down at 45 degrees, height counts as much as distance: a particle one unit up is farther from the
