@@ -89,13 +89,20 @@ public class ImageEffectTests
         AssertNear(new Color32(255, 0, 0, 255), stage.Pixel(20, 4), 2, "the black half of the first repeat");
     }
 
-    [PlayTest(MaxFrames = 4)]
-    public IEnumerator TheGlowSpreadsBrightnessAroundTheSquare()
+    // The settings of a glow action with the content's three glow shaders.
+    static TimedActionComponent GlowSettings()
     {
         var settings = new GameObject("Glow").AddComponent<TimedActionComponent>();
         settings.glowDownsampleShader = Shader.Find("Effects/Glow Downsample");
         settings.glowBlurShader = Shader.Find("Effects/Glow Blur");
         settings.glowCompositeShader = Shader.Find("Effects/Glow Composite");
+        return settings;
+    }
+
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator TheGlowSpreadsBrightnessAroundTheSquare()
+    {
+        TimedActionComponent settings = GlowSettings();
         settings.glowColorFrom = Color.white;
         settings.glowIntensity = 1f;
         BloomGlowImageEffect effect = Attach<BloomGlowImageEffect>();
@@ -124,10 +131,7 @@ public class ImageEffectTests
     [PlayTest(MaxFrames = 10)]
     public IEnumerator TheGlowDrawsItsPassesAndBlendsTheLast()
     {
-        var settings = new GameObject("Glow").AddComponent<TimedActionComponent>();
-        settings.glowDownsampleShader = Shader.Find("Effects/Glow Downsample");
-        settings.glowBlurShader = Shader.Find("Effects/Glow Blur");
-        settings.glowCompositeShader = Shader.Find("Effects/Glow Composite");
+        TimedActionComponent settings = GlowSettings();
         settings.glowColorFrom = Color.white;
         settings.glowIntensity = 2f;
         settings.glowIterations = 0;
@@ -155,10 +159,7 @@ public class ImageEffectTests
     [PlayTest(MaxFrames = 4)]
     public IEnumerator TheGlowFeedsItsShadersTheTintAndIntensity()
     {
-        var settings = new GameObject("Glow").AddComponent<TimedActionComponent>();
-        settings.glowDownsampleShader = Shader.Find("Effects/Glow Downsample");
-        settings.glowBlurShader = Shader.Find("Effects/Glow Blur");
-        settings.glowCompositeShader = Shader.Find("Effects/Glow Composite");
+        TimedActionComponent settings = GlowSettings();
         settings.glowColorFrom = new Color(0.5f, 1f, 1f, 0.8f);
         settings.glowIntensity = 0.6f;
         BloomGlowImageEffect effect = Attach<BloomGlowImageEffect>();
@@ -217,10 +218,7 @@ public class ImageEffectTests
         stage.Close();
         stage = PictureStage.Open(kRed, 128, 64);
         stage.AddSquare("Square", Vector3.zero, 1f, Color.white);
-        var settings = new GameObject("Glow").AddComponent<TimedActionComponent>();
-        settings.glowDownsampleShader = Shader.Find("Effects/Glow Downsample");
-        settings.glowBlurShader = Shader.Find("Effects/Glow Blur");
-        settings.glowCompositeShader = Shader.Find("Effects/Glow Composite");
+        TimedActionComponent settings = GlowSettings();
         settings.glowColorFrom = Color.white;
         settings.glowIntensity = 1f;
         Attach<BloomGlowImageEffect>().Init(settings);
