@@ -147,8 +147,11 @@ void Rigidbody::ResetDefaults()
     m_Constraints = 0;
     m_CollisionDetection = 0;
     m_Interpolate = Interpolation::None;
-    UpdateMass();
+    // A body in the world takes them at once.
+    SetIsKinematic(m_IsKinematic);
+    SetUseGravity(m_UseGravity);
     ApplyConstraints();
+    ApplyCollisionDetection();
 }
 
 void Rigidbody::OnLoaded(LoadMode mode)

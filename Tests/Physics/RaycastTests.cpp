@@ -358,6 +358,46 @@ TEST_F(StoredFormTest, CollidersAndThePhysicsSettingsKeepTheirMaterialReferences
         TransferNameConversions::Get().HasFieldRename("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold"));
 }
 
+TEST_F(StoredFormTest, ARigidbodyStoresItsFieldsAtVersionTwoAndReadsOnlyTheFreezeBits)
+{
+    using testing::ElementsAre;
+    Rigidbody& body = MakeBody("Body", {0.0f, 0.0f, 0.0f});
+    EXPECT_THAT(StoredFields(body),
+                ElementsAre("PPtr<GameObject> m_GameObject", "float m_Mass", "float m_Drag", "float m_AngularDrag",
+                            "bool m_UseGravity", "bool m_IsKinematic", "UInt8 m_Interpolate", "int m_Constraints",
+                            "int m_CollisionDetection"));
+    TypeTree tree;
+    BuildTypeTree(body, tree, kNoTransferFlags);
+    EXPECT_EQ(tree.m_Version, 2);
+
+    body.SetMass(2.0f);
+    body.SetDrag(0.5f);
+    body.SetAngularDrag(0.25f);
+    body.SetUseGravity(false);
+    body.SetIsKinematic(true);
+    body.SetInterpolation(Rigidbody::Interpolation::Extrapolate);
+    body.SetConstraints(0x12);
+    body.SetCollisionDetectionMode(2);
+    dynamic_array<std::uint8_t> buffer;
+    ASSERT_TRUE(WriteObjectToBuffer(body, buffer, kNoTransferFlags));
+    Bytes stored(buffer.begin(), buffer.end());
+    // The flags and the interpolation mode, padded to four bytes, then the constraints and the detection mode.
+    const Bytes fields = Pack(2.0f, 0.5f, 0.25f, false, true, std::uint8_t{2}, std::uint8_t{0}, 0x12, 2);
+    ASSERT_GE(stored.size(), fields.size());
+    EXPECT_EQ(Bytes(stored.end() - static_cast<std::ptrdiff_t>(fields.size()), stored.end()), fields);
+
+    // Read back with every bit of the constraints set, only the freeze bits are kept.
+    const Bytes allBits = Pack(0xFF);
+    std::copy(allBits.begin(), allBits.end(), stored.end() - 8);
+    body.ResetDefaults();
+    ASSERT_TRUE(ReadObjectFromBuffer(body, stored, kNoTransferFlags));
+    EXPECT_EQ(body.GetConstraints(), 0x7E);
+    EXPECT_EQ(body.GetInterpolation(), Rigidbody::Interpolation::Extrapolate);
+    EXPECT_EQ(body.GetCollisionDetectionMode(), 2);
+    EXPECT_EQ(body.GetMass(), 2.0f);
+    EXPECT_TRUE(body.GetIsKinematic());
+}
+
 TEST_F(StoredFormTest, ABoxStoresItsSizeThenItsCentreAfterTheColliderFieldsAtVersionTwo)
 {
     BoxCollider& box = MakeBox("Box", {0.0f, 0.0f, 0.0f}, {1.0f, 2.0f, 3.0f});

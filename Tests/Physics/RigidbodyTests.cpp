@@ -3,13 +3,39 @@
 #include "Tests/Physics/PhysicsTest.h"
 #include "Tests/Support/LogCapture.h"
 
+#include <btBulletDynamicsCommon.h>
 #include <gmock/gmock.h>
 
 using testing::ElementsAre;
 
 namespace
 {
-using RigidbodyTest = PhysicsTest;
+class RigidbodyTest : public PhysicsTest
+{
+protected:
+    // The simulation's own body of a rigidbody in the world, for what the engine gives no way to set or read.
+    btRigidBody* KitBodyOf(const Rigidbody& rigidbody) const
+    {
+        const btCollisionObjectArray& objects = m_Manager->GetKitWorld()->getCollisionObjectArray();
+        for (int index = 0; index < objects.size(); ++index)
+        {
+            const auto* owner = static_cast<const KitOwner*>(objects[index]->getUserPointer());
+            if (owner != nullptr && owner->body == &rigidbody && owner->collider == nullptr)
+                return btRigidBody::upcast(objects[index]);
+        }
+        return nullptr;
+    }
+
+    // A body with no gravity, left alone until it sleeps.
+    Rigidbody& MakeSleepingBody(const char* name, Vector3f position)
+    {
+        Rigidbody& body = MakeBody(name, position);
+        body.SetUseGravity(false);
+        Steps(30);
+        EXPECT_TRUE(body.IsSleeping());
+        return body;
+    }
+};
 
 TEST_F(RigidbodyTest, ADroppedBoxFallsAsGravitySaysLandsAndSleeps)
 {
@@ -199,11 +225,138 @@ TEST_F(RigidbodyTest, DragSlowsABodyByOneOverOnePlusDragTimesTheStep)
     // A drag far above what the simulation would take as damping still slows smoothly.
     dragged.SetDrag(100.0f);
 
+    // The spin slows by its own drag, 0.05 for a new body.
+    KitBodyOf(free)->setAngularVelocity(btVector3(0.0f, 5.0f, 0.0f));
+    KitBodyOf(dragged)->setAngularVelocity(btVector3(0.0f, 5.0f, 0.0f));
+    dragged.SetAngularDrag(10.0f);
+
     Steps(1);
     EXPECT_NEAR(dragged.GetVelocity().x, 10.0f / (1.0f + 100.0f * 0.02f), 1e-4f);
     EXPECT_NEAR(free.GetVelocity().x, 10.0f, 1e-5f);
     EXPECT_NEAR(PositionOf(free).x, 0.2f, 1e-5f);
     EXPECT_GT(dragged.GetVelocity().x, 0.0f);
+    EXPECT_EQ(free.GetAngularDrag(), 0.05f);
+    EXPECT_NEAR(free.GetAngularVelocity().y, 5.0f / (1.0f + 0.05f * 0.02f), 1e-6f);
+    EXPECT_NEAR(dragged.GetAngularVelocity().y, 5.0f / (1.0f + 10.0f * 0.02f), 1e-5f);
+}
+
+// Each freeze bit takes its axis's speed at once, and a speed given along it again moves nothing.
+TEST_F(RigidbodyTest, EachFreezeBitStopsItsOwnAxis)
+{
+    const Vector3f given(1.0f, 2.0f, 3.0f);
+    for (int bit = 1; bit <= 6; ++bit)
+    {
+        SCOPED_TRACE(bit);
+        Rigidbody& body = MakeBody("Body", {10.0f * static_cast<float>(bit), 0.0f, 0.0f});
+        body.SetUseGravity(false);
+        const auto spin = [&] {
+            body.SetVelocity(given);
+            KitBodyOf(body)->setAngularVelocity(btVector3(given.x, given.y, given.z));
+        };
+        spin();
+        body.SetConstraints(1 << bit);
+        Vector3f linear = given;
+        Vector3f angular = given;
+        if (bit <= 3)
+            linear[bit - 1] = 0.0f;
+        else
+            angular[bit - 4] = 0.0f;
+        EXPECT_EQ(body.GetVelocity(), linear);
+        EXPECT_EQ(body.GetAngularVelocity(), angular);
+
+        spin();
+        Steps(1);
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            EXPECT_EQ(body.GetVelocity()[axis] == 0.0f, linear[axis] == 0.0f) << axis;
+            EXPECT_EQ(body.GetAngularVelocity()[axis] == 0.0f, angular[axis] == 0.0f) << axis;
+        }
+    }
+}
+
+// A reset gives every field its default, and a body in the world moves by them at once: free, under gravity, with
+// no frozen axis.
+TEST_F(RigidbodyTest, AResetBodyTakesEveryDefault)
+{
+    Rigidbody& body = MakeBody("Body", {0.0f, 5.0f, 0.0f});
+    body.SetMass(3.0f);
+    body.SetDrag(1.0f);
+    body.SetAngularDrag(1.0f);
+    body.SetUseGravity(false);
+    body.SetIsKinematic(true);
+    body.SetConstraints(0x7E);
+    body.SetCollisionDetectionMode(2);
+    body.SetInterpolation(Rigidbody::Interpolation::Interpolate);
+    body.ResetDefaults();
+
+    EXPECT_EQ(body.GetMass(), 1.0f);
+    EXPECT_EQ(body.GetDrag(), 0.0f);
+    EXPECT_EQ(body.GetAngularDrag(), 0.05f);
+    EXPECT_TRUE(body.GetUseGravity());
+    EXPECT_FALSE(body.GetIsKinematic());
+    EXPECT_EQ(body.GetConstraints(), 0);
+    EXPECT_EQ(body.GetCollisionDetectionMode(), 0);
+    EXPECT_EQ(body.GetInterpolation(), Rigidbody::Interpolation::None);
+    EXPECT_EQ(KitBodyOf(body)->getInvMass(), 1.0f);
+    Steps(10);
+    EXPECT_NEAR(PositionOf(body).y, 5.0f - 9.81f * 0.02f * 0.02f * 55.0f, 1e-4f);
+}
+
+// The body's mass and its spread come from its boxes: a unit cube turns as a solid cube of its mass does. A
+// kinematic body has none, as nothing moves it but its transform.
+TEST_F(RigidbodyTest, TheBodysMassSpreadsOverItsBoxesAndAKinematicBodyHasNone)
+{
+    Rigidbody& body = MakeBody("Body", Vector3f::kZero);
+    const btRigidBody& kit = *KitBodyOf(body);
+    EXPECT_EQ(kit.getInvMass(), 1.0f);
+    EXPECT_NEAR(kit.getInvInertiaDiagLocal().x(), 6.0f, 1e-4f);
+    body.SetMass(2.0f);
+    EXPECT_EQ(kit.getInvMass(), 0.5f);
+    EXPECT_NEAR(kit.getInvInertiaDiagLocal().y(), 3.0f, 1e-4f);
+    body.SetIsKinematic(true);
+    EXPECT_EQ(kit.getInvMass(), 0.0f);
+    body.SetIsKinematic(false);
+    EXPECT_EQ(kit.getInvMass(), 0.5f);
+
+    // A body whose only collider is a trigger has its mass at its origin and unit inertia.
+    Rigidbody& sensor = MakeBody("Sensor", {5.0f, 0.0f, 0.0f});
+    sensor.GetGameObject()->QueryComponent<BoxCollider>()->SetIsTrigger(true);
+    sensor.SetMass(4.0f);
+    Steps(1);
+    EXPECT_EQ(KitBodyOf(sensor)->getInvMass(), 0.25f);
+    EXPECT_EQ(KitBodyOf(sensor)->getInvInertiaDiagLocal().z(), 1.0f);
+}
+
+TEST_F(RigidbodyTest, WithoutGravityABodyStaysAndEachWayBackToMotionWakesIt)
+{
+    Rigidbody& floating = MakeSleepingBody("Floating", {0.0f, 5.0f, 0.0f});
+    EXPECT_EQ(PositionOf(floating).y, 5.0f);
+    floating.SetUseGravity(true);
+    EXPECT_FALSE(floating.IsSleeping());
+    Steps(1);
+    EXPECT_LT(PositionOf(floating).y, 5.0f);
+
+    Rigidbody& pushed = MakeSleepingBody("Pushed", {5.0f, 5.0f, 0.0f});
+    pushed.SetVelocity({1.0f, 0.0f, 0.0f});
+    EXPECT_FALSE(pushed.IsSleeping());
+    Rigidbody& turned = MakeSleepingBody("Turned", {10.0f, 5.0f, 0.0f});
+    turned.MoveRotation(AxisAngleToQuaternion(Vector3f::kYAxis, 1.0f));
+    EXPECT_FALSE(turned.IsSleeping());
+    Rigidbody& released = MakeSleepingBody("Released", {15.0f, 5.0f, 0.0f});
+    released.SetIsKinematic(false);
+    EXPECT_FALSE(released.IsSleeping());
+}
+
+// A body stands on its box as the box is turned in the world: a plank turned upright rests on its end.
+TEST_F(RigidbodyTest, ATurnedBodyRestsOnItsTurnedBox)
+{
+    MakeBox("Floor", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f});
+    Rigidbody& plank = MakeBody("Plank", {0.0f, 3.0f, 0.0f});
+    plank.GetGameObject()->QueryComponent<BoxCollider>()->SetSize({4.0f, 1.0f, 1.0f});
+    plank.GetGameObject()->GetTransform()->SetRotation(AxisAngleToQuaternion(Vector3f::kZAxis, 1.5707964f));
+    plank.SetConstraints(0x70);
+    Steps(100);
+    EXPECT_NEAR(PositionOf(plank).y, 2.0f, 0.05f);
 }
 
 TEST_F(RigidbodyTest, ConstraintsFreezeTheirAxesAndKeepOnlyTheFreezeBits)
@@ -249,7 +402,10 @@ TEST_F(RigidbodyTest, ContinuousDetectionStopsAFastBodyAtAThinWallThatADiscreteO
         body->SetUseGravity(false);
         body->SetVelocity({300.0f, 0.0f, 0.0f});
     }
-    Steps(3);
+    // The swept body stops where a sphere of half its thinnest half side meets the wall's face at 4.95.
+    Steps(1);
+    EXPECT_NEAR(PositionOf(swept).x, 4.95f - 0.25f, 1e-3f);
+    Steps(2);
     EXPECT_GT(PositionOf(discrete).x, 10.0f);
     EXPECT_LT(PositionOf(swept).x, 5.0f);
 }
@@ -451,14 +607,37 @@ TEST_F(RigidbodyTest, RootMotionMovesAKinematicBodyAndSetsADynamicBodysVelocity)
     AnimatorMove takeAnimation{{0.0f, 1.0f, 0.0f}, Quaternionf::kIdentity, 0.0f, false};
     walker.ApplyAnimatorMove(takeAnimation);
     EXPECT_NEAR(walker.GetVelocity().y, 1.0f / deltaTime, 1e-3f);
+    // A record handled already changes nothing.
     walker.ApplyAnimatorMove(takeAnimation);
+    AnimatorMove handled{{5.0f, 5.0f, 5.0f}, Quaternionf::kIdentity, 0.0f, true};
+    walker.ApplyAnimatorMove(handled);
+    EXPECT_NEAR(walker.GetVelocity().x, 0.0f, 1e-6f);
+    EXPECT_NEAR(walker.GetVelocity().y, 1.0f / deltaTime, 1e-3f);
+    // Without gravity no force holds the body up: the step keeps the velocity.
+    Steps(1, 0.02f);
+    EXPECT_NEAR(walker.GetVelocity().y, 1.0f / deltaTime, 1e-3f);
+
+    // A turned body moves as the animation says in the world, keeps its own fall, and takes the animation's turn.
+    Rigidbody& turned = MakeBody("Turned", {20.0f, 0.0f, 0.0f});
+    turned.SetUseGravity(false);
+    turned.GetGameObject()->GetTransform()->SetRotation(AxisAngleToQuaternion(Vector3f::kYAxis, 1.0f));
+    Steps(1, 0.02f);
+    turned.SetVelocity({0.0f, -2.0f, 0.0f});
+    const Quaternionf facing = AxisAngleToQuaternion(Vector3f::kYAxis, 0.5f);
+    AnimatorMove walk{{deltaTime, 0.0f, 2.0f * deltaTime}, facing, 1.0f, false};
+    turned.ApplyAnimatorMove(walk);
+    EXPECT_NEAR(turned.GetVelocity().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(turned.GetVelocity().y, -2.0f, 1e-4f);
+    EXPECT_NEAR(turned.GetVelocity().z, 2.0f, 1e-4f);
+    EXPECT_NEAR(std::fabs(Dot(turned.GetRotation(), facing)), 1.0f, 1e-6f);
 
     Rigidbody& lift = MakeBody("Lift", {0.0f, 5.0f, 0.0f});
     lift.SetIsKinematic(true);
-    AnimatorMove up{{0.0f, 2.0f, 0.0f}, Quaternionf::kIdentity, 1.0f, false};
+    AnimatorMove up{{0.0f, 2.0f, 0.0f}, facing, 1.0f, false};
     lift.ApplyAnimatorMove(up);
     EXPECT_TRUE(up.handled);
     EXPECT_EQ(lift.GetPosition(), Vector3f(0.0f, 7.0f, 0.0f));
+    EXPECT_NEAR(std::fabs(Dot(lift.GetRotation(), facing)), 1.0f, 1e-6f);
 
     // Under gravity the weight is the share of the fall the body keeps: at 0 the animation holds it up for the step.
     constexpr float kStep = 0.02f;
