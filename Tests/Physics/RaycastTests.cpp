@@ -122,6 +122,12 @@ TEST_F(RaycastTest, LayerMasksTriggersAndInactiveCollidersDecideWhatIsSeen)
     EXPECT_FALSE(m_Manager->RaycastAny(IntoScreen(0.0f, 0.0f), kInfinity, ~0u));
     box.SetIsTrigger(true);
     EXPECT_TRUE(m_Manager->RaycastAny(IntoScreen(0.0f, 0.0f), kInfinity, ~0u));
+    // Set again after raycasts came to ignore triggers, the flag hides it.
+    m_Manager->SetRaycastsHitTriggers(false);
+    box.SetIsTrigger(true);
+    EXPECT_FALSE(m_Manager->RaycastAny(IntoScreen(0.0f, 0.0f), kInfinity, ~0u));
+    m_Manager->SetRaycastsHitTriggers(true);
+    box.SetIsTrigger(true);
     // A solid box told it is solid again stays in sight, whatever the setting for triggers.
     box.SetIsTrigger(false);
     m_Manager->SetRaycastsHitTriggers(false);
@@ -325,6 +331,31 @@ TEST_F(RaycastTest, ASweptCapsuleMeetsTheNearestBoxWhereItsSideTouchesIt)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_FALSE(m_Manager->CapsuleCast({}, {}, nan, forward, 10.0f, hit, PhysicsManager::kAllLayers));
     EXPECT_FALSE(m_Manager->CapsuleCast({}, {}, 0.5f, forward, nan, hit, PhysicsManager::kAllLayers));
+    EXPECT_FALSE(m_Manager->CapsuleCast({}, {}, -0.5f, forward, 10.0f, hit, PhysicsManager::kAllLayers));
+
+    // Half a million units off, an unbounded sweep still reaches the wall.
+    wall.GetGameObject()->GetTransform()->SetPosition({0.0f, 0.0f, 500000.0f});
+    button.SetEnabled(false);
+    ASSERT_TRUE(m_Manager->CapsuleCast({}, {}, 0.5f, forward, kInfinity, hit, PhysicsManager::kAllLayers));
+    EXPECT_NEAR(hit.distance, 499999.0f, 1.0f);
+}
+
+// An unbounded ray reaches a box at any distance; a distance that is not a number reaches none.
+TEST_F(RaycastTest, AnUnboundedRayReachesAnyDistanceAndANaNDistanceNone)
+{
+    BoxCollider& far = MakeBox("Far", {0.0f, 0.0f, 1e30f}, {1e25f, 1e25f, 1e25f});
+    RaycastHit hit;
+    ASSERT_TRUE(m_Manager->Raycast(IntoScreen(0.0f, 0.0f), kInfinity, hit, ~0u));
+    EXPECT_EQ(hit.collider, &far);
+    EXPECT_TRUE(m_Manager->RaycastAny(IntoScreen(0.0f, 0.0f), kInfinity, ~0u));
+    EXPECT_EQ(m_Manager->RaycastAll(IntoScreen(0.0f, 0.0f), kInfinity, ~0u).size(), 1u);
+    // Each call starts a new list.
+    EXPECT_EQ(m_Manager->RaycastAll(IntoScreen(0.0f, 0.0f), kInfinity, ~0u).size(), 1u);
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(m_Manager->Raycast(IntoScreen(0.0f, 0.0f), nan, hit, ~0u));
+    EXPECT_FALSE(m_Manager->RaycastAny(IntoScreen(0.0f, 0.0f), nan, ~0u));
+    EXPECT_TRUE(m_Manager->RaycastAll(IntoScreen(0.0f, 0.0f), nan, ~0u).empty());
 }
 
 namespace
