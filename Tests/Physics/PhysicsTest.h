@@ -30,6 +30,8 @@ public:
         const MessageReceiver receive = [](Object& self, MessageID message, const MessageArgument& argument) {
             auto& recorder = static_cast<MessageRecorder&>(self);
             std::string entry = GetMessageHandler().MessageIDToName(message);
+            if (recorder.shared != nullptr && argument.type != MessageParameter::Vector3)
+                recorder.shared->push_back(entry + " to " + recorder.GetGameObject()->GetName());
             if (argument.type == MessageParameter::Collision)
             {
                 recorder.collisions.push_back(*argument.AsRecord<Collision>());
@@ -70,6 +72,8 @@ public:
     }
 
     std::vector<std::string> journal;
+    // When set, every recorder's messages also go here in the order they came, with the receiver's name.
+    std::vector<std::string>* shared = nullptr;
     std::vector<Collision> collisions;
     std::vector<Vector3f> velocities;
 };

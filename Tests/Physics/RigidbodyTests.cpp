@@ -116,10 +116,18 @@ TEST_F(RigidbodyTest, ContactsGiveEnterStayAndExitToBothSides)
     Rigidbody& box = MakeBody("Box", {0.0f, 1.5f, 0.0f});
     MessageRecorder& floorLog = Record(floor);
     MessageRecorder& boxLog = Record(box);
+    std::vector<std::string> order;
+    floorLog.shared = &order;
+    boxLog.shared = &order;
 
     Steps(60);
     EXPECT_THAT(floorLog.Distinct(), ElementsAre("OnCollisionEnter", "OnCollisionStay"));
     EXPECT_THAT(boxLog.Distinct(), ElementsAre("OnCollisionEnter", "OnCollisionStay"));
+    // Each message goes to side 0, the box, then to side 1, the floor.
+    ASSERT_GE(order.size(), 4u);
+    EXPECT_THAT(std::vector(order.begin(), order.begin() + 4),
+                ElementsAre("OnCollisionEnter to Box", "OnCollisionEnter to Floor", "OnCollisionStay to Box",
+                            "OnCollisionStay to Floor"));
 
     // The floor sees the box's body on the other side; the box sees the floor, with no body, the other way round.
     const Collision& shownToFloor = floorLog.collisions.front();
@@ -131,7 +139,8 @@ TEST_F(RigidbodyTest, ContactsGiveEnterStayAndExitToBothSides)
     EXPECT_EQ(shownToBox.collider1, floor.GetInstanceID());
     EXPECT_LT(shownToBox.relativeVelocity.y, 0.0f);
     ASSERT_FALSE(shownToBox.points.empty());
-    EXPECT_NEAR(shownToBox.points.front().point.y, 0.5f, 0.05f);
+    // The point lies on the face of side 1, the floor.
+    EXPECT_NEAR(shownToBox.points.front().point.y, 0.5f, 1e-4f);
     EXPECT_NEAR(shownToBox.points.front().normal.y, 1.0f, 1e-3f);
 
     box.GetGameObject()->GetTransform()->SetPosition({0.0f, 5.0f, 0.0f});
@@ -170,12 +179,73 @@ TEST_F(RigidbodyTest, ATriggerBelowABodyMeetsStillCollidersButNotTriggersAndTell
     MessageRecorder& carrierLog = Record(carrier);
     MessageRecorder& sensorLog = Record(sensor);
     MessageRecorder& wallLog = Record(wall);
+    std::vector<std::string> order;
+    for (MessageRecorder* log : {&carrierLog, &sensorLog, &wallLog})
+        log->shared = &order;
 
     Steps(2);
+    // The trigger first, then the other collider's body or itself, then the trigger's body.
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_THAT(std::vector(order.begin(), order.begin() + 3),
+                ElementsAre("OnTriggerEnter to Sensor", "OnTriggerEnter to Wall", "OnTriggerEnter to Carrier"));
     EXPECT_THAT(sensorLog.Distinct(), ElementsAre("OnTriggerEnter Wall", "OnTriggerStay Wall"));
     EXPECT_THAT(carrierLog.Distinct(), ElementsAre("OnTriggerEnter Wall", "OnTriggerStay Wall"));
     EXPECT_THAT(wallLog.Distinct(), ElementsAre("OnTriggerEnter Sensor", "OnTriggerStay Sensor"));
     EXPECT_TRUE(zoneLog.journal.empty());
+}
+
+// A body's messages go to the body's game object, not to the child whose solid box touched: the child hears neither
+// its touches nor its triggers.
+TEST_F(RigidbodyTest, ABodysSolidChildLeavesItsMessagesToTheBody)
+{
+    MakeBox("Floor", {0.0f, 0.0f, 0.0f}, {10.0f, 1.0f, 10.0f});
+    BoxCollider& zone = MakeBox("Zone", {0.0f, 1.5f, 0.0f}, {4.0f, 2.0f, 4.0f});
+    zone.SetIsTrigger(true);
+    GameObject& bodyObject = CreateGameObjectWithTransform("Body");
+    bodyObject.GetTransform()->SetPosition({0.0f, 3.0f, 0.0f});
+    BoxCollider& part = MakeBox("Part", {0.0f, 3.0f, 0.0f}, Vector3f::kOne);
+    part.GetGameObject()->GetTransform()->SetParent(bodyObject.GetTransform());
+    auto& body = *static_cast<Rigidbody*>(AddComponent(bodyObject, ClassID::Rigidbody));
+    ASSERT_EQ(part.GetAttachedRigidbody(), &body);
+    MessageRecorder& bodyLog = Record(body);
+    MessageRecorder& partLog = Record(part);
+    MessageRecorder& zoneLog = Record(zone);
+
+    Steps(60);
+    EXPECT_THAT(bodyLog.journal, testing::Contains("OnTriggerEnter Zone"));
+    EXPECT_THAT(bodyLog.journal, testing::Contains("OnCollisionEnter"));
+    EXPECT_THAT(zoneLog.Distinct(), ElementsAre("OnTriggerEnter Part", "OnTriggerStay Part"));
+    EXPECT_TRUE(partLog.journal.empty());
+}
+
+// Two bodies that meet are told the velocity of side 0 less that of side 1, as each had it when the step began.
+TEST_F(RigidbodyTest, TwoBodiesThatMeetAreToldTheirVelocityLessTheOthers)
+{
+    Rigidbody& left = MakeBody("Left", {-1.2f, 0.0f, 0.0f});
+    Rigidbody& right = MakeBody("Right", {1.2f, 0.0f, 0.0f});
+    left.SetUseGravity(false);
+    right.SetUseGravity(false);
+    left.SetVelocity({2.0f, 0.0f, 0.0f});
+    right.SetVelocity({-3.0f, 0.0f, 0.0f});
+    MessageRecorder& leftLog = Record(left);
+    for (int step = 0; step < 30 && leftLog.collisions.empty(); ++step)
+        Steps(1);
+    ASSERT_FALSE(leftLog.collisions.empty());
+    const Collision& met = leftLog.collisions.front();
+    const bool leftFirst = met.rigidbody0 == left.GetInstanceID();
+    EXPECT_EQ(leftFirst ? met.rigidbody1 : met.rigidbody0, right.GetInstanceID());
+    EXPECT_NEAR(met.relativeVelocity.x, leftFirst ? 5.0f : -5.0f, 1e-4f);
+}
+
+// Only shapes that touch are told: a box held a hundredth above the floor hears nothing.
+TEST_F(RigidbodyTest, ABoxJustAboveTheFloorIsNotTouchingIt)
+{
+    MakeBox("Floor", {0.0f, 0.0f, 0.0f}, {10.0f, 1.0f, 10.0f});
+    Rigidbody& box = MakeBody("Box", {0.0f, 1.01f, 0.0f});
+    box.SetUseGravity(false);
+    MessageRecorder& boxLog = Record(box);
+    Steps(5);
+    EXPECT_TRUE(boxLog.journal.empty());
 }
 
 TEST_F(RigidbodyTest, WithTimeStoppedAStepOfZeroStillReportsTouches)
