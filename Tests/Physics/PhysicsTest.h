@@ -1,5 +1,6 @@
 // The fixture of the physics tests: a physics manager in its slot, game objects with box colliders and rigidbodies,
-// and a recorder component that writes down the physics messages its game object receives ("OnTriggerEnter Box").
+// a way to the simulation's own bodies, and a recorder component that writes down the physics messages its game object
+// receives ("OnTriggerEnter Box").
 #pragma once
 
 #include "Objects/GameObject.h"
@@ -14,6 +15,8 @@
 #include "Physics/PhysicsManager.h"
 #include "Physics/Rigidbody.h"
 #include "Tests/Support/GameManagersTest.h"
+
+#include <btBulletDynamicsCommon.h>
 
 #include <string>
 #include <vector>
@@ -119,6 +122,19 @@ protected:
     static Vector3f PositionOf(const Component& component)
     {
         return component.GetGameObject()->GetTransform()->GetPosition();
+    }
+
+    // The simulation's own body of a rigidbody in the world, for what the engine gives no way to set or read.
+    btRigidBody* KitBodyOf(const Rigidbody& rigidbody) const
+    {
+        const btCollisionObjectArray& objects = m_Manager->GetKitWorld()->getCollisionObjectArray();
+        for (int index = 0; index < objects.size(); ++index)
+        {
+            const auto* owner = static_cast<const KitOwner*>(objects[index]->getUserPointer());
+            if (owner != nullptr && owner->body == &rigidbody && owner->collider == nullptr)
+                return btRigidBody::upcast(objects[index]);
+        }
+        return nullptr;
     }
 
     void Steps(int count, float deltaTime = 0.02f)

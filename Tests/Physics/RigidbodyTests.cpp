@@ -3,7 +3,6 @@
 #include "Tests/Physics/PhysicsTest.h"
 #include "Tests/Support/LogCapture.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <gmock/gmock.h>
 
 using testing::ElementsAre;
@@ -13,19 +12,6 @@ namespace
 class RigidbodyTest : public PhysicsTest
 {
 protected:
-    // The simulation's own body of a rigidbody in the world, for what the engine gives no way to set or read.
-    btRigidBody* KitBodyOf(const Rigidbody& rigidbody) const
-    {
-        const btCollisionObjectArray& objects = m_Manager->GetKitWorld()->getCollisionObjectArray();
-        for (int index = 0; index < objects.size(); ++index)
-        {
-            const auto* owner = static_cast<const KitOwner*>(objects[index]->getUserPointer());
-            if (owner != nullptr && owner->body == &rigidbody && owner->collider == nullptr)
-                return btRigidBody::upcast(objects[index]);
-        }
-        return nullptr;
-    }
-
     // A body with no gravity, left alone until it sleeps.
     Rigidbody& MakeSleepingBody(const char* name, Vector3f position)
     {
@@ -237,15 +223,26 @@ TEST_F(RigidbodyTest, TwoBodiesThatMeetAreToldTheirVelocityLessTheOthers)
     EXPECT_NEAR(met.relativeVelocity.x, leftFirst ? 5.0f : -5.0f, 1e-4f);
 }
 
-// Only shapes that touch are told: a box held a hundredth above the floor hears nothing.
+// Only shapes that touch are told: a box held a hundredth above the floor hears nothing, and one lifted off it by
+// less than the contacts' reach has left it all the same.
 TEST_F(RigidbodyTest, ABoxJustAboveTheFloorIsNotTouchingIt)
 {
     MakeBox("Floor", {0.0f, 0.0f, 0.0f}, {10.0f, 1.0f, 10.0f});
-    Rigidbody& box = MakeBody("Box", {0.0f, 1.01f, 0.0f});
-    box.SetUseGravity(false);
-    MessageRecorder& boxLog = Record(box);
+    Rigidbody& hovering = MakeBody("Hovering", {0.0f, 1.01f, 0.0f});
+    hovering.SetUseGravity(false);
+    MessageRecorder& hoveringLog = Record(hovering);
+    Rigidbody& lifted = MakeBody("Lifted", {3.0f, 1.0f, 0.0f});
+    MessageRecorder& liftedLog = Record(lifted);
     Steps(5);
-    EXPECT_TRUE(boxLog.journal.empty());
+    EXPECT_TRUE(hoveringLog.journal.empty());
+    ASSERT_FALSE(liftedLog.journal.empty());
+    EXPECT_EQ(liftedLog.journal.back(), "OnCollisionStay");
+
+    lifted.SetUseGravity(false);
+    lifted.SetVelocity(Vector3f::kZero);
+    lifted.GetGameObject()->GetTransform()->SetPosition({3.0f, PositionOf(lifted).y + 0.015f, 0.0f});
+    Steps(1);
+    EXPECT_EQ(liftedLog.journal.back(), "OnCollisionExit");
 }
 
 TEST_F(RigidbodyTest, WithTimeStoppedAStepOfZeroStillReportsTouches)
