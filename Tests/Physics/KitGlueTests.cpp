@@ -43,6 +43,7 @@ TEST(MemoryStreamTest, ReadsStopAtTheCapacityWithoutWrappingRound)
     EXPECT_EQ(tail.ReadDword(), 0u);
     EXPECT_EQ(tail.GetReadPosition(), 4u);
     std::uint8_t destination[8] = {};
+    EXPECT_FALSE(tail.ReadBuffer(destination, 3));
     EXPECT_FALSE(tail.ReadBuffer(destination, 0xFFFFFFFFu));
     EXPECT_FALSE(tail.ReadBuffer(destination, 0xFFFFFFFEu));
     EXPECT_EQ(tail.GetReadPosition(), 4u);
@@ -85,6 +86,10 @@ TEST(MemoryStreamTest, GrowingKeepsTheBytesWrittenBeforeAndGivesEveryBufferBack)
         MemoryStream owned(nullptr, 16);
         owned.StoreBuffer(std::array<std::uint8_t, 20>{}.data(), 20);
         owned.StoreBuffer(std::array<std::uint8_t, 5000>{}.data(), 5000);
+        const std::uint8_t callers[2] = {};
+        MemoryStream borrowed(callers, sizeof(callers));
+        borrowed.StoreBuffer(std::array<std::uint8_t, 20>{}.data(), 20);
+        borrowed.StoreBuffer(std::array<std::uint8_t, 5000>{}.data(), 5000);
     }
     EXPECT_EQ(physics.GetAllocationCount(), blocks);
 

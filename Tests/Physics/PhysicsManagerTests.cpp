@@ -104,6 +104,8 @@ TEST_F(PhysicsManagerTest, SettingsStartAtTheirDefaultsAndAResetBringsThemBack)
 TEST_F(PhysicsManagerTest, LoadedSettingsReachTheWorldAndItsBodies)
 {
     Rigidbody& body = MakeBody("Body", {0.0f, 10.0f, 0.0f});
+    Rigidbody& floating = MakeBody("Floating", {5.0f, 10.0f, 0.0f});
+    floating.SetUseGravity(false);
     auto& material = *static_cast<PhysicMaterial*>(CreateObjectFromClassID(ClassID::PhysicMaterial));
     material.SetDynamicFriction(0.25f);
     // Stored by the settings as they were, with gravity, the default material and a layer matrix of their own.
@@ -123,6 +125,8 @@ TEST_F(PhysicsManagerTest, LoadedSettingsReachTheWorldAndItsBodies)
     EXPECT_EQ(m_Manager->GetKitMaterial(PhysicsManager::kDefaultMaterialIndex).dynamicFriction, 0.25f);
     Steps(10);
     EXPECT_NEAR(body.GetVelocity().y, -5.0f * 10.0f * kStep, 1e-4f);
+    // A body without gravity stays without it.
+    EXPECT_EQ(floating.GetVelocity(), Vector3f::kZero);
 }
 
 // A world made anew for the next level keeps the settings' default material.
@@ -151,7 +155,7 @@ TEST_F(PhysicsManagerTest, AStepLimitsTheSpinAndPutsBodiesSlowForAWhileToSleep)
 {
     Rigidbody& spinner = MakeBody("Spinner", {-20.0f, 0.0f, 0.0f});
     spinner.SetUseGravity(false);
-    KitBodyOf(spinner)->setAngularVelocity(btVector3(0.0f, 20.0f, 0.0f));
+    KitBodyOf(spinner)->setAngularVelocity(btVector3(0.0f, 10.0f, 0.0f));
     Steps(1);
     EXPECT_NEAR(Magnitude(spinner.GetAngularVelocity()), 7.0f, 1e-5f);
 
@@ -259,13 +263,21 @@ TEST_F(PhysicsManagerTest, AScriptsMoveBetweenStepsIsKept)
         Transform& transform = *body->GetGameObject()->GetTransform();
         transform.SetPosition(transform.GetPosition() + Vector3f(0.0f, 5.0f, 0.0f));
     }
-    for (int frame = 0; frame < 4; ++frame)
-        Frame(0.013);
+    // A drawing pass before the next step leaves it there.
+    m_Manager->OnAfterFixedSteps();
     for (const Rigidbody* body : {&smooth, &ahead, &plain})
-    {
-        SCOPED_TRACE(body->GetGameObject()->GetName());
-        EXPECT_NEAR(body->GetPosition().y, 5.0f, 1e-5f);
         EXPECT_NEAR(PositionOf(*body).y, 5.0f, 1e-5f);
+    // Nor is the body drawn between where it was and where the script put it.
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        Frame(0.013);
+        for (const Rigidbody* body : {&smooth, &ahead, &plain})
+        {
+            SCOPED_TRACE(testing::Message() << body->GetGameObject()->GetName() << " " << frame);
+            EXPECT_NEAR(PositionOf(*body).y, 5.0f, 1e-5f);
+        }
     }
+    for (const Rigidbody* body : {&smooth, &ahead, &plain})
+        EXPECT_NEAR(body->GetPosition().y, 5.0f, 1e-5f);
 }
 } // namespace
