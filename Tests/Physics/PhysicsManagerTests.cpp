@@ -74,6 +74,11 @@ TEST_F(PhysicsManagerTest, SettingsStartAtTheirDefaultsAndAResetBringsThemBack)
     EXPECT_THAT(m_Manager->GetLayerCollisionMatrix(), testing::Each(0xFFFFFFFFu));
     EXPECT_EQ(m_Manager->GetMinPenetrationForPenalty(), 0.01f);
     EXPECT_EQ(m_Manager->GetSolverIterationCount(), 6);
+    // The world takes them at once: a resting box sinks by the reset depth, not the one before.
+    MakeBox("Floor", {0.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 10.0f});
+    Rigidbody& resting = MakeBody("Resting", {0.0f, 0.5f, 0.0f});
+    Steps(100);
+    EXPECT_NEAR(PositionOf(resting).y, 0.5f - 0.01f, 0.01f);
 
     // The world starts with the default material and two without friction or bounce, the second of which turns
     // friction off for whatever touches it; the first material made takes the next entry.
@@ -246,6 +251,22 @@ TEST_F(PhysicsManagerTest, EachFrameDrawsABodyByTheTimeSinceItsLastStep)
     m_Manager->OnAfterFixedSteps();
     ASSERT_GT(SinceLastStep(), kStep);
     EXPECT_EQ(PositionOf(smooth), smooth.GetPosition());
+}
+
+// A body is drawn where its transform was last written when it falls asleep: the step that put it to sleep is not
+// written back, and a sleeping body is not drawn between poses.
+TEST_F(PhysicsManagerTest, ABodyThatFallsAsleepIsDrawnWhereItWasLastWritten)
+{
+    Rigidbody& dozing = MakeBody("Dozing", Vector3f::kZero);
+    dozing.SetUseGravity(false);
+    dozing.SetVelocity({0.1f, 0.0f, 0.0f});
+    dozing.SetInterpolation(Rigidbody::Interpolation::Interpolate);
+    RunOpeningFrames();
+    for (int frame = 0; frame < 60 && !dozing.IsSleeping(); ++frame)
+        Frame(0.013);
+    ASSERT_TRUE(dozing.IsSleeping());
+    ASSERT_LT(SinceLastStep(), kStep);
+    EXPECT_NEAR(PositionOf(dozing).x, dozing.GetPosition().x - 0.1f * kStep, 1e-6f);
 }
 
 // A script that places a body between steps has it there: no drawing pass or restored pose takes the move back, and
