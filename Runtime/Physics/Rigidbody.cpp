@@ -147,8 +147,11 @@ void Rigidbody::ResetDefaults()
     m_Constraints = 0;
     m_CollisionDetection = 0;
     m_Interpolate = Interpolation::None;
-    UpdateMass();
+    // A body in the world takes them at once.
+    SetIsKinematic(m_IsKinematic);
+    SetUseGravity(m_UseGravity);
     ApplyConstraints();
+    ApplyCollisionDetection();
 }
 
 void Rigidbody::OnLoaded(LoadMode mode)
@@ -548,10 +551,21 @@ void Rigidbody::RememberPose()
     }
 }
 
+bool Rigidbody::TransformShowsKnownPose() const
+{
+    Vector3f position;
+    Quaternionf rotation;
+    GetTransform()->GetPositionAndRotation(position, rotation);
+    return position == m_KnownPosition && rotation == m_KnownRotation;
+}
+
 void Rigidbody::Interpolate(float factor, float elapsed)
 {
     Transform* transform = GetTransform();
     if (transform == nullptr || m_Body == nullptr || m_SkipInterpolation || IsSleeping())
+        return;
+    // A pose a script gave the transform since stays there until the next step takes it.
+    if (!TransformShowsKnownPose())
         return;
     Vector3f position;
     Quaternionf rotation;
@@ -584,7 +598,7 @@ void Rigidbody::Interpolate(float factor, float elapsed)
 void Rigidbody::RestoreTruePose()
 {
     // Only the pose: the speed was told when the step that made it was written.
-    if (m_Interpolate == Interpolation::None || IsSleeping())
+    if (m_Interpolate == Interpolation::None || IsSleeping() || GetTransform() == nullptr || !TransformShowsKnownPose())
         return;
     WriteTruePose();
 }

@@ -116,6 +116,8 @@ private:
     void TakePoseFromTransform();
     // The body's pose into its transform; false when the body's pose is not the transform's to take.
     bool WriteTruePose();
+    // False once something other than the body has moved the transform.
+    bool TransformShowsKnownPose() const;
     void RecreateCollidersBelow(Rigidbody* ignore);
     Transform* GetTransform() const;
 

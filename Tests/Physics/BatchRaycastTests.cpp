@@ -53,6 +53,45 @@ TEST_F(BatchRaycastTest, EachSegmentGetsItsNearestSolidHitAndTriggersAndShortSeg
     EXPECT_EQ(raycast->RaycastBatch({}, hits.data(), PhysicsManager::kAllLayers, false), 0);
 }
 
+// A segment meets a box only within its length, however near the box's bounds come; a segment a few millionths
+// long is still tested.
+TEST_F(BatchRaycastTest, ASegmentMeetsOnlyWhatLiesWithinItsLength)
+{
+    // A box turned 45 degrees about y: its bounds begin at z 3, its face half a unit off its middle at z 3.5.
+    BoxCollider& diamond = MakeBox("Diamond", {0.0f, 0.0f, 4.0f}, {1.4142135f, 1.0f, 1.4142135f});
+    diamond.GetGameObject()->GetTransform()->SetRotation(AxisAngleToQuaternion(Vector3f::kYAxis, 0.7853982f));
+    BoxCollider& wall = MakeBox("Wall", {10.0f, 0.0f, 4.0f}, {2.0f, 2.0f, 0.2f});
+    const std::vector<RaycastSegment> segments = {
+        {0, {0.5f, 0.0f, 0.0f}, {0.5f, 0.0f, 3.2f}},
+        {0, {0.5f, 0.0f, 0.0f}, {0.5f, 0.0f, 3.6f}},
+        {0, {10.0f, 0.0f, 3.899998f}, {10.0f, 0.0f, 3.900002f}},
+    };
+    std::vector<SegmentHit> hits(segments.size());
+    ASSERT_EQ(GetRaycastInterface()->RaycastBatch(segments, hits.data(), PhysicsManager::kAllLayers, false), 2);
+    EXPECT_EQ(hits[0].segmentIndex, 1);
+    EXPECT_EQ(hits[0].collider, diamond.GetInstanceID());
+    EXPECT_NEAR(hits[0].point.z, 3.5f, 1e-4f);
+    EXPECT_EQ(hits[1].segmentIndex, 2);
+    EXPECT_EQ(hits[1].collider, wall.GetInstanceID());
+}
+
+// Of the colliders near the segments at most 256 are tested, in the order they entered the world; colliders far
+// from every segment do not count.
+TEST_F(BatchRaycastTest, AtMostTheFirst256CollidersNearTheSegmentsAreTested)
+{
+    for (int index = 0; index < 300; ++index)
+        MakeBox("Far", {100.0f + 2.0f * static_cast<float>(index), 0.0f, 0.0f}, Vector3f::kOne);
+    for (int index = 0; index < 256; ++index)
+        MakeBox("Near", {0.0f, 2.0f, 3.0f + 0.001f * static_cast<float>(index)}, Vector3f::kOne);
+    BoxCollider& last = MakeBox("Last", {0.0f, 0.0f, 3.0f}, Vector3f::kOne);
+    const std::vector<RaycastSegment> segments = {{0, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 5.0f}},
+                                                  {0, {0.0f, 2.0f, 0.0f}, {0.0f, 2.0f, 5.0f}}};
+    std::vector<SegmentHit> hits(segments.size());
+    ASSERT_EQ(GetRaycastInterface()->RaycastBatch(segments, hits.data(), PhysicsManager::kAllLayers, false), 1);
+    EXPECT_EQ(hits[0].segmentIndex, 1);
+    EXPECT_NE(hits[0].collider, last.GetInstanceID());
+}
+
 TEST_F(BatchRaycastTest, SeveralThreadsMayAskAtOnce)
 {
     for (int row = 0; row < 8; ++row)

@@ -43,6 +43,7 @@ TEST(MemoryStreamTest, ReadsStopAtTheCapacityWithoutWrappingRound)
     EXPECT_EQ(tail.ReadDword(), 0u);
     EXPECT_EQ(tail.GetReadPosition(), 4u);
     std::uint8_t destination[8] = {};
+    EXPECT_FALSE(tail.ReadBuffer(destination, 3));
     EXPECT_FALSE(tail.ReadBuffer(destination, 0xFFFFFFFFu));
     EXPECT_FALSE(tail.ReadBuffer(destination, 0xFFFFFFFEu));
     EXPECT_EQ(tail.GetReadPosition(), 4u);
@@ -59,6 +60,51 @@ TEST(MemoryStreamTest, WritingPastCallerBytesLeavesThemUntouched)
     std::uint32_t written = 0;
     std::memcpy(&written, stream.GetData(), sizeof(written));
     EXPECT_EQ(written, 0x01020304u);
+}
+
+// Each typed store writes its value's bytes, and each typed read gives them back in the same order.
+TEST(MemoryStreamTest, TypedValuesComeBackAsTheyWereStored)
+{
+    MemoryStream stream(nullptr, 64);
+    stream.StoreByte(0xAB).StoreWord(0xBEEF).StoreDword(0x01234567u).StoreFloat(2.5f).StoreDouble(-0.125);
+    EXPECT_EQ(stream.GetWriteSize(), 1u + 2u + 4u + 4u + 8u);
+    EXPECT_EQ(stream.ReadByte(), 0xABu);
+    EXPECT_EQ(stream.ReadWord(), 0xBEEFu);
+    EXPECT_EQ(stream.ReadDword(), 0x01234567u);
+    EXPECT_EQ(stream.ReadFloat(), 2.5f);
+    EXPECT_EQ(stream.ReadDouble(), -0.125);
+    EXPECT_EQ(stream.GetReadPosition(), 19u);
+}
+
+// A buffer that grows keeps what was written before it grew, whether its old bytes were the caller's or its own;
+// each buffer it had is given back by the time it goes.
+TEST(MemoryStreamTest, GrowingKeepsTheBytesWrittenBeforeAndGivesEveryBufferBack)
+{
+    const BaseAllocator& physics = *MemoryManager::AllocatorForLabel(MemoryLabel::Physics);
+    const std::size_t blocks = physics.GetAllocationCount();
+    {
+        MemoryStream owned(nullptr, 16);
+        owned.StoreBuffer(std::array<std::uint8_t, 20>{}.data(), 20);
+        owned.StoreBuffer(std::array<std::uint8_t, 5000>{}.data(), 5000);
+        const std::uint8_t callers[2] = {};
+        MemoryStream borrowed(callers, sizeof(callers));
+        borrowed.StoreBuffer(std::array<std::uint8_t, 20>{}.data(), 20);
+        borrowed.StoreBuffer(std::array<std::uint8_t, 5000>{}.data(), 5000);
+    }
+    EXPECT_EQ(physics.GetAllocationCount(), blocks);
+
+    std::uint8_t bytes[4] = {};
+    MemoryStream stream(bytes, sizeof(bytes));
+    stream.StoreByte(1).StoreByte(2).StoreByte(3);
+    EXPECT_EQ(stream.GetData(), bytes);
+    stream.StoreByte(4);
+    EXPECT_NE(stream.GetData(), bytes);
+    std::array<std::uint8_t, 5000> large{};
+    large.back() = 9;
+    stream.StoreBuffer(large.data(), static_cast<std::uint32_t>(large.size()));
+    EXPECT_EQ(stream.GetCapacity(), 4u + 4096u + 2u * 5000u);
+    EXPECT_THAT(std::vector(stream.GetData(), stream.GetData() + 4), ElementsAre(1, 2, 3, 4));
+    EXPECT_EQ(stream.GetData()[4 + 4999], 9u);
 }
 
 using KitGlueTest = PhysicsTest;

@@ -1,5 +1,6 @@
 // The fixture of the physics tests: a physics manager in its slot, game objects with box colliders and rigidbodies,
-// and a recorder component that writes down the physics messages its game object receives ("OnTriggerEnter Box").
+// a way to the simulation's own bodies, and a recorder component that writes down the physics messages its game object
+// receives ("OnTriggerEnter Box").
 #pragma once
 
 #include "Objects/GameObject.h"
@@ -14,6 +15,8 @@
 #include "Physics/PhysicsManager.h"
 #include "Physics/Rigidbody.h"
 #include "Tests/Support/GameManagersTest.h"
+
+#include <btBulletDynamicsCommon.h>
 
 #include <string>
 #include <vector>
@@ -30,6 +33,8 @@ public:
         const MessageReceiver receive = [](Object& self, MessageID message, const MessageArgument& argument) {
             auto& recorder = static_cast<MessageRecorder&>(self);
             std::string entry = GetMessageHandler().MessageIDToName(message);
+            if (recorder.shared != nullptr && argument.type != MessageParameter::Vector3)
+                recorder.shared->push_back(entry + " to " + recorder.GetGameObject()->GetName());
             if (argument.type == MessageParameter::Collision)
             {
                 recorder.collisions.push_back(*argument.AsRecord<Collision>());
@@ -70,6 +75,8 @@ public:
     }
 
     std::vector<std::string> journal;
+    // When set, every recorder's messages also go here in the order they came, with the receiver's name.
+    std::vector<std::string>* shared = nullptr;
     std::vector<Collision> collisions;
     std::vector<Vector3f> velocities;
 };
@@ -115,6 +122,19 @@ protected:
     static Vector3f PositionOf(const Component& component)
     {
         return component.GetGameObject()->GetTransform()->GetPosition();
+    }
+
+    // The simulation's own body of a rigidbody in the world, for what the engine gives no way to set or read.
+    btRigidBody* KitBodyOf(const Rigidbody& rigidbody) const
+    {
+        const btCollisionObjectArray& objects = m_Manager->GetKitWorld()->getCollisionObjectArray();
+        for (int index = 0; index < objects.size(); ++index)
+        {
+            const auto* owner = static_cast<const KitOwner*>(objects[index]->getUserPointer());
+            if (owner != nullptr && owner->body == &rigidbody && owner->collider == nullptr)
+                return btRigidBody::upcast(objects[index]);
+        }
+        return nullptr;
     }
 
     void Steps(int count, float deltaTime = 0.02f)

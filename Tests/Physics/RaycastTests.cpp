@@ -122,6 +122,12 @@ TEST_F(RaycastTest, LayerMasksTriggersAndInactiveCollidersDecideWhatIsSeen)
     EXPECT_FALSE(m_Manager->RaycastAny(IntoScreen(0.0f, 0.0f), kInfinity, ~0u));
     box.SetIsTrigger(true);
     EXPECT_TRUE(m_Manager->RaycastAny(IntoScreen(0.0f, 0.0f), kInfinity, ~0u));
+    // Set again after raycasts came to ignore triggers, the flag hides it.
+    m_Manager->SetRaycastsHitTriggers(false);
+    box.SetIsTrigger(true);
+    EXPECT_FALSE(m_Manager->RaycastAny(IntoScreen(0.0f, 0.0f), kInfinity, ~0u));
+    m_Manager->SetRaycastsHitTriggers(true);
+    box.SetIsTrigger(true);
     // A solid box told it is solid again stays in sight, whatever the setting for triggers.
     box.SetIsTrigger(false);
     m_Manager->SetRaycastsHitTriggers(false);
@@ -325,6 +331,31 @@ TEST_F(RaycastTest, ASweptCapsuleMeetsTheNearestBoxWhereItsSideTouchesIt)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_FALSE(m_Manager->CapsuleCast({}, {}, nan, forward, 10.0f, hit, PhysicsManager::kAllLayers));
     EXPECT_FALSE(m_Manager->CapsuleCast({}, {}, 0.5f, forward, nan, hit, PhysicsManager::kAllLayers));
+    EXPECT_FALSE(m_Manager->CapsuleCast({}, {}, -0.5f, forward, 10.0f, hit, PhysicsManager::kAllLayers));
+
+    // Half a million units off, an unbounded sweep still reaches the wall.
+    wall.GetGameObject()->GetTransform()->SetPosition({0.0f, 0.0f, 500000.0f});
+    button.SetEnabled(false);
+    ASSERT_TRUE(m_Manager->CapsuleCast({}, {}, 0.5f, forward, kInfinity, hit, PhysicsManager::kAllLayers));
+    EXPECT_NEAR(hit.distance, 499999.0f, 1.0f);
+}
+
+// An unbounded ray reaches a box at any distance; a distance that is not a number reaches none.
+TEST_F(RaycastTest, AnUnboundedRayReachesAnyDistanceAndANaNDistanceNone)
+{
+    BoxCollider& far = MakeBox("Far", {0.0f, 0.0f, 1e30f}, {1e25f, 1e25f, 1e25f});
+    RaycastHit hit;
+    ASSERT_TRUE(m_Manager->Raycast(IntoScreen(0.0f, 0.0f), kInfinity, hit, ~0u));
+    EXPECT_EQ(hit.collider, &far);
+    EXPECT_TRUE(m_Manager->RaycastAny(IntoScreen(0.0f, 0.0f), kInfinity, ~0u));
+    EXPECT_EQ(m_Manager->RaycastAll(IntoScreen(0.0f, 0.0f), kInfinity, ~0u).size(), 1u);
+    // Each call starts a new list.
+    EXPECT_EQ(m_Manager->RaycastAll(IntoScreen(0.0f, 0.0f), kInfinity, ~0u).size(), 1u);
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(m_Manager->Raycast(IntoScreen(0.0f, 0.0f), nan, hit, ~0u));
+    EXPECT_FALSE(m_Manager->RaycastAny(IntoScreen(0.0f, 0.0f), nan, ~0u));
+    EXPECT_TRUE(m_Manager->RaycastAll(IntoScreen(0.0f, 0.0f), nan, ~0u).empty());
 }
 
 namespace
@@ -356,6 +387,46 @@ TEST_F(StoredFormTest, CollidersAndThePhysicsSettingsKeepTheirMaterialReferences
     // Settings stored under the field's old spelling are read as the bounce threshold.
     EXPECT_TRUE(
         TransferNameConversions::Get().HasFieldRename("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold"));
+}
+
+TEST_F(StoredFormTest, ARigidbodyStoresItsFieldsAtVersionTwoAndReadsOnlyTheFreezeBits)
+{
+    using testing::ElementsAre;
+    Rigidbody& body = MakeBody("Body", {0.0f, 0.0f, 0.0f});
+    EXPECT_THAT(StoredFields(body),
+                ElementsAre("PPtr<GameObject> m_GameObject", "float m_Mass", "float m_Drag", "float m_AngularDrag",
+                            "bool m_UseGravity", "bool m_IsKinematic", "UInt8 m_Interpolate", "int m_Constraints",
+                            "int m_CollisionDetection"));
+    TypeTree tree;
+    BuildTypeTree(body, tree, kNoTransferFlags);
+    EXPECT_EQ(tree.m_Version, 2);
+
+    body.SetMass(2.0f);
+    body.SetDrag(0.5f);
+    body.SetAngularDrag(0.25f);
+    body.SetUseGravity(false);
+    body.SetIsKinematic(true);
+    body.SetInterpolation(Rigidbody::Interpolation::Extrapolate);
+    body.SetConstraints(0x12);
+    body.SetCollisionDetectionMode(2);
+    dynamic_array<std::uint8_t> buffer;
+    ASSERT_TRUE(WriteObjectToBuffer(body, buffer, kNoTransferFlags));
+    Bytes stored(buffer.begin(), buffer.end());
+    // The flags and the interpolation mode, padded to four bytes, then the constraints and the detection mode.
+    const Bytes fields = Pack(2.0f, 0.5f, 0.25f, false, true, std::uint8_t{2}, std::uint8_t{0}, 0x12, 2);
+    ASSERT_GE(stored.size(), fields.size());
+    EXPECT_EQ(Bytes(stored.end() - static_cast<std::ptrdiff_t>(fields.size()), stored.end()), fields);
+
+    // Read back with every bit of the constraints set, only the freeze bits are kept.
+    const Bytes allBits = Pack(0xFF);
+    std::copy(allBits.begin(), allBits.end(), stored.end() - 8);
+    body.ResetDefaults();
+    ASSERT_TRUE(ReadObjectFromBuffer(body, stored, kNoTransferFlags));
+    EXPECT_EQ(body.GetConstraints(), 0x7E);
+    EXPECT_EQ(body.GetInterpolation(), Rigidbody::Interpolation::Extrapolate);
+    EXPECT_EQ(body.GetCollisionDetectionMode(), 2);
+    EXPECT_EQ(body.GetMass(), 2.0f);
+    EXPECT_TRUE(body.GetIsKinematic());
 }
 
 TEST_F(StoredFormTest, ABoxStoresItsSizeThenItsCentreAfterTheColliderFieldsAtVersionTwo)

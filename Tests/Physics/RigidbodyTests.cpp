@@ -9,7 +9,19 @@ using testing::ElementsAre;
 
 namespace
 {
-using RigidbodyTest = PhysicsTest;
+class RigidbodyTest : public PhysicsTest
+{
+protected:
+    // A body with no gravity, left alone until it sleeps.
+    Rigidbody& MakeSleepingBody(const char* name, Vector3f position)
+    {
+        Rigidbody& body = MakeBody(name, position);
+        body.SetUseGravity(false);
+        Steps(30);
+        EXPECT_TRUE(body.IsSleeping());
+        return body;
+    }
+};
 
 TEST_F(RigidbodyTest, ADroppedBoxFallsAsGravitySaysLandsAndSleeps)
 {
@@ -90,10 +102,18 @@ TEST_F(RigidbodyTest, ContactsGiveEnterStayAndExitToBothSides)
     Rigidbody& box = MakeBody("Box", {0.0f, 1.5f, 0.0f});
     MessageRecorder& floorLog = Record(floor);
     MessageRecorder& boxLog = Record(box);
+    std::vector<std::string> order;
+    floorLog.shared = &order;
+    boxLog.shared = &order;
 
     Steps(60);
     EXPECT_THAT(floorLog.Distinct(), ElementsAre("OnCollisionEnter", "OnCollisionStay"));
     EXPECT_THAT(boxLog.Distinct(), ElementsAre("OnCollisionEnter", "OnCollisionStay"));
+    // Each message goes to side 0, the box, then to side 1, the floor.
+    ASSERT_GE(order.size(), 4u);
+    EXPECT_THAT(std::vector(order.begin(), order.begin() + 4),
+                ElementsAre("OnCollisionEnter to Box", "OnCollisionEnter to Floor", "OnCollisionStay to Box",
+                            "OnCollisionStay to Floor"));
 
     // The floor sees the box's body on the other side; the box sees the floor, with no body, the other way round.
     const Collision& shownToFloor = floorLog.collisions.front();
@@ -105,7 +125,8 @@ TEST_F(RigidbodyTest, ContactsGiveEnterStayAndExitToBothSides)
     EXPECT_EQ(shownToBox.collider1, floor.GetInstanceID());
     EXPECT_LT(shownToBox.relativeVelocity.y, 0.0f);
     ASSERT_FALSE(shownToBox.points.empty());
-    EXPECT_NEAR(shownToBox.points.front().point.y, 0.5f, 0.05f);
+    // The point lies on the face of side 1, the floor.
+    EXPECT_NEAR(shownToBox.points.front().point.y, 0.5f, 1e-4f);
     EXPECT_NEAR(shownToBox.points.front().normal.y, 1.0f, 1e-3f);
 
     box.GetGameObject()->GetTransform()->SetPosition({0.0f, 5.0f, 0.0f});
@@ -144,12 +165,84 @@ TEST_F(RigidbodyTest, ATriggerBelowABodyMeetsStillCollidersButNotTriggersAndTell
     MessageRecorder& carrierLog = Record(carrier);
     MessageRecorder& sensorLog = Record(sensor);
     MessageRecorder& wallLog = Record(wall);
+    std::vector<std::string> order;
+    for (MessageRecorder* log : {&carrierLog, &sensorLog, &wallLog})
+        log->shared = &order;
 
     Steps(2);
+    // The trigger first, then the other collider's body or itself, then the trigger's body.
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_THAT(std::vector(order.begin(), order.begin() + 3),
+                ElementsAre("OnTriggerEnter to Sensor", "OnTriggerEnter to Wall", "OnTriggerEnter to Carrier"));
     EXPECT_THAT(sensorLog.Distinct(), ElementsAre("OnTriggerEnter Wall", "OnTriggerStay Wall"));
     EXPECT_THAT(carrierLog.Distinct(), ElementsAre("OnTriggerEnter Wall", "OnTriggerStay Wall"));
     EXPECT_THAT(wallLog.Distinct(), ElementsAre("OnTriggerEnter Sensor", "OnTriggerStay Sensor"));
     EXPECT_TRUE(zoneLog.journal.empty());
+}
+
+// A body's messages go to the body's game object, not to the child whose solid box touched: the child hears neither
+// its touches nor its triggers.
+TEST_F(RigidbodyTest, ABodysSolidChildLeavesItsMessagesToTheBody)
+{
+    MakeBox("Floor", {0.0f, 0.0f, 0.0f}, {10.0f, 1.0f, 10.0f});
+    BoxCollider& zone = MakeBox("Zone", {0.0f, 1.5f, 0.0f}, {4.0f, 2.0f, 4.0f});
+    zone.SetIsTrigger(true);
+    GameObject& bodyObject = CreateGameObjectWithTransform("Body");
+    bodyObject.GetTransform()->SetPosition({0.0f, 3.0f, 0.0f});
+    BoxCollider& part = MakeBox("Part", {0.0f, 3.0f, 0.0f}, Vector3f::kOne);
+    part.GetGameObject()->GetTransform()->SetParent(bodyObject.GetTransform());
+    auto& body = *static_cast<Rigidbody*>(AddComponent(bodyObject, ClassID::Rigidbody));
+    ASSERT_EQ(part.GetAttachedRigidbody(), &body);
+    MessageRecorder& bodyLog = Record(body);
+    MessageRecorder& partLog = Record(part);
+    MessageRecorder& zoneLog = Record(zone);
+
+    Steps(60);
+    EXPECT_THAT(bodyLog.journal, testing::Contains("OnTriggerEnter Zone"));
+    EXPECT_THAT(bodyLog.journal, testing::Contains("OnCollisionEnter"));
+    EXPECT_THAT(zoneLog.Distinct(), ElementsAre("OnTriggerEnter Part", "OnTriggerStay Part"));
+    EXPECT_TRUE(partLog.journal.empty());
+}
+
+// Two bodies that meet are told the velocity of side 0 less that of side 1, as each had it when the step began.
+TEST_F(RigidbodyTest, TwoBodiesThatMeetAreToldTheirVelocityLessTheOthers)
+{
+    Rigidbody& left = MakeBody("Left", {-1.2f, 0.0f, 0.0f});
+    Rigidbody& right = MakeBody("Right", {1.2f, 0.0f, 0.0f});
+    left.SetUseGravity(false);
+    right.SetUseGravity(false);
+    left.SetVelocity({2.0f, 0.0f, 0.0f});
+    right.SetVelocity({-3.0f, 0.0f, 0.0f});
+    MessageRecorder& leftLog = Record(left);
+    for (int step = 0; step < 30 && leftLog.collisions.empty(); ++step)
+        Steps(1);
+    ASSERT_FALSE(leftLog.collisions.empty());
+    const Collision& met = leftLog.collisions.front();
+    const bool leftFirst = met.rigidbody0 == left.GetInstanceID();
+    EXPECT_EQ(leftFirst ? met.rigidbody1 : met.rigidbody0, right.GetInstanceID());
+    EXPECT_NEAR(met.relativeVelocity.x, leftFirst ? 5.0f : -5.0f, 1e-4f);
+}
+
+// Only shapes that touch are told: a box held a hundredth above the floor hears nothing, and one lifted off it by
+// less than the contacts' reach has left it all the same.
+TEST_F(RigidbodyTest, ABoxJustAboveTheFloorIsNotTouchingIt)
+{
+    MakeBox("Floor", {0.0f, 0.0f, 0.0f}, {10.0f, 1.0f, 10.0f});
+    Rigidbody& hovering = MakeBody("Hovering", {0.0f, 1.01f, 0.0f});
+    hovering.SetUseGravity(false);
+    MessageRecorder& hoveringLog = Record(hovering);
+    Rigidbody& lifted = MakeBody("Lifted", {3.0f, 1.0f, 0.0f});
+    MessageRecorder& liftedLog = Record(lifted);
+    Steps(5);
+    EXPECT_TRUE(hoveringLog.journal.empty());
+    ASSERT_FALSE(liftedLog.journal.empty());
+    EXPECT_EQ(liftedLog.journal.back(), "OnCollisionStay");
+
+    lifted.SetUseGravity(false);
+    lifted.SetVelocity(Vector3f::kZero);
+    lifted.GetGameObject()->GetTransform()->SetPosition({3.0f, PositionOf(lifted).y + 0.015f, 0.0f});
+    Steps(1);
+    EXPECT_EQ(liftedLog.journal.back(), "OnCollisionExit");
 }
 
 TEST_F(RigidbodyTest, WithTimeStoppedAStepOfZeroStillReportsTouches)
@@ -199,11 +292,138 @@ TEST_F(RigidbodyTest, DragSlowsABodyByOneOverOnePlusDragTimesTheStep)
     // A drag far above what the simulation would take as damping still slows smoothly.
     dragged.SetDrag(100.0f);
 
+    // The spin slows by its own drag, 0.05 for a new body.
+    KitBodyOf(free)->setAngularVelocity(btVector3(0.0f, 5.0f, 0.0f));
+    KitBodyOf(dragged)->setAngularVelocity(btVector3(0.0f, 5.0f, 0.0f));
+    dragged.SetAngularDrag(10.0f);
+
     Steps(1);
     EXPECT_NEAR(dragged.GetVelocity().x, 10.0f / (1.0f + 100.0f * 0.02f), 1e-4f);
     EXPECT_NEAR(free.GetVelocity().x, 10.0f, 1e-5f);
     EXPECT_NEAR(PositionOf(free).x, 0.2f, 1e-5f);
     EXPECT_GT(dragged.GetVelocity().x, 0.0f);
+    EXPECT_EQ(free.GetAngularDrag(), 0.05f);
+    EXPECT_NEAR(free.GetAngularVelocity().y, 5.0f / (1.0f + 0.05f * 0.02f), 1e-6f);
+    EXPECT_NEAR(dragged.GetAngularVelocity().y, 5.0f / (1.0f + 10.0f * 0.02f), 1e-5f);
+}
+
+// Each freeze bit takes its axis's speed at once, and a speed given along it again moves nothing.
+TEST_F(RigidbodyTest, EachFreezeBitStopsItsOwnAxis)
+{
+    const Vector3f given(1.0f, 2.0f, 3.0f);
+    for (int bit = 1; bit <= 6; ++bit)
+    {
+        SCOPED_TRACE(bit);
+        Rigidbody& body = MakeBody("Body", {10.0f * static_cast<float>(bit), 0.0f, 0.0f});
+        body.SetUseGravity(false);
+        const auto spin = [&] {
+            body.SetVelocity(given);
+            KitBodyOf(body)->setAngularVelocity(btVector3(given.x, given.y, given.z));
+        };
+        spin();
+        body.SetConstraints(1 << bit);
+        Vector3f linear = given;
+        Vector3f angular = given;
+        if (bit <= 3)
+            linear[bit - 1] = 0.0f;
+        else
+            angular[bit - 4] = 0.0f;
+        EXPECT_EQ(body.GetVelocity(), linear);
+        EXPECT_EQ(body.GetAngularVelocity(), angular);
+
+        spin();
+        Steps(1);
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            EXPECT_EQ(body.GetVelocity()[axis] == 0.0f, linear[axis] == 0.0f) << axis;
+            EXPECT_EQ(body.GetAngularVelocity()[axis] == 0.0f, angular[axis] == 0.0f) << axis;
+        }
+    }
+}
+
+// A reset gives every field its default, and a body in the world moves by them at once: free, under gravity, with
+// no frozen axis.
+TEST_F(RigidbodyTest, AResetBodyTakesEveryDefault)
+{
+    Rigidbody& body = MakeBody("Body", {0.0f, 5.0f, 0.0f});
+    body.SetMass(3.0f);
+    body.SetDrag(1.0f);
+    body.SetAngularDrag(1.0f);
+    body.SetUseGravity(false);
+    body.SetIsKinematic(true);
+    body.SetConstraints(0x7E);
+    body.SetCollisionDetectionMode(2);
+    body.SetInterpolation(Rigidbody::Interpolation::Interpolate);
+    body.ResetDefaults();
+
+    EXPECT_EQ(body.GetMass(), 1.0f);
+    EXPECT_EQ(body.GetDrag(), 0.0f);
+    EXPECT_EQ(body.GetAngularDrag(), 0.05f);
+    EXPECT_TRUE(body.GetUseGravity());
+    EXPECT_FALSE(body.GetIsKinematic());
+    EXPECT_EQ(body.GetConstraints(), 0);
+    EXPECT_EQ(body.GetCollisionDetectionMode(), 0);
+    EXPECT_EQ(body.GetInterpolation(), Rigidbody::Interpolation::None);
+    EXPECT_EQ(KitBodyOf(body)->getInvMass(), 1.0f);
+    Steps(10);
+    EXPECT_NEAR(PositionOf(body).y, 5.0f - 9.81f * 0.02f * 0.02f * 55.0f, 1e-4f);
+}
+
+// The body's mass and its spread come from its boxes: a unit cube turns as a solid cube of its mass does. A
+// kinematic body has none, as nothing moves it but its transform.
+TEST_F(RigidbodyTest, TheBodysMassSpreadsOverItsBoxesAndAKinematicBodyHasNone)
+{
+    Rigidbody& body = MakeBody("Body", Vector3f::kZero);
+    const btRigidBody& kit = *KitBodyOf(body);
+    EXPECT_EQ(kit.getInvMass(), 1.0f);
+    EXPECT_NEAR(kit.getInvInertiaDiagLocal().x(), 6.0f, 1e-4f);
+    body.SetMass(2.0f);
+    EXPECT_EQ(kit.getInvMass(), 0.5f);
+    EXPECT_NEAR(kit.getInvInertiaDiagLocal().y(), 3.0f, 1e-4f);
+    body.SetIsKinematic(true);
+    EXPECT_EQ(kit.getInvMass(), 0.0f);
+    body.SetIsKinematic(false);
+    EXPECT_EQ(kit.getInvMass(), 0.5f);
+
+    // A body whose only collider is a trigger has its mass at its origin and unit inertia.
+    Rigidbody& sensor = MakeBody("Sensor", {5.0f, 0.0f, 0.0f});
+    sensor.GetGameObject()->QueryComponent<BoxCollider>()->SetIsTrigger(true);
+    sensor.SetMass(4.0f);
+    Steps(1);
+    EXPECT_EQ(KitBodyOf(sensor)->getInvMass(), 0.25f);
+    EXPECT_EQ(KitBodyOf(sensor)->getInvInertiaDiagLocal().z(), 1.0f);
+}
+
+TEST_F(RigidbodyTest, WithoutGravityABodyStaysAndEachWayBackToMotionWakesIt)
+{
+    Rigidbody& floating = MakeSleepingBody("Floating", {0.0f, 5.0f, 0.0f});
+    EXPECT_EQ(PositionOf(floating).y, 5.0f);
+    floating.SetUseGravity(true);
+    EXPECT_FALSE(floating.IsSleeping());
+    Steps(1);
+    EXPECT_LT(PositionOf(floating).y, 5.0f);
+
+    Rigidbody& pushed = MakeSleepingBody("Pushed", {5.0f, 5.0f, 0.0f});
+    pushed.SetVelocity({1.0f, 0.0f, 0.0f});
+    EXPECT_FALSE(pushed.IsSleeping());
+    Rigidbody& turned = MakeSleepingBody("Turned", {10.0f, 5.0f, 0.0f});
+    turned.MoveRotation(AxisAngleToQuaternion(Vector3f::kYAxis, 1.0f));
+    EXPECT_FALSE(turned.IsSleeping());
+    Rigidbody& released = MakeSleepingBody("Released", {15.0f, 5.0f, 0.0f});
+    released.SetIsKinematic(false);
+    EXPECT_FALSE(released.IsSleeping());
+}
+
+// A body stands on its box as the box is turned in the world: a plank turned upright rests on its end.
+TEST_F(RigidbodyTest, ATurnedBodyRestsOnItsTurnedBox)
+{
+    MakeBox("Floor", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f});
+    Rigidbody& plank = MakeBody("Plank", {0.0f, 3.0f, 0.0f});
+    plank.GetGameObject()->QueryComponent<BoxCollider>()->SetSize({4.0f, 1.0f, 1.0f});
+    plank.GetGameObject()->GetTransform()->SetRotation(AxisAngleToQuaternion(Vector3f::kZAxis, 1.5707964f));
+    plank.SetConstraints(0x70);
+    Steps(100);
+    EXPECT_NEAR(PositionOf(plank).y, 2.0f, 0.05f);
 }
 
 TEST_F(RigidbodyTest, ConstraintsFreezeTheirAxesAndKeepOnlyTheFreezeBits)
@@ -249,7 +469,10 @@ TEST_F(RigidbodyTest, ContinuousDetectionStopsAFastBodyAtAThinWallThatADiscreteO
         body->SetUseGravity(false);
         body->SetVelocity({300.0f, 0.0f, 0.0f});
     }
-    Steps(3);
+    // The swept body stops where a sphere of half its thinnest half side meets the wall's face at 4.95.
+    Steps(1);
+    EXPECT_NEAR(PositionOf(swept).x, 4.95f - 0.25f, 1e-3f);
+    Steps(2);
     EXPECT_GT(PositionOf(discrete).x, 10.0f);
     EXPECT_LT(PositionOf(swept).x, 5.0f);
 }
@@ -451,14 +674,37 @@ TEST_F(RigidbodyTest, RootMotionMovesAKinematicBodyAndSetsADynamicBodysVelocity)
     AnimatorMove takeAnimation{{0.0f, 1.0f, 0.0f}, Quaternionf::kIdentity, 0.0f, false};
     walker.ApplyAnimatorMove(takeAnimation);
     EXPECT_NEAR(walker.GetVelocity().y, 1.0f / deltaTime, 1e-3f);
+    // A record handled already changes nothing.
     walker.ApplyAnimatorMove(takeAnimation);
+    AnimatorMove handled{{5.0f, 5.0f, 5.0f}, Quaternionf::kIdentity, 0.0f, true};
+    walker.ApplyAnimatorMove(handled);
+    EXPECT_NEAR(walker.GetVelocity().x, 0.0f, 1e-6f);
+    EXPECT_NEAR(walker.GetVelocity().y, 1.0f / deltaTime, 1e-3f);
+    // Without gravity no force holds the body up: the step keeps the velocity.
+    Steps(1, 0.02f);
+    EXPECT_NEAR(walker.GetVelocity().y, 1.0f / deltaTime, 1e-3f);
+
+    // A turned body moves as the animation says in the world, keeps its own fall, and takes the animation's turn.
+    Rigidbody& turned = MakeBody("Turned", {20.0f, 0.0f, 0.0f});
+    turned.SetUseGravity(false);
+    turned.GetGameObject()->GetTransform()->SetRotation(AxisAngleToQuaternion(Vector3f::kYAxis, 1.0f));
+    Steps(1, 0.02f);
+    turned.SetVelocity({0.0f, -2.0f, 0.0f});
+    const Quaternionf facing = AxisAngleToQuaternion(Vector3f::kYAxis, 0.5f);
+    AnimatorMove walk{{deltaTime, 0.0f, 2.0f * deltaTime}, facing, 1.0f, false};
+    turned.ApplyAnimatorMove(walk);
+    EXPECT_NEAR(turned.GetVelocity().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(turned.GetVelocity().y, -2.0f, 1e-4f);
+    EXPECT_NEAR(turned.GetVelocity().z, 2.0f, 1e-4f);
+    EXPECT_NEAR(std::fabs(Dot(turned.GetRotation(), facing)), 1.0f, 1e-6f);
 
     Rigidbody& lift = MakeBody("Lift", {0.0f, 5.0f, 0.0f});
     lift.SetIsKinematic(true);
-    AnimatorMove up{{0.0f, 2.0f, 0.0f}, Quaternionf::kIdentity, 1.0f, false};
+    AnimatorMove up{{0.0f, 2.0f, 0.0f}, facing, 1.0f, false};
     lift.ApplyAnimatorMove(up);
     EXPECT_TRUE(up.handled);
     EXPECT_EQ(lift.GetPosition(), Vector3f(0.0f, 7.0f, 0.0f));
+    EXPECT_NEAR(std::fabs(Dot(lift.GetRotation(), facing)), 1.0f, 1e-6f);
 
     // Under gravity the weight is the share of the fall the body keeps: at 0 the animation holds it up for the step.
     constexpr float kStep = 0.02f;

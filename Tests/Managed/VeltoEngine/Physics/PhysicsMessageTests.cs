@@ -96,8 +96,16 @@ public class PhysicsMessageTests
         Assert.AreSame(box.GetComponent<BoxCollider>(), landing.contacts[0].thisCollider);
         Assert.AreSame(floor.GetComponent<BoxCollider>(), landing.contacts[0].otherCollider);
         Assert.AreEqual(1f, landing.contacts[0].normal.y, 1e-3f);
-        Assert.AreSame(body, floor.firstCollision.rigidbody);
-        Assert.AreEqual(-1f, floor.firstCollision.contacts[0].normal.y, 1e-3f);
+        Assert.AreEqual(0.5f, landing.contacts[0].point.y, 1e-3f);
+        // The floor sees it the other way round: the box's collider and body, coming down, this side first.
+        Collision struck = floor.firstCollision;
+        Assert.AreSame(body, struck.rigidbody);
+        Assert.AreSame(box.GetComponent<BoxCollider>(), struck.collider);
+        Assert.Less(struck.relativeVelocity.y, 0f);
+        Assert.AreEqual(-1f, struck.contacts[0].normal.y, 1e-3f);
+        Assert.AreSame(floor.GetComponent<BoxCollider>(), struck.contacts[0].thisCollider);
+        Assert.AreSame(box.GetComponent<BoxCollider>(), struck.contacts[0].otherCollider);
+        Assert.AreEqual(0.5f, struck.contacts[0].point.y, 1e-3f);
 
         box.transform.position = new Vector3(0, 20, 0);
         yield return new WaitForFixedUpdate();

@@ -48,6 +48,7 @@ public class PhysicsTests
             Assert.AreSame(front.transform, hit.transform);
             Assert.AreEqual(9f, hit.distance, 1e-5f);
             Assert.AreEqual(new Vector3(0, 0, -1), hit.normal);
+            Assert.AreEqual(new Vector3(0, 0, -1), hit.point);
 
             RaycastHit[] all = Physics.RaycastAll(ray, float.PositiveInfinity, -1);
             Assert.AreEqual(2, all.Length);
@@ -93,6 +94,10 @@ public class PhysicsTests
                 Assert.IsNotNull(none);
                 Assert.AreEqual(0, none.Length);
             }
+
+            // One a little longer is a direction.
+            Assert.IsTrue(Physics.Raycast(origin, new Vector3(0, 0, 0.00005f), out hit, 100f, -1));
+            Assert.AreEqual(1, Physics.RaycastAll(origin, new Vector3(0, 0, 0.00005f), 100f, -1).Length);
 
             box.enabled = false;
             Assert.IsFalse(box.enabled);
