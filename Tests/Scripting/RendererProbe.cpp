@@ -2,6 +2,7 @@
 // scripts cannot reach, such as the values of the materials a renderer draws with.
 #include "Bindings/InternalCallTable.h"
 #include "Graphics/Cameras/Light.h"
+#include "Gui/GUIText.h"
 #include "Graphics/Meshes/Mesh.h"
 #include "Graphics/Renderers/Renderer.h"
 #include "Graphics/Shaders/FastPropertyName.h"
@@ -83,6 +84,19 @@ int RendererProbe_GetHideFlags(MonoObject* object)
     return static_cast<int>(GetNativeObjectOrRaise<Object>(object).GetHideFlags());
 }
 
+// The text a GUI text draws, which scripts can only set.
+MonoString* RendererProbe_GetGuiText(MonoObject* text)
+{
+    return ScriptingStringNew(GetNativeObjectOrRaise<GUIText>(text).GetText());
+}
+
+// A component (0 x, 1 y) of the pixel offset a GUI text draws at, which scripts can only set.
+float RendererProbe_GetGuiPixelOffset(MonoObject* text, int component)
+{
+    const Vector2f offset = GetNativeObjectOrRaise<GUIText>(text).GetPixelOffset();
+    return component == 0 ? offset.x : offset.y;
+}
+
 const InternalCallTable kRendererProbeCalls("VeltoEngine.Testing.RendererProbe",
                                             {
                                                 INTERNAL_CALL("GetColorComponent", RendererProbe_GetColorComponent),
@@ -93,5 +107,7 @@ const InternalCallTable kRendererProbeCalls("VeltoEngine.Testing.RendererProbe",
                                                 INTERNAL_CALL("GetBoundsCenter", RendererProbe_GetBoundsCenter),
                                                 INTERNAL_CALL("IsDynamic", RendererProbe_IsDynamic),
                                                 INTERNAL_CALL("GetHideFlags", RendererProbe_GetHideFlags),
+                                                INTERNAL_CALL("GetGuiText", RendererProbe_GetGuiText),
+                                                INTERNAL_CALL("GetGuiPixelOffset", RendererProbe_GetGuiPixelOffset),
                                             });
 } // namespace
