@@ -2,11 +2,11 @@
 // scripts cannot reach, such as the values of the materials a renderer draws with.
 #include "Bindings/InternalCallTable.h"
 #include "Graphics/Cameras/Light.h"
-#include "Gui/GUIText.h"
 #include "Graphics/Meshes/Mesh.h"
 #include "Graphics/Renderers/Renderer.h"
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/Material.h"
+#include "Gui/GUIText.h"
 #include "Objects/GameObject.h"
 #include "Scripting/ScriptingStrings.h"
 #include "Scripting/ScriptingWrapper.h"
