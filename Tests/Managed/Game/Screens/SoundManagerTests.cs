@@ -90,6 +90,23 @@ public class SoundManagerTests : ScreenTest
         Assert.IsFalse(manager.GetComponent<AudioListener>().enabled);
     }
 
+    // A scene with a listener of its own keeps it as the only one.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator AManagerAddsNoListenerWhereTheSceneHasOne()
+    {
+        var ears = new GameObject("Ears").AddComponent<AudioListener>();
+        try
+        {
+            foreach (object frame in Wake())
+                yield return frame;
+            Assert.IsNull(manager.GetComponent<AudioListener>());
+        }
+        finally
+        {
+            Object.DestroyImmediate(ears.gameObject);
+        }
+    }
+
     // A jingle plays once and the music starts again from its start; music that takes over meanwhile stays, looping.
     [PlayTest(MaxFrames = 300)]
     public IEnumerator AJingleGivesBackTheMusicUnlessOtherMusicTookOver()
