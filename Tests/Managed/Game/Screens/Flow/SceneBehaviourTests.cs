@@ -342,8 +342,9 @@ public class SceneBehaviourTests : ScreenTest
     {
         var target = new GameObject("Target");
         target.transform.position = new Vector3(5f, 3f, 4f);
-        var cases = new[] { new { heading = 0f, forward = new Vector3(0f, -0.6f, 0.8f), up = new Vector3(0f, 0.8f, 0.6f) },
-                            new { heading = 179f, forward = new Vector3(0f, -0.6f, 0.8f), up = new Vector3(0f, 0.8f, 0.6f) },
+        var mirrored = new { forward = new Vector3(0f, -0.6f, 0.8f), up = new Vector3(0f, 0.8f, 0.6f) };
+        var cases = new[] { new { heading = 0f, forward = mirrored.forward, up = mirrored.up },
+                            new { heading = 179f, forward = mirrored.forward, up = mirrored.up },
                             new { heading = 200f, forward = new Vector3(0f, 0.6f, 0.8f), up = new Vector3(0f, 0.8f, -0.6f) } };
         try
         {

@@ -134,7 +134,7 @@ public class RankingScreenTests : ScreenTest
         Assert.AreEqual(3, Lines(top).Count);
         Assert.AreEqual(0, Lines(around).Count, "no value on this kind");
         Assert.AreEqual(1, Requests("api/ranking?song=3&kind=normal&start=0&count=10").Length);
-        Assert.AreEqual(2, Requests("api/ranking?song=3&kind=easy").Length, "the kind already shown is not asked again");
+        Assert.AreEqual(2, Requests("api/ranking?song=3&kind=easy").Length, "the kind shown is not asked again");
         Object.DestroyImmediate(screen.topPanel.gameObject);
         Object.DestroyImmediate(screen.aroundPanel.gameObject);
     }
