@@ -538,6 +538,15 @@ public class ResultScreenTests : ScreenTest
             Assert.AreEqual(before, WebServer.RequestTargets().Length, "nothing asked with plays left");
             StringAssert.Contains(HomeScreen.RecoveryRefusal(5, 1).Replace(' ', '\u00A0'), dialog.messageLabel.text,
                                   "why: plays are left");
+
+            // With plays left, PLAY AGAIN lets the kept screen go and asks for the song's preparation (a scene the
+            // tests' data lacks, which the log names).
+            var keeper = new GameObject("Keeper").AddComponent<KeepAliveBehaviour>();
+            Play.CaptureLog();
+            screen.PlayAgain();
+            yield return null;
+            Assert.IsTrue(keeper == null, "the kept screen goes");
+            Assert.That(Play.LoggedMessages(), Has.Some.Contains("Level '" + SongTexts.SongReadySceneName + "'"));
         }
         finally
         {
