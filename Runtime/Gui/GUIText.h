@@ -42,6 +42,7 @@ public:
 
     const std::string& GetText() const { return m_Text; }
     void SetText(std::string text) { m_Text = std::move(text); }
+    Vector2f GetPixelOffset() const { return m_PixelOffset; }
     void SetPixelOffset(Vector2f offset) { m_PixelOffset = offset; }
     void SetAnchor(int anchor) { m_Anchor = static_cast<short>(anchor); }
     void SetAlignment(int alignment) { m_Alignment = static_cast<short>(alignment); }

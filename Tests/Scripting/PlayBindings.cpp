@@ -4,6 +4,7 @@
 #include "Assets/Resources/UnloadUnusedAssets.h"
 #include "Bindings/InternalCallTable.h"
 #include "Input/InputManager.h"
+#include "Objects/Application/ApplicationRequests.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Lifetime/Destruction.h"
@@ -170,6 +171,13 @@ bool Play_get_quitRequested()
     return input != nullptr && input->IsQuitRequested();
 }
 
+// The address a script asked the application to open, taken before the player opens it; null when none waits.
+MonoString* Play_TakeOpenedAddress()
+{
+    const std::optional<std::string> address = GetApplicationRequests().TakeURLToOpen();
+    return address.has_value() ? ScriptingStringNew(*address) : nullptr;
+}
+
 void Play_CaptureLog()
 {
     s_Log.reset();
@@ -238,6 +246,7 @@ const InternalCallTable kPlayCalls("VeltoEngine.Testing.Play",
                                        INTERNAL_CALL("get_time", Play_get_time),
                                        INTERNAL_CALL("get_inFixedStep", Play_get_inFixedStep),
                                        INTERNAL_CALL("get_quitRequested", Play_get_quitRequested),
+                                       INTERNAL_CALL("TakeOpenedAddress", Play_TakeOpenedAddress),
                                        INTERNAL_CALL("CaptureLog", Play_CaptureLog),
                                        INTERNAL_CALL("LoggedMessages", Play_LoggedMessages),
                                        INTERNAL_CALL("LoggedStackTraceOf", Play_LoggedStackTraceOf),

@@ -6,6 +6,7 @@
 #include "Graphics/Renderers/Renderer.h"
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/Material.h"
+#include "Gui/GUIText.h"
 #include "Objects/GameObject.h"
 #include "Scripting/ScriptingStrings.h"
 #include "Scripting/ScriptingWrapper.h"
@@ -83,6 +84,19 @@ int RendererProbe_GetHideFlags(MonoObject* object)
     return static_cast<int>(GetNativeObjectOrRaise<Object>(object).GetHideFlags());
 }
 
+// The text a GUI text draws, which scripts can only set.
+MonoString* RendererProbe_GetGuiText(MonoObject* text)
+{
+    return ScriptingStringNew(GetNativeObjectOrRaise<GUIText>(text).GetText());
+}
+
+// A component (0 x, 1 y) of the pixel offset a GUI text draws at, which scripts can only set.
+float RendererProbe_GetGuiPixelOffset(MonoObject* text, int component)
+{
+    const Vector2f offset = GetNativeObjectOrRaise<GUIText>(text).GetPixelOffset();
+    return component == 0 ? offset.x : offset.y;
+}
+
 const InternalCallTable kRendererProbeCalls("VeltoEngine.Testing.RendererProbe",
                                             {
                                                 INTERNAL_CALL("GetColorComponent", RendererProbe_GetColorComponent),
@@ -93,5 +107,7 @@ const InternalCallTable kRendererProbeCalls("VeltoEngine.Testing.RendererProbe",
                                                 INTERNAL_CALL("GetBoundsCenter", RendererProbe_GetBoundsCenter),
                                                 INTERNAL_CALL("IsDynamic", RendererProbe_IsDynamic),
                                                 INTERNAL_CALL("GetHideFlags", RendererProbe_GetHideFlags),
+                                                INTERNAL_CALL("GetGuiText", RendererProbe_GetGuiText),
+                                                INTERNAL_CALL("GetGuiPixelOffset", RendererProbe_GetGuiPixelOffset),
                                             });
 } // namespace

@@ -81,6 +81,10 @@ public static class Play
         get;
     }
 
+    // The address a script asked the application to open, taken before the player opens it; null when none waits.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern string TakeOpenedAddress();
+
     // Whether a script has asked the application to quit; Application.CancelQuit takes the request back.
     public static extern bool quitRequested
     {

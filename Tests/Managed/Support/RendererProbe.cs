@@ -35,5 +35,13 @@ public static class RendererProbe
     // The object's hide flags, which scripts can only set.
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern HideFlags GetHideFlags(Object target);
+
+    // The text a GUI text draws, which scripts can only set.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern string GetGuiText(GUIText text);
+
+    // A component (0 x, 1 y) of the pixel offset a GUI text draws at, which scripts can only set.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern float GetGuiPixelOffset(GUIText text, int component);
 }
 }

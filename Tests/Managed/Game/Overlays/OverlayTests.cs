@@ -74,6 +74,9 @@ public class OverlayTests
         ScreenBase second = MakeMessage("Second");
         Assert.AreSame(second, ScreenBase.GetTop());
         ScreenBase.Register(second);
+        second.RemoveSelf();
+        Assert.AreSame(first, ScreenBase.GetTop(), "registered once");
+        second.AddSelf();
         ScreenBase.ShowMessage("Saved the song", "Done");
         Assert.IsTrue(second.IsShown());
         Assert.IsFalse(first.IsShown());
@@ -86,6 +89,13 @@ public class OverlayTests
         second.gameObject.SetActive(true);
         Assert.AreSame(second, ScreenBase.GetTop());
         Assert.AreEqual(kRest, second.restPosition, "the rest position is taken once");
+
+        // One registered by hand while disabled leaves when it is destroyed.
+        ScreenBase third = MakeMessage("Third");
+        third.gameObject.SetActive(false);
+        ScreenBase.Register(third);
+        Object.DestroyImmediate(third.gameObject);
+        Assert.AreSame(second, ScreenBase.GetTop());
     }
 
     [Test]
@@ -191,6 +201,33 @@ public class OverlayTests
         Assert.IsFalse(busy.locked, "a forced hide");
         Assert.IsFalse(BusyOverlay.IsTextShown());
         Assert.IsTrue(button.activeSelf, "what it covered is back");
+    }
+
+    // The busy overlay takes every object it covers away and gives it back, shows no text left over from a show
+    // before, comes back to its place, and keeps its registry as the message overlay does.
+    [Test]
+    public void TheBusyOverlayCoversEachObjectAndKeepsItsRegistry()
+    {
+        BusyOverlay first = MakeBusy();
+        first.coverObjects = new[] { link, null };
+        first.textLabel.text = "Left over";
+        BusyOverlay.ShowText("", false);
+        Assert.AreEqual(new Vector3(0, 0, -10), first.transform.localPosition);
+        Assert.AreEqual("", first.textLabel.text);
+        Assert.IsFalse(button.activeSelf);
+        Assert.IsFalse(link.activeSelf);
+        BusyOverlay.Hide(false);
+        Assert.AreEqual(kRest, first.transform.localPosition);
+        Assert.IsTrue(button.activeSelf);
+        Assert.IsTrue(link.activeSelf);
+
+        BusyOverlay second = MakeBusy();
+        second.gameObject.SetActive(false);
+        Assert.AreSame(first, BusyOverlay.GetTop(), "a disabled overlay leaves the registry");
+        BusyOverlay.Register(second);
+        Assert.AreSame(second, BusyOverlay.GetTop());
+        Object.DestroyImmediate(second.gameObject);
+        Assert.AreSame(first, BusyOverlay.GetTop(), "and a destroyed one");
     }
 
     // The text's frame comes and goes with the text; an overlay that is not up leaves the covered objects as they

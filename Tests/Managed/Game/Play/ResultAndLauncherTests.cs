@@ -143,7 +143,7 @@ public class ResultAndLauncherTests
         }
         Assert.AreEqual("36", launcher.speedLabel.text);
         launcher.SelectSong(new GameObject("1"));
-        launcher.SelectDifficulty(new GameObject("1"));
+        launcher.SelectDifficulty(new GameObject("0"));
         Assert.IsFalse(PlayerPrefs.HasKey(PlaySettings.OffsetKey), "no saved offset here");
         launcher.Launch();
 
@@ -151,7 +151,7 @@ public class ResultAndLauncherTests
         Assert.IsNotNull(carrier);
         PlaySettings settings = carrier.GetComponent<PlaySettings>();
         Assert.AreEqual(launcher.songIds[1], settings.songId);
-        Assert.AreEqual(1, settings.difficulty, "neither the launcher's default nor the carrier's");
+        Assert.AreEqual(0, settings.difficulty, "neither the launcher's default nor the carrier's");
         Assert.AreEqual(36f, settings.speed);
         Assert.AreEqual(0.2f, settings.timingOffset, "the launcher's own default");
         Assert.AreEqual(PlayLauncher.ResultSceneName, settings.resultSceneName, "its own result scene");
@@ -173,6 +173,12 @@ public class ResultAndLauncherTests
         finally
         {
             preferences.Close();
+        }
+        // Its two songs are shipped ones, each with its charts.
+        foreach (string song in launcher.songIds)
+        {
+            for (int difficulty = 0; difficulty < 3; ++difficulty)
+                Assert.IsNotEmpty(ShippedChartTests.Notes(song, difficulty), song + " " + difficulty);
         }
         Object.DestroyImmediate(launcher.speedLabel.gameObject);
         Object.DestroyImmediate(launcher.gameObject);

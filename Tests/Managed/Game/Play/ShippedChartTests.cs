@@ -36,7 +36,7 @@ public class ShippedChartTests
     }
 
     // The notes of a chart, read by a controller of their own.
-    static ChartNote[] Notes(string song, int difficulty)
+    internal static ChartNote[] Notes(string song, int difficulty)
     {
         SimpleMainUpdate reader = new GameObject("Reader").AddComponent<SimpleMainUpdate>();
         reader.laneCount = 3;

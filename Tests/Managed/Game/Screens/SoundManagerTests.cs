@@ -70,6 +70,7 @@ public class SoundManagerTests : ScreenTest
         Assert.GreaterOrEqual(manager.musicSource.timeSamples, played, "not restarted");
 
         var copy = new GameObject("Copy").AddComponent<GameSoundManager>();
+        Assert.AreSame(manager, GameSoundManager.Instance, "the copy never stands in");
         yield return null;
         Assert.IsTrue(copy == null);
         Assert.AreSame(manager, GameSoundManager.Instance);
@@ -82,9 +83,28 @@ public class SoundManagerTests : ScreenTest
         foreach (object frame in Wake())
             yield return frame;
         Assert.AreEqual(0f, manager.GetMusicVolume());
+        manager.SetMusicVolume(0.25f);
+        Assert.AreEqual(0.25f, manager.GetMusicVolume());
         manager.SetSourcesEnabled(false);
         Assert.IsFalse(manager.musicSource.enabled);
         Assert.IsFalse(manager.GetComponent<AudioListener>().enabled);
+    }
+
+    // A scene with a listener of its own keeps it as the only one.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator AManagerAddsNoListenerWhereTheSceneHasOne()
+    {
+        var ears = new GameObject("Ears").AddComponent<AudioListener>();
+        try
+        {
+            foreach (object frame in Wake())
+                yield return frame;
+            Assert.IsNull(manager.GetComponent<AudioListener>());
+        }
+        finally
+        {
+            Object.DestroyImmediate(ears.gameObject);
+        }
     }
 
     // A jingle plays once and the music starts again from its start; music that takes over meanwhile stays, looping.
@@ -104,16 +124,43 @@ public class SoundManagerTests : ScreenTest
         Assert.IsTrue(manager.IsMusicPlaying());
         Assert.Less(manager.musicSource.time, 0.2f, "from its beginning");
 
+        // The music given back loops.
+        for (int i = 0; i < 20; ++i)
+            yield return null;
         manager.PlayJingle(jingle);
         yield return null;
-        manager.PlayMusic(other);
+        AudioClip shortMusic = Silence("Short", 0.2f);
+        manager.PlayMusic(shortMusic);
         for (int i = 0; i < 60; ++i)
             yield return null;
-        Assert.AreSame(other, manager.musicSource.clip);
+        Assert.AreSame(shortMusic, manager.musicSource.clip);
+        Assert.IsTrue(manager.IsMusicPlaying(), "the music that took over loops");
+    }
+
+    // A short music given back after a jingle loops past its end.
+    [PlayTest(MaxFrames = 300)]
+    public IEnumerator TheMusicGivenBackLoops()
+    {
+        foreach (object frame in Wake())
+            yield return frame;
+        manager.PlayMusic(Silence("Short", 0.2f));
+        manager.PlayJingle(Silence("Jingle", 0.1f));
+        for (int frame = 0; frame < 120 && manager.musicSource.clip.name == "Jingle"; ++frame)
+            yield return null;
+        Assert.AreEqual("Short", manager.musicSource.clip.name);
+        for (int frame = 0; frame < 40; ++frame)
+            yield return null;
+        Assert.IsTrue(manager.IsMusicPlaying(), "past its end");
+
+        // Over looping music a jingle still plays once.
+        manager.PlayJingle(Silence("Jingle", 0.1f));
+        for (int frame = 0; frame < 120 && manager.musicSource.clip.name == "Jingle"; ++frame)
+            yield return null;
+        Assert.AreEqual("Short", manager.musicSource.clip.name);
     }
 
     // Each scene mode switches the sources and picks the music; a scene without a manager only warns.
-    [PlayTest(MaxFrames = 30)]
+    [PlayTest(MaxFrames = 20000)]
     public IEnumerator ASceneSaysWhichMusicItWants()
     {
         foreach (object frame in Wake())
@@ -143,6 +190,19 @@ public class SoundManagerTests : ScreenTest
             Object.DestroyImmediate(started);
         }
 
+        // The profile's song: the sources come back, and with no player to ask about the default music plays.
+        manager.SetSourcesEnabled(false);
+        manager.StopMusic();
+        setting.mode = SceneMusicMode.ProfileSong;
+        var profiled = (GameObject)Object.Instantiate(scene);
+        profiled.SetActive(true);
+        yield return null;
+        Assert.IsTrue(manager.musicSource.enabled && manager.effectSource.enabled, "ProfileSong");
+        foreach (object frame in Wait.Until(() => manager.IsMusicPlaying(), "the music of the profile's song"))
+            yield return frame;
+        Assert.AreSame(menu, manager.musicSource.clip);
+        Object.DestroyImmediate(profiled);
+
         Object.DestroyImmediate(manager.gameObject);
         setting.mode = SceneMusicMode.Default;
         Play.CaptureLog();
@@ -151,6 +211,24 @@ public class SoundManagerTests : ScreenTest
         Assert.That(Play.LoggedMessages(), Has.Some.Contains(GameSoundManager.NoManagerLine));
         Assert.IsEmpty(Object.FindObjectsOfType(typeof(GameSoundManager)), "the scene makes none");
         Object.DestroyImmediate(scene);
+    }
+
+    // The manager outlives a change of scene.
+    [PlayTest(MaxFrames = 6400)]
+    public IEnumerator TheManagerOutlivesASceneChange()
+    {
+        Object.DontDestroyOnLoad(((Component)Object.FindObjectOfType(typeof(TestHost))).gameObject);
+        foreach (object frame in Wake())
+            yield return frame;
+        var marker = new GameObject("Marker");
+        Application.LoadLevel("LoosePanel");
+        for (int frame = 0; frame < 6000 && marker != null; ++frame)
+        {
+            System.Threading.Thread.Sleep(10);
+            yield return null;
+        }
+        Assert.IsTrue(marker == null, "the scene changed");
+        Assert.IsTrue(manager != null, "the manager stays");
     }
 
     // The effect restarts its source; without sources every call is harmless; with no manager anywhere one is made.
@@ -229,6 +307,16 @@ public class SoundManagerTests : ScreenTest
         Assert.AreSame(menu, manager.musicSource.clip);
         CollectionAssert.AreEqual(new[] { "/api/profile?player=P1&view=m" },
                                   WebServer.RequestTargets().Skip(before).ToArray(), "straight to the default");
+
+        // A failed card reply too ends in the default music.
+        WebServer.ServeStatus("/api/profile", 200, System.Text.Encoding.UTF8.GetBytes(profiles[0]));
+        WebServer.ServeStatus("/api/card", 500, new byte[0]);
+        manager.PlayMusic(other);
+        manager.StopMusic();
+        manager.PlayProfileSong();
+        foreach (object frame in Wait.Until(() => manager.IsMusicPlaying(), "the music after a failed card"))
+            yield return frame;
+        Assert.AreSame(menu, manager.musicSource.clip);
     }
 
     // A song asked for before the player's tables have loaded waits for them, then is fetched from the asset server
@@ -283,6 +371,10 @@ public class SoundManagerTests : ScreenTest
         Assert.AreSame(menu, manager.musicSource.clip);
         Assert.IsTrue(manager.IsMusicPlaying());
         manager.StopMusic();
+        // No menu song saved: the default music at once.
+        manager.PlayMenuSong();
+        Assert.IsTrue(manager.IsMusicPlaying());
+        manager.StopMusic();
 
         SaveData.SetPlayerId("P1");
         TextTableLoader.Instance.IsLoaded = true;
@@ -297,6 +389,24 @@ public class SoundManagerTests : ScreenTest
         Assert.AreSame(menu, manager.musicSource.clip);
         CollectionAssert.AreEqual(new[] { "/api/music?platform=2&player=P1", "/api/songs?platform=2" },
                                   WebServer.RequestTargets());
+
+        // A failed choice is the default music.
+        WebServer.ServeStatus("/api/music", 500, new byte[0]);
+        manager.PlayMusic(other);
+        manager.StopMusic();
+        manager.PlayServerSong();
+        foreach (object frame in Wait.Until(() => manager.IsMusicPlaying(), "the music after a failed choice"))
+            yield return frame;
+        Assert.AreSame(menu, manager.musicSource.clip);
+
+        // A song whose download fails ends in the default music too.
+        manager.PlayMusic(other);
+        manager.StopMusic();
+        manager.PlaySong(7, false);
+        foreach (object frame in Wait.Until(() => manager.IsMusicPlaying(), "the music after a failed download"))
+            yield return frame;
+        Assert.AreSame(menu, manager.musicSource.clip);
+        Server.GameData.Forget(AssetDownloader.Instance);
     }
 }
 }

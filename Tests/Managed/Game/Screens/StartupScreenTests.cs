@@ -41,8 +41,10 @@ public class StartupScreenTests : ScreenTest
         Server.GameData.Serve("api/version", "{\"storeUrl\":\"https://store.invalid/morik\",\"updateRequired\":0}");
         WebServer.ServeStatus("/api/title", 404, Encoding.UTF8.GetBytes("{}"));
 
+        Play.CaptureLog();
         var screen = new GameObject("Startup").AddComponent<StartupScreen>();
         yield return null;
+        Assert.That(Play.LoggedMessages(), Has.Some.Contains(StartupScreen.TrackingAccount), "the start reported");
         Assert.IsTrue(BusyOverlay.IsShown());
         Assert.IsTrue(screen.tokenFailed, "no push service here");
         foreach (object frame in Wait.Until(() => screen.versionChecked && screen.pictureDone, "both answers"))
@@ -77,6 +79,12 @@ public class StartupScreenTests : ScreenTest
                 yield return frame;
             Assert.AreEqual(required == 1, dialog.IsShown() && dialog.kind == DialogKind.OpenUrl,
                             "update required: " + required);
+            if (required == 1)
+            {
+                Play.TakeOpenedAddress();
+                dialog.OnAnswer1();
+                Assert.AreEqual("https://store.invalid/morik", Play.TakeOpenedAddress(), "the store's address");
+            }
             Object.DestroyImmediate(screen.gameObject);
         }
         Object.DestroyImmediate(dialog.gameObject);
@@ -116,6 +124,18 @@ public class StartupScreenTests : ScreenTest
             Assert.IsFalse(screen.IsReady(), "the picture still to come");
             screen.pictureDone = true;
             Assert.IsTrue(screen.IsReady());
+            screen.versionChecked = false;
+            Assert.IsFalse(screen.IsReady(), "the version still to come");
+            screen.versionChecked = true;
+
+            // The token's part is done by a failure or by a token that arrived.
+            screen.tokenFailed = false;
+            var tokens = new GameObject("Notifications").AddComponent<NotificationManager>();
+            screen.notifications = tokens;
+            Assert.IsFalse(screen.IsReady(), "no token yet");
+            tokens.SetHasToken(true);
+            Assert.IsTrue(screen.IsReady(), "the token came");
+            Object.DestroyImmediate(tokens.gameObject);
         }
         finally
         {
@@ -126,10 +146,51 @@ public class StartupScreenTests : ScreenTest
         }
     }
 
+    // A title picture that comes replaces the scene's, and ends the picture's part of the wait.
+    [PlayTest(MaxFrames = 20000)]
+    public IEnumerator ATitlePictureThatComesReplacesTheScenes()
+    {
+        WebServer.UseCache("StartupScreenTests" + System.Diagnostics.Process.GetCurrentProcess().Id);
+        Caching.CleanCache();
+        Server.GameData.Serve("api/version", "{\"storeUrl\":\"https://store.invalid/morik\",\"updateRequired\":0}");
+        Server.GameData.Serve("api/title", "{\"pictureVersion\":1}");
+        string bundles = System.IO.Path.Combine(Application.dataPath, "Bundles");
+        WebServer.Serve("/bundles/" + AssetDownloader.FixedPath + "/" +
+                            GameAssetBundleLoader.HashedBundleName(AssetDownloader.FixedPath, "platform=2"),
+                        System.IO.File.ReadAllBytes(System.IO.Path.Combine(System.IO.Path.Combine(bundles, "Bundles"),
+                                                                           "Jacket.bundle")),
+                        "application/octet-stream", 1, 0);
+        var scene = new Texture2D(2, 2);
+        var screen = new GameObject("Startup").AddComponent<StartupScreen>();
+        screen.titlePicture = screen.gameObject.AddComponent<UITextureWidget>();
+        screen.titlePicture.texture = scene;
+        try
+        {
+            foreach (object frame in Wait.Until(() => screen.pictureDone, "the picture's step"))
+                yield return frame;
+            Assert.IsNotNull(screen.titlePicture.texture);
+            Assert.AreNotSame(scene, screen.titlePicture.texture, "the picture that came");
+        }
+        finally
+        {
+            Object.DestroyImmediate(screen.gameObject);
+            Object.DestroyImmediate(scene);
+            Server.GameData.Forget(AssetDownloader.Instance);
+            Caching.CleanCache();
+            WebServer.UseCache("Shared");
+        }
+    }
+
     [Test]
     public void TheStartButtonFollowsThePlayersState()
     {
         Assert.AreEqual(StartupScreen.PlaySceneName, StartupScreen.NextSceneName(), "a new installation plays first");
+        // The button asks for that scene (one the tests' data lacks, which the log names).
+        var screen = new GameObject("Startup").AddComponent<StartupScreen>();
+        Play.CaptureLog();
+        screen.StartGame();
+        Assert.That(Play.LoggedMessages(), Has.Some.Contains("Level '" + StartupScreen.PlaySceneName + "'"));
+        Object.DestroyImmediate(screen.gameObject);
         SaveData.SetPlayerId("P1");
         Assert.AreEqual(StartupScreen.DailySceneName, StartupScreen.NextSceneName());
         SaveData.MarkDailySceneToday();
@@ -171,9 +232,15 @@ public class StartupScreenTests : ScreenTest
             screen.OnDeviceToken(null);
             Assert.AreEqual("T1", SaveData.GetDeviceToken());
             Assert.IsTrue(SaveData.GetDeviceTokenRegistered());
+            Play.CaptureLog();
             screen.OnDeviceToken("T2");
             Assert.AreEqual("T2", SaveData.GetDeviceToken());
             Assert.IsFalse(SaveData.GetDeviceTokenRegistered());
+            Assert.That(Play.LoggedMessages(), Has.Some.Contains("T2"), "the token logged");
+            screen.tokenFailed = false;
+            screen.OnDeviceTokenFailed("no answer in time");
+            Assert.IsTrue(screen.tokenFailed);
+            Assert.That(Play.LoggedMessages(), Has.Some.Contains("no answer in time"), "the failure logged");
         }
         finally
         {

@@ -38,11 +38,17 @@ public class InputCharValidatorTests : ScreenTest
     [TestCase(ValidationMode.None, "a-B .'", "a-B .'")]
     [TestCase(ValidationMode.Integer, "-5-2a.", "-52")]
     [TestCase(ValidationMode.Decimal, "3.1.4-", "3.14")]
+    [TestCase(ValidationMode.Decimal, "-3.1", "-3.1")]
     [TestCase(ValidationMode.Alphanumeric, "aZ9 _-", "aZ9")]
     [TestCase(ValidationMode.LowerAlphanumeric, "AbC9!", "abc9")]
     [TestCase(ValidationMode.PersonName, "john o'neil", "John O'neil")]
     [TestCase(ValidationMode.PersonName, "ann  o''b ' x", "Ann O'b X")]
     [TestCase(ValidationMode.PersonName, "MARY", "Mary")]
+    // No apostrophe first or after a space, no space after an apostrophe, nothing but letters, spaces and one
+    // apostrophe.
+    [TestCase(ValidationMode.PersonName, "'ann 'x", "Ann X")]
+    [TestCase(ValidationMode.PersonName, "o' x", "O'x")]
+    [TestCase(ValidationMode.PersonName, "ann9-.", "Ann")]
     // A capital after an apostrophe or a space stays one.
     [TestCase(ValidationMode.PersonName, "O'NEIL DU", "O'Neil Du")]
     [TestCase(ValidationMode.Pattern, "a b@c!", "ab@c")]

@@ -278,6 +278,10 @@ public class SceneBehaviourTests : ScreenTest
         {
             holder.AddComponent<FrameRateSetter>().targetFrameRate = 24;
             holder.AddComponent<QuitOnKey>();
+            var plain = new GameObject("Plain");
+            plain.transform.parent = holder.transform;
+            plain.SetActive(false);
+            plain.AddComponent<FrameRateSetter>();
             Assert.AreNotEqual(BackKey.AndroidPlatform, (int)Application.platform);
             Device.SetKey((int)KeyCode.Escape, true);
             Device.SetKey((int)KeyCode.Home, true);
@@ -285,6 +289,9 @@ public class SceneBehaviourTests : ScreenTest
                 yield return null;
             Assert.AreEqual(24, Application.targetFrameRate);
             Assert.IsFalse(Play.quitRequested, "not this platform's key");
+            holder.transform.Find("Plain").gameObject.SetActive(true);
+            yield return null;
+            Assert.AreEqual(60, Application.targetFrameRate, "a setter's own rate");
         }
         finally
         {
@@ -335,8 +342,10 @@ public class SceneBehaviourTests : ScreenTest
     {
         var target = new GameObject("Target");
         target.transform.position = new Vector3(5f, 3f, 4f);
-        var cases = new[] { new { heading = 0f, forward = new Vector3(0f, -0.6f, 0.8f) },
-                            new { heading = 200f, forward = new Vector3(0f, 0.6f, 0.8f) } };
+        var mirrored = new { forward = new Vector3(0f, -0.6f, 0.8f), up = new Vector3(0f, 0.8f, 0.6f) };
+        var cases = new[] { new { heading = 0f, forward = mirrored.forward, up = mirrored.up },
+                            new { heading = 179f, forward = mirrored.forward, up = mirrored.up },
+                            new { heading = 200f, forward = new Vector3(0f, 0.6f, 0.8f), up = new Vector3(0f, 0.8f, -0.6f) } };
         try
         {
             foreach (var each in cases)
@@ -346,7 +355,11 @@ public class SceneBehaviourTests : ScreenTest
                 tilt.target = target.transform;
                 yield return null;
                 Vector3 forward = tilt.transform.forward;
+                Vector3 up = tilt.transform.up;
                 Object.DestroyImmediate(tilt.gameObject);
+                Assert.AreEqual(each.up.x, up.x, 1e-4f, "up, heading " + each.heading);
+                Assert.AreEqual(each.up.y, up.y, 1e-4f, "up, heading " + each.heading);
+                Assert.AreEqual(each.up.z, up.z, 1e-4f, "up, heading " + each.heading);
                 Assert.AreEqual(each.forward.x, forward.x, 1e-4f, "heading " + each.heading);
                 Assert.AreEqual(each.forward.y, forward.y, 1e-4f, "heading " + each.heading);
                 Assert.AreEqual(each.forward.z, forward.z, 1e-4f, "heading " + each.heading);
@@ -358,18 +371,33 @@ public class SceneBehaviourTests : ScreenTest
         }
     }
 
-    // The counter makes its own label at the first interval and takes it away when it is disabled.
+    // The counter makes its own label, hidden from the scene, once its first second has passed, shows each
+    // interval's frame time and rate, and takes the label away when it is disabled.
     [PlayTest(MaxFrames = 200)]
     public IEnumerator TheFrameCounterOwnsItsLabel()
     {
+        // Half a second in, so that the counter's second is counted from its own start.
+        for (int frame = 0; frame < 20; ++frame)
+            yield return null;
         var counter = new GameObject("Counter").AddComponent<FpsCounter>();
-        counter.updateInterval = 0f;
         try
         {
-            while (counter.label == null)
+            int frames = 0;
+            for (; frames < 100 && counter.label == null; ++frames)
                 yield return null;
+            Assert.That(frames, Is.InRange(40, 42), "a second of the test clock's 40 frames a second");
             GameObject label = counter.label.gameObject;
             Assert.AreEqual("FPS counter", label.name);
+            Assert.AreEqual((HideFlags)13, RendererProbe.GetHideFlags(label));
+            Assert.AreEqual(Vector3.zero, label.transform.position);
+            Assert.AreEqual(new[] { 120f, 55f }, new[] { RendererProbe.GetGuiPixelOffset(counter.label, 0),
+                                                RendererProbe.GetGuiPixelOffset(counter.label, 1) });
+            counter.updateInterval = 0f;
+            for (int frame = 0; frame < 3; ++frame)
+            {
+                yield return null;
+                Assert.AreEqual("25.0 ms 40.00 FPS", RendererProbe.GetGuiText(counter.label), "frame " + frame);
+            }
             counter.enabled = false;
             Assert.IsTrue(label == null, "destroyed with the counter's disabling");
         }
@@ -390,8 +418,22 @@ public class SceneBehaviourTests : ScreenTest
         var root = holder.AddComponent<UIScreenRoot>();
         root.legacyFollow = true;
         var adapter = holder.AddComponent<ScreenHeightAdapter>();
+        Assert.AreEqual(new[] { 320, 240 }, new[] { adapter.designWidth, adapter.designHeight }, "the design size");
+        // Without a design size the root is left as it is.
+        root.legacyFollow = true;
+        foreach (int[] size in new[] { new[] { 0, 240 }, new[] { 320, 0 } })
+        {
+            adapter.designWidth = size[0];
+            adapter.designHeight = size[1];
+            adapter.Apply();
+            Assert.IsTrue(root.legacyFollow, size[0] + " x " + size[1]);
+        }
+        adapter.designWidth = 320;
+        adapter.designHeight = 240;
+        root.scaleMode = UIScreenRoot.ScaleMode.ScaleByScreen;
         adapter.Apply();
         Assert.IsFalse(root.legacyFollow);
+        Assert.AreEqual(UIScreenRoot.ScaleMode.ScaleFixed, root.scaleMode);
         Assert.AreEqual(ScreenHeightAdapter.HeightFor(Screen.width, Screen.height, 320, 240), root.fixedHeight);
         Assert.AreEqual(1, root.minHeight);
         Assert.AreEqual(int.MaxValue, root.maxHeight);
@@ -424,6 +466,52 @@ public class SceneBehaviourTests : ScreenTest
         later.Show();
         Assert.IsTrue(later.gameObject.activeSelf);
         Object.DestroyImmediate(later.gameObject);
+
+        var unnamed = new GameObject("Hint").AddComponent<SceneHint>();
+        yield return null;
+        Assert.AreEqual(Application.loadedLevelName, unnamed.sceneName, "without a setting, the scene loaded");
+        Object.DestroyImmediate(unnamed.gameObject);
+    }
+
+    // Asked to go, the hint hides what it shows and asks whether to show it again: the first answer keeps it for the
+    // scene's next start, the second stops it; either way it goes.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator TheHintAsksWhetherToShowItAgain()
+    {
+        var dialog = Overlays.OverlayTests.Make<GameFlowManager>("Dialog");
+        dialog.messageLabel = Overlays.OverlayTests.AddLabel(dialog);
+        try
+        {
+            foreach (bool kept in new[] { true, false })
+            {
+                string scene = kept ? "Shop" : "Cards";
+                var hint = new GameObject("Hint").AddComponent<SceneHint>();
+                hint.sceneNameSetting = scene;
+                var page = new GameObject("Page");
+                page.transform.parent = hint.transform;
+                yield return null;
+                // Whatever was saved since the hint showed, the answer decides.
+                SaveData.SetSceneHintFlag(scene, !kept);
+                hint.AskDismiss();
+                Assert.IsFalse(page.activeSelf, "its page hidden behind the question");
+                Assert.AreEqual(DialogKind.Question, dialog.kind);
+                StringAssert.Contains(LanguageTable.Localize(SceneHint.DismissKey).Split(' ')[0],
+                                      dialog.messageLabel.text);
+                if (kept)
+                    dialog.OnAnswer1();
+                else
+                    dialog.OnAnswer2();
+                yield return null;
+                Assert.IsTrue(hint == null, "gone after the answer");
+                Assert.AreEqual(kept, SaveData.GetSceneHintFlag(scene));
+                SaveData.SetSceneHintFlag(scene, false);
+                Assert.AreEqual(false, SaveData.GetSceneHintFlag(scene));
+            }
+        }
+        finally
+        {
+            Object.DestroyImmediate(dialog.gameObject);
+        }
     }
 
     [PlayTest(MaxFrames = 20)]
@@ -435,9 +523,15 @@ public class SceneBehaviourTests : ScreenTest
         yield return null;
         tester.Toggle();
         Assert.IsFalse(tester.active, "nothing to try");
+        tester.extraA = new GameObject("Previous");
+        tester.extraB = new GameObject("Next");
+        label.gameObject.SetActive(false);
+        tester.extraA.SetActive(false);
+        tester.extraB.SetActive(false);
         tester.prefabs = new[] { new GameObject("Spark"), new GameObject("Ring") };
         tester.Toggle();
         Assert.IsTrue(tester.active);
+        Assert.IsTrue(label.gameObject.activeSelf && tester.extraA.activeSelf && tester.extraB.activeSelf);
         Assert.AreEqual("Spark 1/2 ", label.text);
         tester.Previous();
         Assert.AreEqual(0, tester.index);
@@ -445,24 +539,78 @@ public class SceneBehaviourTests : ScreenTest
         tester.Next();
         Assert.AreEqual(1, tester.index);
         Assert.AreEqual("Ring 2/2 ", label.text);
+        tester.Toggle();
+        Assert.IsFalse(tester.active);
+        Assert.IsFalse(label.gameObject.activeSelf || tester.extraA.activeSelf || tester.extraB.activeSelf);
+        Object.DestroyImmediate(tester.extraA);
+        Object.DestroyImmediate(tester.extraB);
         foreach (GameObject each in tester.prefabs)
             Object.DestroyImmediate(each);
         Object.DestroyImmediate(tester.gameObject);
         Object.DestroyImmediate(label.gameObject);
     }
 
+    // While active, a new finger spawns the chosen effect twice, where it touches and at the fixed place; a finger
+    // held spawns no more, and one lifted and put down again spawns again.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator TheEffectTesterSpawnsOncePerTouch()
+    {
+        var cameraObject = new GameObject("EffectCamera");
+        Camera camera = cameraObject.AddComponent<Camera>();
+        camera.orthographic = true;
+        var spawner = cameraObject.AddComponent<EffectSpawner>();
+        spawner.effectCamera = camera;
+        var tester = new GameObject("Tester").AddComponent<TouchEffectTester>();
+        try
+        {
+            tester.prefabs = new[] { (GameObject)Resources.Load("Effects/Burst") };
+            yield return null;
+            tester.Toggle();
+            System.Func<int> made = () => spawner.pools.ContainsKey("Burst") ? spawner.pools["Burst"].Count : 0;
+            Device.Touch(0, TouchPhase.Began, 100, 300);
+            yield return null;
+            Assert.AreEqual(2, made(), "the first finger");
+            Assert.IsTrue(spawner.pools["Burst"].Exists(
+                effect => effect.transform.Find("Ring").GetComponent<Glimmer.ParticleLayer>().emitterOffset ==
+                          new Vector3(0.5f, 2f, 0f)), "one at the fixed place");
+            Device.Touch(0, TouchPhase.Stationary, 100, 300);
+            yield return null;
+            Assert.AreEqual(2, made(), "held");
+            Device.Touch(0, TouchPhase.Ended, 100, 300);
+            yield return null;
+            yield return null;
+            Device.Touch(0, TouchPhase.Began, 100, 300);
+            yield return null;
+            Assert.AreEqual(4, made(), "put down again");
+            Device.Touch(0, TouchPhase.Ended, 100, 300);
+            yield return null;
+        }
+        finally
+        {
+            Object.DestroyImmediate(tester.gameObject);
+            Object.DestroyImmediate(cameraObject);
+        }
+    }
+
     // Each interval (here 0.06 s, three frames of the test clock's 40 a second) the label shows the mean rate of
     // its frames, and the next interval starts afresh: the second shows 40 again. Without its label it stops.
-    [PlayTest(MaxFrames = 20)]
+    [PlayTest(MaxFrames = 60)]
     public IEnumerator AFrameRateLabelShowsEachIntervalsMeanRateAndWithoutItsLabelStops()
     {
         var fps = new GameObject("Fps").AddComponent<FpsLabel>();
         var shown = new GameObject("Label").AddComponent<UITextWidget>();
         var unlabelled = new GameObject("Unlabelled").AddComponent<FpsLabel>();
+        var standard = new GameObject("Standard");
+        standard.SetActive(false);
+        var standardShown = new GameObject("StandardLabel").AddComponent<UITextWidget>();
+        standard.AddComponent<FpsLabel>().label = standardShown;
+        standardShown.text = "";
         try
         {
             fps.label = shown;
             fps.updateInterval = 0.06f;
+            var text = fps.gameObject.AddComponent<GUIText>();
+            text.material.color = Color.red;
             shown.text = "";
             // At half speed the scaled interval lasts five frames, and the rate shown is still the frames'.
             for (int interval = 0; interval < 3; ++interval)
@@ -481,7 +629,26 @@ public class SceneBehaviourTests : ScreenTest
                                     shown.text, "interval " + interval);
                 shown.text = "";
             }
+            Assert.AreEqual(Color.white, text.material.color, "shown in white");
             Assert.IsFalse(unlabelled.enabled);
+
+            // An interval that ends exactly on a frame shows in that frame: 0.05 s is two frames.
+            Time.timeScale = 1f;
+            fps.updateInterval = 0.05f;
+            while (shown.text == "")
+                yield return null;
+            shown.text = "";
+            int exact = 0;
+            for (; shown.text == "" && exact < 8; ++exact)
+                yield return null;
+            Assert.AreEqual(2, exact);
+
+            // A label's own interval is half a second, twenty frames.
+            standard.SetActive(true);
+            int standardFrames = 0;
+            for (; standardShown.text == "" && standardFrames < 40; ++standardFrames)
+                yield return null;
+            Assert.That(standardFrames, Is.InRange(20, 21));
         }
         finally
         {
@@ -489,6 +656,8 @@ public class SceneBehaviourTests : ScreenTest
             Object.DestroyImmediate(fps.gameObject);
             Object.DestroyImmediate(shown.gameObject);
             Object.DestroyImmediate(unlabelled.gameObject);
+            Object.DestroyImmediate(standard);
+            Object.DestroyImmediate(standardShown.gameObject);
         }
     }
 

@@ -40,7 +40,9 @@ public class SupportMailTests : ScreenTest
         string support = SupportScreen.SupportMailBody();
         StringAssert.Contains("Player: Ann", support);
         StringAssert.Contains("Version: " + ServerConfig.VersionNumber, support);
-        StringAssert.Contains(SystemInfo.deviceModel + SupportScreen.DeviceEnd, support);
+        StringAssert.Contains("Device: " + iPhone.generation + SupportScreen.DeviceSeparator + SystemInfo.deviceModel +
+                              SupportScreen.DeviceEnd + "\n", support);
+        StringAssert.Contains("System: " + SystemInfo.operatingSystem + "\n", support);
         StringAssert.DoesNotContain("ABCD2345", support);
 
         string own = ProfileMailPanel.MailBody(profile);
@@ -67,6 +69,58 @@ public class SupportMailTests : ScreenTest
         Assert.AreEqual("ABCD2345", screen.thirdLabel.text);
         Object.DestroyImmediate(screen.thirdLabel.gameObject);
         Object.DestroyImmediate(screen.gameObject);
+    }
+
+    // Each button hands its mail to the device's composer, to the support address or to whomever the player picks,
+    // and each scene button loads its own scene.
+    [PlayTest(MaxFrames = 20000)]
+    public IEnumerator EachButtonHandsItsMailToTheComposer()
+    {
+        SaveData.SetPlayerId("P1");
+        Server.GameData.Serve("api/profile", Profile);
+        DatabaseAccessor.SaveUserInfo(Profile);
+        var support = new GameObject("Support").AddComponent<SupportScreen>();
+        var panel = new GameObject("ProfileMail").AddComponent<ProfileMailPanel>();
+        panel.nameLabel = new GameObject("Name").AddComponent<UITextWidget>();
+        panel.secondLabel = new GameObject("Id").AddComponent<UITextWidget>();
+        try
+        {
+            for (int frame = 0; frame < 19000 && (panel.profile == null || support.profile == null); ++frame)
+                yield return null;
+            Assert.AreEqual("Ann", panel.nameLabel.text);
+            Assert.AreEqual("0123456789", panel.secondLabel.text);
+            Play.TakeOpenedAddress();
+            panel.SendMail();
+            Assert.AreEqual(MailLink.Build("", LanguageTable.Localize(ProfileMailPanel.SubjectKey),
+                                           ProfileMailPanel.MailBody(panel.profile)), Play.TakeOpenedAddress());
+            support.SendThirdTextMail();
+            Assert.AreEqual(MailLink.Build("", LanguageTable.Localize(SupportScreen.PasswordMailSubjectKey),
+                                           LanguageTable.Localize(SupportScreen.PasswordMailBodyKey)),
+                            Play.TakeOpenedAddress());
+            support.SendSupportMail();
+            Assert.AreEqual(MailLink.Build(ServerConfig.SupportMailAddress,
+                                           LanguageTable.Localize(SupportScreen.SupportSubjectKey),
+                                           SupportScreen.SupportMailBody()), Play.TakeOpenedAddress());
+
+            // The scenes are not in the tests' data: each asks for its own, which the log names.
+            Play.CaptureLog();
+            var buttons = new System.Action[] { support.OpenScene1, support.OpenScene2, support.OpenScene3,
+                                                support.OpenScene4, support.OpenScene5 };
+            for (int i = 0; i < buttons.Length; ++i)
+            {
+                buttons[i]();
+                string asked = "Level '" + SupportScreen.LinkedScenes[i] + "'";
+                Assert.That(Play.LoggedMessages(), Has.Some.Contains(asked), "scene button " + (i + 1));
+            }
+            CollectionAssert.AllItemsAreUnique(SupportScreen.LinkedScenes);
+        }
+        finally
+        {
+            Object.DestroyImmediate(panel.nameLabel.gameObject);
+            Object.DestroyImmediate(panel.secondLabel.gameObject);
+            Object.DestroyImmediate(panel.gameObject);
+            Object.DestroyImmediate(support.gameObject);
+        }
     }
 
     static string SupportScreenBodyPlayer()

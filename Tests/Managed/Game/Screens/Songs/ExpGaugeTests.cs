@@ -65,22 +65,30 @@ public class ExpGaugeTests : ScreenTest
             Assert.IsTrue(gauge.finished, name);
             Assert.AreEqual(each.sounds, gauge.soundsPlayed, name);
             Assert.AreEqual(each.text, level.text, name);
+            Assert.AreEqual(each.from < each.to, gauge.raising, name);
         }
     }
 
-    // A full bar at the start shows empty, and the bar ends at the new ratio.
+    // A full bar at the start shows empty, and the bar ends at the new ratio; the callback waits for the last
+    // level-up sound to end.
     [PlayTest(MaxFrames = 1000)]
     public IEnumerator AFullBarStartsEmpty()
     {
         var bar = new GameObject("Bar").AddComponent<UIValueSlider>();
         gauge.slider = bar;
+        gauge.levelUpClip = AudioClip.Create("LevelUp", 22050, 1, 44100, false, false);
         yield return null;
-        gauge.Play(2, 3, 1.0f, 0.1f, () => calls += 1);
+        bool soundAtCallback = true;
+        gauge.Play(2, 3, 1.0f, 0.1f, () => {
+            calls += 1;
+            soundAtCallback = holder.GetComponent<AudioSource>().isPlaying;
+        });
         Assert.AreEqual(0f, bar.value);
         foreach (object frame in UntilDone())
             yield return frame;
         Assert.AreEqual(0.1f, bar.value, 1e-4f);
         Assert.AreEqual("3", level.text);
+        Assert.IsFalse(soundAtCallback, "called back once the sound has ended");
 
         // A full bar at the end is the next level's empty one.
         calls = 0;
@@ -105,9 +113,20 @@ public class ExpGaugeTests : ScreenTest
             for (int frame = 0; frame < 100 && gauge.firstStep; ++frame)
                 yield return null;
             Assert.AreEqual(0.2f, bar.value, 1e-5f, "the first step");
-            for (int frame = 0; frame < 100 && bar.value == 0.2f; ++frame)
+            int frames = 0;
+            for (; frames < 100 && bar.value == 0.2f; ++frames)
                 yield return null;
-            Assert.AreEqual(0.2f + gauge.stepSize, bar.value, 1e-5f, "the second step");
+            Assert.AreEqual(0.225f, bar.value, 1e-6f, "the second step");
+            // A step each 0.05 s: two frames of the test clock's 40 a second.
+            Assert.AreEqual(0.025f, Play.frameSeconds);
+            Assert.AreEqual(2, frames);
+
+            // A bar that starts above its target level goes to the target's at once.
+            gauge.Play(5, 3, 0.2f, 0.5f, () => calls += 1);
+            for (int frame = 0; frame < 100 && gauge.firstStep; ++frame)
+                yield return null;
+            Assert.AreEqual(0.5f, bar.value, 1e-6f);
+            Assert.AreEqual("3", level.text);
         }
         finally
         {

@@ -82,13 +82,20 @@ public class RankingScreenTests : ScreenTest
     }
 
     // With a value for the song on this kind, the entries around it come too, and both of the player's lines in them
-    // are highlighted; pressing the kind shown changes nothing.
-    [PlayTest(MaxFrames = NetworkFrames + 100)]
+    // are highlighted; pressing the kind shown changes nothing. Another kind starts afresh: the rows of the kind
+    // before go, and the panels, hidden while the new rows are made, come back to their places.
+    [PlayTest(MaxFrames = 2 * NetworkFrames + 100)]
     public IEnumerator APlayerWithAValueGetsTheEntriesAroundItHighlighted()
     {
         Server.GameData.Serve("api/ranking", Ranking);
-        Open(ProfileWith("[{\"songId\":3,\"value0\":800,\"value1\":800}]"));
-        DatabaseAccessor.SaveUserInfo(ProfileWith("[{\"songId\":3,\"value0\":800,\"value1\":800}]"));
+        Open(ProfileWith("[{\"songId\":3,\"value0\":900,\"value1\":800}]"));
+        DatabaseAccessor.SaveUserInfo(ProfileWith("[{\"songId\":3,\"value0\":900,\"value1\":800}]"));
+        var topHome = new Vector3(0, 40, 0);
+        var aroundHome = new Vector3(0, -40, 0);
+        screen.topPanel = new GameObject("TopPanel").AddComponent<DragCamera>();
+        screen.topPanel.transform.localPosition = topHome;
+        screen.aroundPanel = new GameObject("AroundPanel").AddComponent<DragCamera>();
+        screen.aroundPanel.transform.localPosition = aroundHome;
         foreach (object frame in UntilBuilt())
             yield return frame;
         Assert.AreEqual("Copper Sparrow", screen.titleLabel.text, "the song's title shown");
@@ -104,11 +111,60 @@ public class RankingScreenTests : ScreenTest
         Assert.AreEqual(new Color(1f, 0.8f, 0.3f, 1f), near[1].nameLabel.color, "the player's line");
         Assert.AreEqual(Color.white, near[0].nameLabel.color);
         Assert.AreEqual(Color.white, Lines(top)[1].nameLabel.color, "the top list is not highlighted");
-        int asked = Requests("api/ranking").Length;
+        Assert.AreSame(screen.topPanel, Lines(top)[0].GetComponent<UIGameScrollRelay>().targetScroller);
+        Assert.AreSame(screen.aroundPanel, near[0].GetComponent<UIGameScrollRelay>().targetScroller);
+
         screen.ShowKind1();
-        for (int frame = 0; frame < 30; ++frame)
+        screen.topPanel.transform.localPosition = new Vector3(0, 300, 0);
+        screen.aroundPanel.transform.localPosition = new Vector3(0, -300, 0);
+        screen.ShowKind2();
+        Assert.IsNull(screen.topList);
+        Assert.IsNull(screen.aroundList);
+        Assert.AreEqual(0, Lines(top).Count + Lines(around).Count, "the rows of the kind before go");
+        bool hidden = false;
+        for (int frame = 0; frame < NetworkFrames && Lines(top).Count == 0; ++frame)
+        {
+            hidden |= !screen.topPanel.gameObject.activeSelf && !screen.aroundPanel.gameObject.activeSelf;
             yield return null;
-        Assert.AreEqual(asked, Requests("api/ranking").Length, "the kind already shown");
+        }
+        Assert.IsTrue(hidden, "hidden while the rows are made");
+        Assert.IsTrue(screen.topPanel.gameObject.activeSelf && screen.aroundPanel.gameObject.activeSelf);
+        Assert.AreEqual(topHome, screen.topPanel.transform.localPosition);
+        Assert.AreEqual(aroundHome, screen.aroundPanel.transform.localPosition);
+        Assert.AreEqual(3, Lines(top).Count);
+        Assert.AreEqual(0, Lines(around).Count, "no value on this kind");
+        Assert.AreEqual(1, Requests("api/ranking?song=3&kind=normal&start=0&count=10").Length);
+        Assert.AreEqual(2, Requests("api/ranking?song=3&kind=easy").Length, "the kind shown is not asked again");
+        Object.DestroyImmediate(screen.topPanel.gameObject);
+        Object.DestroyImmediate(screen.aroundPanel.gameObject);
+    }
+
+    // A highlighted line takes the highlight on all its labels and widgets; reset, they are white again.
+    [Test]
+    public void AHighlightColoursTheWholeLine()
+    {
+        var line = new GameObject("Line").AddComponent<RankingEntry>();
+        var widgets = new List<UIWidget>();
+        for (int i = 0; i < 6; ++i)
+        {
+            UIWidget widget = i < 5 ? (UIWidget)new GameObject("Label").AddComponent<UITextWidget>()
+                                    : new GameObject("Frame").AddComponent<UITextureWidget>();
+            widget.transform.parent = line.transform;
+            widgets.Add(widget);
+        }
+        line.nameLabel = (UITextWidget)widgets[0];
+        line.valueLabel = (UITextWidget)widgets[1];
+        line.extraLabelA = (UITextWidget)widgets[2];
+        line.rankLabel = (UITextWidget)widgets[3];
+        line.extraLabelB = (UITextWidget)widgets[4];
+        line.extraWidgets.Add(widgets[5]);
+        line.Highlight();
+        Assert.AreEqual(Enumerable.Repeat(new Color(1f, 0.8f, 0.3f, 1f), 6).ToArray(),
+                        widgets.Select(widget => widget.color).ToArray());
+        line.ResetColour();
+        Assert.AreEqual(Enumerable.Repeat(Color.white, 6).ToArray(), widgets.Select(widget => widget.color).ToArray());
+        Object.DestroyImmediate(line.gameObject);
+        screen = new GameObject("RankingPanel").AddComponent<RankingScreen>();
     }
 
     // Each line shows its rank, its value and its two figures after their prefixes, and the picture of its entrant's
@@ -208,13 +264,18 @@ public class RankingScreenTests : ScreenTest
         screen = new GameObject("RankingPanel").AddComponent<RankingScreen>();
         screen.topGrid = top;
         screen.aroundGrid = around;
+        screen.gameObject.AddComponent<PopupWindow>();
+        Camera camera = new GameObject(ScreenTexts.UiCameraName).AddComponent<Camera>();
+        camera.transform.parent = screen.transform;
+        camera.clearFlags = CameraClearFlags.Depth;
         foreach (object frame in UntilBuilt())
             yield return frame;
+        Assert.AreEqual(CameraClearFlags.SolidColor, camera.clearFlags, "the ranking covers the screen");
+        Assert.IsFalse(recordBody.activeSelf, "the records closed under it");
         Assert.AreEqual(4, screen.songId);
         Assert.AreEqual("Midnight Orchard", screen.songTitle);
         Assert.AreEqual(1, Requests("api/ranking?song=4&").Length);
         // Closing, the ranking opens the records again.
-        recordBody.SetActive(false);
         screen.SendMessage(ScreenTexts.SlideBegunMessage, true);
         Assert.IsTrue(recordBody.activeSelf, "the records open again as the ranking slides out");
         Object.DestroyImmediate(records.gameObject);

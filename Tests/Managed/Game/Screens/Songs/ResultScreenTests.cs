@@ -98,6 +98,7 @@ public class ResultScreenTests : ScreenTest
         screen.menuButton = Button("Menu");
         screen.totalLabel = Label(holder, "Total");
         screen.rankLabel = Label(holder, "Rank");
+        screen.scoreLabel = Label(holder, "Score");
         screen.songNameLabel = Label(holder, "Song");
         screen.currencyLabel = Label(holder, "Coins");
         screen.item1CountLabel = Label(holder, "Drinks");
@@ -130,6 +131,11 @@ public class ResultScreenTests : ScreenTest
             new { best = 100, units = 100, failed = false, letter = "S" },
             new { best = 95, units = 100, failed = false, letter = "S" },
             new { best = 90, units = 100, failed = false, letter = "A" },
+            new { best = 85, units = 100, failed = false, letter = "A" },
+            new { best = 70, units = 100, failed = false, letter = "B" },
+            new { best = 50, units = 100, failed = false, letter = "C" },
+            new { best = 30, units = 100, failed = false, letter = "D" },
+            new { best = 29, units = 100, failed = false, letter = "E" },
             new { best = 60, units = 100, failed = false, letter = "C" },
             new { best = 10, units = 100, failed = false, letter = "E" },
             new { best = 0, units = 0, failed = false, letter = "E" },
@@ -169,9 +175,14 @@ public class ResultScreenTests : ScreenTest
         screen.countLabels = new[] { Label(holder, "Best"), Label(holder, "Good"), Label(holder, "Miss"),
                                      Label(holder, "Combo") };
         screen.fader = holder.AddComponent<ScreenFader>();
+        screen.newRecordMark = Label(holder, "NewBest").gameObject;
+        holder.GetComponent<ExpGauge>().levelUpClip = AudioClip.Create("LevelUp", 441, 1, 44100, false, false);
+        screen.panelRegistry = holder.AddComponent<PanelRegistry>();
+        Overlays.OverlayTests.Make<BusyOverlay>("Busy");
         Assert.IsNotNull(GameObject.Find(PlayResult.ObjectName), "found before");
         holder.SetActive(true);
         yield return null;
+        Assert.IsTrue(BusyOverlay.IsShown() && BusyOverlay.GetTop().locked, "held over the chain of requests");
         Assert.IsNotNull(GameObject.Find(PlayResult.ObjectName), "found after a frame");
         Assert.AreSame(result, screen.playResult, "found at start");
         for (int frame = 0; frame < NetworkFrames - 100 && !WaysOn(); ++frame)
@@ -184,6 +195,11 @@ public class ResultScreenTests : ScreenTest
         Assert.IsTrue(screen.rewardButton.gameObject.activeSelf);
         Assert.IsFalse(screen.playAgainButton.gameObject.activeSelf);
         Assert.IsFalse(screen.newRecord, "900 was the best already");
+        Assert.IsFalse(screen.newRecordMark.activeSelf);
+        Assert.AreEqual(0, holder.GetComponent<ExpGauge>().soundsPlayed, "the gauge runs from the bar before the play");
+        Assert.IsTrue(screen.panelRegistry.loadBegun, "the panels load once the screen has its data");
+        Assert.IsFalse(BusyOverlay.IsShown());
+        Assert.AreEqual("500", screen.scoreLabel.text);
         Assert.AreEqual("510", screen.totalLabel.text);
         Assert.AreEqual(new[] { "4", "3", "1", "2" },
                         new[] { screen.bonusLabelA.text, screen.bonusLabelB.text, screen.bonusLabelC.text,
@@ -226,6 +242,26 @@ public class ResultScreenTests : ScreenTest
         Assert.IsTrue(screen.playAgainButton.gameObject.activeSelf);
         Assert.IsTrue(screen.homeButton.IsOn && screen.menuButton.IsOn);
         Assert.IsTrue(screen.failMark.activeSelf && !screen.clearMark.activeSelf, "marked as failed");
+
+        // MENU opens the menu panel; both reward buttons can be switched off together; the title button fades to
+        // the title.
+        var registry = holder.AddComponent<PanelRegistry>();
+        var menu = new GameObject(SongTexts.MenuPanelName).AddComponent<PopupWindow>();
+        var menuBody = new GameObject("Body");
+        menuBody.transform.parent = menu.transform;
+        menuBody.SetActive(false);
+        registry.panelNames = new[] { "Other", SongTexts.MenuPanelName };
+        registry.panels.Add(null);
+        registry.panels.Add(menu.gameObject);
+        screen.panelRegistry = registry;
+        screen.OpenMenu();
+        Assert.IsTrue(menuBody.activeSelf, "the menu panel");
+        screen.SetRewardButtons(true);
+        Assert.IsFalse(WaysOn(), "both switched off");
+        screen.fader = holder.AddComponent<ScreenFader>();
+        screen.LeaveToTitleFade();
+        Assert.AreEqual(ResultScreen.TitleSceneName, screen.fader.nextScene);
+        Object.DestroyImmediate(menu.gameObject);
     }
 
     // A cleared play whose player has no room left in the card box draws no card: the ways out open instead.
@@ -252,19 +288,24 @@ public class ResultScreenTests : ScreenTest
         Server.GameData.Serve("api/score", "{\"songId\":2,\"score\":950,\"bestScore\":950,\"level\":4}");
         GameFlowManager dialog = MakeDialog();
         GameObject holder = MakeScreen();
+        screen.newRecordMark = Label(holder, "NewBest").gameObject;
+        screen.newRecordMark.SetActive(false);
         holder.SetActive(true);
         for (int frame = 0; frame < NetworkFrames - 200 && screen.cardList == null; ++frame)
             yield return null;
         for (int frame = 0; frame < 30; ++frame)
             yield return null;
         Assert.IsTrue(screen.newRecord && screen.newRecordShown);
-        Assert.IsTrue(screen.newRecordMark == null || screen.newRecordMark.activeSelf);
+        Assert.IsTrue(screen.newRecordMark.activeSelf);
         StringAssert.Contains(LanguageTable.Localize(SongTexts.NewRecordKey).Split(' ')[0], dialog.messageLabel.text);
         Assert.IsFalse(WaysOn(), "the gauge waits for the answer");
+        Assert.IsFalse(screen.homeButton.IsOn, "and so does HOME");
         dialog.OnAnswer1();
         for (int frame = 0; frame < 200 && !WaysOn(); ++frame)
             yield return null;
         Assert.IsTrue(WaysOn(), "the answer started the gauge, which called back");
+        screen.Show();
+        Assert.IsFalse(dialog.IsShown(), "the new best is announced once");
         Object.DestroyImmediate(dialog.gameObject);
     }
 
@@ -279,6 +320,7 @@ public class ResultScreenTests : ScreenTest
         Server.GameData.Serve("api/profile", CachedProfile.Replace("\"level\":4", "\"level\":5"));
         GameFlowManager dialog = MakeDialog();
         GameObject holder = MakeScreen();
+        screen.resultClip = AudioClip.Create("Result", 4410, 1, 44100, false, false);
         holder.SetActive(true);
         for (int frame = 0; frame < NetworkFrames - 300 && screen.cardList == null; ++frame)
             yield return null;
@@ -287,6 +329,14 @@ public class ResultScreenTests : ScreenTest
         Assert.IsTrue(WaysOn(), "the gauge called back");
         StringAssert.Contains(dialog.fallbackTitle, dialog.messageLabel.text);
         StringAssert.DoesNotContain(dialog.defaultTitle, dialog.messageLabel.text);
+        AudioSource sound = holder.GetComponent<AudioSource>();
+        Assert.IsTrue(sound.clip == screen.resultClip && sound.isPlaying, "the message comes with its sound");
+        for (int frame = 0; frame < 20; ++frame)
+            yield return null;
+        Assert.IsFalse(sound.isPlaying, "played once");
+        // Shown again (a popup closed over it), the screen does not run the gauge again.
+        screen.Show();
+        Assert.IsTrue(holder.GetComponent<ExpGauge>().finished);
         Object.DestroyImmediate(dialog.gameObject);
     }
 
@@ -297,6 +347,10 @@ public class ResultScreenTests : ScreenTest
     {
         Object.DestroyImmediate(carrier);
         GameObject holder = MakeScreen();
+        // Nothing judged, no mark is shown.
+        screen.clearMark = Label(holder, "Cleared").gameObject;
+        screen.failMark = Label(holder, "Failed").gameObject;
+        GameFlowManager dialog = MakeDialog();
         // As in the scene, the buttons start beside the screen and take their own first looks then.
         foreach (TwoStateSwitch button in new[] { screen.rewardButton, screen.playAgainButton, screen.homeButton,
                                                   screen.menuButton })
@@ -313,10 +367,13 @@ public class ResultScreenTests : ScreenTest
         Assert.IsFalse(screen.rewardButton.gameObject.activeSelf);
         Assert.IsTrue(screen.playAgainButton.gameObject.activeSelf);
         Assert.IsTrue(screen.playAgainButton.IsOn, "it answers that no play is left");
+        Assert.IsFalse(screen.clearMark.activeSelf || screen.failMark.activeSelf);
         // Neither touches the missing carrier: labels keep what they have, play again is refused.
         screen.FillLabels();
         screen.PlayAgain();
         Assert.AreEqual("", screen.rankLabel.text);
+        StringAssert.Contains(LanguageTable.Localize(SongTexts.NoPlaysLeftKey).Split(' ')[0], dialog.messageLabel.text);
+        Object.DestroyImmediate(dialog.gameObject);
     }
 
     // The score meets a server that cannot answer: the dialog offers to send it again, nothing is left but through
@@ -481,6 +538,15 @@ public class ResultScreenTests : ScreenTest
             Assert.AreEqual(before, WebServer.RequestTargets().Length, "nothing asked with plays left");
             StringAssert.Contains(HomeScreen.RecoveryRefusal(5, 1).Replace(' ', '\u00A0'), dialog.messageLabel.text,
                                   "why: plays are left");
+
+            // With plays left, PLAY AGAIN lets the kept screen go and asks for the song's preparation (a scene the
+            // tests' data lacks, which the log names).
+            var keeper = new GameObject("Keeper").AddComponent<KeepAliveBehaviour>();
+            Play.CaptureLog();
+            screen.PlayAgain();
+            yield return null;
+            Assert.IsTrue(keeper == null, "the kept screen goes");
+            Assert.That(Play.LoggedMessages(), Has.Some.Contains("Level '" + SongTexts.SongReadySceneName + "'"));
         }
         finally
         {
@@ -513,6 +579,26 @@ public class ResultScreenTests : ScreenTest
         Object.DestroyImmediate(dialog.gameObject);
     }
 
+    // A reward whose picture does not come is told as a failed download, and the ways out open.
+    [PlayTest(MaxFrames = NetworkFrames)]
+    public IEnumerator ARewardWithoutItsPictureIsToldAsAFailedDownload()
+    {
+        ServeAPlay("[{\"rarity\":\"SR\",\"cardId\":321,\"pictureVersion\":1}]");
+        Server.GameData.Serve("api/reward", "{\"cardId\":321,\"uid\":77}");
+        GameFlowManager dialog = MakeDialog();
+        GameObject holder = MakeScreen();
+        holder.SetActive(true);
+        yield return null;
+        for (int frame = 0; frame < NetworkFrames / 4 && !screen.rewardButton.IsOn; ++frame)
+            yield return null;
+        screen.DrawReward();
+        for (int frame = 0; frame < NetworkFrames / 2 && !dialog.IsShown(); ++frame)
+            yield return null;
+        Assert.IsTrue(dialog.IsShown(), "the download's error");
+        Assert.IsTrue(screen.homeButton.IsOn && screen.menuButton.IsOn);
+        DestroyCase(dialog, holder);
+    }
+
     // The reward: the draw is asked for once, the card's picture comes as a bundle, and the reveal opens in the popup
     // with that picture and the card's rarity; the popup may be closed once the reveal's animation has stopped.
     [PlayTest(MaxFrames = NetworkFrames)]
@@ -531,6 +617,7 @@ public class ResultScreenTests : ScreenTest
         GameObject holder = MakeScreen();
         var reveal = new GameObject("Reveal");
         reveal.AddComponent<CardRevealEffect>();
+        reveal.AddComponent<Animation>();
         reveal.SetActive(false);
         screen.rewardEffectPrefab = reveal;
         screen.resultPopup = new GameObject("Popup").AddComponent<PopupPanel>();
@@ -539,8 +626,10 @@ public class ResultScreenTests : ScreenTest
         yield return null;
         for (int frame = 0; frame < NetworkFrames / 2 && !screen.rewardButton.IsOn; ++frame)
             yield return null;
+        Overlays.OverlayTests.Make<BusyOverlay>("Busy");
         screen.DrawReward();
         screen.DrawReward();
+        Assert.IsTrue(BusyOverlay.IsShown() && BusyOverlay.GetTop().locked, "held until the reveal");
         Assert.IsTrue(screen.rewardTaken);
         Assert.IsFalse(screen.rewardButton.IsOn, "one draw");
         CardRevealEffect shown = null;
@@ -552,8 +641,12 @@ public class ResultScreenTests : ScreenTest
         Assert.IsNotNull(shown, "the reveal in the popup");
         Assert.IsTrue(shown.gameObject.activeSelf);
         Assert.IsTrue(screen.resultPopup.gameObject.activeSelf);
-        Assert.IsTrue(screen.resultPopup.Closable, "no animation to wait for");
-        Assert.AreEqual(1, System.Array.FindAll(WebServer.RequestTargets(), t => t.StartsWith("/api/reward")).Length);
+        for (int frame = 0; frame < 10 && !screen.resultPopup.Closable; ++frame)
+            yield return null;
+        Assert.IsTrue(screen.resultPopup.Closable, "closable once the reveal's motion has stopped");
+        string[] draws = System.Array.FindAll(WebServer.RequestTargets(), t => t.StartsWith("/api/reward"));
+        Assert.AreEqual(1, draws.Length);
+        StringAssert.Contains("song=2", draws[0], "the song played");
         screen.ClosePopup();
         Assert.IsFalse(screen.resultPopup.gameObject.activeSelf);
         Assert.IsFalse(screen.rewardButton.gameObject.activeSelf, "play again in place of the reward");
