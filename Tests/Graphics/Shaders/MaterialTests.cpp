@@ -3,6 +3,7 @@
 #include "Graphics/Shaders/Material.h"
 #include "Graphics/Shaders/PropertySheet.h"
 #include "Graphics/Shaders/ScriptMapper.h"
+#include "Graphics/Textures/Texture2D.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Transfer/MemoryCacheReader.h"
 #include "Objects/Transfer/MemoryCacheWriter.h"
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 using namespace Fenwright;
 using ::testing::ElementsAre;
@@ -185,6 +187,25 @@ TEST_F(MaterialTest, ALoadedMaterialTakesItsSavedValuesAndTheShadersDefaults)
     expected.Int(2).Text("_Shininess").Float(0.25f).Text("_Unused").Float(8);
     expected.Int(1).Text("_Color").Float(1).Float(0).Float(0).Float(1);
     EXPECT_EQ(Write(lamp), expected.Get());
+}
+
+// The passes a material caches read its textures' coordinate scale and mip bias, so a texture that changes either
+// marks them stale.
+TEST_F(MaterialTest, ATexturesNewScaleOrBiasMarksTheMaterialsPassesStale)
+{
+    Material* material = Material::CreateMaterial(*m_Shader, HideFlags::None);
+    auto* texture = CreateObject<Texture2D>();
+    texture->ResetDefaults();
+    ASSERT_TRUE(texture->InitTexture(4, 4, kTexFormatRGBA32, 0));
+    material->SetTexture(Prop("_MainTex"), texture->GetInstanceID());
+    for (const auto& [what, change] : std::vector<std::pair<const char*, std::function<void()>>>{
+             {"scale", [&] { texture->PushUVScaleToProperties(); }},
+             {"bias", [&] { texture->SetFilterMode(GLTextureSettings::kFilterNearest); }}})
+    {
+        material->DiscardPassCache();
+        change();
+        EXPECT_TRUE(material->IsPassCacheStale()) << what;
+    }
 }
 
 TEST_F(MaterialTest, ANewMaterialSavesWhatItsShaderDeclares)
