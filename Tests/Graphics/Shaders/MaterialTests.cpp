@@ -303,6 +303,22 @@ TEST_F(MaterialTest, TheShadowCasterHashFollowsOnlyWhatTheCasterReads)
     EXPECT_NE(first->GetShadowCasterHash(), hash);
     first->SetColor(Prop("_Offset"), ColorRGBAf{0, 0, 0, 0});
     EXPECT_EQ(first->GetShadowCasterHash(), hash);
+
+    // A caster's matrices count too.
+    Shader* bent = CreateObject<Shader>();
+    bent->ResetDefaults();
+    bent->SetScriptText(R"(Shader "Test/BentCaster" {
+        SubShader { Pass { Tags { "LightMode" = "ShadowCaster" }
+            Program "vp" { SubProgram "gles " { Matrix 0 [_Bend] "!!GLES bent caster" } } } }
+    })",
+                        false);
+    ASSERT_NE(bent->GetShadowCasterPass(), nullptr);
+    Material* bentMaterial = Material::CreateMaterial(*bent, HideFlags::None);
+    const std::uint32_t straight = bentMaterial->GetShadowCasterHash();
+    std::array<float, 16> bend{};
+    bend[0] = bend[5] = bend[10] = bend[15] = 2.0f;
+    bentMaterial->SetMatrix(Prop("_Bend"), bend);
+    EXPECT_NE(bentMaterial->GetShadowCasterHash(), straight);
 }
 
 TEST_F(MaterialTest, AnotherShadersPassesAreAppliedWithTheMaterialsKeywords)

@@ -169,6 +169,35 @@ TEST_F(PassDrawTest, TheVariantDrawnIsChosenByTheMaterialsAndTheGlobalKeywords)
     EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), {0, 0, 255, 255}));
 }
 
+// Letting go of a shader's device resources gives up the programs of every pass.
+TEST_F(PassDrawTest, ReleasingAShadersDeviceResourcesGivesUpItsPrograms)
+{
+    Shader& glow = MakeShader(kGlowText);
+    Material* material = Material::CreateMaterial(glow, HideFlags::None);
+    DrawWith(*material);
+    const auto& program =
+        glow.GetIntShader()->GetSubShaders()[0]->GetPasses()[0]->GetProgram(Fenwright::kProgramVertex);
+    ASSERT_TRUE(program);
+    ASSERT_NE(program->GetVariants()[0]->gpuProgram, nullptr);
+    glow.GetIntShader()->ReleaseDeviceResources();
+    for (const auto& variant : program->GetVariants())
+        EXPECT_EQ(variant->gpuProgram, nullptr);
+}
+
+// Stages the device cannot combine (here a volume texture) make the pass unsupported, so the fall-back draws.
+TEST_F(PassDrawTest, StagesTheDeviceCannotCombineGiveWayToTheFallback)
+{
+    Shader& tint = MakeShader(kTintText);
+    Shader& volume = MakeShader(R"(Shader "Test/Volume" {
+        Properties { _Volume ("Volume", 3D) = "" { } }
+        SubShader { Pass { SetTexture [_Volume] { combine texture } } }
+        Fallback "Test/Tint"
+    })");
+    const auto& subShaders = volume.GetIntShader()->GetSubShaders();
+    ASSERT_EQ(subShaders.size(), 1u);
+    EXPECT_EQ(subShaders[0]->GetPasses()[0], tint.GetIntShader()->GetSubShaders()[0]->GetPasses()[0]);
+}
+
 TEST_F(PassDrawTest, AProgramTheDriverRefusesGivesWayToTheFallback)
 {
     MakeShader(kTintText);
