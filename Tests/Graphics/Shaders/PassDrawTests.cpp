@@ -7,6 +7,7 @@
 #include "Graphics/Shaders/PassState.h"
 #include "Graphics/Shaders/ScriptMapper.h"
 #include "Graphics/Textures/RenderTexture.h"
+#include "Graphics/Textures/Texture2D.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Scripting/ScriptingClasses.h"
 #include "Tests/Graphics/Device/QuadGeometry.h"
@@ -182,6 +183,36 @@ TEST_F(PassDrawTest, ReleasingAShadersDeviceResourcesGivesUpItsPrograms)
     glow.GetIntShader()->ReleaseDeviceResources();
     for (const auto& variant : program->GetVariants())
         EXPECT_EQ(variant->gpuProgram, nullptr);
+}
+
+// The texture a shadow caster samples counts in its materials' hash, as the device would bind it.
+TEST_F(PassDrawTest, TheTextureACasterSamplesCountsInTheShadowHash)
+{
+    Shader& caster = MakeShader(R"(Shader "Test/MaskedCaster" {
+    SubShader { Pass { Tags { "LightMode" = "ShadowCaster" }
+        Program "vp" {
+            SubProgram "gles " { Bind "vertex" Vertex SetTexture 0 [_Mask] 2D "!!GLES
+#ifdef VERTEX
+attribute vec4 velto_Vertex;
+void main() { gl_Position = velto_Vertex; }
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _Mask;
+void main() { gl_FragColor = texture2D(_Mask, vec2(0.5)); }
+#endif
+" }
+        }
+    } }
+})");
+    ASSERT_NE(caster.GetShadowCasterPass(), nullptr);
+    Material* material = Material::CreateMaterial(caster, HideFlags::None);
+    const std::uint32_t unmasked = material->GetShadowCasterHash();
+    auto* mask = CreateObject<Texture2D>();
+    mask->ResetDefaults();
+    ASSERT_TRUE(mask->InitTexture(4, 4, kTexFormatRGBA32, 0));
+    mask->UploadTexture(false);
+    material->SetTexture(Fenwright::FastPropertyName::Init("_Mask"), mask->GetInstanceID());
+    EXPECT_NE(material->GetShadowCasterHash(), unmasked);
 }
 
 // Stages the device cannot combine (here a volume texture) make the pass unsupported, so the fall-back draws.
