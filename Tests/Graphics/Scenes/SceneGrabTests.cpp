@@ -3,7 +3,12 @@
 #include "Tests/Graphics/Scenes/SceneRenderTest.h"
 
 #include "Graphics/Cameras/Camera.h"
+#include "Graphics/Cameras/RenderManager.h"
+#include "Graphics/Shaders/FastPropertyName.h"
+#include "Graphics/Shaders/PropertySheet.h"
+#include "Graphics/Shaders/ShaderGlobals.h"
 #include "Graphics/Textures/RenderBufferManager.h"
+#include "Graphics/Textures/RenderTexture.h"
 
 using testing::IsEmpty;
 
@@ -69,6 +74,46 @@ TEST_F(SceneGrabs, ACameraOverPartOfTheScreenGrabsItsOwnPart)
     Save("GrabRightHalf");
     for (const StripCase& strip : kRightHalfCases)
         EXPECT_THAT(ColorAt(strip.x, strip.y), IsNear(strip.expected, 3)) << strip.where;
+    EXPECT_THAT(m_Log.Errors(), IsEmpty());
+}
+// Each grab texture is as large as what the camera draws into, the camera's own part of the screen or the whole of
+// its target texture, and is read filtered.
+TEST_F(SceneGrabs, AGrabIsAsLargeAsWhatTheCameraDrawsInto)
+{
+    LoadScene("Grab");
+    Camera& camera = ComponentOf<Camera>("Camera");
+    camera.SetNormalizedViewportRect({0.5f, 0.0f, 0.5f, 1.0f});
+    RenderTexture* target = CreateObject<RenderTexture>();
+    target->ResetDefaults();
+    target->SetWidth(40);
+    target->SetHeight(24);
+    target->OnLoaded(LoadMode::CreatedFromCode);
+    const RectInt screenPart = RoundRectToInt(camera.GetPixelRect());
+    struct Case
+    {
+        const char* where;
+        InstanceID target;
+        int width;
+        int height;
+    };
+    for (const Case& c : {Case{"on the screen", kNoInstanceID, screenPart.width, screenPart.height},
+                          Case{"in a texture", target->GetInstanceID(), 40, 24}})
+    {
+        camera.SetTargetTextureID(c.target);
+        RenderFrame();
+        for (const char* name : {"_GrabTexture", "_Behind"})
+        {
+            const Fenwright::TexEnv* texEnv =
+                Fenwright::GetGlobalProperties().FindTexEnv(Fenwright::FastPropertyName::Init(name));
+            ASSERT_NE(texEnv, nullptr) << name;
+            const auto* grabbed = dynamic_cast<const RenderTexture*>(texEnv->registeredTexture);
+            ASSERT_NE(grabbed, nullptr) << name;
+            EXPECT_EQ(grabbed->GetDataWidth(), c.width) << c.where << " " << name;
+            EXPECT_EQ(grabbed->GetDataHeight(), c.height) << c.where << " " << name;
+            EXPECT_EQ(grabbed->GetSettings().m_FilterMode, GLTextureSettings::kFilterBilinear)
+                << c.where << " " << name;
+        }
+    }
     EXPECT_THAT(m_Log.Errors(), IsEmpty());
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "Graphics/Shaders/Material.h"
 #include "Graphics/Shaders/PropertySheet.h"
 #include "Graphics/Shaders/ScriptMapper.h"
+#include "Graphics/Textures/Texture2D.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Transfer/MemoryCacheReader.h"
 #include "Objects/Transfer/MemoryCacheWriter.h"
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 using namespace Fenwright;
 using ::testing::ElementsAre;
@@ -187,6 +189,25 @@ TEST_F(MaterialTest, ALoadedMaterialTakesItsSavedValuesAndTheShadersDefaults)
     EXPECT_EQ(Write(lamp), expected.Get());
 }
 
+// The passes a material caches read its textures' coordinate scale and mip bias, so a texture that changes either
+// marks them stale.
+TEST_F(MaterialTest, ATexturesNewScaleOrBiasMarksTheMaterialsPassesStale)
+{
+    Material* material = Material::CreateMaterial(*m_Shader, HideFlags::None);
+    auto* texture = CreateObject<Texture2D>();
+    texture->ResetDefaults();
+    ASSERT_TRUE(texture->InitTexture(4, 4, kTexFormatRGBA32, 0));
+    material->SetTexture(Prop("_MainTex"), texture->GetInstanceID());
+    for (const auto& [what, change] : std::vector<std::pair<const char*, std::function<void()>>>{
+             {"scale", [&] { texture->PushUVScaleToProperties(); }},
+             {"bias", [&] { texture->SetFilterMode(GLTextureSettings::kFilterNearest); }}})
+    {
+        material->DiscardPassCache();
+        change();
+        EXPECT_TRUE(material->IsPassCacheStale()) << what;
+    }
+}
+
 TEST_F(MaterialTest, ANewMaterialSavesWhatItsShaderDeclares)
 {
     Material* material = Material::CreateMaterial(*m_Shader, HideFlags::None);
@@ -282,6 +303,22 @@ TEST_F(MaterialTest, TheShadowCasterHashFollowsOnlyWhatTheCasterReads)
     EXPECT_NE(first->GetShadowCasterHash(), hash);
     first->SetColor(Prop("_Offset"), ColorRGBAf{0, 0, 0, 0});
     EXPECT_EQ(first->GetShadowCasterHash(), hash);
+
+    // A caster's matrices count too.
+    Shader* bent = CreateObject<Shader>();
+    bent->ResetDefaults();
+    bent->SetScriptText(R"(Shader "Test/BentCaster" {
+        SubShader { Pass { Tags { "LightMode" = "ShadowCaster" }
+            Program "vp" { SubProgram "gles " { Matrix 0 [_Bend] "!!GLES bent caster" } } } }
+    })",
+                        false);
+    ASSERT_NE(bent->GetShadowCasterPass(), nullptr);
+    Material* bentMaterial = Material::CreateMaterial(*bent, HideFlags::None);
+    const std::uint32_t straight = bentMaterial->GetShadowCasterHash();
+    std::array<float, 16> bend{};
+    bend[0] = bend[5] = bend[10] = bend[15] = 2.0f;
+    bentMaterial->SetMatrix(Prop("_Bend"), bend);
+    EXPECT_NE(bentMaterial->GetShadowCasterHash(), straight);
 }
 
 TEST_F(MaterialTest, AnotherShadersPassesAreAppliedWithTheMaterialsKeywords)

@@ -7,6 +7,7 @@
 #include "Graphics/Shaders/PassState.h"
 #include "Graphics/Shaders/ScriptMapper.h"
 #include "Graphics/Textures/RenderTexture.h"
+#include "Graphics/Textures/Texture2D.h"
 #include "Objects/Managers/ManagerContext.h"
 #include "Scripting/ScriptingClasses.h"
 #include "Tests/Graphics/Device/QuadGeometry.h"
@@ -167,6 +168,65 @@ TEST_F(PassDrawTest, TheVariantDrawnIsChosenByTheMaterialsAndTheGlobalKeywords)
     DrawWith(*plain);
     SavePng("KeywordVariant");
     EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), {0, 0, 255, 255}));
+}
+
+// Letting go of a shader's device resources gives up the programs of every pass.
+TEST_F(PassDrawTest, ReleasingAShadersDeviceResourcesGivesUpItsPrograms)
+{
+    Shader& glow = MakeShader(kGlowText);
+    Material* material = Material::CreateMaterial(glow, HideFlags::None);
+    DrawWith(*material);
+    const auto& program =
+        glow.GetIntShader()->GetSubShaders()[0]->GetPasses()[0]->GetProgram(Fenwright::kProgramVertex);
+    ASSERT_TRUE(program);
+    ASSERT_NE(program->GetVariants()[0]->gpuProgram, nullptr);
+    glow.GetIntShader()->ReleaseDeviceResources();
+    for (const auto& variant : program->GetVariants())
+        EXPECT_EQ(variant->gpuProgram, nullptr);
+}
+
+// The texture a shadow caster samples counts in its materials' hash, as the device would bind it.
+TEST_F(PassDrawTest, TheTextureACasterSamplesCountsInTheShadowHash)
+{
+    Shader& caster = MakeShader(R"(Shader "Test/MaskedCaster" {
+    SubShader { Pass { Tags { "LightMode" = "ShadowCaster" }
+        Program "vp" {
+            SubProgram "gles " { Bind "vertex" Vertex SetTexture 0 [_Mask] 2D "!!GLES
+#ifdef VERTEX
+attribute vec4 velto_Vertex;
+void main() { gl_Position = velto_Vertex; }
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _Mask;
+void main() { gl_FragColor = texture2D(_Mask, vec2(0.5)); }
+#endif
+" }
+        }
+    } }
+})");
+    ASSERT_NE(caster.GetShadowCasterPass(), nullptr);
+    Material* material = Material::CreateMaterial(caster, HideFlags::None);
+    const std::uint32_t unmasked = material->GetShadowCasterHash();
+    auto* mask = CreateObject<Texture2D>();
+    mask->ResetDefaults();
+    ASSERT_TRUE(mask->InitTexture(4, 4, kTexFormatRGBA32, 0));
+    mask->UploadTexture(false);
+    material->SetTexture(Fenwright::FastPropertyName::Init("_Mask"), mask->GetInstanceID());
+    EXPECT_NE(material->GetShadowCasterHash(), unmasked);
+}
+
+// Stages the device cannot combine (here a volume texture) make the pass unsupported, so the fall-back draws.
+TEST_F(PassDrawTest, StagesTheDeviceCannotCombineGiveWayToTheFallback)
+{
+    Shader& tint = MakeShader(kTintText);
+    Shader& volume = MakeShader(R"(Shader "Test/Volume" {
+        Properties { _Volume ("Volume", 3D) = "" { } }
+        SubShader { Pass { SetTexture [_Volume] { combine texture } } }
+        Fallback "Test/Tint"
+    })");
+    const auto& subShaders = volume.GetIntShader()->GetSubShaders();
+    ASSERT_EQ(subShaders.size(), 1u);
+    EXPECT_EQ(subShaders[0]->GetPasses()[0], tint.GetIntShader()->GetSubShaders()[0]->GetPasses()[0]);
 }
 
 TEST_F(PassDrawTest, AProgramTheDriverRefusesGivesWayToTheFallback)

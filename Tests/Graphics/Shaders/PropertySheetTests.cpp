@@ -10,6 +10,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -66,13 +67,37 @@ TEST_F(PropertySheetTest, BuiltinNamesTakeTheirTablesIdsAndOrdinaryNamesCountFro
     EXPECT_EQ(FastPropertyName::GetName(shadow), "_World2Shadow");
     EXPECT_EQ(Prop("white"), static_cast<int>(FastPropertyName::kBuiltinTexture));
     EXPECT_EQ(Prop("_MainTex"), 0);
+    // A built-in name interned between two ordinary ones takes no sequence number.
+    const int time = Prop("_Time");
+    EXPECT_EQ(time, static_cast<int>(FastPropertyName::kBuiltinVector | *FindBuiltinVector("_Time")));
     EXPECT_EQ(Prop("_Color"), 1);
     EXPECT_EQ(FastPropertyName::GetName(1), "_Color");
+    EXPECT_EQ(FastPropertyName::GetName(time), "_Time");
+    EXPECT_EQ(FastPropertyName::GetName(Prop("bump")), "bump");
     EXPECT_EQ(FastPropertyName::GetName(57), "<noninit>");
     EXPECT_EQ(FastPropertyName::GetName(-1), "<noninit>");
+    // A built-in id past the end of its table has no name either.
+    for (std::uint32_t kind :
+         {FastPropertyName::kBuiltinVector, FastPropertyName::kBuiltinMatrix, FastPropertyName::kBuiltinTexture})
+        EXPECT_EQ(FastPropertyName::GetName(static_cast<int>(kind | 1000u)), "<noninit>") << kind;
 
-    EXPECT_EQ(GetShaderTagID("Queue"), GetShaderTagID("queue"));
+    // Tags count from 0 in the order their texts first come, whatever the case.
+    EXPECT_EQ(GetShaderTagID("Queue"), 0);
+    EXPECT_EQ(GetShaderTagID("RenderType"), 1);
+    EXPECT_EQ(GetShaderTagID("queue"), 0);
+    EXPECT_EQ(GetShaderTagID("Opaque"), 2);
+    EXPECT_EQ(GetShaderTagName(1), "RenderType");
+    EXPECT_EQ(GetShaderTagName(2), "Opaque");
     EXPECT_EQ(GetShaderTagName(99), "<unknown tag>");
+
+    // The default texture records, one per dimension, hold no texture and accept just their own dimension.
+    for (int dimension = kTexDimNone; dimension <= kTexDimAny; ++dimension)
+    {
+        const TexEnv& fallback = GetDefaultTexEnv(dimension);
+        EXPECT_EQ(fallback.currentDimension, dimension);
+        EXPECT_EQ(fallback.declaredDimension, dimension);
+        EXPECT_EQ(fallback.assignedTextureID, 0u);
+    }
 }
 
 // Code keeps names for good in statics. After the tables are cleaned up and start again with other names first, a
@@ -193,9 +218,99 @@ TEST_F(PropertySheetTest, ValuesFallBackThroughTheGlobalSheetAndTheDevicesBlock)
         EXPECT_EQ(sheet.GetFloatProperty(Prop(expected.name), &source), expected.value) << expected.name;
         EXPECT_EQ(source, expected.source) << expected.name;
     }
+    sheet.SetVector(Prop("_Own"), {2, 3, 4, 5});
+    GetGlobalProperties().SetVector(Prop("_Own"), {7, 7, 7, 7});
+    GetGlobalProperties().SetVector(Prop("_Shared"), {3, 4, 5, 6});
+    struct VectorCase
+    {
+        const char* name;
+        Vector4 value;
+        PropertySource source;
+    };
+    for (const VectorCase& expected : std::vector<VectorCase>{{"_Own", {2, 3, 4, 5}, kSourceSheet},
+                                                              {"_Shared", {3, 4, 5, 6}, kSourceGlobal},
+                                                              {"_Time", {0.5f, 1.0f, 2.0f, 3.0f}, kSourceBuiltin},
+                                                              {"_Missing", {}, kSourceDefault},
+                                                              {"velto_MatrixV", {}, kSourceDefault}})
+    {
+        PropertySource source{};
+        EXPECT_EQ(sheet.GetVectorProperty(Prop(expected.name), &source), expected.value) << expected.name;
+        EXPECT_EQ(source, expected.source) << expected.name;
+    }
     PropertySource source{};
     EXPECT_EQ(sheet.GetVectorProperty(-1, &source), (Vector4{}));
     EXPECT_EQ(source, kSourceNotInitialised);
+    EXPECT_EQ(sheet.GetFloatProperty(-1, &source), 0.0f);
+    EXPECT_EQ(source, kSourceNotInitialised);
+    EXPECT_EQ(sheet.GetMatrixProperty(-1, 16, &source).size(), 16u);
+    EXPECT_EQ(source, kSourceNotInitialised);
+}
+
+TEST_F(PropertySheetTest, VectorsTellWhetherTheyWereNewAndOneComponentStartsFromZero)
+{
+    PropertySheet sheet;
+    EXPECT_TRUE(sheet.SetVector(Prop("_Tint"), {1, 2, 3, 4}));
+    EXPECT_FALSE(sheet.SetVectorComponents(Prop("_Tint"), 5, 6, 7, 8));
+    EXPECT_EQ(*sheet.FindVector(Prop("_Tint")), (Vector4{5, 6, 7, 8}));
+    sheet.SetVectorComponent(Prop("_Tint"), 3, 9);
+    EXPECT_EQ(*sheet.FindVector(Prop("_Tint")), (Vector4{5, 6, 7, 9}));
+    sheet.SetVectorComponent(Prop("_Fresh"), 2, 0.5f);
+    EXPECT_EQ(*sheet.FindVector(Prop("_Fresh")), (Vector4{0, 0, 0.5f, 0}));
+
+    const char* const names[] = {"NONE", "1D", "2D", "3D", "cubemap", "any"};
+    for (int dimension = kTexDimNone; dimension <= kTexDimAny; ++dimension)
+        EXPECT_EQ(GetTextureDimensionName(dimension), names[dimension]);
+}
+
+// A sheet counts the key and value of each entry it holds; a copy holds every kind of value of the original.
+TEST_F(PropertySheetTest, ASheetsFootprintAndCopiesCoverEveryKindOfValue)
+{
+    PropertySheet sheet;
+    const std::vector<float> three{1, 2, 3};
+    struct Step
+    {
+        const char* what;
+        std::function<void()> add;
+        std::size_t bytes;
+    };
+    for (const Step& step : std::vector<Step>{
+             {"float", [&] { sheet.SetFloat(Prop("_F"), 1); }, sizeof(std::int32_t) + sizeof(float)},
+             {"vector",
+              [&] {
+                  sheet.SetVector(Prop("_V"), {1, 2, 3, 4});
+              },
+              sizeof(std::int32_t) + sizeof(Vector4)},
+             {"colour name", [&] { sheet.AddColorPropertyName(Prop("_V")); }, sizeof(std::int32_t)},
+             {"handle", [&] { sheet.SetHandle(Prop("_H"), 5); }, sizeof(std::int32_t) + sizeof(std::uint32_t)}})
+    {
+        const std::size_t before = sheet.GetMemoryFootprint();
+        step.add();
+        EXPECT_EQ(sheet.GetMemoryFootprint() - before, step.bytes) << step.what;
+    }
+    std::size_t before = sheet.GetMemoryFootprint();
+    sheet.SetTexture(Prop("_T"), nullptr);
+    // The texture record and its two companion vectors.
+    EXPECT_GT(sheet.GetMemoryFootprint() - before, sizeof(TexEnv) + 2 * (sizeof(std::int32_t) + sizeof(Vector4)));
+    before = sheet.GetMemoryFootprint();
+    sheet.SetArray(Prop("_A"), three);
+    EXPECT_GT(sheet.GetMemoryFootprint() - before, 3 * sizeof(float) + sizeof(std::int32_t));
+
+    const PropertySheet copy(sheet);
+    for (const PropertySheet* holder : {static_cast<const PropertySheet*>(&sheet), &copy})
+    {
+        for (const char* name : {"_F", "_V", "_A", "_T", "_H"})
+            EXPECT_TRUE(holder->HasProperty(Prop(name))) << name;
+        EXPECT_FALSE(holder->HasProperty(Prop("_None")));
+        EXPECT_TRUE(holder->IsColorProperty(Prop("_V")));
+        EXPECT_FALSE(holder->IsColorProperty(Prop("_F")));
+        EXPECT_EQ(holder->FindHandle(Prop("_H")), 5u);
+        EXPECT_EQ(holder->FindHandle(Prop("_F")), 0u);
+        EXPECT_THAT(std::vector<float>(holder->FindArray(Prop("_A")).begin(), holder->FindArray(Prop("_A")).end()),
+                    ElementsAre(1, 2, 3));
+        EXPECT_TRUE(holder->FindArray(Prop("_F")).empty());
+    }
+    EXPECT_EQ(copy.GetMemoryFootprint(), sheet.GetMemoryFootprint());
+    EXPECT_EQ(copy.GetOwnerMaterial(), nullptr);
 }
 
 TEST_F(PropertySheetTest, HandlesFallBackToTheGlobalSheetAndAZeroHandleDoesNotAnswer)
@@ -238,6 +353,15 @@ TEST_F(PropertySheetTest, ArraysGrowAtTheEndAndShortOnesDoNotAnswerForAMatrix)
     EXPECT_EQ(sheet.FindArray(Prop("_Bones")).size(), 32u);
     EXPECT_EQ(sheet.FindArray(Prop("_Bones"))[31], 2.0f);
 
+    // A shorter or equal array is written over the entry where it lies.
+    std::vector<float> eight(8, 3.0f);
+    const std::size_t grown = sheet.GetMemoryFootprint();
+    sheet.SetArray(Prop("_Bones"), eight);
+    EXPECT_EQ(sheet.GetMemoryFootprint(), grown);
+    EXPECT_THAT(std::vector<float>(sheet.FindArray(Prop("_Bones")).begin(), sheet.FindArray(Prop("_Bones")).end()),
+                ::testing::Each(3.0f));
+    EXPECT_EQ(sheet.FindArray(Prop("_Bones")).size(), 8u);
+
     std::vector<float> nine(9, 5.0f);
     sheet.SetArray(Prop("_Short"), nine);
     PropertySource source{};
@@ -254,6 +378,21 @@ TEST_F(PropertySheetTest, ArraysGrowAtTheEndAndShortOnesDoNotAnswerForAMatrix)
     // Three floats are enough when three are asked for.
     EXPECT_EQ(sheet.GetMatrixProperty(Prop("_Short"), 3, &source).size(), 3u);
     EXPECT_EQ(source, kSourceSheet);
+    // Past sixteen floats an array answers with what it holds.
+    EXPECT_EQ(sheet.GetMatrixProperty(Prop("_Short"), 20, &source).size(), 9u);
+    EXPECT_EQ(source, kSourceSheet);
+
+    // A built-in matrix comes from the device's block, at most sixteen floats of it.
+    Matrix4x4f& view = GetBuiltinShaderValues().GetMatrix(*FindBuiltinMatrix("velto_MatrixV"));
+    const Matrix4x4f saved = view;
+    view[0] = 9.0f;
+    matrix = sheet.GetMatrixProperty(Prop("velto_MatrixV"), 20, &source);
+    EXPECT_EQ(source, kSourceBuiltin);
+    EXPECT_EQ(matrix.size(), 16u);
+    EXPECT_EQ(matrix.data(), &view[0]);
+    EXPECT_EQ(sheet.GetMatrixProperty(Prop("_Time"), 16, &source).size(), 16u);
+    EXPECT_EQ(source, kSourceDefault);
+    view = saved;
 }
 
 TEST_F(PropertySheetTest, TexturesFallBackToTheGlobalSheetThenToTheDefaultOfTheirDimension)
@@ -267,7 +406,30 @@ TEST_F(PropertySheetTest, TexturesFallBackToTheGlobalSheetThenToTheDefaultOfThei
     EXPECT_EQ(source, kSourceGlobal);
     EXPECT_EQ(&material.GetTexEnv(Prop("_Other"), kTexDimCube, &source), &GetDefaultTexEnv(kTexDimCube));
     EXPECT_EQ(source, kSourceDefault);
-    // A built-in name of another class is no texture.
+    // The global record answers only for its own dimension.
+    EXPECT_EQ(&material.GetTexEnv(Prop("_MainTex"), kTexDimCube, &source), &GetDefaultTexEnv(kTexDimCube));
+    EXPECT_EQ(source, kSourceDefault);
+    // A record of the sheet without a texture does not answer, even for any dimension.
+    material.SetTexture(Prop("_MainTex"), nullptr);
+    EXPECT_EQ(material.GetTexEnv(Prop("_MainTex"), kTexDimAny, &source).effectiveTextureID, 41u);
+    EXPECT_EQ(source, kSourceGlobal);
+    // Nor does one of another dimension: its default texture, an ordinary name, is taken from the global sheet.
+    TestTexture noise(43, kTexDim2D, 8, 8);
+    GetGlobalProperties().SetTexture(Prop("_Noise"), &noise);
+    TexEnv withDefault;
+    withDefault.declaredDimension = kTexDimCube;
+    withDefault.defaultTextureName = Prop("_Noise");
+    material.AddTextureProperty(Prop("_Grain"), withDefault);
+    EXPECT_EQ(material.GetTexEnv(Prop("_Grain"), kTexDim2D, &source).effectiveTextureID, 43u);
+    EXPECT_EQ(source, kSourceGlobal);
+    // Emptied, the record binds its default texture.
+    material.SetTexture(Prop("_Grain"), nullptr);
+    EXPECT_EQ(material.FindTexEnv(Prop("_Grain"))->effectiveTextureID, 43u);
+    EXPECT_EQ(material.FindTexEnv(Prop("_Grain"))->assignedTextureID, 0u);
+    // A built-in texture name is the device's record; a built-in name of another class is no texture.
+    EXPECT_EQ(&material.GetTexEnv(Prop("bump"), kTexDim2D, &source),
+              &GetBuiltinShaderValues().GetTexEnv(*FindBuiltinTexture("bump")));
+    EXPECT_EQ(source, kSourceBuiltin);
     EXPECT_EQ(&material.GetTexEnv(Prop("_Time"), kTexDim2D, &source), &GetDefaultTexEnv(kTexDim2D));
 
     // A property with no texture but "white" as its default answers with the device's white record.
@@ -303,16 +465,16 @@ TEST_F(PropertySheetTest, AssigningATextureWritesItsCompanionsAndReportsAnotherD
     EXPECT_EQ(cube.GetTexEnvUserCount(), 1u);
 
     // The texture's own coordinate scale reaches the companion when the texture says it changed.
-    cube.m_UVScale = {0.5f, 0.5f};
+    cube.m_UVScale = {0.5f, 0.25f};
     cube.NotifyUVScaleChanged();
-    EXPECT_EQ(*sheet.FindVector(Prop("_MainTex_ST")), (Vector4{1.0f, 1.5f, 0.25f, 0.5f}));
+    EXPECT_EQ(*sheet.FindVector(Prop("_MainTex_ST")), (Vector4{1.0f, 0.75f, 0.25f, 0.5f}));
     // A placement set afterwards is scaled by it too; the offset is not.
     sheet.SetTextureScale(Prop("_MainTex"), 4.0f, 6.0f);
     sheet.SetTextureOffset(Prop("_MainTex"), 0.125f, 0.75f);
-    EXPECT_EQ(*sheet.FindVector(Prop("_MainTex_ST")), (Vector4{2.0f, 3.0f, 0.125f, 0.75f}));
+    EXPECT_EQ(*sheet.FindVector(Prop("_MainTex_ST")), (Vector4{2.0f, 1.5f, 0.125f, 0.75f}));
     sheet.SetTexturePlacementComponent(Prop("_MainTex"), 1, 3.0f);
     sheet.SetTexturePlacementComponent(Prop("_MainTex"), 3, 0.5f);
-    EXPECT_EQ(*sheet.FindVector(Prop("_MainTex_ST")), (Vector4{2.0f, 1.5f, 0.125f, 0.5f}));
+    EXPECT_EQ(*sheet.FindVector(Prop("_MainTex_ST")), (Vector4{2.0f, 0.75f, 0.125f, 0.5f}));
     sheet.SetTextureScale(Prop("_MainTex"), 2.0f, 3.0f);
     sheet.SetTextureOffset(Prop("_MainTex"), 0.25f, 0.5f);
 
@@ -322,13 +484,131 @@ TEST_F(PropertySheetTest, AssigningATextureWritesItsCompanionsAndReportsAnotherD
         EXPECT_EQ(cube.GetTexEnvUserCount(), 2u);
         EXPECT_EQ(copy.FindTextureProperty(Prop("_MainTex"))->scaleOffset,
                   copy.FindVector(Prop("_MainTex_ST"))->data());
-        EXPECT_EQ(*copy.FindVector(Prop("_MainTex_ST")), (Vector4{1.0f, 1.5f, 0.25f, 0.5f}));
+        EXPECT_EQ(*copy.FindVector(Prop("_MainTex_ST")), (Vector4{1.0f, 0.75f, 0.25f, 0.5f}));
+        EXPECT_EQ(*copy.FindVector(Prop("_MainTex_TexelSize")), (Vector4{1.0f / 16, 1.0f / 16, 16.0f, 16.0f}));
+        EXPECT_EQ(copy.FindTexEnv(Prop("_MainTex"))->owner, &copy);
     }
     EXPECT_EQ(cube.GetTexEnvUserCount(), 1u);
 
+    // Plain assignment reports the mismatch too, and keeps the texture.
+    log.Clear();
+    sheet.SetTexture(Prop("_MainTex"), &cube);
+    EXPECT_THAT(
+        log.Errors(),
+        ElementsAre("Error assigning cubemap texture to 2D texture property: Dimensions must match",
+                    "Error assigning cubemap texture to 2D texture property '_MainTex': Dimensions must match"));
+    EXPECT_EQ(texEnv.assignedTextureID, 7u);
+
+    // With no texture the coordinate scale is 1 again, and the placement reaches the companion as it is.
     sheet.SetTexture(Prop("_MainTex"), nullptr);
     EXPECT_EQ(cube.GetTexEnvUserCount(), 1u);
     EXPECT_EQ(*sheet.FindVector(Prop("_MainTex_TexelSize")), (Vector4{1, 1, 1, 1}));
+    EXPECT_EQ(*sheet.FindVector(Prop("_MainTex_ST")), (Vector4{2.0f, 3.0f, 0.25f, 0.5f}));
+    EXPECT_EQ(texEnv.mipBias, 0.0f);
+}
+
+TEST_F(PropertySheetTest, AssigningWithAPlacementWritesTheTexelSizeAndNoTextureResetsIt)
+{
+    PropertySheet sheet;
+    TestTexture wide(8, kTexDim2D, 32, 4);
+    sheet.SetTextureWithPlacement(Prop("_Wide"), &wide, 2.0f, 4.0f, 0.5f, 0.75f);
+    EXPECT_EQ(*sheet.FindVector(Prop("_Wide_TexelSize")), (Vector4{1.0f / 32, 0.25f, 32.0f, 4.0f}));
+    EXPECT_EQ(*sheet.FindVector(Prop("_Wide_ST")), (Vector4{2.0f, 4.0f, 0.5f, 0.75f}));
+    sheet.SetTextureWithPlacement(Prop("_Wide"), nullptr, 1.0f, 1.0f, 0.0f, 0.0f);
+    EXPECT_EQ(*sheet.FindVector(Prop("_Wide_TexelSize")), (Vector4{1, 1, 1, 1}));
+    EXPECT_EQ(*sheet.FindVector(Prop("_Wide_ST")), (Vector4{1, 1, 0, 0}));
+    EXPECT_EQ(sheet.FindTexEnv(Prop("_Wide"))->effectiveTextureID, 0u);
+}
+
+// A placement within a millionth of the identity is stored as the identity and leaves the record one; any other
+// placement reaches the texture matrix and marks the record as transformed.
+TEST_F(PropertySheetTest, APlacementNearTheIdentityKeepsTheRecordAnIdentity)
+{
+    auto placed = [](const TexEnv& texEnv) {
+        return std::vector<float>{texEnv.placement[0], texEnv.placement[1], texEnv.placement[2], texEnv.placement[3],
+                                  texEnv.matrix[0],    texEnv.matrix[5],    texEnv.matrix[12],   texEnv.matrix[13]};
+    };
+    TexEnv near;
+    near.SetScale(1.0000005f, 0.9999995f);
+    near.SetOffset(0.0000005f, -0.0000005f);
+    EXPECT_THAT(placed(near), ElementsAre(1, 1, 0, 0, 1, 1, 0, 0));
+    EXPECT_TRUE(near.identityMatrix);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void(TexEnv&)> set;
+        std::vector<float> expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"scale x", [](TexEnv& t) { t.SetScale(2, 1); }, {2, 1, 0, 0, 2, 1, 0, 0}},
+             {"scale y", [](TexEnv& t) { t.SetScale(1, 3); }, {1, 3, 0, 0, 1, 3, 0, 0}},
+             {"offset x", [](TexEnv& t) { t.SetOffset(0.5f, 0); }, {1, 1, 0.5f, 0, 1, 1, 0.5f, 0}},
+             {"offset y", [](TexEnv& t) { t.SetOffset(0, 0.25f); }, {1, 1, 0, 0.25f, 1, 1, 0, 0.25f}},
+             {"component", [](TexEnv& t) { t.SetPlacementComponent(3, 0.75f); }, {1, 1, 0, 0.75f, 1, 1, 0, 0.75f}},
+             {"component at identity", [](TexEnv& t) { t.SetPlacementComponent(0, 1); }, {1, 1, 0, 0, 1, 1, 0, 0}}})
+    {
+        TexEnv texEnv;
+        c.set(texEnv);
+        EXPECT_EQ(placed(texEnv), c.expected) << c.what;
+        EXPECT_FALSE(texEnv.identityMatrix) << c.what;
+    }
+
+    TexEnv named;
+    named.matrixName = Prop("_Rotation");
+    std::array<float, 16> values{};
+    values[0] = 2;
+    named.SetMatrix(values);
+    EXPECT_EQ(named.matrix, values);
+    EXPECT_EQ(named.matrixName, -1);
+    EXPECT_FALSE(named.identityMatrix);
+}
+
+// A copied record keeps every setting of the original and shows its texture too; each record leaves the texture's
+// list when it goes, whatever its place there.
+TEST_F(PropertySheetTest, ACopiedRecordKeepsItsSettingsAndEachLeavesTheTexturesList)
+{
+    TestTexture texture(4, kTexDim2D, 8, 8);
+    auto first = std::make_unique<TexEnv>();
+    first->SetTexture(4, kTexDim2D, &texture, nullptr);
+    first->SetTexGen(3);
+    first->defaultTextureName = Prop("bump");
+    first->matrixName = Prop("_Rotation");
+    auto second = std::make_unique<TexEnv>(*first);
+    auto third = std::make_unique<TexEnv>(*first);
+    EXPECT_EQ(texture.GetTexEnvUserCount(), 3u);
+    EXPECT_EQ(second->texGenMode, 3);
+    EXPECT_EQ(second->defaultTextureName, Prop("bump"));
+    EXPECT_EQ(second->matrixName, Prop("_Rotation"));
+    EXPECT_EQ(second->registeredTexture, &texture);
+
+    // The last record moves into the first one's place and can still leave.
+    first.reset();
+    EXPECT_EQ(texture.GetTexEnvUserCount(), 2u);
+    third.reset();
+    EXPECT_EQ(texture.GetTexEnvUserCount(), 1u);
+    texture.m_MipBias = 0.5f;
+    texture.NotifyMipBiasChanged();
+    EXPECT_EQ(second->mipBias, 0.5f);
+
+    // A raw ID binds only for drawing: the assigned texture stays, the record leaves the texture's list.
+    float scaleOffset[4] = {};
+    second->SetTexture(4, kTexDim2D, &texture, scaleOffset);
+    second->SetTextureID(12, 0.5f, 0.25f);
+    EXPECT_EQ(second->effectiveTextureID, 12u);
+    EXPECT_EQ(second->assignedTextureID, 4u);
+    EXPECT_EQ(second->mipBias, 0.0f);
+    EXPECT_EQ(second->uvScale, (std::array<float, 2>{0.5f, 0.25f}));
+    EXPECT_EQ(second->scaleOffsetCompanion, nullptr);
+    EXPECT_EQ(texture.GetTexEnvUserCount(), 0u);
+
+    // A texture that goes first lets its records go.
+    TexEnv last;
+    {
+        TestTexture brief(5, kTexDim2D, 8, 8);
+        last.SetTexture(5, kTexDim2D, &brief, nullptr);
+    }
+    EXPECT_EQ(last.registeredTexture, nullptr);
 }
 
 // A render target with no texture object binds its raw ID as 2D with the texel size it gives; ID 0 clears it.
@@ -383,8 +663,18 @@ TEST_F(PropertySheetTest, ATexturePropertyNamedAfterABuiltinTextureUsesTheDevice
     sheet.SetTexture(Prop("white"), &texture);
     float* texelSize = GetBuiltinShaderValues().GetVector(*FindBuiltinVector("white_TexelSize")).data();
     EXPECT_EQ(sheet.FindTextureProperty(Prop("white"))->texelSize, texelSize);
-    EXPECT_EQ(texelSize[2], 4.0f);
-    EXPECT_EQ(texelSize[3], 8.0f);
+    EXPECT_EQ((Vector4{texelSize[0], texelSize[1], texelSize[2], texelSize[3]}), (Vector4{0.25f, 0.125f, 4.0f, 8.0f}));
+}
+
+// A material read from a file may hold the placement vector before its texture property is made.
+TEST_F(PropertySheetTest, ANewTexturePropertyKeepsTheCompanionVectorsTheSheetHolds)
+{
+    PropertySheet sheet;
+    sheet.SetVector(Prop("_Detail_ST"), {2, 3, 0.5f, 0.25f});
+    sheet.AddTextureProperty(Prop("_Detail"), TexEnv());
+    EXPECT_EQ(sheet.FindTextureProperty(Prop("_Detail"))->scaleOffset, sheet.FindVector(Prop("_Detail_ST"))->data());
+    EXPECT_EQ(*sheet.FindVector(Prop("_Detail_ST")), (Vector4{2, 3, 0.5f, 0.25f}));
+    EXPECT_EQ(*sheet.FindVector(Prop("_Detail_TexelSize")), (Vector4{1, 1, 1, 1}));
 }
 
 TEST_F(PropertySheetTest, ABuiltinTextureWritesItsTexelSizeIntoTheDevicesBlock)

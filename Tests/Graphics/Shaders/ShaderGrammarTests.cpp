@@ -66,12 +66,14 @@ TEST(ShaderGrammarTest, PropertiesOfEveryKind)
                 _Cutoff ("Cutoff", Range (0.1, 0.9)) = 0.5
                 [HideInInspector] [Foo] _MainTex ("Base", 2D) = "white" { TexGen SphereMap Matrix [_Rot] LightmapMode }
                 _Cube ("Cube", Cube) = "" { 2D }
+                [hideininspector] _Hidden ("Hidden", Float) = 1
+                [Foo] _Shown ("Shown", Float) = 1
             }
             SubShader { Pass { } }
         })");
     ASSERT_TRUE(parsed.tree) << ::testing::PrintToString(Messages(parsed.errors));
     const auto& p = parsed.tree->properties;
-    ASSERT_EQ(p.size(), 7u);
+    ASSERT_EQ(p.size(), 9u);
     EXPECT_EQ(p[0].type, kPropertyColor);
     EXPECT_THAT(p[0].values, ElementsAre(1, 0, 0, 1));
     EXPECT_EQ(p[0].description, "Main Color");
@@ -90,6 +92,8 @@ TEST(ShaderGrammarTest, PropertiesOfEveryKind)
     EXPECT_EQ(p[5].defaultTexture, "white");
     EXPECT_EQ(p[6].dimension, kTexDimCube);
     EXPECT_EQ(p[3].dimension, kTexDimAny);
+    EXPECT_EQ(p[7].flags, kPropertyHideInInspector);
+    EXPECT_EQ(p[8].flags, 0);
 }
 
 TEST(ShaderGrammarTest, StateStatementsSetTheirFields)
@@ -168,6 +172,7 @@ TEST(ShaderGrammarTest, BindChannelsKeepsOnlyThePairsTheDeviceCanFeed)
         {R"(Bind "texcoord1", texcoord1)", 6, 4, nullptr},
         {R"(Bind "normal", attr15)", 28, 1, nullptr},
         {R"(Bind "vertex", attr0)", 13, 0, nullptr},
+        {R"(Bind "normal", normal)", 3, 1, nullptr},
         {R"(Bind "color", normal)", 3, -1, "Invalid channel binding (2 to 3)@0"},
         {R"(Bind "tangent", vertex)", 1, -1, "Invalid channel binding (5 to 1)@0"},
         // A name outside the list passes for an attribute but binds nothing; elsewhere it is reported.
@@ -203,6 +208,7 @@ TEST(ShaderGrammarTest, OneValueFormsSetBothAndBindingsAccumulate)
     EXPECT_EQ(s.channelBindings.source[1], 0);
     EXPECT_EQ(s.channelBindings.source[5], 3);
     EXPECT_EQ(s.channelBindings.targetMask, (1u << 1) | (1u << 5));
+    EXPECT_EQ(s.channelBindings.sourceMask, (1u << 0) | (1u << 3));
 }
 
 TEST(ShaderGrammarTest, OffAndMaskValuesAreStoredAsTheirOwnCodes)
@@ -270,12 +276,61 @@ TEST(ShaderGrammarTest, AnEmptyPassHoldsTheSeedState)
     ASSERT_TRUE(parsed.tree);
     const ParserState& s = PassOf(*parsed.tree, 0, 0).state;
     EXPECT_EQ(s, ParserState::MakeDefault());
+    EXPECT_EQ(s.name, "");
     EXPECT_EQ(s.zTest, 4);
+    EXPECT_EQ(s.alphaTest, 0);
+    EXPECT_EQ(s.alphaTestRef, FloatVal::Literal(0));
+    EXPECT_EQ(s.shininess, FloatVal::Literal(0));
     EXPECT_EQ(s.cull, 2);
+    EXPECT_TRUE(s.zWrite);
+    EXPECT_FALSE(s.lighting);
+    EXPECT_FALSE(s.alphaToMask);
+    EXPECT_FALSE(s.separateSpecular);
+    EXPECT_EQ(std::vector<int>({s.blendSrc, s.blendDst, s.blendSrcAlpha, s.blendDstAlpha, s.blendOp, s.blendOpAlpha}),
+              std::vector<int>({1, 0, 1, 0, 0, 0}));
     EXPECT_EQ(s.colorMask, 15);
+    for (const VectorVal* colour : {&s.color, &s.diffuse, &s.ambient, &s.specular, &s.emission})
+        EXPECT_EQ(*colour, VectorVal::Literal(0, 0, 0, 1));
+    for (const StencilFace* face : {&s.stencil, &s.stencilFront, &s.stencilBack})
+        EXPECT_EQ(*face, (StencilFace{0, 0, 0, 8}));
+    EXPECT_EQ(s.stencilReadMask, 255);
+    EXPECT_EQ(s.stencilWriteMask, 255);
+    EXPECT_EQ(s.stencilRef, FloatVal::Literal(0));
     EXPECT_EQ(s.fogMode, -1);
     EXPECT_EQ(s.fogColor.property, Prop("velto_FogColor"));
-    EXPECT_EQ(s.fogDensity.property, Prop("velto_FogDensity"));
+    EXPECT_EQ(s.fogColor.components[0], FloatVal::Literal(0));
+    EXPECT_EQ(s.fogStart, (FloatVal{0, Prop("velto_FogStart")}));
+    EXPECT_EQ(s.fogEnd, (FloatVal{0, Prop("velto_FogEnd")}));
+    EXPECT_EQ(s.fogDensity, (FloatVal{0, Prop("velto_FogDensity")}));
+    EXPECT_EQ(s.offsetFactor, 0.0f);
+    EXPECT_EQ(s.offsetUnits, 0.0f);
+    EXPECT_EQ(s.colorMaterial, 0);
+    EXPECT_EQ(s.channelBindings.targetMask, 0u);
+    EXPECT_EQ(s.channelBindings.sourceMask, 0u);
+    EXPECT_THAT(s.channelBindings.source, ::testing::Each(-1));
+    EXPECT_TRUE(s.tags.empty());
+    EXPECT_EQ(s.lod, 0);
+}
+
+// Statements keep the value they name; Material statements set their own fields; "AlphaTest Off" leaves the reference.
+TEST(ShaderGrammarTest, StatementsKeepTheValueTheyNameAndOffKeepsTheReference)
+{
+    const Parsed parsed = Parse(R"(Shader "T" { SubShader {
+        Pass { AlphaTest LEqual 0.5 Cull Back ColorMaterial Emission }
+        Pass { AlphaTest Greater 0.5 AlphaTest Off Material { Ambient (0.25, 0.5, 0.75) Specular [_SpecColor] } }
+    } })");
+    ASSERT_TRUE(parsed.tree) << ::testing::PrintToString(Messages(parsed.errors));
+    const ParserState& first = PassOf(*parsed.tree, 0, 0).state;
+    EXPECT_EQ(first.alphaTest, kCompareLEqual);
+    EXPECT_EQ(first.cull, kCullBack);
+    EXPECT_EQ(first.colorMaterial, kColorMaterialEmission);
+    const ParserState& s = PassOf(*parsed.tree, 0, 1).state;
+    EXPECT_EQ(s.alphaTest, kCompareDisabled);
+    EXPECT_EQ(s.alphaTestRef, FloatVal::Literal(0.5f));
+    EXPECT_EQ(s.ambient, VectorVal::Literal(0.25f, 0.5f, 0.75f, 1));
+    EXPECT_EQ(s.specular.property, Prop("_SpecColor"));
+    EXPECT_EQ(s.diffuse, VectorVal::Literal(0, 0, 0, 1));
+    EXPECT_EQ(s.emission, VectorVal::Literal(0, 0, 0, 1));
 }
 
 TEST(ShaderGrammarTest, BlocksInheritStateAndTags)
@@ -566,9 +621,11 @@ TEST(ShaderGrammarTest, SyntaxErrorsGiveTheLineAndNoTree)
         {"Shader \"A\" {\n Cull Off\n}", 2},
         {"Shader \"A\" {\n SubShader { Pass { } Cull Off }\n}", 2},
         {"Shader \"A\" {\n SubShader { Tags { Queue = True } Pass { } }\n}", 2},
+        {"Shader \"A\" {\n SubShader { Tags { Queue = \"Transparent\" } Pass { } }\n}", 2},
         {"Shader \"A\" {\n Properties {\n _T (\"t\", 2D) = \"\"\n _Color (\"c\", Color) = (1,1,1,1)\n }\n}", 4},
         {"Shader \"A\" {\n SubShader {\n Pass {\n SetTexture [_T] { combine texture }\n Cull Off }}}", 5},
         {"Shader \"A\" {\n SubShader { Pass { ZTest [_Z] } }\n}", 2},
+        {"Shader \"A\" {\n SubShader { Pass {\n ZWrite Back } }\n}", 3},
         {"Shader \"A\" { SubShader { Pass { Program \"vp\" { SubProgram {\n SetTexture [_A] 2D\n Bind \"vertex\" "
          "Vertex } } } } }",
          3},
@@ -605,6 +662,22 @@ TEST(ShaderGrammarTest, DeepNestingRunsOutOfStackAndSaysSo)
     const Parsed parsed = Parse(text);
     EXPECT_FALSE(parsed.tree);
     EXPECT_THAT(Messages(parsed.errors), ElementsAre("Parse error: memory exhausted@1"));
+
+    // The parse itself tells a stack that ran out from a syntax error.
+    const struct
+    {
+        std::string text;
+        ParseResult result;
+    } cases[] = {{text, kParseMemoryExhausted},
+                 {"Shader \"A\" { Pass { } }", kParseSyntaxError},
+                 {"Shader \"A\" { SubShader { Pass { } } }", kParseSucceeded}};
+    for (const auto& [input, result] : cases)
+    {
+        ShaderErrors errors;
+        ShaderGrammar grammar(input, kRendererGLES2, errors);
+        ParserShader root;
+        EXPECT_EQ(grammar.Parse(root, ParserState::MakeDefault()), result) << input.substr(0, 40);
+    }
 }
 
 TEST(ShaderGrammarTest, AProgramOutsideAPassIsDropped)

@@ -1,3 +1,5 @@
+#include "Core/Hashing/MurmurHash.h"
+#include "Core/Log/Console.h"
 #include "Graphics/Device/VertexChannelBindings.h"
 #include "Graphics/Device/VertexChannelLayout.h"
 #include "Graphics/Shaders/FastPropertyName.h"
@@ -11,6 +13,7 @@
 #include <gmock/gmock.h>
 
 #include <bit>
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -32,6 +35,28 @@ int Prop(std::string_view text)
 {
     return FastPropertyName::Init(text);
 }
+
+// What is printed to the console while it lives.
+class PrintCapture
+{
+public:
+    PrintCapture()
+    {
+        s_Lines.clear();
+        SetLogPrinter(Print);
+    }
+    ~PrintCapture() { SetLogPrinter(nullptr); }
+    const std::vector<std::string>& Lines() const { return s_Lines; }
+
+private:
+    static void Print(PrintChannel, const char* format, va_list arguments)
+    {
+        char line[512];
+        std::vsnprintf(line, sizeof(line), format, arguments);
+        s_Lines.emplace_back(line);
+    }
+    static inline std::vector<std::string> s_Lines;
+};
 
 ShaderTarget GLES2()
 {
@@ -521,9 +546,35 @@ TEST(ShaderParserTest, FallBacksThatCannotBeFound)
     EXPECT_EQ(self.shader->GetSubShaders().size(), 1u);
     EXPECT_THAT(Messages(self.errors), ElementsAre("can't fallback to the same shader name 'A'@0w"));
 
+    const PrintCapture printed;
     const Result missing = Parse(R"(Shader "A" { SubShader { Pass { } } Fallback "Nowhere" Dependency "D" = "Gone" })");
     ASSERT_TRUE(missing.shader);
     EXPECT_EQ(missing.shader->GetSubShaders().size(), 1u);
+    EXPECT_THAT(printed.Lines(), ::testing::Contains("Shader 'A': fallback shader 'Nowhere' not found\n"));
+    EXPECT_THAT(printed.Lines(), ::testing::Contains("Shader 'A': dependency 'D' shader 'Gone' not found\n"));
+}
+
+// A fall-back's subshaders follow the shader's own, in their order, with their level of detail and tags.
+TEST(ShaderParserTest, AFallbacksSubShadersComeAfterTheShadersOwn)
+{
+    TextLibrary library(GLES2());
+    library.Add("Base", R"(Shader "Base" {
+        SubShader { LOD 300 Tags { "RenderType" = "Stone" } Pass { Name "B1" } }
+        SubShader { Pass { Name "B2" } } })");
+    library.Add("Top", R"(Shader "Top" { SubShader { Pass { Name "A" } } Fallback "Base" Dependency "D" = "Base" })");
+    const PrintCapture printed;
+    const IntShader* top = library.FindShader("Top");
+    ASSERT_TRUE(top);
+    EXPECT_THAT(printed.Lines(), IsEmpty());
+    const auto& subShaders = top->GetSubShaders();
+    ASSERT_EQ(subShaders.size(), 3u);
+    std::vector<std::string> names;
+    for (const auto& subShader : subShaders)
+        names.push_back(subShader->GetPasses()[0]->GetName());
+    EXPECT_THAT(names, ElementsAre("A", "B1", "B2"));
+    EXPECT_EQ(subShaders[1]->GetLOD(), 300);
+    EXPECT_EQ(subShaders[1]->GetTags().at(GetShaderTagID("RenderType")), GetShaderTagID("Stone"));
+    EXPECT_EQ(subShaders[1]->GetPasses()[0], library.FindShader("Base")->GetSubShaders()[0]->GetPasses()[0]);
 }
 
 TEST(ShaderParserTest, CyclicFallBacksEnd)
@@ -579,6 +630,9 @@ TEST(ShaderParserTest, QueuesAndLightModes)
         {"\"Queue\" = \"Geometry+\"", 2000, "Undefined Queue: 'Geometry+'"},
         {"\"Queue\" = \"2500\"", 2000, "Undefined Queue: '2500'"},
         {"\"Queue\" = \"AlphaTest\"", 2450, nullptr},
+        {"\"Queue\" = \"Background\"", 1000, nullptr},
+        {"\"Queue\" = \"Overlay -5\"", 3995, nullptr},
+        {"\"Queue\" = \"geometry\"", 2000, nullptr},
         {"", 2000, nullptr},
     };
     for (const auto& [tags, queue, error] : cases)
@@ -597,7 +651,7 @@ TEST(ShaderParserTest, QueuesAndLightModes)
     LogCapture log;
     const Result modes = Parse(R"(Shader "L" { SubShader {
         Pass { Tags { "LightMode" = "vertex" } }
-        Pass { Tags { "LightMode" = "Vertexlit" } }
+        Pass { Tags { "LightMode" = "Vertexlit" } Lighting On }
         Pass { Tags { "RequireOptions" = "softvegetation" } Lighting On }
         Pass { Tags { "LightMode" = "ShadowCaster" } ColorMaterial AmbientAndDiffuse }
         Pass { Tags { "LightMode" = "ShadowCaster" } }
@@ -613,6 +667,40 @@ TEST(ShaderParserTest, QueuesAndLightModes)
     EXPECT_EQ(passes[1]->GetLightMode(), 0u);
     EXPECT_EQ(passes[2]->GetLightMode(), (std::uint32_t{kLightModeVertex} << 16) | kRequireSoftVegetation);
     EXPECT_TRUE(log.Contains("Invalid lightMode: Vertexlit"));
+}
+
+// A subshader that serves no path is still active when it comes first; its flags follow its passes' light modes.
+TEST(ShaderParserTest, ASubShadersFlagsFollowItsPassesLightModes)
+{
+    const Result result = Parse(R"(Shader "M" {
+        SubShader { Tags { "IgnoreProjector" = "False" }
+            Pass { Tags { "LightMode" = "ShadowCaster" } }
+            Pass { Tags { "LightMode" = "ShadowCollector" } }
+            Pass { Tags { "LightMode" = "ShadowCollector" } } }
+        SubShader { Pass { Tags { "LightMode" = "VertexLMRGBM" } } Pass { Tags { "LightMode" = "ForwardAdd" }
+            Program "vp" { SubProgram "gles " { Keywords { "SHADOWS_OFF" } "!!GLES add" } } } }
+        SubShader { Pass { Tags { "LightMode" = "ForwardAdd" }
+            Program "vp" { SubProgram "gles " { Keywords { "SHADOWS_SCREEN" } "!!GLES add" } } } }
+        SubShader { Pass { Tags { "LightMode" = "PrePassFinal" } } }
+    })");
+    ASSERT_TRUE(result.shader) << ::testing::PrintToString(Messages(result.errors));
+    const auto& subShaders = result.shader->GetSubShaders();
+    ASSERT_EQ(subShaders.size(), 4u);
+    EXPECT_EQ(result.shader->GetActiveSubShaderIndex(), 0);
+    EXPECT_FALSE(result.shader->GetIgnoreProjector());
+    EXPECT_EQ(subShaders[0]->GetPathFlags(), 0u);
+    EXPECT_EQ(subShaders[0]->GetShadowCasterPass(), 0);
+    EXPECT_EQ(subShaders[0]->GetShadowCollectorPass(), 1);
+    EXPECT_FALSE(subShaders[0]->HasForwardAddPass());
+    EXPECT_EQ(subShaders[1]->GetPathFlags(), std::uint32_t{kPathVertexLitLightmapped});
+    EXPECT_EQ(subShaders[1]->GetShadowCollectorPass(), -1);
+    EXPECT_TRUE(subShaders[1]->HasForwardAddPass());
+    EXPECT_FALSE(subShaders[1]->ForwardAddUsesShadows());
+    EXPECT_EQ(subShaders[2]->GetPathFlags(), 0u);
+    EXPECT_TRUE(subShaders[2]->ForwardAddUsesShadows());
+    EXPECT_EQ(subShaders[3]->GetPathFlags(), std::uint32_t{kPathLightPrePass});
+    EXPECT_EQ(result.shader->GetPathSubShader(kPathClassVertexLitLightmapped), 1);
+    EXPECT_EQ(result.shader->GetPathSubShader(kPathClassLightPrePass), -1);
 }
 
 TEST(ShaderParserTest, EachPathTakesTheFirstSubShaderThatServesIt)
@@ -667,6 +755,9 @@ TEST(ShaderParserTest, ThePassReadsTheChannelsItsTexturesCoordinatesComeFrom)
         {"TexGen EyeLinear", "", kPosition | kUV},
         {"", "BindChannels { Bind \"vertex\", Vertex Bind \"texcoord\", TexCoord }", kPosition | kUV},
         {"TexGen SphereMap", "BindChannels { Bind \"vertex\", Vertex Bind \"texcoord\", TexCoord }", kPosition},
+        // Bindings of its own always read the position too.
+        {"", "BindChannels { Bind \"texcoord\", TexCoord }", kPosition | kUV},
+        {"", "BindChannels { Bind \"normal\", Normal }", kPosition | kNormal},
     };
     for (const auto& [texGen, bindings, mask] : cases)
     {
@@ -676,6 +767,13 @@ TEST(ShaderParserTest, ThePassReadsTheChannelsItsTexturesCoordinatesComeFrom)
         ASSERT_TRUE(result.shader) << texGen << bindings << ::testing::PrintToString(Messages(result.errors));
         EXPECT_EQ(result.shader->GetSubShaders()[0]->GetChannelMask(), mask) << texGen << " " << bindings;
     }
+
+    // With a vertex program, a binding to every texture unit is left to the program, which reads its own channels.
+    const Result programmed =
+        Parse("Shader \"V\" { SubShader { Pass { BindChannels { Bind \"vertex\", Vertex Bind \"texcoord\", TexCoord } "
+              "Program \"vp\" { SubProgram \"gles \" { Bind \"normal\" Normal \"!!GLES vertex\" } } } } }");
+    ASSERT_TRUE(programmed.shader) << ::testing::PrintToString(Messages(programmed.errors));
+    EXPECT_EQ(programmed.shader->GetSubShaders()[0]->GetChannelMask(), kPosition | kNormal);
 
     // A fragment program without a vertex program reads texture coordinates for its textures, as stages do.
     const struct
@@ -708,6 +806,19 @@ TEST(ShaderParserTest, TheLevelOfDetailChoosesTheActiveSubShader)
     EXPECT_EQ(full.shader->GetActiveSubShaderIndex(), 0);
     EXPECT_EQ(full.shader->GetRenderQueue(), 4000);
 
+    // The shader's own maximum, when set, stands in for the global one.
+    const Result own = Parse(text);
+    own.shader->SetMaximumLOD(100);
+    own.shader->Resolve(0x7FFFFFFF);
+    EXPECT_EQ(own.shader->GetActiveSubShaderIndex(), 1);
+
+    // When none may take part the first is active, for no path.
+    const Result none = Parse(text, GLES2(), nullptr, 50);
+    ASSERT_TRUE(none.shader);
+    EXPECT_EQ(none.shader->GetActiveSubShaderIndex(), 0);
+    EXPECT_EQ(none.shader->GetPathSubShader(kPathClassVertexLit), -1);
+    EXPECT_EQ(none.shader->GetPathSubShader(kPathClassForward), -1);
+
     // A tag's value comes from the active subshader, or from the first subshader that has the tag.
     const int queue = GetShaderTagID("Queue");
     const int type = GetShaderTagID("RenderType");
@@ -736,14 +847,16 @@ TEST(ShaderParserTest, AnUnsupportedShadowPassMovesBehindTheCountedPasses)
         Pass { Tags { "LightMode" = "ShadowCaster" } Program "vp" { SubProgram "gles " { "!!GLES caster" } } }
         Pass { Name "Lit" }
         Pass { Tags { "LightMode" = "VertexLMRGBM" } Program "vp" { SubProgram "gles " { "!!GLES rgbm" } } }
+        Pass { Tags { "LightMode" = "ShadowCollector" } Program "vp" { SubProgram "gles " { "!!GLES collect" } } }
     } })",
                                 GLES1());
     ASSERT_TRUE(result.shader) << ::testing::PrintToString(Messages(result.errors));
     const SubShader& subShader = *result.shader->GetSubShaders()[0];
     EXPECT_EQ(subShader.GetPassCount(), 1);
-    ASSERT_EQ(subShader.GetPasses().size(), 2u);
+    ASSERT_EQ(subShader.GetPasses().size(), 3u);
     EXPECT_EQ(subShader.GetPasses()[0]->GetName(), "LIT");
     EXPECT_EQ(subShader.GetShadowCasterPass(), -1);
+    EXPECT_EQ(subShader.GetShadowCollectorPass(), -1);
 }
 
 TEST(ShaderParserTest, BlendingTheDeviceLacksDropsTheSubShader)
@@ -784,6 +897,57 @@ TEST(ShaderParserTest, BlendingTheDeviceLacksDropsTheSubShader)
     plain.colorBlendFactors = true;
     plain.blendSubtract = false;
     EXPECT_FALSE(Parse(R"(Shader "B" { SubShader { Pass { BlendOp RevSub } } Fallback Off })", plain).shader);
+}
+
+// Each device capability a pass needs drops it, and with it its subshader, when the device lacks it.
+TEST(ShaderParserTest, APassNeedsEachCapabilityItUses)
+{
+    const struct
+    {
+        const char* pass;
+        void (*lack)(ShaderTarget&);
+        bool supported;
+    } cases[] = {
+        {"GrabPass { }", [](ShaderTarget& t) { t.renderTextures = false; }, false},
+        {"GrabPass { }", [](ShaderTarget& t) { t.nonPowerOfTwoRenderTextures = 0; }, false},
+        {"GrabPass { }", [](ShaderTarget& t) { t.nonPowerOfTwoRenderTextures = 1; }, true},
+        {"Pass { BlendOp Sub }", [](ShaderTarget& t) { t.blendSubtract = false; }, false},
+        {"Pass { BlendOp Min }", [](ShaderTarget& t) { t.blendMinMax = false; }, false},
+        {"Pass { BlendOp Max }", [](ShaderTarget& t) { t.blendMinMax = true; }, true},
+        {"Pass { BlendOp Add, Sub }", [](ShaderTarget& t) { t.separateAlphaBlend = false; }, false},
+        {"Pass { Blend One Zero, Zero Zero }", [](ShaderTarget& t) { t.separateAlphaBlend = false; }, false},
+        {"Pass { Blend One Zero, One One }", [](ShaderTarget& t) { t.separateAlphaBlend = false; }, false},
+        {"Pass { Blend One Zero, One Zero }", [](ShaderTarget& t) { t.separateAlphaBlend = false; }, true},
+        {"Pass { Blend One Zero, SrcColor Zero }", [](ShaderTarget& t) { t.colorBlendFactors = false; }, false},
+    };
+    for (const auto& [pass, lack, supported] : cases)
+    {
+        ShaderTarget target;
+        lack(target);
+        const Result parsed = Parse("Shader \"N\" { SubShader { " + std::string(pass) + " } Fallback Off }", target);
+        EXPECT_EQ(parsed.shader != nullptr, supported) << pass;
+    }
+}
+
+// A pass without programs hashes its own identity and the two words of the keywords, with the hash's fixed seed.
+TEST(ShaderParserTest, AStateHashCoversThePassAndBothKeywordWords)
+{
+    const Result result = Parse(R"(Shader "H" { SubShader { Pass { } } })");
+    ASSERT_TRUE(result.shader);
+    const Pass& pass = *result.shader->GetSubShaders()[0]->GetPasses()[0];
+    ShaderKeywordSet keywords;
+    keywords.Enable(3);
+    keywords.Enable(40);
+    struct
+    {
+        std::uintptr_t pass;
+        std::uint32_t low;
+        std::uint32_t high;
+    } identity{reinterpret_cast<std::uintptr_t>(&pass), keywords.GetWord(0), keywords.GetWord(1)};
+    static_assert(sizeof(identity) == 16);
+    const PropertySheet properties;
+    EXPECT_EQ(pass.ComputeStateHash(keywords, properties),
+              MurmurHash2(std::as_bytes(std::span(&identity, 1)), 0x9747b28c));
 }
 
 TEST(ShaderParserTest, GrabPassesNameTheirTexture)
