@@ -474,14 +474,24 @@ TEST_F(WWWTest, ProgressFollowsTheAnnouncedLengthAndStaysZeroWithoutOne)
     EXPECT_TRUE(std::ranges::is_sorted(seen));
     EXPECT_EQ(1.0f, seen.back());
 
-    Request unannounced = Get(m_Server.GetUrl("/unannounced"));
-    while (!unannounced->IsDone())
+    // The length a redirect announced for its own body is not the reply's.
+    m_Server.SetRoute("/moved", [&](const auto&) {
+        return Server::Reply{"HTTP/1.1 302 Found\r\nLocation: " + m_Server.GetUrl("/unannounced") +
+                                 "\r\nContent-Length: 5\r\n",
+                             {"moved"}};
+    });
+    for (const char* path : {"/unannounced", "/moved"})
     {
-        WebRequestPump::Pump(5);
-        EXPECT_EQ(0.0f, unannounced->GetProgress());
+        SCOPED_TRACE(path);
+        Request unannounced = Get(m_Server.GetUrl(path));
+        while (!unannounced->IsDone())
+        {
+            WebRequestPump::Pump(5);
+            EXPECT_EQ(0.0f, unannounced->GetProgress());
+        }
+        EXPECT_EQ(4000u, unannounced->GetSize());
+        EXPECT_EQ(std::nullopt, unannounced->GetError());
     }
-    EXPECT_EQ(4000u, unannounced->GetSize());
-    EXPECT_EQ(std::nullopt, unannounced->GetError());
 }
 
 TEST_F(WWWTest, TheEstimateCountsAtLeastATenthOfASecondAndNothingLeftAsNone)

@@ -291,11 +291,12 @@ TEST_F(CachedDownloadTest, WithoutACacheTheBundleComesFromOnePlainDownload)
     // The download's own estimate and progress, before anything has come.
     EXPECT_TRUE(std::isinf(request->GetETA()));
     EXPECT_EQ(request->GetProgress(), 0.0f);
-    ASSERT_TRUE(StepUntilDone(*request, std::chrono::microseconds(0)));
-    EXPECT_EQ(request->GetError(), std::nullopt);
-    EXPECT_EQ(request->GetProgress(), 1.0f);
+    // Asked for at once, the bundle is waited for: the transfer and the stream run until it is there.
     AssetBundle* opened = request->GetAssetBundle();
     ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_EQ(request->GetError(), std::nullopt);
+    EXPECT_EQ(request->GetProgress(), 1.0f);
     EXPECT_NE(LoadLink(*opened), nullptr);
     EXPECT_EQ(console.Steps(), "starting www download: " + url + "\n");
     EXPECT_EQ(replies, 1);
