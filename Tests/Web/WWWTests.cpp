@@ -214,6 +214,8 @@ TEST_F(WWWTest, EveryFailureEndsDoneWithAClearError)
         ASSERT_TRUE(PumpUntilDone(*request));
         EXPECT_THAT(ErrorOf(*request), HasSubstr(failure.error));
         EXPECT_TRUE(request->IsDataReady());
+        // An ended request has no time left, whatever it got.
+        EXPECT_EQ(0.0, request->GetETA());
     }
 
     // A refused reply keeps what it said, and its headers.
