@@ -28,6 +28,7 @@ TEST(ExternalAddress, OnlyWebAndMailAddressesGoOut)
         {"--help", false},
         {"http:", false},
         {"https://example.invalid/\nsecond line", false},
+        {"https://example.invalid/\x7f", false},
         {"", false},
         {"velto:close", false},
     };

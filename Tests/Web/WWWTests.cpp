@@ -1,5 +1,7 @@
 // Web requests against a real HTTP server on the loopback address: what arrives, how every kind of failure ends, and
 // that the frame's pump never waits for the network.
+#include "Assets/Bundles/VeltoWebStream.h"
+#include "Core/Threads/Thread.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Lifetime/Destruction.h"
@@ -62,6 +64,23 @@ std::string ErrorOf(WWW& request)
     return request.GetError().value_or("(no error)");
 }
 
+std::string BigEndianWord(std::size_t value)
+{
+    return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+}
+
+// The whole header of an uncompressed bundle stream of one level, which declares `completeSize` bytes in all.
+std::string BundleStreamHeader(std::size_t completeSize)
+{
+    constexpr std::size_t kHeaderSize = 48;
+    std::string header = std::string("VeltoRaw") + '\0' + BigEndianWord(2) + "1" + '\0' + "2" + '\0';
+    header += BigEndianWord(completeSize) + BigEndianWord(kHeaderSize) + BigEndianWord(1) + BigEndianWord(1) +
+              BigEndianWord(completeSize - kHeaderSize) + BigEndianWord(completeSize - kHeaderSize) +
+              BigEndianWord(completeSize);
+    header.resize(kHeaderSize);
+    return header;
+}
+
 class WWWTest : public GameManagersTest
 {
 protected:
@@ -101,6 +120,59 @@ TEST_F(WWWTest, ATextReplyArrivesWithTheFinalStatusLineFirstInItsHeaders)
     EXPECT_EQ(0.0, request->GetETA());
     EXPECT_EQ(nullptr, request->GetWebStream());
     EXPECT_EQ(WWWType::Plain, request->GetType());
+    EXPECT_FALSE(request->IsCached());
+    EXPECT_EQ(0u, request->GetDeclaredStreamSize());
+
+    // A request meant for the cache says so while no stream has taken its bytes.
+    Request cached(WWW::Create(m_Server.GetUrl("/text"), nullptr, 0, {}, true, 3, 0));
+    EXPECT_TRUE(cached->IsCached());
+    ASSERT_TRUE(PumpUntilDone(*cached));
+    EXPECT_EQ(nullptr, cached->GetWebStream());
+    EXPECT_TRUE(cached->IsCached());
+}
+
+// A reply that opens with a bundle stream's header feeds a stream from the arrival that completes the header: the
+// stream takes the request's thread priority, set before or after, and declares its size; a cancel ends the request
+// at once with the cancel's error, the stream failing behind it.
+TEST_F(WWWTest, ABundleReplyFeedsAStreamThatTakesTheRequestsPriority)
+{
+    // The stream's thread reads what it is fed a piece at a time, the header with the first whole piece.
+    constexpr std::size_t kCompleteSize = 1 << 20;
+    const std::string header = BundleStreamHeader(kCompleteSize);
+    const std::string firstPiece = std::string(131072, '\0');
+    m_Server.SetRoute("/stalled.bundle", [&](const auto&) {
+        return Server::Reply{"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kCompleteSize) +
+                                 "\r\nConnection: close\r\n",
+                             {header.substr(0, 20), header.substr(20) + firstPiece},
+                             std::chrono::milliseconds(30),
+                             true};
+    });
+    // A request left at its first priority gives its stream the normal one.
+    Request plain = Get(m_Server.GetUrl("/stalled.bundle"));
+    Request request = Get(m_Server.GetUrl("/stalled.bundle"));
+    request->SetThreadPriority(static_cast<int>(ThreadPriority::Low));
+    const std::size_t fed = header.size() + firstPiece.size();
+    for (int pump = 0; pump < 4000 && (request->GetPartialSize() < fed || plain->GetPartialSize() < fed); ++pump)
+        WebRequestPump::Pump(5);
+    ASSERT_EQ(fed, request->GetPartialSize());
+    ASSERT_NE(nullptr, plain->GetWebStream());
+    EXPECT_EQ(ThreadPriority::Normal, plain->GetWebStream()->GetPriority());
+    VeltoWebStream* stream = request->GetWebStream();
+    ASSERT_NE(nullptr, stream);
+    EXPECT_EQ(ThreadPriority::Low, stream->GetPriority());
+    for (int wait = 0; wait < 20000 && !stream->IsHeaderParsed(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(kCompleteSize, request->GetDeclaredStreamSize());
+    EXPECT_FALSE(request->IsCached());
+    request->SetThreadPriority(static_cast<int>(ThreadPriority::High));
+    EXPECT_EQ(ThreadPriority::High, stream->GetPriority());
+    EXPECT_FALSE(request->IsDone());
+
+    request->Cancel();
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_EQ("The request was cancelled.", ErrorOf(*request));
+    stream->WaitForCompletion();
+    EXPECT_TRUE(stream->HasFailed());
 }
 
 TEST_F(WWWTest, EveryFailureEndsDoneWithAClearError)
@@ -142,7 +214,15 @@ TEST_F(WWWTest, EveryFailureEndsDoneWithAClearError)
         ASSERT_TRUE(PumpUntilDone(*request));
         EXPECT_THAT(ErrorOf(*request), HasSubstr(failure.error));
         EXPECT_TRUE(request->IsDataReady());
+        // An ended request has no time left, whatever it got.
+        EXPECT_EQ(0.0, request->GetETA());
     }
+
+    // A refused reply keeps what it said, and its headers.
+    Request choices = Get(m_Server.GetUrl("/choices"));
+    ASSERT_TRUE(PumpUntilDone(*choices));
+    EXPECT_EQ("a or b", Body(*choices));
+    EXPECT_THAT(choices->GetResponseHeaders(), StartsWith("HTTP/1.1 300 Multiple Choices\n"));
 }
 
 // A request bounded to what its reply may hold: an endless body, and bodies of 64 MiB with and without their length
@@ -263,7 +343,7 @@ TEST_F(WWWTest, CancellingOrReleasingAStalledRequestEndsItAtOnce)
 TEST_F(WWWTest, APostSendsItsBodyAndHeadersWhereAGetSendsNoHeaders)
 {
     m_Server.SetRoute("/echo", [](const auto& request) { return Server::Ok(request.body); });
-    const WWW::Headers headers{{"X-Player", "17"}, {"Content-Type", "application/json"}};
+    const WWW::Headers headers{{"X-Player", "17"}, {"Content-Type", "application/json"}, {"X-Note", ""}};
     Request post = Post(m_Server.GetUrl("/echo"), R"({"score":1})", headers);
     Request get = Request(WWW::Create(m_Server.GetUrl("/echo"), nullptr, 0, headers, false, 0, 0));
     Request empty = Post(m_Server.GetUrl("/echo?empty"), "", headers);
@@ -278,6 +358,8 @@ TEST_F(WWWTest, APostSendsItsBodyAndHeadersWhereAGetSendsNoHeaders)
     EXPECT_EQ("17", posted.headers.at("x-player"));
     EXPECT_EQ("application/json", posted.headers.at("content-type"));
     EXPECT_EQ("11", posted.headers.at("content-length"));
+    ASSERT_TRUE(posted.headers.contains("x-note"));
+    EXPECT_EQ("", posted.headers.at("x-note"));
     EXPECT_FALSE(posted.headers.contains("expect"));
     EXPECT_FALSE(seen.at("GET /echo").headers.contains("x-player"));
     EXPECT_FALSE(seen.at("GET /echo?empty").headers.contains("x-player"));
@@ -351,6 +433,8 @@ TEST_F(WWWTest, UserInformationIsCutFromTheAddress)
         {"http://host/a?mail=ann@host", "http://host/a?mail=ann@host", "", ""},
         {"https://a:b@c@host#x@y", "https://host#x@y", "a", "b@c"},
         {"file:///tmp/a@b", "file:///tmp/a@b", "", ""},
+        {"http://host?mail=ann@host", "http://host?mail=ann@host", "", ""},
+        {"mailto:ann@host", "mailto:ann@host", "", ""},
     };
     for (const Case& address : cases)
     {
@@ -360,6 +444,8 @@ TEST_F(WWWTest, UserInformationIsCutFromTheAddress)
         EXPECT_EQ(address.password, split.password);
     }
     EXPECT_EQ(std::string(255, 'u'), iPhoneWWW::SplitUserInformation("http://" + std::string(300, 'u') + "@h/").user);
+    EXPECT_EQ(std::string(255, 'p'),
+              iPhoneWWW::SplitUserInformation("http://u:" + std::string(300, 'p') + "@h/").password);
 }
 
 TEST_F(WWWTest, ProgressFollowsTheAnnouncedLengthAndStaysZeroWithoutOne)
@@ -375,24 +461,39 @@ TEST_F(WWWTest, ProgressFollowsTheAnnouncedLengthAndStaysZeroWithoutOne)
 
     Request announced = Get(m_Server.GetUrl("/slow"));
     std::vector<float> seen;
+    bool estimated = false;
     while (!announced->IsDone())
     {
+        EXPECT_EQ(announced->GetPartialSize() == 0, std::isinf(announced->GetETA()));
+        estimated |= std::isfinite(announced->GetETA()) && announced->GetETA() > 0.0;
         WebRequestPump::Pump(5);
         if (seen.empty() || seen.back() != announced->GetProgress())
             seen.push_back(announced->GetProgress());
     }
+    // Once the first bytes have come, the time left is estimated from them.
+    EXPECT_TRUE(estimated);
     EXPECT_GE(seen.size(), 3u);
     EXPECT_TRUE(std::ranges::is_sorted(seen));
     EXPECT_EQ(1.0f, seen.back());
 
-    Request unannounced = Get(m_Server.GetUrl("/unannounced"));
-    while (!unannounced->IsDone())
+    // The length a redirect announced for its own body is not the reply's.
+    m_Server.SetRoute("/moved", [&](const auto&) {
+        return Server::Reply{"HTTP/1.1 302 Found\r\nLocation: " + m_Server.GetUrl("/unannounced") +
+                                 "\r\nContent-Length: 5\r\n",
+                             {"moved"}};
+    });
+    for (const char* path : {"/unannounced", "/moved"})
     {
-        WebRequestPump::Pump(5);
-        EXPECT_EQ(0.0f, unannounced->GetProgress());
+        SCOPED_TRACE(path);
+        Request unannounced = Get(m_Server.GetUrl(path));
+        while (!unannounced->IsDone())
+        {
+            WebRequestPump::Pump(5);
+            EXPECT_EQ(0.0f, unannounced->GetProgress());
+        }
+        EXPECT_EQ(4000u, unannounced->GetSize());
+        EXPECT_EQ(std::nullopt, unannounced->GetError());
     }
-    EXPECT_EQ(4000u, unannounced->GetSize());
-    EXPECT_EQ(std::nullopt, unannounced->GetError());
 }
 
 TEST_F(WWWTest, TheEstimateCountsAtLeastATenthOfASecondAndNothingLeftAsNone)
@@ -435,6 +536,18 @@ TEST_F(WWWTest, AWaitRunsItsContinuationOnceInTheFirstUpdatePassAfterTheRequestI
     DestroyObjectImmediate(gone);
 
     RunOpeningFrames();
+    // A request done before the wait began still waits for the next frame's pass.
+    Record early;
+    Request failed = Get("no address at all");
+    ASSERT_TRUE(failed->IsDone());
+    failed->CallWhenDone(continuation, owner, &early, cleanup);
+    GetDelayedCallManager()->Update(DelayedCallMode::AfterUpdate);
+    EXPECT_EQ(0, early.continued);
+    BeginFrameAfter(0.02);
+    GetDelayedCallManager()->Update(DelayedCallMode::AfterUpdate);
+    EXPECT_EQ(1, early.continued);
+    EXPECT_EQ(1, early.cleaned);
+
     for (int frame = 0; frame < 2000 && kept.cleaned == 0; ++frame)
     {
         WebRequestPump::Pump(5);

@@ -28,6 +28,7 @@ public:
     // Only once all data was fed.
     void WaitForCompletion();
     void SetPriority(ThreadPriority priority) { m_Thread.SetPriority(priority); }
+    ThreadPriority GetPriority() const { return m_Thread.GetPriority(); }
 
     void UpdateProgress();
     float GetProgressForLevel(int index) const;

@@ -7,6 +7,7 @@
 #include "Assets/Bundles/VeltoWebStream.h"
 #include "Assets/Cache/CachingManager.h"
 #include "Assets/Loading/PreloadManager.h"
+#include "Core/Log/Console.h"
 #include "Tests/Assets/Bundles/HandMadeBundle.h"
 #include "Tests/Assets/Files/HandMadeFile.h"
 #include "Tests/Support/LogCapture.h"
@@ -19,9 +20,17 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <random>
+#include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace testing;
 using Clock = std::chrono::steady_clock;
@@ -36,6 +45,70 @@ constexpr std::size_t kPieceSize = 50'000;
 struct Releaser
 {
     void operator()(WWW* request) const { request->Release(); }
+};
+
+// What the console printed while the capture lived, from any thread. One capture at a time.
+class ConsoleCapture
+{
+public:
+    ConsoleCapture()
+    {
+        const std::lock_guard lock(s_Mutex);
+        s_Printed.clear();
+        SetLogPrinter(Print);
+    }
+    ~ConsoleCapture() { SetLogPrinter(nullptr); }
+
+    // The lines in which a cached request says where it takes its bundle from.
+    std::string Steps() const
+    {
+        const std::lock_guard lock(s_Mutex);
+        std::string steps;
+        std::size_t start = 0;
+        for (std::size_t end = s_Printed.find('\n'); end != std::string::npos; end = s_Printed.find('\n', start))
+        {
+            const std::string_view line = std::string_view(s_Printed).substr(start, end + 1 - start);
+            if (line.starts_with("starting www download: ") || line.starts_with("loading from cache: "))
+                steps += line;
+            start = end + 1;
+        }
+        return steps;
+    }
+
+private:
+    static void Print(PrintChannel, const char* format, va_list arguments)
+    {
+        char text[4096];
+        std::vsnprintf(text, sizeof text, format, arguments);
+        const std::lock_guard lock(s_Mutex);
+        s_Printed += text;
+    }
+
+    static inline std::mutex s_Mutex;
+    static inline std::string s_Printed;
+};
+
+// No folder of the user's, and so no download cache, while it lives.
+class WithoutUserFolders
+{
+public:
+    WithoutUserFolders()
+    {
+        for (const char* name : {"VELTO_HOME", "XDG_CACHE_HOME", "HOME"})
+        {
+            if (const char* value = std::getenv(name))
+                m_Kept.emplace_back(name, value);
+            unsetenv(name);
+        }
+    }
+    ~WithoutUserFolders()
+    {
+        for (const auto& [name, value] : m_Kept)
+            setenv(name, value.c_str(), 1);
+    }
+
+private:
+    std::vector<std::pair<const char*, std::string>> m_Kept;
 };
 
 class CachedDownloadTest : public HandMadeFileTest
@@ -143,6 +216,7 @@ TEST_F(CachedDownloadTest, EachVersionIsDownloadedIntoTheCacheAndOpenedFromIt)
     for (; downloads < kDownloads && Clock::now() < deadline; ++downloads)
     {
         const LogCapture log;
+        const ConsoleCapture console;
         // A new version is not in the cache yet.
         const int version = downloads + 1;
         const std::unique_ptr<WWWCached, Releaser> request(new WWWCached(url, version, 0));
@@ -152,10 +226,15 @@ TEST_F(CachedDownloadTest, EachVersionIsDownloadedIntoTheCacheAndOpenedFromIt)
         EXPECT_EQ(m_LargestProgressFall, 0.0f) << "the progress stays full while the cached copy opens";
         AssetBundle* opened = request->GetAssetBundle();
         ASSERT_NE(opened, nullptr) << "download " << downloads;
+        // A bundle handed out stays when its request is cancelled.
+        request->Cancel();
+        EXPECT_EQ(request->GetError(), "The request was cancelled.");
         const auto* link = ObjectCast<Link>(LoadLink(*opened));
         ASSERT_NE(link, nullptr) << "download " << downloads;
         EXPECT_STREQ(link->GetName(), "first");
         EXPECT_TRUE(GetCachingManager().IsVersionCached(url, version));
+        // The fresh copy came from the cache, after one download into it.
+        EXPECT_EQ(console.Steps(), "starting www download: " + url + "\nloading from cache: " + url + "\n");
         UnloadAssetBundleFiles(*opened, true);
         EXPECT_THAT(log.Errors(), IsEmpty()) << "download " << downloads;
     }
@@ -176,13 +255,132 @@ TEST_F(CachedDownloadTest, ABundleLargerThanTheCacheIsReadFromItsOneDownload)
     GetCachingManager().SetCache("Small", 1000);
     StepUntilTheCacheIsReady(Clock::now() + kLongestDownload);
 
+    const ConsoleCapture console;
     const std::unique_ptr<WWWCached, Releaser> request(new WWWCached(url, 1, 0));
     ASSERT_TRUE(StepUntilDone(*request, std::chrono::microseconds(0)));
+    EXPECT_EQ(console.Steps(), "starting www download: " + url + "\n");
     EXPECT_EQ(request->GetError(), std::nullopt);
+    // The download's headers are its own: the cached request reports none.
+    EXPECT_EQ(request->GetResponseHeaders(), "");
     AssetBundle* opened = request->GetAssetBundle();
     ASSERT_NE(opened, nullptr);
     EXPECT_NE(LoadLink(*opened), nullptr);
     EXPECT_EQ(replies, 1);
     EXPECT_FALSE(GetCachingManager().IsVersionCached(url, 1));
     UnloadAssetBundleFiles(*opened, true);
+}
+
+// Without a cache (no folder of the user's to keep it in) the request makes one plain download and reads the bundle
+// from its stream.
+TEST_F(CachedDownloadTest, WithoutACacheTheBundleComesFromOnePlainDownload)
+{
+    const std::string bundle = NoiseBundle(20'000);
+    std::atomic<int> replies = 0;
+    m_Server.SetRoute("/plain.bundle", [&](const auto&) {
+        ++replies;
+        return LoopbackHttpServer::Ok(bundle, "application/x");
+    });
+    const std::string url = m_Server.GetUrl("/plain.bundle?platform=2");
+    const ConsoleCapture console;
+    const std::unique_ptr<WWWCached, Releaser> request = [&] {
+        const WithoutUserFolders uncached;
+        EXPECT_FALSE(GetCachingManager().IsEnabled());
+        return std::unique_ptr<WWWCached, Releaser>(new WWWCached(url, 1, 0));
+    }();
+    EXPECT_EQ(request->GetUrl(), url);
+    // The download's own estimate and progress, before anything has come.
+    EXPECT_TRUE(std::isinf(request->GetETA()));
+    EXPECT_EQ(request->GetProgress(), 0.0f);
+    // Asked for at once, the bundle is waited for: the transfer and the stream run until it is there.
+    AssetBundle* opened = request->GetAssetBundle();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_EQ(request->GetError(), std::nullopt);
+    EXPECT_EQ(request->GetProgress(), 1.0f);
+    EXPECT_NE(LoadLink(*opened), nullptr);
+    EXPECT_EQ(console.Steps(), "starting www download: " + url + "\n");
+    EXPECT_EQ(replies, 1);
+    UnloadAssetBundleFiles(*opened, true);
+
+    // Its raw data stays out of reach, each read refused.
+    const LogCapture log;
+    EXPECT_EQ(request->GetData(), nullptr);
+    EXPECT_EQ(request->GetSize(), 0u);
+    const std::string refusal = "WWWCached data can only be accessed using the assetBundle property!";
+    EXPECT_THAT(log.Errors(), ElementsAre(refusal, refusal));
+}
+
+// A cancel stops the download with it.
+TEST_F(CachedDownloadTest, CancellingStopsItsDownload)
+{
+    LoopbackHttpServer::Reply stalled = LoopbackHttpServer::Ok(std::string(100, 'x'));
+    stalled.pieces = {"x"};
+    stalled.stalls = true;
+    m_Server.SetRoute("/stalled.bundle", [stalled](const auto&) { return stalled; });
+    const WithoutUserFolders uncached;
+    const std::unique_ptr<WWWCached, Releaser> request(new WWWCached(m_Server.GetUrl("/stalled.bundle"), 1, 0));
+    for (int pump = 0; pump < 20; ++pump)
+        WebRequestPump::Pump(5);
+    EXPECT_FALSE(request->IsDone());
+    EXPECT_EQ(WebRequestPump::GetRunningTransferCount(), 1);
+
+    request->Cancel();
+    WebRequestPump::Pump(5);
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_EQ(request->GetError(), "The request was cancelled.");
+    EXPECT_EQ(WebRequestPump::GetRunningTransferCount(), 0);
+}
+
+// The error of a download that could not start reads at once, before anybody asks whether the request is done.
+TEST_F(CachedDownloadTest, TheErrorOfItsDownloadReadsBeforeTheRequestIsAsked)
+{
+    const WithoutUserFolders uncached;
+    const std::unique_ptr<WWWCached, Releaser> request(new WWWCached("no address at all", 1, 0));
+    const std::string error = request->GetError().value_or("");
+    EXPECT_THAT(error, StartsWith("The address is not valid"));
+    // Nor has it data to load, as it says.
+    const LogCapture log;
+    EXPECT_FALSE(request->IsDataReady());
+    EXPECT_THAT(log.Errors(), ElementsAre("You are trying to load data from a www stream which had the following error "
+                                          "when downloading.\n" +
+                                          error));
+}
+
+// A copy in the cache opens once at a time. A download into the cache checks the bundle's CRC as it writes, and an
+// open of a cached copy checks it too: a copy asked for with another CRC is dropped and downloaded again, a wrong CRC
+// fails the stream, the request tries once more in memory, where the check fails again, and ends with the stream's
+// error. Nothing was opened from the cache.
+TEST_F(CachedDownloadTest, ACachedCopyOpensOnceAndABundleOfTheWrongCRCFailsInTheCacheAndInMemory)
+{
+    const std::string bundle = NoiseBundle(20'000);
+    std::atomic<int> replies = 0;
+    m_Server.SetRoute("/wrong.bundle", [&](const auto&) {
+        ++replies;
+        return LoopbackHttpServer::Ok(bundle, "application/x");
+    });
+    const std::string url = m_Server.GetUrl("/wrong.bundle?platform=2");
+    StepUntilTheCacheIsReady(Clock::now() + kLongestDownload);
+    const std::unique_ptr<WWWCached, Releaser> unchecked(new WWWCached(url, 1, 0));
+    ASSERT_TRUE(StepUntilDone(*unchecked, std::chrono::microseconds(0)));
+    AssetBundle* first = unchecked->GetAssetBundle();
+    ASSERT_NE(first, nullptr);
+    {
+        // While the copy is open, a second open of it fails with the cache's reason, and nothing is downloaded.
+        const std::unique_ptr<WWWCached, Releaser> again(new WWWCached(url, 1, 0));
+        ASSERT_TRUE(StepUntilDone(*again, std::chrono::microseconds(0)));
+        EXPECT_THAT(again->GetError().value_or(""), StartsWith("Cannot load cached AssetBundle."));
+        EXPECT_EQ(replies, 1);
+    }
+    UnloadAssetBundleFiles(*first, true);
+    ASSERT_TRUE(GetCachingManager().IsVersionCached(url, 1));
+
+    const LogCapture log;
+    const ConsoleCapture console;
+    const std::unique_ptr<WWWCached, Releaser> request(new WWWCached(url, 1, 0x1234));
+    ASSERT_TRUE(StepUntilDone(*request, std::chrono::microseconds(0)));
+    EXPECT_THAT(request->GetError().value_or(""), StartsWith("CRC Mismatch. Expected 1234"));
+    EXPECT_EQ(request->GetAssetBundle(), nullptr);
+    EXPECT_EQ(console.Steps(), "starting www download: " + url + "\nstarting www download: " + url + "\n");
+    EXPECT_EQ(replies, 3);
+    EXPECT_FALSE(GetCachingManager().IsVersionCached(url, 1));
 }

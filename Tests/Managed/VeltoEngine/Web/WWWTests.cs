@@ -153,12 +153,13 @@ public class WWWTests
         request.Dispose();
     }
 
-    // The header list is read as pairs: a later pair of the same name wins, and a last name without a value is left out.
+    // The header list is read as pairs, from the first: a later pair of the same name wins, and a last name without a
+    // value is left out.
     [PlayTest(MaxFrames = NetworkFrames)]
     public IEnumerator HeadersArePairsInTurnAndAnUnpairedLastNameIsLeftOut()
     {
         var request = (WWW)System.Runtime.Serialization.FormatterServices.GetUninitializedObject(typeof(WWW));
-        string[] headers = {"Content-Type", "text/plain", "Content-Type", "text/lane", "Content-Type"};
+        string[] headers = {"Content-Type", "text/plain", "Content-Type", "text/lane", "X-Tap", "Content-Type", "Content-Type"};
         typeof(WWW)
             .GetMethod("InitWWW", System.Reflection.BindingFlags.Instance | System.Reflection.BindingFlags.NonPublic)
             .Invoke(request, new object[] {root + "/echo", Encoding.UTF8.GetBytes("tap=1"), headers});
@@ -505,6 +506,17 @@ public class WWWTests
                               request.error);
         Assert.IsNull(request.assetBundle);
         request.Dispose();
+
+        // Cut off after the whole bundle: its stream holds all that it declares, yet the request failed.
+        var padded = new byte[bundle.Length + 16];
+        bundle.CopyTo(padded, 0);
+        WebServer.ServeCut("/Whole.bundle", padded, bundle.Length);
+        var whole = new WWW(root + "/Whole.bundle");
+        while (whole.error == null)
+            yield return null;
+        StringAssert.Contains("transfer closed with 16 bytes remaining", whole.error);
+        Assert.IsNull(whole.assetBundle);
+        whole.Dispose();
     }
 
     // A byte of a cached bundle that changed on disk after its download: the entry is dropped at its next load and the
@@ -591,7 +603,8 @@ public class WWWTests
     [PlayTest(MaxFrames = NetworkFrames)]
     public IEnumerator ACachedBundleLoadsFromTheCacheOnceTheServerIsGone()
     {
-        WebServer.UseCache("WebTests");
+        // A cache of this test program alone: the other build of these tests may run at the same time.
+        WebServer.UseCache("WebTests" + System.Diagnostics.Process.GetCurrentProcess().Id);
         Caching.CleanCache();
         try
         {
@@ -604,11 +617,14 @@ public class WWWTests
             Assert.IsNull(download.error);
             AssetBundle downloaded = download.assetBundle;
             Assert.IsNotNull(downloaded);
-            Play.CaptureLog();
+            // Each read of the data is refused, once.
+            string[] refusal = {"Error: WWWCached data can only be accessed using the assetBundle property!"};
+            heardErrors.Clear();
             Assert.IsNull(download.bytes);
+            Assert.AreEqual(refusal, TakeErrors(2));
             Assert.IsNull(download.texture);
-            CollectionAssert.Contains(Play.LoggedMessages(),
-                                      "WWWCached data can only be accessed using the assetBundle property!");
+            Assert.AreEqual(refusal, TakeErrors(2));
+            Assert.AreEqual("", download.responseHeadersString);
             string mainName = downloaded.mainAsset.name;
             downloaded.Unload(true);
             download.Dispose();
