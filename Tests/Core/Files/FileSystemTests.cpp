@@ -136,6 +136,7 @@ TEST_F(FileSystemTest, ListingsLeaveOutHiddenAndTemporaryNames)
 TEST_F(FileSystemTest, ADirectoryIsInUseWhileAFileBelowItIsLocked)
 {
     StdioStream stream = OpenFileStream(m_Base.Write("a/b/file", ""), FileMode::Read);
+    m_Base.Write("a/other", "");
     EXPECT_FALSE(IsFileOrDirectoryInUse("a"));
 
     ASSERT_EQ(flock(fileno(stream.get()), LOCK_SH), 0);
