@@ -1,7 +1,12 @@
 #include "Player/HardwareStatistics.h"
 
+#include "Core/Process/CommandLine.h"
+#include "Core/Process/Preferences.h"
 #include "Graphics/Device/GraphicsCaps.h"
+#include "Platform/PlayerPreferences.h"
+#include "Tests/Support/BuiltContentTest.h"
 #include "Tests/Support/TemporaryFolder.h"
+#include "Web/WWW.h"
 
 #include <gtest/gtest.h>
 
@@ -85,5 +90,48 @@ TEST(HardwareStatisticsTest, GatheringCleansTheVersionAndKnowsNoBuildWithoutSett
     EXPECT_EQ(values.flags, 0);
     EXPECT_EQ(values.build, "0.0.0");
     EXPECT_FALSE(values.uuid.empty());
+}
+
+class HardwareStatisticsSendTest : public BuiltContentTest
+{
+protected:
+    // Starts an interactive player whose settings hold `playerSettings`, with a report host to send to.
+    void StartWith(const char* playerSettings)
+    {
+        setenv("VELTO_HOME", m_Folder.Path("home").c_str(), 1);
+        setenv("VELTO_STATISTICS_HOST", "127.0.0.1:9", 1);
+        OpenPlayerPreferencesAt(m_Folder.Path("preferences"));
+        SetupCommandLine(0, nullptr);
+        m_Folder.Write("Content/Settings.yaml",
+                       std::string("BuildSettings: { levels: [Scenes/Title] }\nPlayerSettings: ") + playerSettings);
+        Build();
+        StartPlayer();
+    }
+
+    ~HardwareStatisticsSendTest() override { ClosePlayerPreferences(); }
+};
+
+// A report goes once, to the configured host: the guard is set as it goes, and holds.
+TEST_F(HardwareStatisticsSendTest, AReportGoesOnce)
+{
+    StartWith("{}");
+    WWW* request = nullptr;
+    SendHardwareStatistics(request);
+    EXPECT_NE(request, nullptr);
+    EXPECT_TRUE(GetPreferenceBool("StatsDone", false));
+    WWW* again = nullptr;
+    SendHardwareStatistics(again);
+    EXPECT_EQ(again, nullptr) << "the guard holds";
+    ReleaseHardwareStatisticsRequest(request);
+    EXPECT_EQ(request, nullptr);
+}
+
+TEST_F(HardwareStatisticsSendTest, SettingsThatForbidTheReportSendNothingAndSetNoGuard)
+{
+    StartWith("{ enableHWStatistics: false }");
+    WWW* request = nullptr;
+    SendHardwareStatistics(request);
+    EXPECT_EQ(request, nullptr);
+    EXPECT_FALSE(GetPreferenceBool("StatsDone", false));
 }
 } // namespace
