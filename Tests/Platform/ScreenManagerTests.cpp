@@ -1,4 +1,6 @@
+#include "Platform/DeviceInfo.h"
 #include "Platform/ScreenManager.h"
+#include "Tests/Support/OffscreenVideo.h"
 
 #include <gmock/gmock.h>
 
@@ -29,6 +31,10 @@ TEST(ScreenManagerTests, TurningTheScreenSwapsItsSize)
     screen.SetScreenOrientation(ScreenOrientation::AutoRotation);
     EXPECT_EQ(screen.GetScreenOrientation(), ScreenOrientation::AutoRotation);
     EXPECT_EQ(screen.GetWidth(), 960);
+    // Upside down is upright too.
+    screen.SetScreenOrientation(ScreenOrientation::PortraitUpsideDown);
+    EXPECT_EQ(screen.GetWidth(), 640);
+    EXPECT_EQ(screen.GetHeight(), 960);
     // Rotating by itself, the screen takes a size as it is asked for.
     screen.RequestResolution(300, 400, true, -1);
     screen.Update();
@@ -93,12 +99,22 @@ TEST(ScreenManagerTests, TheCursorFlagIsKeptAndTheSleepTimeOutIsOnlyOnOrOff)
     EXPECT_FALSE(screen.GetCursorInside());
     screen.SetCursorInside(true);
     EXPECT_TRUE(screen.GetCursorInside());
+    screen.SetCursorInside(false);
+    EXPECT_FALSE(screen.GetCursorInside());
 
     EXPECT_EQ(screen.GetSleepTimeout(), 15);
+    // The idle timer is the video driver's screen saver.
+    HoldOffscreenVideo();
     screen.SetSleepTimeout(-1);
     EXPECT_EQ(screen.GetSleepTimeout(), -1);
+    EXPECT_FALSE(IsIdleTimerEnabled());
     screen.SetSleepTimeout(0);
     EXPECT_EQ(screen.GetSleepTimeout(), 15);
+    EXPECT_TRUE(IsIdleTimerEnabled());
+
+    // The dots per inch are the device's.
+    EXPECT_GT(screen.GetDPI(), 0.0f);
+    EXPECT_EQ(screen.GetDPI(), GetScreenDPI());
 }
 
 TEST(ScreenManagerTests, WhatTheGraphicsCannotDoIsRefused)
