@@ -1,6 +1,8 @@
 #include "Player/GfxDeviceSetup.h"
 
+#include "Core/ColorSpace.h"
 #include "Graphics/Device/GfxDeviceGLES20.h"
+#include "Graphics/Device/GraphicsCaps.h"
 #include "Graphics/GraphicsClasses.h"
 #include "Graphics/Textures/RenderBufferManager.h"
 #include "Objects/Settings/PlayerSettings.h"
@@ -35,6 +37,11 @@ bool InitializeGfxDevice()
     const int target = settings != nullptr ? settings->GetOptions().targetGlesGraphics : 1;
     s_Device = std::make_unique<GfxDeviceGLES20>(GetRendererKindForSettings(target));
     SetGfxDevice(s_Device.get());
+    // Linear rendering needs sRGB textures and targets; without them the device works in gamma whatever was chosen.
+    const bool hasSRGB = HasGLExtension("GL_EXT_sRGB") && HasGLExtension("GL_NV_sRGB_formats");
+    SetLinearColorSpaceSupported(hasSRGB);
+    SetActiveGraphicsSetting(hasSRGB && settings != nullptr ? settings->GetOptions().activeColorSpace
+                                                            : ColorSpace::Gamma);
     SetReloadDeviceResourcesHook(ReloadGraphicsResources);
     SetPresentFrameHook(PresentFrameHook);
     GetGraphicsCaps().ComputeLightPrePassSupport();

@@ -1,6 +1,10 @@
+#include "Platform/DeviceInfo.h"
 #include "Platform/ScreenManager.h"
+#include "Tests/Support/OffscreenVideo.h"
 
 #include <gmock/gmock.h>
+
+#include <string>
 
 namespace
 {
@@ -27,6 +31,15 @@ TEST(ScreenManagerTests, TurningTheScreenSwapsItsSize)
     screen.SetScreenOrientation(ScreenOrientation::AutoRotation);
     EXPECT_EQ(screen.GetScreenOrientation(), ScreenOrientation::AutoRotation);
     EXPECT_EQ(screen.GetWidth(), 960);
+    // Upside down is upright too.
+    screen.SetScreenOrientation(ScreenOrientation::PortraitUpsideDown);
+    EXPECT_EQ(screen.GetWidth(), 640);
+    EXPECT_EQ(screen.GetHeight(), 960);
+    // Rotating by itself, the screen takes a size as it is asked for.
+    screen.RequestResolution(300, 400, true, -1);
+    screen.Update();
+    EXPECT_EQ(screen.GetWidth(), 300);
+    EXPECT_EQ(screen.GetHeight(), 400);
 }
 
 TEST(ScreenManagerTests, ARequestWaitsWholeForTheUpdate)
@@ -86,12 +99,22 @@ TEST(ScreenManagerTests, TheCursorFlagIsKeptAndTheSleepTimeOutIsOnlyOnOrOff)
     EXPECT_FALSE(screen.GetCursorInside());
     screen.SetCursorInside(true);
     EXPECT_TRUE(screen.GetCursorInside());
+    screen.SetCursorInside(false);
+    EXPECT_FALSE(screen.GetCursorInside());
 
     EXPECT_EQ(screen.GetSleepTimeout(), 15);
+    // The idle timer is the video driver's screen saver.
+    HoldOffscreenVideo();
     screen.SetSleepTimeout(-1);
     EXPECT_EQ(screen.GetSleepTimeout(), -1);
+    EXPECT_FALSE(IsIdleTimerEnabled());
     screen.SetSleepTimeout(0);
     EXPECT_EQ(screen.GetSleepTimeout(), 15);
+    EXPECT_TRUE(IsIdleTimerEnabled());
+
+    // The dots per inch are the device's.
+    EXPECT_GT(screen.GetDPI(), 0.0f);
+    EXPECT_EQ(screen.GetDPI(), GetScreenDPI());
 }
 
 TEST(ScreenManagerTests, WhatTheGraphicsCannotDoIsRefused)
@@ -105,6 +128,7 @@ TEST(ScreenManagerTests, WhatTheGraphicsCannotDoIsRefused)
     EXPECT_EQ(screen.GetWidth(), 320);
     EXPECT_TRUE(screen.SetResolutionImmediate(320, 480, false, 60));
     EXPECT_EQ(screen.GetWidth(), 320);
+    EXPECT_FALSE(screen.SetResolutionImmediate(320, 300, false, 60)) << "the native width alone is not the native size";
     screen.RequestFullScreen(true);
     screen.Update();
     EXPECT_FALSE(screen.IsFullScreen());
@@ -130,5 +154,31 @@ TEST(ScreenManagerTests, AllowedRotationsAreKeptOneByOneAndEachChangeIsToldOnce)
     screen.SetAllowedAutorotation(upsideDown, false);
     EXPECT_FALSE(screen.IsOrientationAllowed(upsideDown));
     EXPECT_TRUE(screen.TakeOrientationSettingsChanged());
+}
+
+// A full-screen switch lays the screen out again once, and not at all where full screen is forbidden or the screen
+// is already in the state asked for. Laid out away from its native size without render textures of any size, the
+// screen says so, which shows each layout.
+TEST(ScreenManagerTests, AFullScreenSwitchLaysTheScreenOutOnceUnlessForbidden)
+{
+    ScreenManager screen;
+    screen.SetNativeSize(320, 480);
+    screen.SetSize(200, 300);
+    screen.SetGraphicsLimits(false, false);
+    const auto countLayouts = [&screen](int fullScreen) {
+        testing::internal::CaptureStdout();
+        screen.RequestFullScreen(fullScreen != 0);
+        screen.Update();
+        screen.Update();
+        const std::string printed = testing::internal::GetCapturedStdout();
+        int count = 0;
+        for (std::size_t at = printed.find("NPOT"); at != std::string::npos; at = printed.find("NPOT", at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_EQ(countLayouts(1), 1);
+    EXPECT_EQ(countLayouts(0), 0) << "not in full screen already";
+    screen.SetGraphicsLimits(false, true);
+    EXPECT_EQ(countLayouts(1), 0);
 }
 } // namespace

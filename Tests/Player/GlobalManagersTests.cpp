@@ -5,6 +5,7 @@
 #include "Assets/Resources/ResourceManager.h"
 #include "Core/ColorSpace.h"
 #include "Graphics/Cameras/SceneSettings.h"
+#include "Graphics/Device/GraphicsCaps.h"
 #include "Graphics/Textures/Texture.h"
 #include "Navigation/NavMeshLayers.h"
 #include "Navigation/NavMeshSettings.h"
@@ -26,6 +27,7 @@
 #include "Platform/PlayerPreferences.h"
 #include "Platform/PreferencesStore.h"
 #include "Platform/ScreenManager.h"
+#include "Player/GfxDeviceSetup.h"
 #include "Player/GraphicsStartup.h"
 #include "Player/VeltoView.h"
 #include "Tests/Support/BuiltContentTest.h"
@@ -232,6 +234,37 @@ QualitySettings: { m_QualitySettings: [{ antiAliasing: 8 }, { antiAliasing: 2 }]
     DestroyScreenManager();
     SetEngineStarted(false);
     ClosePlayerPreferences();
+}
+
+// The settings choose linear before any device runs, which leaves gamma; the device's start decides again by its
+// sRGB support, and the settings then answer what it decided.
+TEST_F(GlobalManagersTest, TheDeviceStartChoosesTheColourSpaceByItsSRGBSupport)
+{
+    m_Folder.Write("Content/Settings.yaml", R"(
+BuildSettings: { levels: [Scenes/Title] }
+PlayerSettings: { m_ActiveColorSpace: 1 }
+)");
+    Build();
+    StartPlayer();
+    EXPECT_EQ(GetActiveGraphicsSetting(), ColorSpace::Gamma);
+
+    HoldOffscreenVideo();
+    MainDisplay display;
+    ASSERT_EQ(display.Open("Colour space test", true, {16, 16}), "");
+    const bool hasSRGB = HasGLExtension("GL_EXT_sRGB") && HasGLExtension("GL_NV_sRGB_formats");
+    const ColorSpace expected = hasSRGB ? ColorSpace::Linear : ColorSpace::Gamma;
+    // The device's choice replaces whatever was chosen before it.
+    SetActiveGraphicsSetting(hasSRGB ? ColorSpace::Gamma : ColorSpace::Linear);
+    ASSERT_TRUE(InitializeGfxDevice());
+    EXPECT_EQ(IsLinearColorSpaceSupported(), hasSRGB);
+    EXPECT_EQ(GetActiveGraphicsSetting(), expected);
+    EXPECT_EQ(GetPlayerSettings()->GetActiveColorSpace(), expected);
+
+    // Once chosen, the active colour space is what the settings answer, whatever their own choice and support.
+    SetActiveGraphicsSetting(hasSRGB ? ColorSpace::Gamma : ColorSpace::Linear);
+    EXPECT_NE(GetPlayerSettings()->GetActiveColorSpace(), expected);
+    CleanupGfxDevice();
+    SetLinearColorSpaceSupported(false);
 }
 
 // One sample a pixel is no multisampling at all.

@@ -113,6 +113,8 @@ TEST(AdvertisementDelegatesTests, ATurnHidesTheBannerAndPlacesItForTheNewOrienta
         {"top, upright", AdBannerLayout::Top, ScreenOrientation::PortraitUpsideDown, kAdBannerPortrait, 20.0f},
         {"top, on its side", AdBannerLayout::Top, ScreenOrientation::LandscapeRight, kAdBannerLandscape, 320.0f},
         {"not placed", AdBannerLayout::None, ScreenOrientation::LandscapeRight, kAdBannerLandscape, -1.0f},
+        // 1136 pixels at 3 a point: the screen's height in whole points.
+        {"bottom, at a third", AdBannerLayout::Bottom, ScreenOrientation::Portrait, kAdBannerPortrait, 378.0f - 50.0f},
     };
     for (const Case& entry : cases)
     {
@@ -120,10 +122,13 @@ TEST(AdvertisementDelegatesTests, ATurnHidesTheBannerAndPlacesItForTheNewOrienta
         AdBannerViewObserver observer(&banner, true, entry.layout);
         observer.OrientationWillChange();
         EXPECT_TRUE(banner.hidden) << entry.name;
-        observer.OrientationDidChange(entry.orientation, 960, 2.0f, 320.0f, 20.0f);
+        const bool isAtAThird = entry.y == 378.0f - 50.0f;
+        observer.OrientationDidChange(entry.orientation, isAtAThird ? 1136 : 960, isAtAThird ? 3.0f : 2.0f, 320.0f,
+                                      20.0f);
         EXPECT_FALSE(banner.hidden) << entry.name;
         EXPECT_EQ(banner.identifier, entry.identifier) << entry.name;
         EXPECT_EQ(banner.y, entry.y) << entry.name;
+        EXPECT_EQ(banner.x, entry.layout == AdBannerLayout::None ? -1.0f : 0.0f) << entry.name;
     }
 
     Banner hidden;
@@ -134,6 +139,20 @@ TEST(AdvertisementDelegatesTests, ATurnHidesTheBannerAndPlacesItForTheNewOrienta
     EXPECT_TRUE(hidden.hidden) << "a banner hidden before the turn stays hidden";
     EXPECT_EQ(hidden.identifier, kAdBannerPortrait) << "no auto-size: the size stays";
     EXPECT_EQ(hidden.y, 320.0f) << "below the status bar, whose width is its height on its side";
+
+    // Whether the banner shows after the turn is what it showed when the turn began, or when the observer came.
+    Banner hiddenFirst;
+    hiddenFirst.hidden = true;
+    AdBannerViewObserver watchingHidden(&hiddenFirst, false, AdBannerLayout::None);
+    EXPECT_FALSE(watchingHidden.WasVisible());
+    watchingHidden.OrientationDidChange(ScreenOrientation::Portrait, 960, 2.0f, 320.0f, 20.0f);
+    EXPECT_TRUE(hiddenFirst.hidden);
+    Banner hiddenLater;
+    AdBannerViewObserver watchingShown(&hiddenLater, false, AdBannerLayout::None);
+    hiddenLater.hidden = true;
+    watchingShown.OrientationWillChange();
+    watchingShown.OrientationDidChange(ScreenOrientation::Portrait, 960, 2.0f, 320.0f, 20.0f);
+    EXPECT_TRUE(hiddenLater.hidden);
 
     AdBannerViewObserver none(nullptr, true, AdBannerLayout::Bottom);
     none.OrientationWillChange();

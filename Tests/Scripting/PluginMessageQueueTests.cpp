@@ -110,3 +110,24 @@ TEST(PluginMessageQueue, ValuesNestedDeeperThanTenLevelsArriveAsNull)
     EXPECT_EQ(mono_array_get(reinterpret_cast<MonoArray*>(outer), MonoObject*, 0), nullptr);
     EXPECT_NE(PluginMessageValueToScripting(ArrayOf({Number(5)})), nullptr) << "the depth is counted down again";
 }
+
+// What a plug-in hands over is copied as a text argument; missing texts are empty, and the number fields keep -1.
+TEST(PluginMessageQueue, AQueuedMessageCarriesItsTextWithMissingPartsEmpty)
+{
+    QueuePluginMessage("Radio", "OnPluginText", "on air");
+    QueuePluginMessage(nullptr, nullptr, nullptr);
+    const std::vector<PluginMessage> messages = GetPluginMessageQueue().TakeAll();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].objectName.GetText(), "Radio");
+    EXPECT_EQ(messages[0].methodName.GetText(), "OnPluginText");
+    EXPECT_EQ(messages[0].argument.stringValue.GetText(), "on air");
+    for (const PluginMessage& message : messages)
+    {
+        EXPECT_EQ(message.argument.type, PluginMessageValueType::String);
+        EXPECT_EQ(message.argument.integerValue, -1);
+        EXPECT_EQ(message.argument.floatValue, -1.0f);
+    }
+    EXPECT_EQ(messages[1].objectName.GetLength(), 0);
+    EXPECT_EQ(messages[1].methodName.GetData(), nullptr);
+    EXPECT_EQ(messages[1].argument.stringValue.GetText(), "");
+}

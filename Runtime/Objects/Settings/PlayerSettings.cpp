@@ -140,7 +140,11 @@ void PlayerSettings::OnLoaded(LoadMode mode)
 
 ColorSpace PlayerSettings::GetActiveColorSpace() const
 {
-    return IsLinearColorSpaceSupported() ? m_Options.activeColorSpace : ColorSpace::Gamma;
+    if (const ColorSpace active = GetActiveGraphicsSetting(); active != ColorSpace::Unknown)
+        return active;
+    const ColorSpace chosen = IsLinearColorSpaceSupported() ? m_Options.activeColorSpace : ColorSpace::Gamma;
+    SetActiveGraphicsSetting(chosen);
+    return chosen;
 }
 
 bool PlayerSettings::GetAutoRotationAllowed(AutoRotation orientation) const

@@ -123,7 +123,8 @@ public:
     void SetRunInBackground(bool run) { m_Options.runInBackground = run; }
     bool GetAutoRotationAllowed(AutoRotation orientation) const;
 
-    // The chosen colour space where the device supports it, else gamma.
+    // The colour space rendering works in: the one the device start chose, else the chosen one where the device
+    // supports it (gamma where not), which then stays.
     ColorSpace GetActiveColorSpace() const;
 
 private:

@@ -38,7 +38,17 @@ TEST(CollisionPlaneCacheTest, CellsAreFourTimesTallerThanWideAndDirectionsSplitT
                                           {Vector3f(0, -1, 1), 3u},
                                           {Vector3f(0, 0.5f, 1), 4u},
                                           {Vector3f(0, 0, -1), 5u}})
+    {
         EXPECT_EQ(CollisionPlaneCache::DirectionCode(direction), code);
+        // The code lies in the key's low bits on top of the cell's hash, whatever bits that hash has.
+        for (const Vector3f& position : {Vector3f(0.1f, 0.1f, 0.1f), Vector3f(-7, 3, 2), Vector3f(40, -9, 11)})
+        {
+            EXPECT_EQ(CollisionPlaneCache::MakeKey(position, direction, kVoxel) ^
+                          CollisionPlaneCache::MakeKey(position, {1, 0, 0}, kVoxel),
+                      code)
+                << position.x;
+        }
+    }
 }
 
 TEST(CollisionPlaneCacheTest, EveryKeyStoresIncludingTheOriginCellHeadingPlusX)

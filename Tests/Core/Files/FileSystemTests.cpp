@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include <sys/file.h>
+#include <sys/stat.h>
 
 using testing::ElementsAre;
 
@@ -95,6 +96,15 @@ TEST_F(FileSystemTest, CreatesDirectoriesButNeverOverAFile)
     EXPECT_TRUE(CreateDirectory("a/b"));
     EXPECT_FALSE(CreateDirectory("file"));
     EXPECT_FALSE(CreateDirectoryRecursive("file/a"));
+
+    // Only the owner may change what a new folder holds, whatever the process's mask leaves.
+    const mode_t mask = umask(0);
+    const bool isCreated = CreateDirectory("open");
+    umask(mask);
+    ASSERT_TRUE(isCreated);
+    struct stat status = {};
+    ASSERT_EQ(stat(m_Base.Path("open").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0755u);
 }
 
 TEST_F(FileSystemTest, DeletionFollowsNoLinksAndRefusesAnEmptyPath)
@@ -120,11 +130,13 @@ TEST_F(FileSystemTest, ListingsLeaveOutHiddenAndTemporaryNames)
     EXPECT_TRUE(GetFolderContentsAtPath("d", paths));
     EXPECT_FALSE(GetFolderContentsAtPath("absent", paths));
     EXPECT_THAT(paths, ElementsAre("d/cvs2", "d/tmp"));
+    EXPECT_TRUE(IsHiddenOrTemporaryName("")) << "a name no listing can show";
 }
 
 TEST_F(FileSystemTest, ADirectoryIsInUseWhileAFileBelowItIsLocked)
 {
     StdioStream stream = OpenFileStream(m_Base.Write("a/b/file", ""), FileMode::Read);
+    m_Base.Write("a/other", "");
     EXPECT_FALSE(IsFileOrDirectoryInUse("a"));
 
     ASSERT_EQ(flock(fileno(stream.get()), LOCK_SH), 0);

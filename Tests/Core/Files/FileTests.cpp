@@ -58,15 +58,20 @@ TEST_F(FileTest, SeeksAgainAfterAFailure)
     char skipped[3];
     EXPECT_EQ(m_File.Read(skipped, 3), 3u);
     EXPECT_EQ(ReadAt(2, 1), "2");
+    // Where reading left off is known again: the next byte is read there, one further is sought.
+    EXPECT_EQ(ReadAt(3, 1), "3");
+    EXPECT_EQ(ReadAt(5, 1), "5");
 }
 
 TEST_F(FileTest, FailuresAreLoggedOnceUnlessQuiet)
 {
     const std::string path = m_Folder.Path("absent");
     EXPECT_FALSE(m_File.Open(path, FileMode::ReadWrite, {.quiet = true}));
+    EXPECT_TRUE(m_Log.IsEmpty());
     EXPECT_FALSE(m_File.Open(path, FileMode::Read, {.retry = true}));
-    EXPECT_EQ(ReadAt(0, 1), "");
-    EXPECT_FALSE(m_File.WriteAt(0, "a", 1));
+    // Away from where the file was left: there is nothing to seek in either.
+    EXPECT_EQ(ReadAt(5, 1), "");
+    EXPECT_FALSE(m_File.WriteAt(5, "a", 1));
 
     EXPECT_THAT(m_Log.Errors(), ElementsAre("Failed to open file at path: " + path + " (No such file or directory)",
                                             "Reading failed because the file was not opened",

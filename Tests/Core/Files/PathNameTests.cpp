@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <tuple>
+
 TEST(PathNameTest, JoinsWithOneSeparator)
 {
     for (const char* first : {"a", "a/"})
@@ -34,4 +36,20 @@ TEST(PathNameTest, SplitsAtTheLastSeparatorAndTheLastDotAfterIt)
         EXPECT_EQ(AppendPathNameExtension(stem, extension), path);
     }
     EXPECT_THAT(FindSeparatedPathComponents("/a//bc/", '/'), testing::ElementsAre("a", "bc"));
+}
+
+TEST(PathNameTest, OnlyALeadingSlashMakesAPathAbsoluteAndOthersLieInTheBaseFolder)
+{
+    const std::string base = GetBaseFolder();
+    SetBaseFolder("/data");
+    for (const auto& [path, isAbsolute, absolute] : {std::tuple{"/", true, "/"},
+                                                     {"/x/y", true, "/x/y"},
+                                                     {"x", false, "/data/x"},
+                                                     {"./x", false, "/data/./x"},
+                                                     {"", false, "/data"}})
+    {
+        EXPECT_EQ(IsAbsoluteFilePath(path), isAbsolute) << path;
+        EXPECT_EQ(MakeAbsolutePath(path), absolute) << path;
+    }
+    SetBaseFolder(base);
 }

@@ -94,12 +94,24 @@ TEST_F(LogTest, TheModeChoosesTypeAndChannelSeparately)
         LogType type;
         PrintChannel channel;
     } cases[] = {
-        {0x1, LogType::Error, PrintChannel::Error},     {0x2, LogType::Assert, PrintChannel::Assert},
-        {0x4, LogType::Log, PrintChannel::Log},         {0x44, LogType::Error, PrintChannel::Log},
-        {0x804, LogType::Error, PrintChannel::Log},     {0x8011, LogType::Error, PrintChannel::Error},
-        {0x4100, LogType::Error, PrintChannel::Error},  {0x4200, LogType::Warning, PrintChannel::Warning},
-        {0x4400, LogType::Log, PrintChannel::Log},      {0x20104, LogType::Exception, PrintChannel::Log},
-        {0x40001, LogType::Error, PrintChannel::Error}, {0x1000, LogType::Warning, PrintChannel::Error},
+        {0x1, LogType::Error, PrintChannel::Error},
+        {0x2, LogType::Assert, PrintChannel::Assert},
+        {0x4, LogType::Log, PrintChannel::Log},
+        {0x44, LogType::Error, PrintChannel::Log},
+        {0x804, LogType::Error, PrintChannel::Log},
+        {0x8011, LogType::Error, PrintChannel::Error},
+        {0x4100, LogType::Error, PrintChannel::Error},
+        {0x4200, LogType::Warning, PrintChannel::Warning},
+        {0x4400, LogType::Log, PrintChannel::Log},
+        {0x20104, LogType::Exception, PrintChannel::Log},
+        {0x40001, LogType::Error, PrintChannel::Error},
+        {0x1000, LogType::Warning, PrintChannel::Error},
+        // The bits no caller passes alone classify all the same.
+        {0x10, LogType::Error, PrintChannel::Error},
+        {0x80, LogType::Warning, PrintChannel::Warning},
+        {0x2000, LogType::Error, PrintChannel::Error},
+        {0x100000, LogType::Error, PrintChannel::Error},
+        {0x4000, LogType::Log, PrintChannel::Error},
     };
     for (const auto& [mode, type, channel] : cases)
     {
@@ -132,7 +144,10 @@ TEST_F(LogTest, LongTextsPrintInBoundedLinesWithoutEmptyOnes)
 {
     PrintLongMessageLines("\r\n\r\nAB\r\nCDE\n", 2);
     PrintLongMessageLines(std::string(1030, 'x'));
+    // A text ends at its first NUL.
+    PrintLongMessageLines(std::string_view("FG\0H", 4), 1);
 
-    EXPECT_THAT(s_Heard.prints, ElementsAre("AB\n", "CD\n", "E\n", std::string(1023, 'x') + "\n", "xxxxxxx\n"));
+    EXPECT_THAT(s_Heard.prints,
+                ElementsAre("AB\n", "CD\n", "E\n", std::string(1023, 'x') + "\n", "xxxxxxx\n", "F\n", "G\n"));
     EXPECT_EQ(s_Heard.channel, PrintChannel::Plain);
 }

@@ -43,6 +43,24 @@ TEST(Box, GrowsAroundPointsAndIgnoresEmptyBoxes)
     EXPECT_EQ(bounds, (MinMaxAABB{{0, 0, 0}, {1, 1, 1}}));
 }
 
+TEST(Box, CornerBitsChooseThePlusSideOfEachAxis)
+{
+    BoxCorners corners;
+    AABB{{0, 0, 0}, {1, 2, 3}}.GetCorners(corners);
+    EXPECT_EQ(corners[0], Vector3f(-1, -2, -3));
+    EXPECT_EQ(corners[1], Vector3f(1, -2, -3));
+    EXPECT_EQ(corners[2], Vector3f(-1, 2, -3));
+    EXPECT_EQ(corners[4], Vector3f(-1, -2, 3));
+    EXPECT_EQ(corners[7], Vector3f(1, 2, 3));
+
+    // The slow way is affine too: the matrix's last row, here a w of 2, divides nothing.
+    Matrix4x4f halving = Matrix4x4f::kIdentity;
+    halving.Get(3, 3) = 2;
+    AABB slow;
+    TransformAABBSlow(kUnitBox, halving, slow);
+    EXPECT_EQ(slow, kUnitBox);
+}
+
 TEST(Box, EveryWayOfTransformingAgreesWithTheCorners)
 {
     const AABB box{{1, 2, 3}, {1, 2, 4}};
@@ -98,6 +116,8 @@ TEST(Intersection, TheMaskChoosesWhichPlanesAreTested)
     EXPECT_TRUE(IntersectAABBPlaneBoundsMasked(kUnitBox, planes, 0b101));
     EXPECT_FALSE(IntersectAABBPlaneBoundsMasked(kUnitBox, planes, 0b010));
     EXPECT_TRUE(IntersectAABBPlaneBoundsMasked(kUnitBox, planes, ~0b010u));
+    const Plane lastExcludes[] = {XAtLeast(-5), XAtLeast(5)};
+    EXPECT_FALSE(IntersectAABBPlaneBoundsMasked(kUnitBox, lastExcludes, 0b10));
 }
 
 TEST(Intersection, ASegmentIncludesItsEnds)
@@ -107,6 +127,11 @@ TEST(Intersection, ASegmentIncludesItsEnds)
     EXPECT_FALSE(IntersectSegmentPlane({}, {1, 4, 0}, XAtLeast(2), point));
     EXPECT_FALSE(IntersectSegmentPlane({}, {0, 4, 0}, XAtLeast(0), point));
     EXPECT_EQ(point, Vector3f(2, 4, 0));
+    EXPECT_TRUE(IntersectSegmentPlane({2, 1, 0}, {4, 1, 0}, XAtLeast(2), point));
+    EXPECT_EQ(point, Vector3f(2, 1, 0));
+    // Nearly along the plane, but not within its millionth: it crosses half way.
+    EXPECT_TRUE(IntersectSegmentPlane({0, 0, 0}, {1e-4f, 2, 0}, XAtLeast(5e-5f), point));
+    EXPECT_THAT(point, IsCloseTo(Vector3f(5e-5f, 1, 0)));
 }
 
 TEST(Polygon, ClippingKeepsTheInsideAndCollectsTheCrossings)
@@ -138,6 +163,14 @@ TEST(Polygon, ProjectedBoundsAreLimitedToTheScreenButNotInDepth)
     CalculateProjectedPolygonBounds(twoPolygons, twoCounts, XAtLeast(0.5f), Matrix4x4f().SetTranslate({0, -1.5f, 7}),
                                     bounds);
     EXPECT_EQ(bounds, (MinMaxAABB{{0.5f, -1, -13}, {1, 1, 7}}));
+
+    // A triangle first, then a slanted square that reaches far to the left of the screen and deeper.
+    const Vector3f triangleThenSquare[] = {{1, 1, 0}, {2, 1, 0},    {1, 2, 0},    {-9, 0, 1},
+                                           {2, 0, 1}, {2, 0.5f, 5}, {-9, 0.5f, 5}};
+    const std::uint8_t triangleCounts[] = {3, 4};
+    bounds = MinMaxAABB();
+    CalculateProjectedPolygonBounds(triangleThenSquare, triangleCounts, XAtLeast(-20), Matrix4x4f::kIdentity, bounds);
+    EXPECT_EQ(bounds, (MinMaxAABB{{-1, 0, 0}, {1, 1, 5}}));
 }
 
 // The near face as a loop, then the far face in the same order, so that corner i and corner i + 4 end one side edge.
@@ -148,6 +181,19 @@ TEST(Frustum, CornersComeNearFaceFirstInOneLoopOrder)
                             IsCloseTo(Vector3f(2, 3, -1)), IsCloseTo(Vector3f(-2, 3, -1)),
                             IsCloseTo(Vector3f(-2, -3, -5)), IsCloseTo(Vector3f(2, -3, -5)),
                             IsCloseTo(Vector3f(2, 3, -5)), IsCloseTo(Vector3f(-2, 3, -5))));
+}
+
+TEST(Frustum, ACornerWithoutDepthInWIsTheOrigin)
+{
+    // w = x + 1: the corners on the left have none, the others a w of 2.
+    Matrix4x4f matrix = Matrix4x4f::kIdentity;
+    matrix.Get(3, 0) = 1;
+    FrustumCorners corners;
+    ExtractFrustumCorners(matrix, corners);
+    for (const int left : {0, 3, 4, 7})
+        EXPECT_EQ(corners[left], Vector3f::kZero) << left;
+    EXPECT_THAT(corners[1], IsCloseTo(Vector3f(0.5f, -0.5f, -0.5f)));
+    EXPECT_THAT(corners[6], IsCloseTo(Vector3f(0.5f, 0.5f, 0.5f)));
 }
 
 TEST(Frustum, ASliceLiesBetweenTheNearAndFarFaces)
@@ -170,6 +216,36 @@ TEST(Frustum, AWideSliceIsBoundedByItsFarFaceAndANarrowOneByAllItsCorners)
     FrustumSliceBoundingSphere(narrow, center, radius);
     for (const Vector3f& corner : narrow)
         EXPECT_NEAR(Magnitude(corner - center), radius, kMathTolerance);
+
+    // A long left edge of the near face holds the far face's short diagonal.
+    FrustumCorners longNearEdge{};
+    longNearEdge[0] = {0, -10, 0};
+    longNearEdge[3] = {0, 10, 0};
+    longNearEdge[5] = {1, 0, 1};
+    longNearEdge[7] = {-1, 0.5f, 1};
+    FrustumSliceBoundingSphere(longNearEdge, center, radius);
+    EXPECT_THAT(center, IsCloseTo(Vector3f::kZero));
+    EXPECT_NEAR(radius, 10, kMathTolerance);
+
+    // A near corner a hair outside the far diagonal's sphere: that sphere will not do.
+    FrustumCorners justOutside{};
+    justOutside[0] = {0, 1.004f, 0};
+    justOutside[3] = {0, -0.5f, 0.3f};
+    justOutside[5] = {-1, 0, 0};
+    justOutside[7] = {1, 0, 0};
+    FrustumSliceBoundingSphere(justOutside, center, radius);
+    for (const int corner : {0, 3, 5, 7})
+        EXPECT_LE(Magnitude(justOutside[corner] - center), radius + kMathTolerance) << corner;
+}
+
+TEST(Frustum, TheSphereThroughFourPointsIsAsFarFromEach)
+{
+    const std::array<Vector3f, 4> points = {Vector3f(1, 0, 0), Vector3f(0, 2, 0), Vector3f(0, 0, 3), Vector3f(1, 1, 1)};
+    Vector3f center;
+    float radius = 0;
+    CircumscribedSphere4(points, center, radius);
+    for (const Vector3f& point : points)
+        EXPECT_NEAR(Magnitude(point - center), radius, kMathTolerance) << point;
 }
 
 TEST(Frustum, WhatLiesInTheBoxIsExtrudedTowardTheLight)
@@ -196,4 +272,41 @@ TEST(Frustum, WhatLiesInTheBoxIsExtrudedTowardTheLight)
     for (const Vector3f& point : points)
         visible.Encapsulate(point);
     EXPECT_EQ(visible, inside);
+}
+
+// What the frustum keeps of a box is itself a box here: every point the clip gives lies on its surface, and each of
+// its corners is given. A light slanting along x leaves the box through the side it meets first.
+TEST(Frustum, TheClippedVolumeIsBoundedByItsCornersAndEachLeavesTowardTheLight)
+{
+    const FrustumCorners corners = CornersOf(Matrix4x4f().SetOrtho(-1, 1, -1, 1, -1, 1));
+    const MinMaxAABB box{{0.3f, 0.2f, -4}, {1.1f, 4, 4}};
+    const MinMaxAABB kept{{0.3f, 0.2f, -1}, {1, 1, 1}};
+    const Vector3f direction{-0.05f, -1, 0};
+    std::vector<Vector3f> points;
+    ClipFrustumAgainstBoxAndExtrude(corners, direction, box, points);
+    ASSERT_EQ(points.size() % 2, 0u) << "every point inside the box leaves it";
+
+    BoxCorners keptCorners;
+    kept.GetCorners(keptCorners);
+    std::array<bool, 8> isGiven{};
+    for (std::size_t i = 0; i < points.size(); i += 2)
+    {
+        const Vector3f& point = points[i];
+        bool isOnSurface = false;
+        for (int axis = 0; axis < Vector3f::kComponentCount; ++axis)
+        {
+            EXPECT_GE(point[axis], kept.min[axis] - kMathTolerance) << point;
+            EXPECT_LE(point[axis], kept.max[axis] + kMathTolerance) << point;
+            isOnSurface = isOnSurface || std::abs(point[axis] - kept.min[axis]) < kMathTolerance ||
+                          std::abs(point[axis] - kept.max[axis]) < kMathTolerance;
+        }
+        EXPECT_TRUE(isOnSurface) << point;
+        for (std::size_t corner = 0; corner < keptCorners.size(); ++corner)
+            isGiven[corner] = isGiven[corner] || Magnitude(keptCorners[corner] - point) < kMathTolerance;
+
+        // Towards the light: x grows by 0.05 for each 1 that y rises, until either meets its most.
+        const float along = std::min((box.max.x - point.x) / 0.05f, box.max.y - point.y);
+        EXPECT_THAT(points[i + 1], IsCloseTo(point - direction * along)) << point;
+    }
+    EXPECT_THAT(isGiven, testing::Each(true));
 }

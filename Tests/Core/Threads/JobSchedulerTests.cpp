@@ -87,6 +87,33 @@ TEST(JobSchedulerTest, WorkersRunJobsBeforeAnyoneWaits)
     scheduler.WaitForGroup(group);
 }
 
+// A worker looks at the group it last worked for first, then at every other one: after a job of the last group, a
+// job of the first is found too.
+TEST(JobSchedulerTest, WorkersFindJobsInEveryGroupWhicheverWasLastActive)
+{
+    constexpr int kMaxJobCount = 10000;
+    JobScheduler scheduler(1, kGroupCount);
+    std::array<int, kGroupCount> groups{};
+    for (int& group : groups)
+        group = scheduler.BeginGroup(kMaxJobCount);
+    const auto job = [](void* flag) {
+        if (!Thread::IsMainThread())
+            *static_cast<std::atomic<bool>*>(flag) = true;
+        return 0;
+    };
+
+    for (const int group : {groups.back(), groups.front()})
+    {
+        std::atomic<bool> hasRunOnWorker = false;
+        while (!hasRunOnWorker && scheduler.SubmitJob(group, job, &hasRunOnWorker))
+            Thread::Sleep(0.001);
+        EXPECT_TRUE(hasRunOnWorker) << "group " << group;
+        scheduler.WaitForGroup(group);
+    }
+    for (int i = 1; i + 1 < kGroupCount; ++i)
+        scheduler.WaitForGroup(groups[i]);
+}
+
 // The waiting thread does not depend on the workers: with the only worker busy elsewhere, it runs the group's jobs.
 TEST(JobSchedulerTest, TheWaiterRunsWhatNoWorkerTook)
 {
