@@ -130,6 +130,36 @@ TEST(TwoSegmentCubicTest, IntegralsOfAConstantAreLinearAndQuadratic)
     EXPECT_NEAR(twice.EvaluateDoubleIntegral(1.0f), 1.5f, 1e-6f);
 }
 
+TEST(MinMaxCurveTest, ANewCurveIsTheConstantOneWithFlatCurvesOfOneAndZero)
+{
+    const MinMaxCurve curve;
+    EXPECT_EQ(curve.scalar, 1.0f);
+    EXPECT_EQ(curve.minMaxState, kMinMaxConstant);
+    EXPECT_FALSE(curve.IsOptimized());
+    struct Case
+    {
+        const AnimationCurve* curve;
+        float value;
+    };
+    for (const Case& test : {Case{&curve.maxCurve, 1.0f}, Case{&curve.minCurve, 0.0f}})
+    {
+        ASSERT_EQ(test.curve->GetKeyCount(), 2);
+        EXPECT_EQ(test.curve->GetKeys()[0].time, 0.0f);
+        EXPECT_EQ(test.curve->GetKeys()[1].time, 1.0f);
+        for (const Keyframe& key : test.curve->GetKeys())
+        {
+            EXPECT_EQ(key.value, test.value);
+            EXPECT_EQ(key.inSlope, 0.0f);
+            EXPECT_EQ(key.outSlope, 0.0f);
+        }
+        EXPECT_EQ(test.curve->GetPreInfinity(), ScriptWrapMode::Clamp);
+        EXPECT_EQ(test.curve->GetPostInfinity(), ScriptWrapMode::Clamp);
+    }
+    // Both forms are built, from the max curve while the state uses no min curve.
+    EXPECT_EQ(curve.GetMaxForm().Evaluate(0.5f), 1.0f);
+    EXPECT_EQ(curve.GetMinForm().Evaluate(0.5f), 1.0f);
+}
+
 TEST(MinMaxCurveTest, AReadCurveUsesItsClosedFormWhenItQualifies)
 {
     MinMaxCurve stored;
@@ -148,8 +178,10 @@ TEST(MinMaxCurveTest, AReadCurveUsesItsClosedFormWhenItQualifies)
 
 TEST(MinMaxCurveTest, StatesChooseConstantsAndCurves)
 {
+    // A constant reads no curve.
     MinMaxCurve curve;
     curve.scalar = 4.0f;
+    curve.maxCurve = Curve({{0.0f, 3.0f}});
     EXPECT_EQ(curve.Evaluate(0.3f, 0.9f), 4.0f);
 
     curve.minMaxState = kMinMaxRandomBetweenConstants;
@@ -161,6 +193,19 @@ TEST(MinMaxCurveTest, StatesChooseConstantsAndCurves)
     // A curve without keys counts as 0.
     curve.minCurve = AnimationCurve();
     EXPECT_EQ(curve.Evaluate(0.3f, 0.0f), 0.0f);
+
+    // Random between a curve of 4 and one of 0, times 2: a quarter of the way at r = 0.25, in the closed forms and,
+    // with four keys each, through the curves.
+    MinMaxCurve between;
+    between.minMaxState = kMinMaxRandomBetweenCurves;
+    between.scalar = 2.0f;
+    between.maxCurve = Curve({{0.0f, 4.0f}, {1.0f, 4.0f}});
+    between.minCurve = Curve({{0.0f, 0.0f}, {1.0f, 0.0f}});
+    MinMaxCurve fourKeys = between;
+    fourKeys.maxCurve = Curve({{0.0f, 4.0f}, {0.3f, 4.0f}, {0.6f, 4.0f}, {1.0f, 4.0f}});
+    fourKeys.minCurve = Curve({{0.0f, 0.0f}, {0.3f, 0.0f}, {0.6f, 0.0f}, {1.0f, 0.0f}});
+    for (const MinMaxCurve& read : {Read(between), Read(fourKeys)})
+        EXPECT_EQ(read.Evaluate(0.5f, 0.25f), 2.0f) << read.IsOptimized();
 }
 
 TEST(SegmentedCubicTest, KeysInsideTheRangeGetFlatSegmentsBeforeAndAfter)
@@ -247,6 +292,40 @@ TEST(SegmentedCubicTest, NoKeysOrOneKeyMakeOneSegmentThatRunsPastOne)
             EXPECT_NEAR(once.EvaluateIntegral(t), test.value * t, 1e-5f) << t;
             EXPECT_NEAR(twice.EvaluateDoubleIntegral(t), test.value * t * t / 2.0f, 1e-5f) << t;
         }
+    }
+}
+
+TEST(MinMaxCurveTest, TheValueRangeTakesInTheKeysAndTheTurnsBetweenThem)
+{
+    struct Case
+    {
+        AnimationCurve curve;
+        float lowest;
+        float highest;
+    };
+    for (const Case& test : {
+             // No keys count as 0; one key is its value; a line is its ends.
+             Case{AnimationCurve(), 0.0f, 0.0f},
+             Case{Curve({{0.5f, 3.0f}}), 3.0f, 3.0f},
+             Case{Curve({{0.0f, 0.0f}, {1.0f, 2.0f}}), 0.0f, 2.0f},
+             // 4u(1 - u), whose slope is a line: the top, 1, at 0.5.
+             Case{Curve({{0.0f, 0.0f, 0.0f, 4.0f}, {1.0f, 0.0f, -4.0f, 0.0f}}), 0.0f, 1.0f},
+             // 6u(2u - 1)(u - 1) turns twice, at 0.211 and 0.789, to plus and minus 1 / sqrt(3).
+             Case{Curve({{0.0f, 0.0f, 0.0f, 6.0f}, {1.0f, 0.0f, 6.0f, 0.0f}}), -0.57735f, 0.57735f},
+             // 2.5u^3 - 4u^2 + 0.5u turns just after its start, at 1/15, and again at its end.
+             Case{Curve({{0.0f, 0.0f, 0.0f, 0.5f}, {1.0f, -1.0f, 0.0f, 0.0f}}), -1.0f, 0.0162963f},
+             // u^3/3 - 2.25u^2 + 4.5u would turn at 1.5, past its end: its top is its last key.
+             Case{Curve({{0.0f, 0.0f, 0.0f, 4.5f}, {1.0f, 31.0f / 12.0f, 1.0f, 0.0f}}), 0.0f, 31.0f / 12.0f},
+             // 0.001u^3 - 0.00075u: a leading term just above the threshold still turns, at 0.5.
+             Case{Curve({{0.0f, 0.0f, 0.0f, -0.00075f}, {1.0f, 0.00025f, 0.00225f, 0.0f}}), -0.00025f, 0.00025f},
+         })
+    {
+        MinMaxCurve curve;
+        curve.minMaxState = kMinMaxCurve;
+        curve.maxCurve = test.curve;
+        const ParticleRange range = curve.GetRange();
+        EXPECT_NEAR(range.lowest, test.lowest, 2e-6f) << test.highest;
+        EXPECT_NEAR(range.highest, test.highest, 2e-6f) << test.highest;
     }
 }
 
