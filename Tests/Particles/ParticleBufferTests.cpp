@@ -197,10 +197,13 @@ TEST(ParticleBufferTest, AppendingCopiesEveryFieldAndSpinAndTimersWhereAsked)
     EXPECT_EQ(destination.spin[2], 3.0f);
     EXPECT_EQ(destination.seed[0], 0u);
     EXPECT_EQ(destination.birthTimers[0][2], 0.0f);
-    // With the timers, as many as both keep.
+    // With the timers, as many as both keep: one, then both.
     destination.AppendFrom(source, 1, false, true);
     EXPECT_EQ(destination.birthTimers[0][2], 4.0f);
     EXPECT_EQ(destination.GetBirthTimerCount(), 1);
+    destination.SetBirthTimerCount(2);
+    destination.AppendFrom(source, 1, false, true);
+    EXPECT_EQ(destination.birthTimers[1][2], 5.0f);
 
     // A source without spin gives the new slots none.
     ParticleBuffer still = Numbered(2);
