@@ -310,14 +310,23 @@ TEST(MinMaxGradientTest, EachStateTakesItsColoursOrGradientsFromTheTablesAsWell)
     // From opaque to clear the floor of -254.004 takes all of 255 away.
     EXPECT_EQ(read.EvaluatePrepared(1.0f, 255), (ColorRGBA{254, 254, 254, 0}));
 
-    // Alpha keys inside the life hold their values before the first and after the last, and so do ages out of 0..1.
+    // Keys inside the life, opaque red to clear blue, hold their colours before the first and after the last, and so
+    // do ages out of 0..1.
     MinMaxGradient inside;
     inside.minMaxState = kGradientGradient;
-    const GradientAlphaKey late[] = {{1.0f, 0.25f}, {0.0f, 0.75f}};
-    inside.maxGradient.SetAlphaKeys(late);
+    const GradientColorKey colors[] = {{{1.0f, 0.0f, 0.0f, 1.0f}, 0.25f}, {{0.0f, 0.0f, 1.0f, 1.0f}, 0.75f}};
+    const GradientAlphaKey alphas[] = {{1.0f, 0.25f}, {0.0f, 0.75f}};
+    inside.maxGradient.SetKeys(colors, alphas);
     inside.Prepare();
     for (const float t : {-0.5f, 0.1f, 0.25f, 0.5f, 0.75f, 0.9f, 1.5f})
-        EXPECT_NEAR(inside.EvaluatePrepared(t, 0).a, inside.Evaluate(t, 0).a, 1) << t;
-    EXPECT_EQ(inside.EvaluatePrepared(-0.5f, 0).a, 255);
-    EXPECT_EQ(inside.EvaluatePrepared(1.5f, 0).a, 0);
+    {
+        const ColorRGBA table = inside.EvaluatePrepared(t, 0);
+        const ColorRGBA exact = inside.Evaluate(t, 0);
+        EXPECT_NEAR(table.r, exact.r, 1) << t;
+        EXPECT_NEAR(table.b, exact.b, 1) << t;
+        EXPECT_NEAR(table.a, exact.a, 1) << t;
+    }
+    EXPECT_EQ(inside.EvaluatePrepared(-0.5f, 0), (ColorRGBA{255, 0, 0, 255}));
+    EXPECT_EQ(inside.EvaluatePrepared(0.9f, 0), (ColorRGBA{0, 0, 255, 0}));
+    EXPECT_EQ(inside.EvaluatePrepared(1.5f, 0), (ColorRGBA{0, 0, 255, 0}));
 }
