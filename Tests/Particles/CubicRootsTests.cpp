@@ -48,5 +48,6 @@ TEST(CubicRootsTest, SquareTermsAndSmallLeadingTermsAtTheirThresholds)
                 ElementsAre(FloatNear(-1.0f, 1e-4f), FloatNear(2.0f, 1e-3f), FloatNear(2.0f, 1e-3f)));
     // A leading term of 2e-4 is still a cubic (a third root far out), one of 5e-5 in a quadratic still counts.
     EXPECT_EQ(SolveCubic(2e-4, 1.0, 0.0, -4.0).count, 3);
-    EXPECT_THAT(Sorted(SolveCubic(0.0, 5e-5, 1.0, -1.0)), ElementsAre(FloatNear(-20001.0f, 1.0f), FloatNear(1.0f, 1e-3f)));
+    EXPECT_THAT(Sorted(SolveCubic(0.0, 5e-5, 1.0, -1.0)),
+                ElementsAre(FloatNear(-20001.0f, 1.0f), FloatNear(1.0f, 1e-3f)));
 }

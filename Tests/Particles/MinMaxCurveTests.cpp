@@ -412,7 +412,8 @@ TEST(MinMaxCurveTest, AnIntegralRangeTakesInTheTurnsBetweenTheEnds)
     // Flat 1 up to the split at 0.4, then a line down to -1 that crosses 0 at 0.7, where the integral tops out at
     // 0.55; its double integral climbs to 0.38.
     MinMaxCurve split = line;
-    split.maxCurve = Curve({{0.0f, 1.0f, 0.0f, 0.0f}, {0.4f, 1.0f, 0.0f, -10.0f / 3.0f}, {1.0f, -1.0f, -10.0f / 3.0f, 0.0f}});
+    split.maxCurve =
+        Curve({{0.0f, 1.0f, 0.0f, 0.0f}, {0.4f, 1.0f, 0.0f, -10.0f / 3.0f}, {1.0f, -1.0f, -10.0f / 3.0f, 0.0f}});
     // The four-key line scaled by -2 in the segmented form: its integral 2t - 2t^2 tops out at 0.5.
     MinMaxCurve scaled = four;
     scaled.scalar = -2.0f;

@@ -52,10 +52,10 @@ TEST(ParticleBufferTest, GrowingPastTheCapacityKeepsEveryFieldOfTheParticles)
     buffer.SetBirthTimerCount(2);
     buffer.birthTimers[1][2] = 5.0f;
     ASSERT_TRUE(buffer.Resize(4096));
-    for (const std::size_t size : {buffer.place.size(), buffer.motion.size(), buffer.extraMotion.size(),
-                                   buffer.angle.size(), buffer.spin.size(), buffer.baseSize.size(),
-                                   buffer.baseColor.size(), buffer.seed.size(), buffer.remainingLife.size(),
-                                   buffer.totalLife.size(), buffer.birthTimers[0].size(), buffer.birthTimers[1].size()})
+    for (const std::size_t size :
+         {buffer.place.size(), buffer.motion.size(), buffer.extraMotion.size(), buffer.angle.size(), buffer.spin.size(),
+          buffer.baseSize.size(), buffer.baseColor.size(), buffer.seed.size(), buffer.remainingLife.size(),
+          buffer.totalLife.size(), buffer.birthTimers[0].size(), buffer.birthTimers[1].size()})
         EXPECT_EQ(size, 4096u);
     EXPECT_EQ(buffer.place[2].x, 2.0f);
     EXPECT_EQ(buffer.motion[2].y, 2.0f);
