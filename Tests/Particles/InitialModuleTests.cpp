@@ -262,3 +262,71 @@ TEST(MinMaxGradientTest, ARandomBlendTakesTheByteOverTwoHundredFiftySix)
     // 255 * 255 / 256 = 254.00, 100 - 255 * 100 / 256 = 0.39, so floor gives 0 and the rest stays.
     EXPECT_EQ(MinMaxGradient::Blend(low, high, 255), (ColorRGBA{254, 0, 200, 255}));
 }
+
+TEST(MinMaxGradientTest, EachStateTakesItsColoursOrGradientsFromTheTablesAsWell)
+{
+    MinMaxGradient gradient;
+    constexpr ColorRGBA kOpaqueWhite{255, 255, 255, 255};
+    EXPECT_EQ(gradient.minMaxState, kGradientColor);
+    EXPECT_EQ(gradient.minColor, kOpaqueWhite);
+    EXPECT_EQ(gradient.maxColor, kOpaqueWhite);
+    EXPECT_EQ(gradient.maxGradient.Evaluate(0.5f), kOpaqueWhite);
+    EXPECT_EQ(gradient.minGradient.Evaluate(0.5f), kOpaqueWhite);
+    EXPECT_EQ(gradient.EvaluatePrepared(0.5f, 0), kOpaqueWhite);
+
+    gradient.minColor = {0, 100, 200, 0};
+    gradient.maxColor = {200, 0, 100, 255};
+    // The min gradient opaque black, the max one white fading out.
+    const GradientColorKey black[] = {{{0.0f, 0.0f, 0.0f, 1.0f}, 0.0f}, {{0.0f, 0.0f, 0.0f, 1.0f}, 1.0f}};
+    gradient.minGradient.SetColorKeys(black);
+    const GradientAlphaKey fade[] = {{1.0f, 0.0f}, {0.0f, 1.0f}};
+    gradient.maxGradient.SetAlphaKeys(fade);
+    gradient.Prepare();
+    struct Case
+    {
+        std::int16_t state;
+        std::uint8_t b;
+        ColorRGBA expected;
+    };
+    // At an age of 0.25 the fade is at 191 of 255 (191.25 in the table's steps, 191 either way).
+    for (const Case& test : {
+             Case{kGradientColor, 64, {200, 0, 100, 255}},
+             Case{kGradientGradient, 64, {255, 255, 255, 191}},
+             Case{kGradientRandomBetweenColors, 64, {50, 75, 175, 63}},
+             Case{kGradientRandomBetweenColors, 255, {199, 0, 100, 254}},
+             Case{kGradientRandomBetweenGradients, 64, {63, 63, 63, 239}},
+             Case{7, 64, {200, 0, 100, 255}},
+         })
+    {
+        gradient.minMaxState = test.state;
+        EXPECT_EQ(gradient.Evaluate(0.25f, test.b), test.expected) << test.state << " " << int(test.b);
+        EXPECT_EQ(gradient.EvaluatePrepared(0.25f, test.b), test.expected) << test.state << " " << int(test.b);
+    }
+    // A read prepares the tables of both gradients.
+    gradient.minMaxState = kGradientRandomBetweenGradients;
+    const MinMaxGradient read = Load(Store(gradient), MinMaxGradient());
+    EXPECT_EQ(read.EvaluatePrepared(0.25f, 64), (ColorRGBA{63, 63, 63, 239}));
+    EXPECT_EQ(read.EvaluatePrepared(0.0f, 0), (ColorRGBA{0, 0, 0, 255}));
+    // From opaque to clear the floor of -254.004 takes all of 255 away.
+    EXPECT_EQ(read.EvaluatePrepared(1.0f, 255), (ColorRGBA{254, 254, 254, 0}));
+
+    // Keys inside the life, opaque red to clear blue, hold their colours before the first and after the last, and so
+    // do ages out of 0..1.
+    MinMaxGradient inside;
+    inside.minMaxState = kGradientGradient;
+    const GradientColorKey colors[] = {{{1.0f, 0.0f, 0.0f, 1.0f}, 0.25f}, {{0.0f, 0.0f, 1.0f, 1.0f}, 0.75f}};
+    const GradientAlphaKey alphas[] = {{1.0f, 0.25f}, {0.0f, 0.75f}};
+    inside.maxGradient.SetKeys(colors, alphas);
+    inside.Prepare();
+    for (const float t : {-0.5f, 0.1f, 0.25f, 0.5f, 0.75f, 0.9f, 1.5f})
+    {
+        const ColorRGBA table = inside.EvaluatePrepared(t, 0);
+        const ColorRGBA exact = inside.Evaluate(t, 0);
+        EXPECT_NEAR(table.r, exact.r, 1) << t;
+        EXPECT_NEAR(table.b, exact.b, 1) << t;
+        EXPECT_NEAR(table.a, exact.a, 1) << t;
+    }
+    EXPECT_EQ(inside.EvaluatePrepared(-0.5f, 0), (ColorRGBA{255, 0, 0, 255}));
+    EXPECT_EQ(inside.EvaluatePrepared(0.9f, 0), (ColorRGBA{0, 0, 255, 0}));
+    EXPECT_EQ(inside.EvaluatePrepared(1.5f, 0), (ColorRGBA{0, 0, 255, 0}));
+}

@@ -94,9 +94,23 @@ TEST(TwoSegmentCubicTest, CurvesThatDoNotSpanZeroToOneOrHaveFourKeysDoNotQualify
     EXPECT_EQ(form.split, 1.0f);
     // The ends may miss 0 and 1 by 1e-4, no more; a curve that does not qualify leaves the form as it was.
     EXPECT_TRUE(form.Build(Curve({{0.00005f, 1.0f}, {0.99995f, 1.0f}}), 1.0f));
+    EXPECT_FALSE(form.Build(Curve({{0.0f, 5.0f}, {0.99985f, 5.0f}}), 1.0f));
     EXPECT_FALSE(form.Build(Curve({{0.0f, 5.0f}, {0.99f, 5.0f}}), 1.0f));
     EXPECT_FALSE(form.Build(Curve({{0.001f, 5.0f}, {1.0f, 5.0f}}), 1.0f));
     EXPECT_NEAR(form.Evaluate(0.5f), 1.0f, 1e-6f);
+}
+
+TEST(TwoSegmentCubicTest, NoKeysGiveZeroAndOneKeyItsScaledValue)
+{
+    TwoSegmentCubic form;
+    ASSERT_TRUE(form.Build(kHump, 1.0f));
+    ASSERT_TRUE(form.Build(AnimationCurve(), 1.0f));
+    EXPECT_EQ(form.split, 1.0f);
+    for (const float t : {0.0f, 0.5f, 1.0f})
+        EXPECT_EQ(form.Evaluate(t), 0.0f) << t;
+    ASSERT_TRUE(form.Build(Curve({{0.4f, 3.0f}}), 2.0f));
+    for (const float t : {0.0f, 0.5f, 1.0f})
+        EXPECT_EQ(form.Evaluate(t), 6.0f) << t;
 }
 
 TEST(TwoSegmentCubicTest, IntegratedFormsAreTheCurvesIntegralsOnBothSidesOfTheSplit)
@@ -114,6 +128,36 @@ TEST(TwoSegmentCubicTest, IntegralsOfAConstantAreLinearAndQuadratic)
     TwoSegmentCubic twice = form;
     twice.DoubleIntegrate();
     EXPECT_NEAR(twice.EvaluateDoubleIntegral(1.0f), 1.5f, 1e-6f);
+}
+
+TEST(MinMaxCurveTest, ANewCurveIsTheConstantOneWithFlatCurvesOfOneAndZero)
+{
+    const MinMaxCurve curve;
+    EXPECT_EQ(curve.scalar, 1.0f);
+    EXPECT_EQ(curve.minMaxState, kMinMaxConstant);
+    EXPECT_FALSE(curve.IsOptimized());
+    struct Case
+    {
+        const AnimationCurve* curve;
+        float value;
+    };
+    for (const Case& test : {Case{&curve.maxCurve, 1.0f}, Case{&curve.minCurve, 0.0f}})
+    {
+        ASSERT_EQ(test.curve->GetKeyCount(), 2);
+        EXPECT_EQ(test.curve->GetKeys()[0].time, 0.0f);
+        EXPECT_EQ(test.curve->GetKeys()[1].time, 1.0f);
+        for (const Keyframe& key : test.curve->GetKeys())
+        {
+            EXPECT_EQ(key.value, test.value);
+            EXPECT_EQ(key.inSlope, 0.0f);
+            EXPECT_EQ(key.outSlope, 0.0f);
+        }
+        EXPECT_EQ(test.curve->GetPreInfinity(), ScriptWrapMode::Clamp);
+        EXPECT_EQ(test.curve->GetPostInfinity(), ScriptWrapMode::Clamp);
+    }
+    // Both forms are built, from the max curve while the state uses no min curve.
+    EXPECT_EQ(curve.GetMaxForm().Evaluate(0.5f), 1.0f);
+    EXPECT_EQ(curve.GetMinForm().Evaluate(0.5f), 1.0f);
 }
 
 TEST(MinMaxCurveTest, AReadCurveUsesItsClosedFormWhenItQualifies)
@@ -134,8 +178,10 @@ TEST(MinMaxCurveTest, AReadCurveUsesItsClosedFormWhenItQualifies)
 
 TEST(MinMaxCurveTest, StatesChooseConstantsAndCurves)
 {
+    // A constant reads no curve.
     MinMaxCurve curve;
     curve.scalar = 4.0f;
+    curve.maxCurve = Curve({{0.0f, 3.0f}});
     EXPECT_EQ(curve.Evaluate(0.3f, 0.9f), 4.0f);
 
     curve.minMaxState = kMinMaxRandomBetweenConstants;
@@ -147,6 +193,19 @@ TEST(MinMaxCurveTest, StatesChooseConstantsAndCurves)
     // A curve without keys counts as 0.
     curve.minCurve = AnimationCurve();
     EXPECT_EQ(curve.Evaluate(0.3f, 0.0f), 0.0f);
+
+    // Random between a curve of 4 and one of 0, times 2: a quarter of the way at r = 0.25, in the closed forms and,
+    // with four keys each, through the curves.
+    MinMaxCurve between;
+    between.minMaxState = kMinMaxRandomBetweenCurves;
+    between.scalar = 2.0f;
+    between.maxCurve = Curve({{0.0f, 4.0f}, {1.0f, 4.0f}});
+    between.minCurve = Curve({{0.0f, 0.0f}, {1.0f, 0.0f}});
+    MinMaxCurve fourKeys = between;
+    fourKeys.maxCurve = Curve({{0.0f, 4.0f}, {0.3f, 4.0f}, {0.6f, 4.0f}, {1.0f, 4.0f}});
+    fourKeys.minCurve = Curve({{0.0f, 0.0f}, {0.3f, 0.0f}, {0.6f, 0.0f}, {1.0f, 0.0f}});
+    for (const MinMaxCurve& read : {Read(between), Read(fourKeys)})
+        EXPECT_EQ(read.Evaluate(0.5f, 0.25f), 2.0f) << read.IsOptimized();
 }
 
 TEST(SegmentedCubicTest, KeysInsideTheRangeGetFlatSegmentsBeforeAndAfter)
@@ -208,6 +267,66 @@ TEST(SegmentedCubicTest, IntegralsOfAConstantCrossEverySegment)
         EXPECT_NEAR(twice.EvaluateDoubleIntegral(t), t * t, 1e-5f) << t;
     }
     EXPECT_EQ(once.EvaluateIntegral(1.5f), 1.0f);
+    EXPECT_EQ(twice.EvaluateDoubleIntegral(1.5f), 1.0f);
+}
+
+TEST(SegmentedCubicTest, NoKeysOrOneKeyMakeOneSegmentThatRunsPastOne)
+{
+    // One key of 3, scaled by 2: the integral is 6t and the double integral 3t^2, up to the last end at 1.01.
+    struct Case
+    {
+        AnimationCurve curve;
+        float value;
+    };
+    for (const Case& test : {Case{AnimationCurve(), 0.0f}, Case{Curve({{0.4f, 3.0f}}), 6.0f}})
+    {
+        SegmentedCubic once;
+        ASSERT_TRUE(once.Build(kFourKeys, 1.0f));
+        ASSERT_TRUE(once.Build(test.curve, 2.0f));
+        EXPECT_EQ(once.count, 1);
+        SegmentedCubic twice = once;
+        once.Integrate();
+        twice.DoubleIntegrate();
+        for (const float t : {0.5f, 1.0f, 1.005f})
+        {
+            EXPECT_NEAR(once.EvaluateIntegral(t), test.value * t, 1e-5f) << t;
+            EXPECT_NEAR(twice.EvaluateDoubleIntegral(t), test.value * t * t / 2.0f, 1e-5f) << t;
+        }
+    }
+}
+
+TEST(MinMaxCurveTest, TheValueRangeTakesInTheKeysAndTheTurnsBetweenThem)
+{
+    struct Case
+    {
+        AnimationCurve curve;
+        float lowest;
+        float highest;
+    };
+    for (const Case& test : {
+             // No keys count as 0; one key is its value; a line is its ends.
+             Case{AnimationCurve(), 0.0f, 0.0f},
+             Case{Curve({{0.5f, 3.0f}}), 3.0f, 3.0f},
+             Case{Curve({{0.0f, 0.0f}, {1.0f, 2.0f}}), 0.0f, 2.0f},
+             // 4u(1 - u), whose slope is a line: the top, 1, at 0.5.
+             Case{Curve({{0.0f, 0.0f, 0.0f, 4.0f}, {1.0f, 0.0f, -4.0f, 0.0f}}), 0.0f, 1.0f},
+             // 6u(2u - 1)(u - 1) turns twice, at 0.211 and 0.789, to plus and minus 1 / sqrt(3).
+             Case{Curve({{0.0f, 0.0f, 0.0f, 6.0f}, {1.0f, 0.0f, 6.0f, 0.0f}}), -0.57735f, 0.57735f},
+             // 2.5u^3 - 4u^2 + 0.5u turns just after its start, at 1/15, and again at its end.
+             Case{Curve({{0.0f, 0.0f, 0.0f, 0.5f}, {1.0f, -1.0f, 0.0f, 0.0f}}), -1.0f, 0.0162963f},
+             // u^3/3 - 2.25u^2 + 4.5u would turn at 1.5, past its end: its top is its last key.
+             Case{Curve({{0.0f, 0.0f, 0.0f, 4.5f}, {1.0f, 31.0f / 12.0f, 1.0f, 0.0f}}), 0.0f, 31.0f / 12.0f},
+             // 0.001u^3 - 0.00075u: a leading term just above the threshold still turns, at 0.5.
+             Case{Curve({{0.0f, 0.0f, 0.0f, -0.00075f}, {1.0f, 0.00025f, 0.00225f, 0.0f}}), -0.00025f, 0.00025f},
+         })
+    {
+        MinMaxCurve curve;
+        curve.minMaxState = kMinMaxCurve;
+        curve.maxCurve = test.curve;
+        const ParticleRange range = curve.GetRange();
+        EXPECT_NEAR(range.lowest, test.lowest, 2e-6f) << test.highest;
+        EXPECT_NEAR(range.highest, test.highest, 2e-6f) << test.highest;
+    }
 }
 
 TEST(MinMaxCurveTest, RangesCoverTheValueAndItsIntegralsOverTheAge)
@@ -283,19 +402,68 @@ TEST(MinMaxCurveTest, AnIntegralRangeTakesInTheTurnsBetweenTheEnds)
     MinMaxCurve closedPair = line;
     closedPair.minMaxState = kMinMaxRandomBetweenCurves;
     closedPair.minCurve = Curve({{0.0f, -1.0f}, {1.0f, -1.0f}});
+    // A pair whose min curve, a flat 2, climbs above its max curve, a flat -1.
+    MinMaxCurve highMin = closedPair;
+    highMin.maxCurve = Curve({{0.0f, -1.0f}, {1.0f, -1.0f}});
+    highMin.minCurve = Curve({{0.0f, 2.0f}, {1.0f, 2.0f}});
+    // A line from -1 to -0.2 would turn only at 1.25, past its end: its integral -t + 0.4t^2 is lowest at 1.
+    MinMaxCurve late = line;
+    late.maxCurve = Curve({{0.0f, -1.0f, 0.8f, 0.8f}, {1.0f, -0.2f, 0.8f, 0.8f}});
+    // Flat 1 up to the split at 0.4, then a line down to -1 that crosses 0 at 0.7, where the integral tops out at
+    // 0.55; its double integral climbs to 0.38.
+    MinMaxCurve split = line;
+    split.maxCurve =
+        Curve({{0.0f, 1.0f, 0.0f, 0.0f}, {0.4f, 1.0f, 0.0f, -10.0f / 3.0f}, {1.0f, -1.0f, -10.0f / 3.0f, 0.0f}});
+    // The four-key line scaled by -2 in the segmented form: its integral 2t - 2t^2 tops out at 0.5.
+    MinMaxCurve scaled = four;
+    scaled.scalar = -2.0f;
     struct Case
     {
         MinMaxCurve curve;
         bool optimized;
         float lowest;
         float highest;
+        // The lowest and highest double integral, sampled up to 1.
+        float twiceLowest;
+        float twiceHighest;
     };
-    for (const Case& test : {Case{Read(line), true, -0.25f, 0.0f}, Case{Read(four), false, -0.25f, 0.0101f},
-                             Case{Read(between), false, -1.01f, 0.0101f}, Case{Read(closedPair), true, -1.0f, 0.0f}})
+    for (const Case& test : {
+             Case{Read(line), true, -0.25f, 0.0f, -1.0f / 6.0f, 0.0f},
+             Case{Read(four), false, -0.25f, 0.0101f, -1.0f / 6.0f, 0.0f},
+             Case{Read(between), false, -1.01f, 0.0101f, -0.5f, 0.0f},
+             Case{Read(closedPair), true, -1.0f, 0.0f, -0.5f, 0.0f},
+             Case{Read(highMin), true, -1.0f, 2.0f, -0.5f, 1.0f},
+             Case{Read(late), true, -0.6f, 0.0f, -0.5f + 0.4f / 3.0f, 0.0f},
+             Case{Read(split), true, 0.0f, 0.55f, 0.0f, 0.38f},
+             Case{Read(scaled), false, -0.0202f, 0.5f, 0.0f, 1.0f / 3.0f},
+         })
     {
         EXPECT_EQ(test.curve.IsOptimized(), test.optimized);
         const ParticleRange integral = test.curve.GetIntegralRange();
         EXPECT_NEAR(integral.lowest, test.lowest, 1e-4f) << test.lowest;
         EXPECT_NEAR(integral.highest, test.highest, 1e-4f) << test.lowest;
+        const ParticleRange twice = test.curve.GetDoubleIntegralRange();
+        EXPECT_NEAR(twice.lowest, test.twiceLowest, 1e-4f) << test.lowest;
+        EXPECT_NEAR(twice.highest, test.twiceHighest, 1e-4f) << test.lowest;
     }
+}
+
+TEST(MinMaxCurveTest, APairHasItsFormsOnlyWhenBothCurvesFit)
+{
+    // Random between curves, the min one of four keys: no two-segment pair, though the max one fits. Ten keys are too
+    // many for the segmented pair as well.
+    MinMaxCurve stored;
+    stored.minMaxState = kMinMaxRandomBetweenCurves;
+    stored.maxCurve = kSlope;
+    stored.minCurve = kFourKeys;
+    EXPECT_FALSE(Read(stored).IsOptimized());
+    SegmentedCubic maxForm;
+    SegmentedCubic minForm;
+    EXPECT_TRUE(stored.BuildSegmentedForms(maxForm, minForm));
+    std::vector<Keyframe> many;
+    for (int i = 0; i <= 9; ++i)
+        many.push_back({static_cast<float>(i) / 9.0f, 1.0f});
+    stored.minCurve.SetKeys(many);
+    EXPECT_FALSE(stored.CanUseSegmentedForm());
+    EXPECT_FALSE(stored.BuildSegmentedForms(maxForm, minForm));
 }

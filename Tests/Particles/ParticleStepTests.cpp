@@ -6,10 +6,12 @@
 #include "Objects/Transform.h"
 #include "Particles/Modules/ClampVelocityModule.h"
 #include "Particles/Modules/ExternalForcesModule.h"
+#include "Particles/Modules/VelocityModule.h"
 #include "Particles/ParticleClasses.h"
 #include "Particles/ParticleDraw.h"
 #include "Particles/ParticleDrawSettings.h"
 #include "Particles/ParticleQuads.h"
+#include "Particles/ParticleRandom.h"
 #include "Particles/ParticleRenderScratch.h"
 #include "Particles/ParticleSystem.h"
 #include "Physics/PhysicsManager.h"
@@ -125,6 +127,83 @@ TEST_F(ParticleStepTest, AMovingWorldSpaceEmittersParticlesStartWhereItWasAtThei
         EXPECT_NEAR(particles.motion[i].x, 1.0f, 1e-6f) << i;
     }
     EXPECT_NEAR(oldest, 0.075f, 1e-5f);
+}
+
+TEST_F(ParticleStepTest, ParticlesBornWithinAStepArePreSteppedByTheirShareOfIt)
+{
+    // Two particles in one sub-step of 0.025 s, from a world-space emitter moving at 1 a second along x, spread
+    // through the step; two of a burst come at its end. Each is stepped by its share under gravity and the velocity
+    // module's push of 2 along y, and starts where the emitter was at its birth.
+    ParticleSystem& system = MakeSystem(80.0f);
+    system.GetMainSettings().moveWithTransform = false;
+    system.GetEmissionModule().burstCount = 1;
+    system.GetEmissionModule().burstCounts[0] = 2;
+    system.GetInitialModule().startSpeed.scalar = 1.0f;
+    system.GetInitialModule().gravityModifier = 1.0f;
+    system.GetRunState().gravity = Vector3f(0.0f, -10.0f, 0.0f);
+    system.GetRunState().emitterVelocity = Vector3f(1.0f, 0.0f, 0.0f);
+    VelocityModule& velocity = system.GetVelocityModule();
+    velocity.enabled = true;
+    velocity.x.scalar = 0.0f;
+    velocity.y.scalar = 2.0f;
+    velocity.z.scalar = 0.0f;
+    system.Update(0.025f, false, false, 0);
+    const ParticleBuffer& particles = system.GetParticles();
+    ASSERT_EQ(particles.GetCount(), 4u);
+    for (std::size_t i = 0; i < particles.GetCount(); ++i)
+    {
+        const float age = particles.totalLife[i] - particles.remainingLife[i];
+        // The second of the rate's two is half a step old; the burst's are new.
+        EXPECT_NEAR(age, i == 1 ? 0.0125f : (i == 0 ? age : 0.0f), 1e-6f) << i;
+        EXPECT_NEAR(particles.place[i].x, -age, 1e-6f) << i;
+        EXPECT_NEAR(particles.motion[i].y, -10.0f * age, 1e-5f) << i;
+        EXPECT_NEAR(particles.place[i].y, (2.0f - 10.0f * age) * age, 1e-6f) << i;
+        EXPECT_NEAR(particles.place[i].z, age, 1e-6f) << i;
+    }
+}
+
+TEST_F(ParticleStepTest, StartSpeedIsReadAtTheBirthsShareOfTheCycleWithTheParticlesOwnRandom)
+{
+    // A burst at the start of a cycle of 2 s, born at the end of the first step of 0.02 s: at 0.01 of the cycle the
+    // curves run from 4 to 8 and from 2 to 4.
+    ParticleSystem& system = MakeSystem(0.0f);
+    system.GetMainSettings().lengthInSec = 2.0f;
+    system.GetEmissionModule().burstCount = 1;
+    system.GetEmissionModule().burstCounts[0] = 8;
+    MinMaxCurve& speed = system.GetInitialModule().startSpeed;
+    speed.minMaxState = kMinMaxRandomBetweenCurves;
+    speed.scalar = 1.0f;
+    const Keyframe high[] = {{0.0f, 4.0f, 4.0f, 4.0f}, {1.0f, 8.0f, 4.0f, 4.0f}};
+    const Keyframe low[] = {{0.0f, 2.0f, 2.0f, 2.0f}, {1.0f, 4.0f, 2.0f, 2.0f}};
+    speed.maxCurve.SetKeys(high);
+    speed.minCurve.SetKeys(low);
+    system.Update(0.02f, false, false, 0);
+    ASSERT_FLOAT_EQ(system.GetRunState().cycleTime, 0.02f);
+    const ParticleBuffer& particles = system.GetParticles();
+    ASSERT_EQ(particles.GetCount(), 8u);
+    for (std::size_t i = 0; i < particles.GetCount(); ++i)
+    {
+        const float r = ParticleRandom::ParticleValue(particles.seed[i], 0x96AA4DE3u);
+        EXPECT_NEAR(std::sqrt(SqrMagnitude(particles.motion[i])), r * 4.04f + (1.0f - r) * 2.02f, 1e-5f) << i;
+    }
+}
+
+TEST_F(ParticleStepTest, AWorldSpaceSystemBearsItsParticlesAtItsTransform)
+{
+    ParticleSystem& system = MakeSystem(0.0f);
+    system.GetEmissionModule().burstCount = 1;
+    system.GetRunState().localToWorld.SetTranslate(Vector3f(2.0f, 0.0f, 0.0f));
+    system.GetMainSettings().moveWithTransform = false;
+    system.Update(0.02f, false, false, 0);
+    ASSERT_GT(system.GetParticleCount(), 0u);
+    EXPECT_EQ(system.GetParticles().place[0], Vector3f(2.0f, 0.0f, 0.0f));
+    // A local-space system bears them at its own origin.
+    ParticleSystem& local = MakeSystem(0.0f);
+    local.GetEmissionModule().burstCount = 1;
+    local.GetRunState().localToWorld.SetTranslate(Vector3f(2.0f, 0.0f, 0.0f));
+    local.Update(0.02f, false, false, 0);
+    ASSERT_GT(local.GetParticleCount(), 0u);
+    EXPECT_EQ(local.GetParticles().place[0], Vector3f::kZero);
 }
 
 TEST_F(ParticleStepTest, AParticleWhoseLifeEndsWithinItsFirstStepIsNeverSeen)

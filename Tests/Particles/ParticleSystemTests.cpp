@@ -605,6 +605,10 @@ TEST_F(ParticleSystemTest, OnlySettingsWithClosedFormsAllowAnalyticReplay)
         {"defaults", {}, none, true},
         {"world space", {.moveWithTransform = false}, none, false},
         {"random lifetime", {}, [](ParticleSystem& s) { s.GetInitialModule().startLifetime.minMaxState = 3; }, false},
+        {"lifetime between curves",
+         {},
+         [](ParticleSystem& s) { s.GetInitialModule().startLifetime.minMaxState = 2; },
+         false},
         {"curve lifetime", {}, [](ParticleSystem& s) { s.GetInitialModule().startLifetime.minMaxState = 1; }, true},
         {"by distance",
          {},
@@ -622,6 +626,26 @@ TEST_F(ParticleSystemTest, OnlySettingsWithClosedFormsAllowAnalyticReplay)
              rotation.curve.minMaxState = kMinMaxCurve;
              for (int key = 0; key <= 12; ++key)
                  rotation.curve.maxCurve.AddKey({static_cast<float>(key) / 12.0f, static_cast<float>(key % 2)});
+         },
+         false},
+        {"pushed along many keys",
+         {},
+         [](ParticleSystem& s) {
+             VelocityModule& velocity = s.GetVelocityModule();
+             velocity.enabled = true;
+             velocity.y.minMaxState = kMinMaxCurve;
+             for (int key = 0; key <= 12; ++key)
+                 velocity.y.maxCurve.AddKey({static_cast<float>(key) / 12.0f, static_cast<float>(key % 2)});
+         },
+         false},
+        {"forced along many keys",
+         {},
+         [](ParticleSystem& s) {
+             ForceModule& force = s.GetForceModule();
+             force.enabled = true;
+             force.z.minMaxState = kMinMaxCurve;
+             for (int key = 0; key <= 12; ++key)
+                 force.z.maxCurve.AddKey({static_cast<float>(key) / 12.0f, static_cast<float>(key % 2)});
          },
          false},
         {"colliding", {}, [](ParticleSystem& s) { s.GetCollisionModule().enabled = true; }, false},

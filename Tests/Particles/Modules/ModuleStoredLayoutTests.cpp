@@ -40,6 +40,10 @@ std::string Fields()
 
 TEST(ModuleStoredLayoutTest, FieldsAreStoredInOrderWithTheirPadding)
 {
+    EXPECT_EQ(Fields<MinMaxCurve>(),
+              "float scalar, AnimationCurve maxCurve, AnimationCurve minCurve, SInt16 minMaxState | ");
+    EXPECT_EQ(Fields<MinMaxGradient>(), "GradientNEW maxGradient, GradientNEW minGradient, ColorRGBA minColor, "
+                                        "ColorRGBA maxColor, SInt16 minMaxState | ");
     EXPECT_EQ(Fields<InitialModule>(), "bool enabled | MinMaxCurve startLifetime, MinMaxCurve startSpeed, "
                                        "MinMaxGradient startColor, MinMaxCurve startSize, MinMaxCurve startRotation, "
                                        "float gravityModifier, float inheritVelocity, int maxNumParticles, ");

@@ -6,6 +6,7 @@
 #include "Objects/Lifetime/Destruction.h"
 #include "Objects/Transform.h"
 #include "Particles/Modules/SubModule.h"
+#include "Particles/Modules/VelocityModule.h"
 #include "Particles/ParticleClasses.h"
 #include "Particles/ParticleSystem.h"
 #include "Tests/Particles/Modules/ModuleTestParticles.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -327,6 +329,31 @@ TEST_F(SubModuleTest, AnIdleSubSystemWakesDrivenAndSendsItsParticlesAlongTheDyin
     {
         EXPECT_NEAR(sub.GetParticles().motion[i].x, 1.0f, 1e-4f) << i;
         EXPECT_NEAR(sub.GetParticles().motion[i].z, 0.0f, 1e-4f) << i;
+        // A burst is not spread over the emission's short step: both are born at its end.
+        EXPECT_EQ(sub.GetParticles().remainingLife[i], sub.GetParticles().remainingLife[0]) << i;
+    }
+}
+
+TEST_F(SubModuleTest, TheLeftParticlesFollowTheDyingParticlesWholeVelocity)
+{
+    // The parent's particle flies along z and the velocity module pushes it along x as fast: the particles it leaves
+    // fly between the two.
+    ParticleSystem& sub = MakeSystem();
+    sub.GetInitialModule().startSpeed.scalar = 1.0f;
+    ParticleSystem& parent = MakeDyingParent(sub, 0.05f, 2);
+    VelocityModule& push = parent.GetVelocityModule();
+    push.enabled = true;
+    push.x.scalar = parent.GetInitialModule().startSpeed.scalar;
+    push.y.scalar = 0.0f;
+    push.z.scalar = 0.0f;
+    parent.Simulate(0.1f, false);
+    ASSERT_EQ(parent.GetParticleCount(), 0u);
+    sub.StepNow(0.02f, true, false);
+    ASSERT_EQ(sub.GetParticleCount(), 2u);
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_NEAR(sub.GetParticles().motion[i].x, std::sqrt(0.5f), 1e-4f) << i;
+        EXPECT_NEAR(sub.GetParticles().motion[i].z, std::sqrt(0.5f), 1e-4f) << i;
     }
 }
 

@@ -101,4 +101,57 @@ TEST_F(WorldCollisionStepTest, ParticlesThatHitAColliderAreHeardOnceByBothGameOb
     Frame();
     EXPECT_EQ(m_Order.size(), 2u);
 }
+
+TEST_F(WorldCollisionStepTest, ALogIsHeardOncePerBodyInTheOrderOfTheirInstanceIDs)
+{
+    GameObject& emitter = CreateGameObjectWithTransform("Sparks");
+    auto& system = *static_cast<ParticleSystem*>(AddComponent(emitter, ClassID::ParticleSystem));
+    CollisionHearer& emitterHears = Hear(emitter);
+    CollisionHearer& first = Hear(CreateGameObjectWithTransform("First"));
+    CollisionHearer& second = Hear(CreateGameObjectWithTransform("Second"));
+    const bool firstIsLower = first.GetInstanceID() < second.GetInstanceID();
+    CollisionHearer& low = firstIsLower ? first : second;
+    CollisionHearer& high = firstIsLower ? second : first;
+    GameObject& notABody = CreateGameObjectWithTransform("NotABody");
+
+    // Hits of two bodies in turn, and one whose ID names a game object, not a component: it sends nothing.
+    ParticleBuffer& particles = system.GetParticles();
+    particles.SetLogsHits(true);
+    EXPECT_TRUE(particles.LogsHits());
+    ParticleHitLog& log = particles.hitLog;
+    for (const InstanceID body : {high.GetInstanceID(), low.GetInstanceID(), notABody.GetInstanceID(),
+                                  high.GetInstanceID(), low.GetInstanceID()})
+    {
+        ParticleHitRecord hit;
+        hit.colliderInstanceID = body;
+        hit.bodyInstanceID = body;
+        log.Add(hit);
+    }
+    ASSERT_EQ(log.GetCurrent().size(), 5u);
+    EXPECT_TRUE(log.GetPrevious().empty());
+    log.SortCurrent();
+    for (std::size_t i = 1; i < log.GetCurrent().size(); ++i)
+        EXPECT_LE(log.GetCurrent()[i - 1].bodyInstanceID, log.GetCurrent()[i].bodyInstanceID);
+    log.Flip();
+    EXPECT_TRUE(log.GetCurrent().empty());
+    ASSERT_EQ(log.GetPrevious().size(), 5u);
+    log.Dispatch(system);
+    const std::string lowName = low.GetGameObject()->GetName();
+    const std::string highName = high.GetGameObject()->GetName();
+    EXPECT_EQ(emitterHears.heard, (std::vector<std::string>{lowName, highName}));
+    EXPECT_EQ(low.heard, std::vector<std::string>{"Sparks"});
+    EXPECT_EQ(high.heard, std::vector<std::string>{"Sparks"});
+    EXPECT_EQ(m_Order, (std::vector<std::string>{"Sparks", lowName, "Sparks", highName}));
+
+    // The next flip empties the told hits; switching the log off empties both arrays.
+    log.Add(ParticleHitRecord{});
+    log.Flip();
+    EXPECT_TRUE(log.GetCurrent().empty());
+    EXPECT_EQ(log.GetPrevious().size(), 1u);
+    log.Add(ParticleHitRecord{});
+    particles.SetLogsHits(false);
+    EXPECT_FALSE(particles.LogsHits());
+    EXPECT_TRUE(log.GetCurrent().empty());
+    EXPECT_TRUE(log.GetPrevious().empty());
+}
 } // namespace
