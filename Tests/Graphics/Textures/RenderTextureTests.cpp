@@ -186,6 +186,7 @@ TEST_F(RenderTextureTest, CreateRefusesWhatTheDeviceCannotMake)
     };
     const Case cases[] = {
         {0, 16, 2, "RenderTexture.Create failed: width & height must be larger than 0"},
+        {16, 0, 2, "RenderTexture.Create failed: width & height must be larger than 0"},
         {32, 16, 4, "RenderTexture.Create failed: cube maps must be power of two and width must match height"},
         {3000, 3000, 2, "RenderTexture.Create failed: requested size is too large."},
         {16, 16, 3, "RenderTexture.Create failed: volume texture not supported."},
@@ -220,6 +221,26 @@ TEST_F(RenderTextureTest, CreateRefusesWhatTheDeviceCannotMake)
     log.Clear();
     EXPECT_FALSE(unsupported.Create());
     EXPECT_THAT(log.Errors(), ElementsAre("RenderTexture.Create failed: format unsupported."));
+
+    // A cube map needs cube textures and a colour format; a volume needs rendering into volumes too.
+    caps.supportsRenderTextureFormat[kRTFormatDepth] = true;
+    RenderTexture& depthCube = Make(16, 16, kRTFormatDepth);
+    depthCube.SetDimension(Fenwright::kTexDimCube);
+    caps.hasCubeMapTexture = false;
+    RenderTexture& flatCube = Make(16, 16);
+    flatCube.SetDimension(Fenwright::kTexDimCube);
+    caps.has3DTexture = true;
+    caps.hasRenderTo3D = false;
+    RenderTexture& volume = Make(16, 16);
+    volume.SetDimension(Fenwright::kTexDim3D);
+    log.Clear();
+    EXPECT_FALSE(flatCube.Create());
+    caps.hasCubeMapTexture = true;
+    EXPECT_FALSE(depthCube.Create());
+    EXPECT_FALSE(volume.Create());
+    EXPECT_THAT(log.Errors(), ElementsAre("RenderTexture.Create failed: cubemap not supported.",
+                                          "RenderTexture.Create failed: cubemap not supported.",
+                                          "RenderTexture.Create failed: volume texture not supported."));
 
     caps.hasRenderToCubemap = false;
     RenderTexture& cube = Make(16, 16);
@@ -360,6 +381,8 @@ TEST_F(RenderTextureTest, MemoryStatisticCountsWhatIsMade)
     RenderTexture& depth = Make(64, 64, kRTFormatDepth, kDepthFormat16);
     EXPECT_EQ(depth.GetMemoryFootprint(), (4u + 2u) * 64u * 64u);
     const std::int64_t before = Device().GetFrameStats().renderTextureBytes;
+    ASSERT_TRUE(texture.Create());
+    // Made again, its surfaces are first let go of.
     ASSERT_TRUE(texture.Create());
     EXPECT_EQ(Device().GetFrameStats().renderTextureBytes - before, 8 * 256 * 256);
     texture.Release();
@@ -512,7 +535,7 @@ TEST_F(RenderTextureTest, ActivatingTheActiveTargetAgainChangesNothing)
 
 TEST_F(RenderTextureTest, ReadsItsStoredFormFromBytes)
 {
-    // m_Name "RT", 64 x 32, one sample, 16-bit depth, RGB565, mip map, no sRGB, then the texture settings.
+    // m_Name "RT", 64 x 32, twenty samples, 16-bit depth, RGB565, mip map, no sRGB, then the texture settings.
     std::vector<std::uint8_t> bytes = {2, 0, 0, 0, 'R', 'T', 0, 0};
     const auto put = [&bytes](auto value) {
         const auto* first = reinterpret_cast<const std::uint8_t*>(&value);
@@ -520,7 +543,7 @@ TEST_F(RenderTextureTest, ReadsItsStoredFormFromBytes)
     };
     put(std::int32_t{64});
     put(std::int32_t{32});
-    put(std::int32_t{1});
+    put(std::int32_t{20}); // samples, brought down to 8
     put(std::int32_t{1});
     put(std::int32_t{4});
     bytes.insert(bytes.end(), {1, 0, 0, 0});
@@ -538,6 +561,7 @@ TEST_F(RenderTextureTest, ReadsItsStoredFormFromBytes)
     EXPECT_STREQ(texture->GetName(), "RT");
     EXPECT_EQ(texture->GetDataWidth(), 64);
     EXPECT_EQ(texture->GetDataHeight(), 32);
+    EXPECT_EQ(texture->GetAntiAliasing(), 8);
     EXPECT_EQ(texture->GetDepthFormat(), kDepthFormat16);
     EXPECT_EQ(texture->GetColorFormat(), kRTFormatRGB565);
     EXPECT_TRUE(texture->GetMipMap());
