@@ -120,6 +120,22 @@ TEST_F(SceneTextures, WhatTheDriverCannotSampleIsDecodedOrPaddedAtUpload)
         ExpectDrawn(std::string_view(texture.name) == kPaddedBars.name ? kPaddedBars : texture);
     EXPECT_THAT(m_Log.Errors(), IsEmpty());
 }
+
+// A texture that scripts cannot read keeps its pixels on the device alone: when every texture reloads, it reads them
+// from its file again and keeps the settings it was given since.
+TEST_F(SceneTextures, AnUnreadableTextureReadsItsFileAgainWhenTexturesReload)
+{
+    auto* texture = ObjectCast<Texture2D>(LoadResource("Textures/Sealed"));
+    ASSERT_NE(texture, nullptr);
+    ASSERT_TRUE(texture->IsUploaded());
+    EXPECT_EQ(texture->GetRawImageData(), nullptr);
+    texture->SetWrapMode(GLTextureSettings::kWrapRepeat);
+    ReloadAllTextures(true, true, false);
+    EXPECT_TRUE(texture->IsUploaded());
+    EXPECT_EQ(texture->GetSettings().m_WrapMode, GLTextureSettings::kWrapRepeat);
+    ExpectDrawn({"Sealed", 1, 1, {{0, 0, {0, 255, 0}}}});
+    EXPECT_THAT(m_Log.Errors(), IsEmpty());
+}
 } // namespace
 
 namespace

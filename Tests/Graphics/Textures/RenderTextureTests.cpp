@@ -186,6 +186,7 @@ TEST_F(RenderTextureTest, CreateRefusesWhatTheDeviceCannotMake)
     };
     const Case cases[] = {
         {0, 16, 2, "RenderTexture.Create failed: width & height must be larger than 0"},
+        {16, 0, 2, "RenderTexture.Create failed: width & height must be larger than 0"},
         {32, 16, 4, "RenderTexture.Create failed: cube maps must be power of two and width must match height"},
         {3000, 3000, 2, "RenderTexture.Create failed: requested size is too large."},
         {16, 16, 3, "RenderTexture.Create failed: volume texture not supported."},
@@ -220,6 +221,26 @@ TEST_F(RenderTextureTest, CreateRefusesWhatTheDeviceCannotMake)
     log.Clear();
     EXPECT_FALSE(unsupported.Create());
     EXPECT_THAT(log.Errors(), ElementsAre("RenderTexture.Create failed: format unsupported."));
+
+    // A cube map needs cube textures and a colour format; a volume needs rendering into volumes too.
+    caps.supportsRenderTextureFormat[kRTFormatDepth] = true;
+    RenderTexture& depthCube = Make(16, 16, kRTFormatDepth);
+    depthCube.SetDimension(Fenwright::kTexDimCube);
+    caps.hasCubeMapTexture = false;
+    RenderTexture& flatCube = Make(16, 16);
+    flatCube.SetDimension(Fenwright::kTexDimCube);
+    caps.has3DTexture = true;
+    caps.hasRenderTo3D = false;
+    RenderTexture& volume = Make(16, 16);
+    volume.SetDimension(Fenwright::kTexDim3D);
+    log.Clear();
+    EXPECT_FALSE(flatCube.Create());
+    caps.hasCubeMapTexture = true;
+    EXPECT_FALSE(depthCube.Create());
+    EXPECT_FALSE(volume.Create());
+    EXPECT_THAT(log.Errors(), ElementsAre("RenderTexture.Create failed: cubemap not supported.",
+                                          "RenderTexture.Create failed: cubemap not supported.",
+                                          "RenderTexture.Create failed: volume texture not supported."));
 
     caps.hasRenderToCubemap = false;
     RenderTexture& cube = Make(16, 16);
@@ -261,7 +282,11 @@ TEST_F(RenderTextureTest, SettersRefuseOnACreatedTexture)
     RenderTexture& texture = Make(16, 16);
     LogCapture log;
     texture.SetAntiAliasing(3);
+    texture.SetAntiAliasing(16);
     EXPECT_EQ(texture.GetAntiAliasing(), 1);
+    // In gamma colour space nothing is stored as sRGB.
+    texture.SetSRGBReadWrite(true);
+    EXPECT_FALSE(texture.GetSRGB());
     ASSERT_TRUE(texture.Create());
     texture.SetAntiAliasing(1);
     texture.SetDimension(2);
@@ -273,6 +298,7 @@ TEST_F(RenderTextureTest, SettersRefuseOnACreatedTexture)
     texture.SetAntiAliasing(2);
     texture.SetSRGBReadWrite(true);
     EXPECT_THAT(log.Errors(), ElementsAre("Invalid antiAliasing value (must be 1, 2, 4 or 8)",
+                                          "Invalid antiAliasing value (must be 1, 2, 4 or 8)",
                                           "Resizing of render texture that is loaded not supported!",
                                           "Resizing of render texture that is loaded not supported!",
                                           "Setting depth of render texture that is loaded not supported!",
@@ -356,6 +382,8 @@ TEST_F(RenderTextureTest, MemoryStatisticCountsWhatIsMade)
     EXPECT_EQ(depth.GetMemoryFootprint(), (4u + 2u) * 64u * 64u);
     const std::int64_t before = Device().GetFrameStats().renderTextureBytes;
     ASSERT_TRUE(texture.Create());
+    // Made again, its surfaces are first let go of.
+    ASSERT_TRUE(texture.Create());
     EXPECT_EQ(Device().GetFrameStats().renderTextureBytes - before, 8 * 256 * 256);
     texture.Release();
     EXPECT_EQ(Device().GetFrameStats().renderTextureBytes, before);
@@ -370,9 +398,144 @@ TEST_F(RenderTextureTest, MemoryStatisticCountsWhatIsMade)
     EXPECT_EQ(cube.GetMemoryFootprint(), 6u * 4u * 16u * 16u + 2u * 16u * 16u);
 }
 
+// Bytes per pixel of each colour code, then what the shape of the texture adds.
+TEST_F(RenderTextureTest, MemorySizeFollowsTheFormatTableAndTheShape)
+{
+    const int bytes[kRTFormatCount] = {4, 4, 8, 4, 2, 2, 2, 4, 4, 8, 8, 16, 8, 4, 4, 2, 1, 16, 8, 4};
+    for (int code = 0; code < kRTFormatCount; ++code)
+        EXPECT_EQ(GetRenderTextureBytesPerPixel(code), bytes[code]) << code;
+    EXPECT_EQ(GetRenderTextureBytesPerPixel(-1), 0);
+    EXPECT_EQ(GetRenderTextureBytesPerPixel(kRTFormatCount), 0);
+
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.hasNativeDepthTexture = false;
+    caps.hasNativeShadowMap = false;
+    caps.hasMipMappedRenderTextures = false;
+    RenderTexture& depth = Make(8, 8, kRTFormatDepth, kDepthFormat16);
+    RenderTexture& shadow = Make(8, 8, kRTFormatShadowMap, kDepthFormat24);
+    EXPECT_EQ(depth.GetMemoryFootprint(), (4u + 2u) * 64u);
+    EXPECT_EQ(shadow.GetMemoryFootprint(), (4u + 4u) * 64u);
+    // A device that samples depth itself keeps no colour for either.
+    caps.hasNativeDepthTexture = true;
+    caps.hasNativeShadowMap = true;
+    EXPECT_EQ(depth.GetMemoryFootprint(), 2u * 64u);
+    EXPECT_EQ(shadow.GetMemoryFootprint(), 4u * 64u);
+
+    RenderTexture& volume = Make(4, 4, kRTFormatARGB32, kDepthFormatNone);
+    volume.SetDimension(Fenwright::kTexDim3D);
+    volume.SetVolumeDepth(3);
+    EXPECT_EQ(volume.GetMemoryFootprint(), 4u * 16u * 3u);
+    // Without mip-mapped render textures the chain costs nothing.
+    RenderTexture& mipped = Make(4, 4, kRTFormatARGB32, kDepthFormatNone);
+    mipped.SetMipMap(true);
+    EXPECT_EQ(mipped.GetMemoryFootprint(), 4u * 16u);
+    RenderTexture& multisampled = Make(4, 4, kRTFormatARGB32, kDepthFormat16);
+    multisampled.SetAntiAliasing(4);
+    EXPECT_EQ(multisampled.GetMemoryFootprint(), (4u + 2u) * 16u * 4u);
+}
+
+TEST_F(RenderTextureTest, ANewTextureHasTheDefaultDescription)
+{
+    RenderTexture* texture = CreateObject<RenderTexture>();
+    texture->ResetDefaults();
+    EXPECT_EQ(texture->GetDataWidth(), 256);
+    EXPECT_EQ(texture->GetDataHeight(), 256);
+    EXPECT_EQ(texture->GetAntiAliasing(), 1);
+    EXPECT_EQ(texture->GetVolumeDepth(), 1);
+    EXPECT_EQ(texture->GetColorFormat(), kRTFormatARGB32);
+    EXPECT_EQ(texture->GetDepthFormat(), kDepthFormat24);
+    EXPECT_EQ(texture->GetDimension(), Fenwright::kTexDim2D);
+    EXPECT_FALSE(texture->GetMipMap());
+    EXPECT_FALSE(texture->GetSRGB());
+    EXPECT_EQ(texture->GetSettings().m_WrapMode, GLTextureSettings::kWrapClamp);
+    EXPECT_FALSE(texture->IsCreated());
+}
+
+// Loading brings sides, depth and samples into range, a depth format loses its chain, a cube map is square, a
+// format the device cannot filter is sampled nearest, and the UV scale starts again at 1.
+TEST_F(RenderTextureTest, LoadingBringsTheDescriptionIntoRange)
+{
+    RenderTexture* texture = CreateObject<RenderTexture>();
+    texture->ResetDefaults();
+    texture->SetWidth(0);
+    texture->SetHeight(-3);
+    texture->SetVolumeDepth(0);
+    texture->SetUVScale(0.5f, 0.25f);
+    texture->OnLoaded(LoadMode::CreatedFromCode);
+    EXPECT_EQ(texture->GetDataWidth(), 1);
+    EXPECT_EQ(texture->GetDataHeight(), 1);
+    EXPECT_EQ(texture->GetVolumeDepth(), 1);
+    EXPECT_EQ(texture->GetUVScale(), (std::array<float, 2>{1.0f, 1.0f}));
+
+    RenderTexture& depth = Make(16, 16, kRTFormatDepth);
+    depth.SetMipMap(true);
+    depth.OnLoaded(LoadMode::CreatedFromCode);
+    EXPECT_FALSE(depth.GetMipMap());
+    EXPECT_EQ(depth.GetSettings().m_Aniso, 0);
+
+    RenderTexture& cube = Make(16, 8);
+    cube.SetDimension(Fenwright::kTexDimCube);
+    cube.OnLoaded(LoadMode::CreatedFromCode);
+    EXPECT_EQ(cube.GetDataHeight(), 16);
+
+    GetGraphicsCaps().hasRenderTargetFilteringRestricted = false;
+    RenderTexture& half = Make(16, 16, kRTFormatARGBHalf);
+    half.GetSettings().m_FilterMode = GLTextureSettings::kFilterBilinear;
+    half.OnLoaded(LoadMode::CreatedFromCode);
+    EXPECT_EQ(half.GetSettings().m_FilterMode, GLTextureSettings::kFilterNearest);
+    GetGraphicsCaps().hasRenderTargetFilteringRestricted = true;
+    RenderTexture& filtered = Make(16, 16, kRTFormatARGBHalf);
+    filtered.GetSettings().m_FilterMode = GLTextureSettings::kFilterBilinear;
+    filtered.OnLoaded(LoadMode::CreatedFromCode);
+    EXPECT_EQ(filtered.GetSettings().m_FilterMode, GLTextureSettings::kFilterBilinear);
+}
+
+// The device's reload releases every render texture's surfaces, with the back buffer made the target first.
+TEST_F(RenderTextureTest, ReleaseAllLeavesEveryTextureWithoutSurfaces)
+{
+    RenderTexture& first = Make(16, 16);
+    RenderTexture& second = Make(8, 8);
+    RenderTexture& gone = Make(8, 8);
+    ASSERT_TRUE(second.Create());
+    ASSERT_TRUE(gone.Create());
+    DestroyObjectImmediate(&gone);
+    ASSERT_TRUE(RenderTexture::SetActive(&first));
+    LogCapture log;
+    RenderTexture::ReleaseAll();
+    EXPECT_TRUE(log.IsEmpty());
+    EXPECT_FALSE(first.IsCreated());
+    EXPECT_FALSE(second.IsCreated());
+    EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+    // They make their surfaces again when next used.
+    EXPECT_TRUE(RenderTexture::SetActive(&first));
+    EXPECT_TRUE(first.IsCreated());
+}
+
+// The same target again changes nothing; asked to, the viewport stays as it was.
+TEST_F(RenderTextureTest, ActivatingTheActiveTargetAgainChangesNothing)
+{
+    RenderTexture& target = Make(32, 16);
+    ASSERT_TRUE(RenderTexture::SetActive(&target));
+    EXPECT_FALSE(RenderTexture::SetActive(&target));
+    RenderTexture& other = Make(16, 8);
+    Device().SetViewport(1, 2, 3, 4);
+    ASSERT_TRUE(RenderTexture::SetActive(&other, -1, kKeepViewport));
+    EXPECT_EQ(Device().GetViewport(), (GfxViewport{1, 2, 3, 4}));
+    ASSERT_TRUE(RenderTexture::SetActive(&target));
+    EXPECT_EQ(Device().GetViewport(), (GfxViewport{0, 0, 32, 16}));
+
+    // Without render textures the surfaces of a texture count as none: the back buffer becomes the target.
+    GetGraphicsCaps().hasRenderToTexture = false;
+    RenderSurface* color = other.GetColorSurface();
+    RenderTexture::SetActiveSurfaces(1, &color, other.GetDepthSurface(), &other, 16, 8, -1, 0);
+    EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+    EXPECT_EQ(Device().GetActiveRenderColorSurface(0), nullptr);
+    GetGraphicsCaps().hasRenderToTexture = true;
+}
+
 TEST_F(RenderTextureTest, ReadsItsStoredFormFromBytes)
 {
-    // m_Name "RT", 64 x 32, one sample, 16-bit depth, RGB565, mip map, no sRGB, then the texture settings.
+    // m_Name "RT", 64 x 32, twenty samples, 16-bit depth, RGB565, mip map, no sRGB, then the texture settings.
     std::vector<std::uint8_t> bytes = {2, 0, 0, 0, 'R', 'T', 0, 0};
     const auto put = [&bytes](auto value) {
         const auto* first = reinterpret_cast<const std::uint8_t*>(&value);
@@ -380,7 +543,7 @@ TEST_F(RenderTextureTest, ReadsItsStoredFormFromBytes)
     };
     put(std::int32_t{64});
     put(std::int32_t{32});
-    put(std::int32_t{1});
+    put(std::int32_t{20}); // samples, brought down to 8
     put(std::int32_t{1});
     put(std::int32_t{4});
     bytes.insert(bytes.end(), {1, 0, 0, 0});
@@ -398,6 +561,7 @@ TEST_F(RenderTextureTest, ReadsItsStoredFormFromBytes)
     EXPECT_STREQ(texture->GetName(), "RT");
     EXPECT_EQ(texture->GetDataWidth(), 64);
     EXPECT_EQ(texture->GetDataHeight(), 32);
+    EXPECT_EQ(texture->GetAntiAliasing(), 8);
     EXPECT_EQ(texture->GetDepthFormat(), kDepthFormat16);
     EXPECT_EQ(texture->GetColorFormat(), kRTFormatRGB565);
     EXPECT_TRUE(texture->GetMipMap());
@@ -454,6 +618,8 @@ TEST_F(RenderTextureTest, TemporariesAreReusedByExactMatchAndAgeOut)
     EXPECT_EQ(pool.GetTempBuffer(-1, -1, kDepthFormat16, 0, 0, 0, 1), nullptr);
     EXPECT_EQ(pool.GetTempBuffer(16, 8, kDepthFormat16, 0, kTempBufferCube, 0, 1), nullptr);
     EXPECT_EQ(pool.GetTempBuffer(16, 16, kDepthFormat16, 0, 0, 0, 3), nullptr);
+    EXPECT_EQ(pool.GetTempBuffer(16, 16, kDepthFormat16, 0, 0, 0, 16), nullptr);
+    EXPECT_EQ(pool.GetTempBuffer(12, 12, kDepthFormat16, 0, kTempBufferCube, 0, 1), nullptr);
     RenderTexture* cube = pool.GetTempBuffer(16, 16, kDepthFormat16, 0, kTempBufferCube, 0, 1);
     ASSERT_NE(cube, nullptr);
     EXPECT_EQ(cube->GetDimension(), Fenwright::kTexDimCube);
@@ -469,24 +635,36 @@ TEST_F(RenderTextureTest, ATemporaryComesBackOnlyForTheSameRequestAndClamped)
     struct Case
     {
         const char* name;
-        int width, height, depth, readWrite, antiAliasing;
+        int width, height, depth, color;
+        std::uint32_t flags;
+        int readWrite, antiAliasing;
     };
     const Case others[] = {
-        {"narrower", 32, 32, kDepthFormat16, kReadWriteLinear, 1},
-        {"lower", 64, 16, kDepthFormat16, kReadWriteLinear, 1},
-        {"another depth", 64, 32, kDepthFormat24, kReadWriteLinear, 1},
-        {"sRGB", 64, 32, kDepthFormat16, kReadWriteSRGB, 1},
-        {"multisampled", 64, 32, kDepthFormat16, kReadWriteLinear, 2},
+        {"narrower", 32, 32, kDepthFormat16, kRTFormatARGB32, 0, kReadWriteLinear, 1},
+        {"lower", 64, 16, kDepthFormat16, kRTFormatARGB32, 0, kReadWriteLinear, 1},
+        {"another depth", 64, 32, kDepthFormat24, kRTFormatARGB32, 0, kReadWriteLinear, 1},
+        {"another colour", 64, 32, kDepthFormat16, kRTFormatRGB565, 0, kReadWriteLinear, 1},
+        {"sRGB", 64, 32, kDepthFormat16, kRTFormatARGB32, 0, kReadWriteSRGB, 1},
+        {"multisampled", 64, 32, kDepthFormat16, kRTFormatARGB32, 0, kReadWriteLinear, 2},
+        {"depth surface", 64, 32, kDepthFormat16, kRTFormatARGB32, kTempBufferDepthSurface, kReadWriteLinear, 1},
     };
     for (const Case& c : others)
     {
         SCOPED_TRACE(c.name);
         RenderTexture* texture =
-            pool.GetTempBuffer(c.width, c.height, c.depth, kRTFormatARGB32, 0, c.readWrite, c.antiAliasing);
+            pool.GetTempBuffer(c.width, c.height, c.depth, c.color, c.flags, c.readWrite, c.antiAliasing);
         ASSERT_NE(texture, nullptr);
         EXPECT_NE(texture, kept);
+        EXPECT_EQ(texture->GetDepthSurfaceFlag(), (c.flags & kTempBufferDepthSurface) != 0);
         pool.ReleaseTempBuffer(texture);
     }
+    // A cube map of the same sides is another texture too.
+    RenderTexture* cube = pool.GetTempBuffer(32, 32, kDepthFormat16, kRTFormatARGB32, kTempBufferCube, kReadWriteLinear, 1);
+    RenderTexture* square = pool.GetTempBuffer(32, 32, kDepthFormat16, kRTFormatARGB32, 0, kReadWriteLinear, 1);
+    ASSERT_NE(cube, nullptr);
+    pool.ReleaseTempBuffer(cube);
+    EXPECT_NE(pool.GetTempBuffer(32, 32, kDepthFormat16, kRTFormatARGB32, 0, kReadWriteLinear, 1), cube);
+    pool.ReleaseTempBuffer(square);
     EXPECT_EQ(pool.GetTempBuffer(64, 32, kDepthFormat16, kRTFormatARGB32, 0, kReadWriteLinear, 1), kept);
     EXPECT_EQ(kept->GetSettings().m_WrapMode, GLTextureSettings::kWrapClamp);
 
@@ -496,6 +674,30 @@ TEST_F(RenderTextureTest, ATemporaryComesBackOnlyForTheSameRequestAndClamped)
     EXPECT_FALSE(hdr->GetSRGB());
     pool.ReleaseTempBuffer(hdr);
     EXPECT_EQ(pool.GetTempBuffer(64, 32, kDepthFormat16, kRTFormatDefaultHDR, 0, kReadWriteSRGB, 1), hdr);
+}
+
+// In gamma colour space the default mode stores no sRGB values. Temporaries are in the list of all render textures,
+// and every one, taken or free, goes when the pool is emptied.
+TEST_F(RenderTextureTest, TemporariesAreRenderTexturesOfTheirOwnUntilThePoolIsEmptied)
+{
+    RenderBufferManager& pool = *GetRenderBufferManager();
+    RenderTexture* taken = pool.GetTempBuffer(16, 16, kDepthFormat16, kRTFormatARGB32, 0, kReadWriteDefault, 1);
+    RenderTexture* free = pool.GetTempBuffer(8, 8, kDepthFormat16, kRTFormatARGB32, 0, kReadWriteDefault, 1);
+    ASSERT_NE(taken, nullptr);
+    ASSERT_NE(free, nullptr);
+    EXPECT_FALSE(taken->GetSRGB());
+    ASSERT_TRUE(RenderTexture::SetActive(taken));
+    RenderTexture::ReleaseAll();
+    EXPECT_FALSE(taken->IsCreated());
+
+    const InstanceID takenID = taken->GetInstanceID();
+    const InstanceID freeID = free->GetInstanceID();
+    pool.ReleaseTempBuffer(free);
+    pool.ReleaseAllTempBuffers();
+    EXPECT_EQ(FindObjectInMemory(takenID), nullptr);
+    EXPECT_EQ(FindObjectInMemory(freeID), nullptr);
+    EXPECT_EQ(pool.GetFreeCount(), 0u);
+    EXPECT_EQ(pool.GetTakenCount(), 0u);
 }
 
 TEST_F(RenderTextureTest, BecomesAGlobalTexturePropertyWithAnIdentityPlacement)

@@ -139,6 +139,9 @@ TEST_F(Texture2DTest, InitTextureSizesTheChainAndTheDeviceSize)
     EXPECT_EQ(texture.GetCompleteImageSize(), 44);
     EXPECT_EQ(texture.CountMipmaps(), 3);
     EXPECT_TRUE(texture.IsPowerOfTwo());
+    EXPECT_EQ(texture.GetTexelSize(), (std::array<float, 2>{0.25f, 0.5f}));
+    ASSERT_TRUE(texture.InitTexture(4, 6, kTexFormatAlpha8, 0));
+    EXPECT_FALSE(texture.IsPowerOfTwo());
 
     ASSERT_TRUE(texture.InitTexture(30, 30, kTexFormatETC2_RGB8, 0));
     EXPECT_EQ(texture.GetCompleteImageSize(), 450);
@@ -159,6 +162,25 @@ TEST_F(Texture2DTest, ReadsItsStoredFormAndWritesTheSameBytes)
     ASSERT_NE(texture.GetRawImageData(), nullptr);
     EXPECT_EQ(texture.GetRawImageData()[15], 0x40);
     EXPECT_EQ(Write(texture), stored.Serialize());
+}
+
+// A stored texture of blocks takes its device size from whole blocks, and is no power of two with a side of 6.
+TEST_F(Texture2DTest, AStoredTextureTakesItsDeviceSizeOnceRead)
+{
+    StoredTexture stored;
+    stored.width = 6;
+    stored.height = 2;
+    stored.format = kTexFormatETC2_RGB8;
+    stored.completeImageSize = static_cast<std::int32_t>(CalculateImageSize(6, 2, kTexFormatETC2_RGB8));
+    stored.byteCount = stored.completeImageSize;
+    stored.pixels = Bytes(static_cast<std::size_t>(stored.byteCount), 0x11);
+    Texture2D& texture = Make();
+    Read(texture, stored.Serialize());
+    ASSERT_NE(texture.GetRawImageData(), nullptr);
+    EXPECT_EQ(texture.GetDeviceWidth(), 8);
+    EXPECT_EQ(texture.GetDeviceHeight(), 4);
+    EXPECT_EQ(texture.GetTexelSize(), (std::array<float, 2>{0.125f, 0.25f}));
+    EXPECT_FALSE(texture.IsPowerOfTwo());
 }
 
 // Filter and wrap modes out of their ranges are brought into them once read.
@@ -264,6 +286,34 @@ TEST_F(Texture2DTest, AStoredTextureWithASideOfZeroHasNoPixelsToReach)
     EXPECT_FALSE(texture.EncodeToPNG(png));
 }
 
+TEST_F(Texture2DTest, ResetDefaultsBringsBackTheDefaultSettings)
+{
+    Texture2D& texture = Make();
+    texture.GetSettings() = {GLTextureSettings::kFilterTrilinear, 7, 1.5f, GLTextureSettings::kWrapClamp};
+    texture.SetUsageMode(2);
+    texture.SetStoredColorSpace(1);
+    texture.ResetDefaults();
+    const GLTextureSettings& settings = texture.GetSettings();
+    EXPECT_EQ(settings.m_FilterMode, GLTextureSettings::kFilterBilinear);
+    EXPECT_EQ(settings.m_Aniso, 1);
+    EXPECT_EQ(settings.m_MipBias, 0.0f);
+    EXPECT_EQ(settings.m_WrapMode, GLTextureSettings::kWrapRepeat);
+    EXPECT_EQ(texture.GetUsageMode(), 0);
+    EXPECT_EQ(texture.GetStoredColorSpace(), 0);
+}
+
+// A texture made by code without pixels is not uploaded when it is loaded; asked to upload, it says it has nothing.
+TEST_F(Texture2DTest, ATextureWithoutPixelsHasNothingToUpload)
+{
+    Texture2D& texture = Make();
+    LogCapture log;
+    texture.OnLoaded(LoadMode::CreatedFromCode);
+    texture.OnLoaded(LoadMode::Default);
+    EXPECT_TRUE(log.IsEmpty());
+    texture.UploadTexture(false);
+    EXPECT_THAT(log.Errors(), ElementsAre("No Texture memory available to upload"));
+}
+
 TEST_F(Texture2DTest, EffectiveAnisotropyFollowsTheLimits)
 {
     Texture2D& texture = Make();
@@ -274,7 +324,8 @@ TEST_F(Texture2DTest, EffectiveAnisotropyFollowsTheLimits)
         int mode;
         int expected;
     };
-    for (const Case& c : {Case{0, 1, 1, 1}, Case{5, 0, 1, 1}, Case{3, 1, 2, 9}, Case{20, 1, 1, 16}, Case{20, 1, 0, 1}})
+    for (const Case& c : {Case{0, 1, 1, 1}, Case{0, 1, 2, 1}, Case{5, 0, 1, 1}, Case{3, 1, 2, 9}, Case{20, 1, 1, 16},
+                          Case{20, 1, 0, 1}})
     {
         texture.GetSettings().m_Aniso = c.aniso;
         texture.GetSettings().m_FilterMode = c.filter;
@@ -282,6 +333,22 @@ TEST_F(Texture2DTest, EffectiveAnisotropyFollowsTheLimits)
         EXPECT_EQ(texture.GetEffectiveAnisotropy(), c.expected) << c.aniso << " " << c.mode;
     }
     SetAnisotropicFilteringMode(1, true);
+
+    // The mode is kept, and asking for the mode in force again leaves limits set since as they are unless forced.
+    const auto limits = [] {
+        std::array<int, 2> both{};
+        GetAnisoLimits(both[0], both[1]);
+        return both;
+    };
+    SetAnisotropicFilteringMode(2);
+    EXPECT_EQ(GetAnisotropicFilteringMode(), 2);
+    SetAnisoLimits(3, 5);
+    SetAnisotropicFilteringMode(2);
+    EXPECT_EQ(limits(), (std::array<int, 2>{3, 5}));
+    SetAnisotropicFilteringMode(2, true);
+    EXPECT_EQ(limits(), (std::array<int, 2>{9, 16}));
+    SetAnisotropicFilteringMode(1);
+    EXPECT_EQ(limits(), (std::array<int, 2>{1, 16}));
 
     LogCapture log;
     SetAnisoLimits(0, 17);
@@ -372,6 +439,32 @@ TEST_F(Texture2DTest, EncodesLevelZeroAsPNG)
     EXPECT_EQ(png[kColourType], 6);
 }
 
+// With repeat, a write past the right edge lands at the left one; an extract takes the level that fits best.
+TEST_F(Texture2DTest, PixelWritesWrapAndExtractsTakeTheBestLevel)
+{
+    Texture2D& texture = Make();
+    ASSERT_TRUE(texture.InitTexture(4, 4, kTexFormatRGBA32, Texture2D::kMipmapMask));
+    ASSERT_EQ(texture.GetSettings().m_WrapMode, GLTextureSettings::kWrapRepeat);
+    std::memset(texture.GetRawImageData(), 0, texture.GetRawImageDataSize());
+    ASSERT_TRUE(texture.SetPixel(0, 4, 0, {1, 0, 0, 1}));
+    EXPECT_THAT(Bytes(texture.GetRawImageData(), texture.GetRawImageData() + 8),
+                ElementsAre(255, 0, 0, 255, 0, 0, 0, 0));
+
+    // Level 0 red, level 1 green: a 2 x 2 extract is the green level.
+    for (int texel = 0; texel < 16; ++texel)
+        std::memcpy(texture.GetRawImageData() + texel * 4, Bytes{255, 0, 0, 255}.data(), 4);
+    for (int texel = 0; texel < 4; ++texel)
+        std::memcpy(texture.GetRawImageData() + 64 + texel * 4, Bytes{0, 255, 0, 255}.data(), 4);
+    Image small = CreateOwnedImage(2, 2, kTexFormatRGBA32);
+    ASSERT_TRUE(texture.ExtractImage(small));
+    EXPECT_THAT(Bytes(small.data, small.data + 4), ElementsAre(0, 255, 0, 255));
+
+    Texture2D& empty = Make();
+    LogCapture log;
+    EXPECT_FALSE(empty.ExtractImage(small));
+    EXPECT_THAT(log.Errors(), ElementsAre("Texture is not accessible."));
+}
+
 TEST_F(Texture2DTest, ExtractsCompressedLevelsDecodedAndScaled)
 {
     Texture2D& texture = Make();
@@ -382,6 +475,20 @@ TEST_F(Texture2DTest, ExtractsCompressedLevelsDecodedAndScaled)
     Image small = CreateOwnedImage(2, 2, kTexFormatRGBA32);
     ASSERT_TRUE(texture.ExtractImage(small));
     EXPECT_THAT(Bytes(small.data, small.data + 4), ElementsAre(255, 0, 0, 255));
+}
+
+TEST_F(Texture2DTest, ApplyRebuildsTheChainOnlyWhenAsked)
+{
+    Texture2D& texture = Make();
+    ASSERT_TRUE(texture.InitTexture(2, 2, kTexFormatAlpha8, Texture2D::kMipmapMask));
+    std::uint8_t* data = texture.GetRawImageData();
+    const Bytes level0{0, 100, 100, 200};
+    std::memcpy(data, level0.data(), level0.size());
+    data[4] = 7;
+    texture.Apply(false, false);
+    EXPECT_EQ(data[4], 7);
+    texture.Apply(true, false);
+    EXPECT_EQ(data[4], 100);
 }
 
 TEST_F(Texture2DTest, ApplyMakesUnreadableAndUnreloadable)
@@ -420,7 +527,9 @@ TEST_F(Texture2DTest, CubemapsNeedSquarePowerOfTwoFaces)
     LogCapture log;
     EXPECT_FALSE(cube.InitCubemap(64, 32, kTexFormatRGBA32, 1));
     EXPECT_FALSE(cube.InitCubemap(48, 48, kTexFormatRGBA32, 1));
-    EXPECT_THAT(log.Errors(), ElementsAre("Cubemap faces must be square", "Texture has non-power of two size"));
+    EXPECT_FALSE(cube.InitCubemap(64, 48, kTexFormatRGBA32, 1));
+    EXPECT_THAT(log.Errors(), ElementsAre("Cubemap faces must be square", "Texture has non-power of two size",
+                                          "Texture has non-power of two size"));
     ASSERT_TRUE(cube.InitCubemap(64, 64, kTexFormatRGBA32, 1));
     EXPECT_EQ(cube.GetImageCount(), 6);
     EXPECT_EQ(cube.CountMipmaps(), 7);
@@ -525,20 +634,33 @@ TEST_F(Texture2DTest, VolumesCheckSidesFormatAndRange)
     Texture3D* volume = Texture3D::Create();
     ASSERT_NE(volume, nullptr);
     LogCapture log;
-    EXPECT_FALSE(volume->InitTexture(3, 4, 4, kTexFormatRGBA32, false));
+    // Each side is checked, the width, the height and the depth.
+    for (const std::array<int, 3> sides : {std::array{3, 4, 4}, std::array{4, 6, 4}, std::array{4, 4, 5}})
+        EXPECT_FALSE(volume->InitTexture(sides[0], sides[1], sides[2], kTexFormatRGBA32, false));
     EXPECT_FALSE(volume->InitTexture(4, 4, 4, kTexFormatDXT1, false));
-    EXPECT_FALSE(volume->InitTexture(2048, 1, 1, kTexFormatRGBA32, false));
-    EXPECT_THAT(log.Errors(), ElementsAre("Texture3D has non-power of two size", "Invalid texture foramt for Texture3D",
-                                          "Texture3D has out of range widht / height / depth"));
+    for (const std::array<int, 3> sides : {std::array{2048, 1, 1}, std::array{1, 2048, 1}, std::array{1, 1, 2048}})
+        EXPECT_FALSE(volume->InitTexture(sides[0], sides[1], sides[2], kTexFormatRGBA32, false));
+    const char* const kNotPowerOfTwo = "Texture3D has non-power of two size";
+    const char* const kOutOfRange = "Texture3D has out of range widht / height / depth";
+    EXPECT_THAT(log.Errors(), ElementsAre(kNotPowerOfTwo, kNotPowerOfTwo, kNotPowerOfTwo,
+                                          "Invalid texture foramt for Texture3D", kOutOfRange, kOutOfRange,
+                                          kOutOfRange));
     ASSERT_TRUE(volume->InitTexture(16, 16, 16, kTexFormatRGBA32, true));
     EXPECT_EQ(volume->GetDataSize(), 18724u);
     EXPECT_EQ(volume->CountMipmaps(), 5);
+    // The deepest side counts the levels.
+    ASSERT_TRUE(volume->InitTexture(2, 2, 8, kTexFormatAlpha8, true));
+    EXPECT_EQ(volume->CountMipmaps(), 4);
+    EXPECT_EQ(volume->GetDataSize(), 32u + 4u + 2u + 1u);
 
     // Its chain averages through the depth too: the one voxel of 2 x 2 x 2 is the mean of both slices.
     ASSERT_TRUE(volume->InitTexture(2, 2, 2, kTexFormatAlpha8, true));
     std::memset(volume->GetImageData(), 0, 4);
     std::memset(volume->GetImageData() + 4, 200, 4);
-    volume->RebuildMipMap();
+    volume->GetImageData()[8] = 7;
+    volume->UpdateImageData(false);
+    EXPECT_EQ(volume->GetImageData()[8], 7);
+    volume->UpdateImageData(true);
     EXPECT_EQ(volume->GetImageData()[8], 100);
     std::array<std::uint8_t, 4> pixels = {7, 7, 7, 7};
     ImageReference image(2, 2, 2, kTexFormatAlpha8, pixels.data());

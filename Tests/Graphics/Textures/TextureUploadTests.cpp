@@ -16,6 +16,9 @@
 #include "Graphics/Textures/Texture2D.h"
 #include "Graphics/Textures/Texture3D.h"
 #include "Graphics/Textures/TextureDecompression.h"
+#include "Objects/Transfer/MemoryCacheReader.h"
+#include "Objects/Transfer/MemoryCacheWriter.h"
+#include "Objects/Transfer/Transfers.h"
 #include "Objects/Settings/LightmapSettings.h"
 #include "Platform/Displays/VideoTextures.h"
 #include "Tests/Graphics/Device/QuadGeometry.h"
@@ -110,6 +113,28 @@ protected:
     void DrawTexture(const Texture& texture, int x0 = 0, int y0 = 0, int x1 = kWidth, int y1 = kHeight)
     {
         DrawTextureID(texture.GetDeviceTextureID(), x0, y0, x1, y1);
+    }
+
+    // The sampling state that the driver holds for a device texture.
+    struct DriverSampling
+    {
+        GLint minFilter = 0;
+        GLint wrap = 0;
+        GLfloat aniso = 0;
+    };
+
+    DriverSampling GetDriverSampling(TextureID texture, GLenum target = GL_TEXTURE_2D)
+    {
+        GLint bound = 0;
+        glGetIntegerv(target == GL_TEXTURE_2D ? GL_TEXTURE_BINDING_2D : GL_TEXTURE_BINDING_CUBE_MAP, &bound);
+        glBindTexture(target, static_cast<GfxDeviceGLES20&>(Device()).GetGLTextureName(texture));
+        DriverSampling sampling;
+        glGetTexParameteriv(target, GL_TEXTURE_MIN_FILTER, &sampling.minFilter);
+        glGetTexParameteriv(target, GL_TEXTURE_WRAP_S, &sampling.wrap);
+        if (GetGraphicsCaps().hasAnisoFilter)
+            glGetTexParameterfv(target, 0x84FE, &sampling.aniso); // TEXTURE_MAX_ANISOTROPY_EXT
+        glBindTexture(target, static_cast<GLuint>(bound));
+        return sampling;
     }
 
     Fenwright::PropertySheet m_Sheet;
@@ -395,6 +420,26 @@ TEST_F(TextureUploadTest, WithoutNonPowerOfTwoSupportTheTextureIsScaledAndPadded
     EXPECT_TRUE(IsNearColor(ReadPixel(60, 63), {0, 0, 255, 255}));
     EXPECT_TRUE(IsNearColor(ReadPixel(20, 5), {255, 0, 0, 255}));
     EXPECT_TRUE(IsNearColor(ReadPixel(40, 5), {0, 0, 255, 255}));
+
+    // Both copies take the settings.
+    texture.SetWrapMode(GLTextureSettings::kWrapRepeat);
+    EXPECT_EQ(GetDriverSampling(texture.GetPaddedCopyID()).wrap, GL_REPEAT);
+    EXPECT_EQ(GetDriverSampling(texture.Texture::GetDeviceTextureID()).wrap, GL_REPEAT);
+}
+
+// With full support a side goes to the device raised only to whole blocks: a 30 x 30 block texture is 32 x 32 there,
+// decoded and scaled under its own ID and padded in its own format under the second.
+TEST_F(TextureUploadTest, ABlockTextureIsRaisedToWholeBlocksOnTheDevice)
+{
+    ASSERT_EQ(GetGraphicsCaps().npot, kNPOTFull);
+    Texture2D& texture = Make(30, 30, kTexFormatETC2_RGB8);
+    EXPECT_EQ(texture.GetDeviceWidth(), 32);
+    EXPECT_EQ(texture.GetDeviceHeight(), 32);
+    Fill(texture, Bytes(texture.GetRawImageDataSize(), 0));
+    texture.UploadTexture(false);
+    EXPECT_TRUE(texture.IsUploaded());
+    EXPECT_TRUE(texture.IsPaddedCopyUploaded());
+    EXPECT_EQ(texture.GetDeviceTextureID(), texture.GetPaddedCopyID());
 }
 
 TEST_F(TextureUploadTest, RestrictedNonPowerOfTwoSupportClampsAndKeepsTheSize)
@@ -414,6 +459,123 @@ TEST_F(TextureUploadTest, RestrictedNonPowerOfTwoSupportClampsAndKeepsTheSize)
     chained.GetSettings().m_WrapMode = GLTextureSettings::kWrapRepeat;
     ASSERT_TRUE(chained.InitTexture(100, 60, kTexFormatAlpha8, Texture2D::kMipmapMask));
     EXPECT_EQ(chained.GetSettings().m_WrapMode, GLTextureSettings::kWrapRepeat);
+    EXPECT_EQ(chained.GetDeviceWidth(), 128);
+    EXPECT_EQ(chained.GetDeviceHeight(), 64);
+
+    // Full support leaves the wrap mode alone.
+    GetGraphicsCaps().npot = kNPOTFull;
+    Texture2D& full = Make();
+    full.GetSettings().m_WrapMode = GLTextureSettings::kWrapRepeat;
+    ASSERT_TRUE(full.InitTexture(100, 60, kTexFormatAlpha8, 0));
+    EXPECT_EQ(full.GetSettings().m_WrapMode, GLTextureSettings::kWrapRepeat);
+}
+
+// Each setter hands the settings to the driver as soon as a value changes; the anisotropic filtering mode reaches
+// every loaded texture.
+TEST_F(TextureUploadTest, SamplingSettingsReachTheDriverAsTheyChange)
+{
+    Texture2D& texture = Make(4, 4, kTexFormatRGBA32, Texture2D::kMipmapMask);
+    texture.UploadTexture(false);
+    const TextureID id = texture.GetDeviceTextureID();
+    EXPECT_EQ(GetDriverSampling(id).minFilter, GL_NEAREST_MIPMAP_NEAREST);
+    EXPECT_EQ(GetDriverSampling(id).wrap, GL_CLAMP_TO_EDGE);
+    texture.SetFilterMode(GLTextureSettings::kFilterTrilinear);
+    EXPECT_EQ(GetDriverSampling(id).minFilter, GL_LINEAR_MIPMAP_LINEAR);
+    texture.SetWrapMode(GLTextureSettings::kWrapRepeat);
+    EXPECT_EQ(GetDriverSampling(id).wrap, GL_REPEAT);
+
+    ASSERT_TRUE(GetGraphicsCaps().hasAnisoFilter);
+    ASSERT_GE(GetGraphicsCaps().maxAnisoLevel, 9);
+    texture.SetAnisoLevel(4);
+    EXPECT_EQ(GetDriverSampling(id).aniso, 4.0f);
+    SetAnisotropicFilteringMode(2);
+    EXPECT_EQ(GetDriverSampling(id).aniso, 9.0f);
+    SetAnisotropicFilteringMode(0);
+    EXPECT_EQ(GetDriverSampling(id).aniso, 1.0f);
+    SetAnisotropicFilteringMode(1);
+    EXPECT_EQ(GetDriverSampling(id).aniso, 4.0f);
+}
+
+// An unreloadable texture stays on the device through an unload unless it is forced, and is not uploaded again;
+// the reload of all textures unloads and uploads as asked.
+TEST_F(TextureUploadTest, UnloadsAndReloadsFollowTheirFlags)
+{
+    Texture2D& texture = Make(2, 2, kTexFormatRGBA32);
+    texture.UploadTexture(false);
+    texture.SetIsUnreloadable(true);
+    texture.UnloadFromDevice(false);
+    EXPECT_TRUE(texture.IsUploaded());
+    ReloadAllTextures(true, false, false);
+    EXPECT_TRUE(texture.IsUploaded());
+    ReloadAllTextures(true, false, true);
+    EXPECT_FALSE(texture.IsUploaded());
+    texture.UploadToDevice();
+    EXPECT_FALSE(texture.IsUploaded());
+    texture.SetIsUnreloadable(false);
+    texture.UploadToDevice();
+    EXPECT_TRUE(texture.IsUploaded());
+    texture.SetIsUnreloadable(true);
+    texture.UnloadFromDevice(true);
+    EXPECT_FALSE(texture.IsUploaded());
+
+    Texture2D& plain = Make(2, 2, kTexFormatRGBA32);
+    plain.UploadTexture(false);
+    ReloadAllTextures(true, false, false);
+    EXPECT_FALSE(plain.IsUploaded());
+    ReloadAllTextures(false, true, false);
+    EXPECT_TRUE(plain.IsUploaded());
+
+    // New storage drops the device copies, unless the old ones are to be kept.
+    ASSERT_TRUE(plain.InitTexture(4, 4, kTexFormatRGBA32, Texture2D::kKeepOldData));
+    EXPECT_TRUE(plain.IsUploaded());
+    ASSERT_TRUE(plain.InitTexture(4, 4, kTexFormatRGBA32, 0));
+    EXPECT_FALSE(plain.IsUploaded());
+}
+
+// Loaded once more after its upload from the loading thread, a texture is not uploaded again; loaded otherwise it is.
+TEST_F(TextureUploadTest, ALoadAfterTheLoadingThreadsUploadSendsNothingAgain)
+{
+    Texture2D& texture = Make(1, 1, kTexFormatRGBA32);
+    Fill(texture, {255, 0, 0, 255});
+    texture.OnLoaded(LoadMode::LevelLoad);
+    ASSERT_TRUE(texture.IsUploaded());
+    Fill(texture, {0, 255, 0, 255});
+    texture.OnLoaded(LoadMode::LevelLoad);
+    DrawTexture(texture);
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), {255, 0, 0, 255}));
+    texture.OnLoaded(LoadMode::FromFile);
+    DrawTexture(texture);
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), {0, 255, 0, 255}));
+}
+
+// A texture stored as one-dimensional goes to the device, and stays, two-dimensional.
+TEST_F(TextureUploadTest, AStoredOneDimensionalTextureIsUploadedAsTwoDimensional)
+{
+    Texture2D& source = Make(2, 2, kTexFormatRGBA32);
+    dynamic_array<std::uint8_t> buffer;
+    MemoryCacheWriter sink(buffer);
+    BinaryWriteTransfer write(sink, kNoTransferFlags);
+    source.TransferWrite(write);
+    write.FinishWriting();
+    Bytes bytes(buffer.begin(), buffer.end());
+    // After the empty name, the sides, the image size, the format, three flags and the image count.
+    constexpr std::size_t kDimensionAt = 28;
+    ASSERT_GT(bytes.size(), kDimensionAt + 4);
+    std::int32_t dimension = 0;
+    std::memcpy(&dimension, bytes.data() + kDimensionAt, 4);
+    ASSERT_EQ(dimension, Fenwright::kTexDim2D);
+    dimension = Fenwright::kTexDim1D;
+    std::memcpy(bytes.data() + kDimensionAt, &dimension, 4);
+
+    Texture2D& read = Make();
+    MemoryCacheReader stored({bytes.data(), bytes.size()});
+    BinaryReadTransfer transfer(stored, 0, bytes.size(), kNoTransferFlags);
+    read.TransferRead(transfer);
+    transfer.End();
+    ASSERT_EQ(read.GetDimension(), Fenwright::kTexDim1D);
+    read.UploadTexture(false);
+    EXPECT_TRUE(read.IsUploaded());
+    EXPECT_EQ(read.GetDimension(), Fenwright::kTexDim2D);
 }
 
 TEST_F(TextureUploadTest, TheMasterTextureLimitSkipsLevels)
@@ -428,11 +590,32 @@ TEST_F(TextureUploadTest, TheMasterTextureLimitSkipsLevels)
             Fill(texture, colours[static_cast<std::size_t>(level)],
                  static_cast<std::size_t>(CalculateMipMapOffset(4, 4, kTexFormatRGB24, level) + texel * 3));
     }
-    SetMasterTextureLimit(2, false);
     texture.UploadTexture(false);
+    DrawTexture(texture);
+    EXPECT_TRUE(IsNearColor(ReadPixel(30, 30), {255, 0, 0, 255}));
+    // A new limit without the reload waits for the next upload; with it, every loaded texture goes up again.
+    SetMasterTextureLimit(1, false);
+    DrawTexture(texture);
+    EXPECT_TRUE(IsNearColor(ReadPixel(30, 30), {255, 0, 0, 255}));
+    texture.UploadTexture(false);
+    DrawTexture(texture);
+    EXPECT_TRUE(IsNearColor(ReadPixel(30, 30), {0, 255, 0, 255}));
+    SetMasterTextureLimit(2, true);
     DrawTexture(texture);
     SavePng("TextureUploadMasterLimit");
     EXPECT_TRUE(IsNearColor(ReadPixel(30, 30), {0, 0, 255, 255}));
+    // The limit in force again reloads nothing: the red written since stays off the device.
+    Fill(texture, colours[0], static_cast<std::size_t>(CalculateMipMapOffset(4, 4, kTexFormatRGB24, 2)));
+    SetMasterTextureLimit(2, true);
+    DrawTexture(texture);
+    EXPECT_TRUE(IsNearColor(ReadPixel(30, 30), {0, 0, 255, 255}));
+
+    // A texture of one level is uploaded from it whatever the limit.
+    Texture2D& single = Make(4, 4, kTexFormatRGB24);
+    Fill(single, Repeat(colours[1], 48));
+    single.UploadTexture(false);
+    DrawTexture(single);
+    EXPECT_TRUE(IsNearColor(ReadPixel(30, 30), {0, 255, 0, 255}));
 }
 
 TEST_F(TextureUploadTest, CubemapsUploadSixSquareFacesAndStopOtherwise)
@@ -443,6 +626,8 @@ TEST_F(TextureUploadTest, CubemapsUploadSixSquareFacesAndStopOtherwise)
     cube.UpdateImageData();
     EXPECT_TRUE(cube.IsUploaded());
     EXPECT_EQ(cube.GetSettings().m_WrapMode, GLTextureSettings::kWrapClamp);
+    // Its own settings follow the upload: nearest, over all the levels of each face.
+    EXPECT_EQ(GetDriverSampling(cube.GetDeviceTextureID(), GL_TEXTURE_CUBE_MAP).minFilter, GL_NEAREST_MIPMAP_NEAREST);
     EXPECT_NE(cube.GetRawImageData(5), nullptr);
 
     // A cube the scripts cannot read keeps no copy of its faces once they are on the device.
@@ -479,6 +664,36 @@ TEST_F(TextureUploadTest, AVolumeIsNotUploadedToADeviceWithoutVolumeTextures)
     volume->UpdateImageData(false);
     EXPECT_FALSE(volume->IsUploaded());
     EXPECT_NE(volume->GetImageData(), nullptr);
+    DestroySingleObject(volume);
+}
+
+// On a device that says it has volume textures a volume is sent up when it is loaded with its voxels, and counts as on
+// the device until it is unloaded or lets go of its resources. (This device then complains that it has none.)
+TEST_F(TextureUploadTest, AVolumeCountsAsUploadedUntilItIsUnloaded)
+{
+    bool& volumes = GetGraphicsCaps().has3DTexture;
+    struct Restore
+    {
+        bool& flag;
+        bool value;
+        ~Restore() { flag = value; }
+    } restore{volumes, volumes};
+    volumes = true;
+    const LogCapture log;
+    Texture3D* volume = Texture3D::Create();
+    ASSERT_NE(volume, nullptr);
+    volume->GetSettings().m_WrapMode = GLTextureSettings::kWrapClamp;
+    volume->ResetDefaults();
+    EXPECT_EQ(volume->GetSettings().m_WrapMode, GLTextureSettings::kWrapRepeat);
+    ASSERT_TRUE(volume->InitTexture(4, 4, 4, kTexFormatRGBA32, false));
+    volume->OnLoaded(LoadMode::CreatedFromCode);
+    EXPECT_TRUE(volume->IsUploaded());
+    volume->UnloadFromDevice(false);
+    EXPECT_FALSE(volume->IsUploaded());
+    volume->UpdateImageData(false);
+    EXPECT_TRUE(volume->IsUploaded());
+    volume->ReleaseDeviceResources();
+    EXPECT_FALSE(volume->IsUploaded());
     DestroySingleObject(volume);
 }
 
