@@ -54,7 +54,7 @@ public class PlayFlowTests
 
         controller.SetTimingOffset(0.5f);
         Assert.AreEqual(-0.2f, controller.timingOffset, 1e-6f);
-        controller.Pause();
+        controller.OnPauseRequest();
         Assert.AreEqual((int)PlayState.Paused, controller.state);
         Assert.IsTrue(controller.paused);
         Assert.IsTrue(controller.pauseMenu.activeSelf);
@@ -109,6 +109,7 @@ public class PlayFlowTests
         Assert.AreEqual(new[] {"3", "2", "1"}, shown.ToArray());
         Assert.LessOrEqual(zeroFrames, 1);
         Assert.AreEqual("", countdownLabel.text);
+        Assert.AreEqual(0.0f, controller.countdown);
         Assert.IsFalse(controller.countdownObject.activeSelf);
         yield return null;
         yield return null;
@@ -117,6 +118,7 @@ public class PlayFlowTests
         controller.Pause();
         stage.carrier.timingOffset = 0.0f;
         controller.QuitToSelect();
+        Assert.IsFalse(controller.pauseMenu.activeSelf);
         Assert.AreEqual(SimpleMainUpdate.SongSelectSceneName, stage.fader.nextScene);
         Assert.AreEqual(-0.2f, stage.carrier.timingOffset, 1e-6f, "the menus get the offset back");
         Assert.AreEqual(-0.2f, PlayerPrefs.GetFloat(PlaySettings.OffsetKey, 1.0f), 1e-6f);
@@ -217,6 +219,7 @@ public class PlayFlowTests
         int original = Application.targetFrameRate;
         Application.targetFrameRate = 24;
         stage = PlayStage.Open();
+        stage.MakeLeftovers();
         ServerTime.Instance.Stamina = new StaminaInfo(0, 0);
         yield return null;
         Assert.AreEqual(60, Application.targetFrameRate);
@@ -225,6 +228,7 @@ public class PlayFlowTests
         yield return null;
         Assert.AreEqual((int)PlayState.Leaving, stage.controller.state);
         Assert.AreEqual(ServerConfig.MainSceneName, stage.fader.nextScene);
+        stage.AssertLeftoversReleased();
         yield return null;
         Assert.IsNull(GameObject.Find(PlaySettings.ObjectName));
         Object.DestroyImmediate(stage.controller.gameObject);
@@ -244,11 +248,13 @@ public class PlayFlowTests
 
         controller.Pause();
         Assert.IsTrue(controller.pauseMenu.activeSelf);
+        controller.timingOffset = -0.1f;
         controller.Abort();
         Assert.IsFalse(controller.pauseMenu.activeSelf);
         yield return null;
         Assert.AreEqual((int)PlayState.Leaving, controller.state);
         Assert.AreEqual(ServerConfig.MainSceneName, stage.fader.nextScene);
+        Assert.AreEqual(-0.1f, PlayerPrefs.GetFloat(PlaySettings.OffsetKey, 1.0f), "the offset is saved");
     }
 
     // A stalled stamina request shows the dialog and waits; its retry answer sends it again and the song starts.
@@ -443,6 +449,15 @@ public class PlayFlowTests
         Assert.AreEqual(3.0f, stage.controller.songLength);
         Assert.AreEqual(string.Empty, player.clipPath);
         Assert.IsFalse(player.destroyWhenDone);
+
+        // The song time is the music's plus the offset, given to the other components too; music that stops ends
+        // the song.
+        stage.controller.timingOffset = -0.5f;
+        player.SetPaused(true);
+        stage.controller.PlayFrame();
+        Assert.AreEqual(player.GetSongTime() - 0.5f, stage.controller.songTime);
+        Assert.AreEqual(stage.controller.songTime, stage.controller.publishedSongTime);
+        Assert.AreEqual((int)PlayState.Finished, stage.controller.state);
     }
 
     // Both items go in one request before the play start, which spends one stamina; the busy sign shows while either
@@ -471,6 +486,21 @@ public class PlayFlowTests
         string[] asked = WebServer.RequestTargets();
         Assert.That(asked, Has.Some.EqualTo("/api/items/use?player=&item=2&item=3"), string.Join(" ", asked));
         Assert.That(asked, Has.Some.EqualTo("/api/stamina?player=&use=1"), string.Join(" ", asked));
+    }
+
+    // A failed item request starts no play: with no dialog to show it, play leaves, the items unspent.
+    [PlayTest(MaxFrames = 600)]
+    public IEnumerator AFailedItemRequestStartsNoPlay()
+    {
+        stage = PlayStage.Open();
+        WebServer.ServeStatus("/api/items/use", 500, System.Text.Encoding.UTF8.GetBytes("{}"));
+        stage.carrier.useItemA = true;
+        foreach (object frame in Wait.Until(() => stage.controller.state > (int)PlayState.WaitItemUse, "the items"))
+            yield return frame;
+        Assert.GreaterOrEqual(stage.controller.state, (int)PlayState.Abort, "play leaves");
+        Assert.AreEqual(0.0f, stage.controller.charge);
+        Assert.IsTrue(stage.carrier.useItemA);
+        Assert.That(WebServer.RequestTargets(), Has.None.StartsWith("/api/stamina"));
     }
 
     // The indicators follow the controller they find by name, every frame: the charge fill its ratio, the life fill
@@ -523,6 +553,40 @@ public class PlayFlowTests
         yield return null;
         Assert.AreEqual(1.0f, charge.amount);
         Assert.AreEqual(new Color(1.0f, 0.0f, 0.8196078f, 1.0f), tint.color, "ready");
+    }
+
+    // The mode runs its whole time down by the frame's time, ready all the while though its charge is gone; at its
+    // end the time and the ratio are 0 and the charge fills again from nothing.
+    [PlayTest(MaxFrames = 400)]
+    public IEnumerator TheModeRunsItsTimeDownThenTheChargeFillsAgain()
+    {
+        stage = PlayStage.Open();
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+        SimpleMainUpdate controller = stage.controller;
+        controller.modeDuration = 0.2f;
+        controller.modeReadyEffects = new GameObject[0];
+        controller.charge = 10.0f;
+        yield return null;
+        Assert.IsTrue(controller.modeReadyShown);
+        controller.ActivateMode(null);
+        Assert.AreEqual(0.2f, controller.modeTimeLeft);
+        Assert.AreEqual(1.0f, controller.GetChargeRatio(), "the gauge shows the time left");
+        Assert.IsTrue(controller.IsModeReady(), "ready while it runs");
+        controller.AddCharge();
+        Assert.AreEqual(0.0f, controller.charge, "no charge while it runs");
+        yield return null;
+        Assert.AreEqual(0.2f - Time.deltaTime, controller.modeTimeLeft, 1e-6f);
+        Assert.AreEqual(controller.modeTimeLeft / 0.2f, controller.GetChargeRatio(), 1e-6f);
+        while (controller.modeActive)
+            yield return null;
+        Assert.AreEqual(0.0f, controller.modeTimeLeft);
+        Assert.AreEqual(0.0f, controller.GetChargeRatio());
+        Assert.IsFalse(controller.IsModeReady());
+        Assert.IsFalse(controller.modeReadyShown, "the ready look shows again with the next full charge");
+        controller.AddCharge();
+        Assert.AreEqual(0.2f, controller.charge);
+        Assert.AreEqual(0.02f, controller.GetChargeRatio(), 1e-6f);
     }
 
     SegmentGauge MakeGauge(string name)

@@ -119,6 +119,9 @@ public class PlayRunTests
         Assert.AreEqual(2.4f, stage.controller.charge, 1e-4f, "twelve successful hits charge 0.2 each");
         Assert.AreEqual(SimpleMainUpdate.ResultSceneName, stage.fader.nextScene);
         Assert.AreEqual(-0.2f, PlayerPrefs.GetFloat(PlaySettings.OffsetKey, 1.0f), "the offset is saved");
+        Device.ClosePreferences();
+        Device.OpenPreferences(Game.Tests.Server.GameData.PreferencesPath);
+        Assert.AreEqual(-0.2f, PlayerPrefs.GetFloat(PlaySettings.OffsetKey, 1.0f), "to the disk");
     }
 
     // Tap 1 six frames early and tap 2 six frames late are grade 1 (100 each); note 3 is touched far too early and
@@ -396,6 +399,34 @@ public class PlayRunTests
         foreach (object frame in PlaySong(Chart(notes), script))
             yield return frame;
         Assert.AreEqual(65, stage.controller.grade0Count, "every tap and the hold's start and end");
+    }
+
+    // The end of a song lets go of the sounds and effects it left idle and of the result of an earlier song.
+    [PlayTest(MaxFrames = 600)]
+    public IEnumerator TheEndOfASongLetsGoOfWhatItLeftIdle()
+    {
+        stage.MakeLeftovers();
+        var earlier = new GameObject(SimpleMainUpdate.ResultObjectName);
+        stage.carrier.musicClipOverride = AudioClip.Create("Short", 44100, 1, 44100, false, false);
+        foreach (object frame in PlaySong(Chart(new object[] { "Tap", 0, 2.0f }), new TouchScript()))
+            yield return frame;
+        stage.AssertLeftoversReleased();
+        yield return null;
+        Assert.IsFalse(earlier != null, "the earlier result is gone");
+        Assert.IsNotNull(Result());
+    }
+
+    // The notes due after the music's end are never looked at: a tap due 0.5 s after a 2 s clip ends (inside its
+    // second of approach while the clip still plays) is neither shown nor missed.
+    [PlayTest(MaxFrames = 600)]
+    public IEnumerator ANoteDueAfterTheMusicIsNeitherShownNorJudged()
+    {
+        stage.carrier.musicClipOverride = AudioClip.Create("Short", 44100 * 2, 1, 44100, false, false);
+        var script = new TouchScript();
+        foreach (object frame in PlaySong(Chart(new object[] { "Tap", 0, 2.3f }), script))
+            yield return frame;
+        Assert.IsNull(stage.controller.notes[0].parts[NoteObjectType.Head]);
+        AssertCounts(0, 0, 0, 0, 0, 100);
     }
 
     // Misses of 30 from 100: the fourth empties the life to 0, not below, and ends the song as failed.

@@ -496,7 +496,7 @@ public class VisualTests
         controller.ShowMessage(controller.missText);
         Assert.AreEqual(new[] { "MISS" }, Shown(controller.judgeLabelParent));
         controller.ShowJudgeText(true, JudgeGrade.Grade0, 5500);
-        Assert.AreEqual(new[] { controller.chainBonusPrefix + "5500" }, Shown(controller.judgeLabelParent));
+        Assert.AreEqual(new[] { "CHAIN BONUS 5500" }, Shown(controller.judgeLabelParent));
         Assert.AreEqual(2, controller.judgeLabelParent.transform.childCount);
         Assert.AreEqual(new[] { "COMBO 6" }, Shown(controller.comboLabelParent), "a chain's bonus shows no combo");
     }
