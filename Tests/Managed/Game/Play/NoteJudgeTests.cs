@@ -72,5 +72,37 @@ public class NoteJudgeTests
         judge.SetWindow(JudgeGrade.Perfect, 0.0f, 0.0f);
         Assert.AreEqual(JudgeGrade.Good, judge.Grade(0.0), "an empty perfect window gives no perfect, even on time");
     }
+
+    // The play controller judges with its own four settings, each on its own side of the note, and follows them when
+    // the scene changes them between judgements.
+    [Test]
+    public void ThePlayJudgesWithItsOwnWindows()
+    {
+        var holder = new GameObject("Play");
+        try
+        {
+            SimpleMainUpdate play = holder.AddComponent<SimpleMainUpdate>();
+            play.grade0Early = 0.05f;
+            play.grade0Late = 0.1f;
+            play.grade1Early = 0.1f;
+            play.grade1Late = 0.3f;
+            Assert.AreEqual(JudgeGrade.Good, play.Judge(1.93f, 2.0f), "past the perfect window's early edge");
+            Assert.AreEqual(JudgeGrade.Perfect, play.Judge(2.07f, 2.0f), "inside its late edge");
+            Assert.AreEqual(JudgeGrade.Miss, play.Judge(1.85f, 2.0f), "past the good window's early edge");
+            Assert.AreEqual(JudgeGrade.Good, play.Judge(2.25f, 2.0f), "inside its late edge");
+            play.grade0Early = 0.1f;
+            play.grade0Late = 0.05f;
+            play.grade1Early = 0.3f;
+            play.grade1Late = 0.1f;
+            Assert.AreEqual(JudgeGrade.Perfect, play.Judge(1.93f, 2.0f));
+            Assert.AreEqual(JudgeGrade.Good, play.Judge(2.07f, 2.0f));
+            Assert.AreEqual(JudgeGrade.Good, play.Judge(1.75f, 2.0f));
+            Assert.AreEqual(JudgeGrade.Miss, play.Judge(2.15f, 2.0f));
+        }
+        finally
+        {
+            Object.DestroyImmediate(holder);
+        }
+    }
 }
 }

@@ -54,7 +54,7 @@ public class PlayFlowTests
 
         controller.SetTimingOffset(0.5f);
         Assert.AreEqual(-0.2f, controller.timingOffset, 1e-6f);
-        controller.Pause();
+        controller.OnPauseRequest();
         Assert.AreEqual((int)PlayState.Paused, controller.state);
         Assert.IsTrue(controller.paused);
         Assert.IsTrue(controller.pauseMenu.activeSelf);
@@ -109,6 +109,7 @@ public class PlayFlowTests
         Assert.AreEqual(new[] {"3", "2", "1"}, shown.ToArray());
         Assert.LessOrEqual(zeroFrames, 1);
         Assert.AreEqual("", countdownLabel.text);
+        Assert.AreEqual(0.0f, controller.countdown);
         Assert.IsFalse(controller.countdownObject.activeSelf);
         yield return null;
         yield return null;
@@ -117,6 +118,7 @@ public class PlayFlowTests
         controller.Pause();
         stage.carrier.timingOffset = 0.0f;
         controller.QuitToSelect();
+        Assert.IsFalse(controller.pauseMenu.activeSelf);
         Assert.AreEqual(SimpleMainUpdate.SongSelectSceneName, stage.fader.nextScene);
         Assert.AreEqual(-0.2f, stage.carrier.timingOffset, 1e-6f, "the menus get the offset back");
         Assert.AreEqual(-0.2f, PlayerPrefs.GetFloat(PlaySettings.OffsetKey, 1.0f), 1e-6f);
@@ -145,18 +147,69 @@ public class PlayFlowTests
         controller.lifeGauge = new GameObject("Life").AddComponent<ThresholdSegmentGauge>();
         controller.lifeGauge.normalSegments = new Component[0];
         controller.lifeGauge.lowSegments = new Component[0];
+        controller.levelMeter = new GameObject("Meter").AddComponent<SpectrumMeter>();
         var fitter = new GameObject("Fitter");
         fitter.AddComponent<ScreenFitter>();
         stage.made.AddRange(new[] { controller.songTitleLabel.gameObject, controller.jacketWidget.gameObject,
-                                    controller.background.gameObject, controller.lifeGauge.gameObject, fitter });
+                                    controller.background.gameObject, controller.lifeGauge.gameObject, fitter,
+                                    controller.levelMeter.gameObject });
+        GameObject[] chosen = ChooseNoteParts(stage.carrier);
+        GameObject missedArrow = controller.missedArrowPrefab;
+        stage.carrier.speed = 7.5f;
+        stage.carrier.timingOffset = -0.15f;
+        stage.carrier.palette = new ColorPalette();
         yield return null;
         Assert.AreEqual(0.9f, controller.effectScale, "a tall screen");
+        foreach (TouchCalcInfo record in controller.touchRecords)
+        {
+            Assert.AreEqual(FingerState.Free, record.State);
+            Assert.AreEqual(new[] { -1, -1, -1, -1 },
+                            new[] { record.touchId, record.queueIndex, record.startLane, record.heldNote });
+        }
         yield return null;
         Assert.AreEqual("Morning", controller.songTitleLabel.text);
         Assert.AreSame(jacket, controller.jacketWidget.texture);
         Assert.AreSame(backdrops, controller.background.images);
         Assert.AreEqual(100, controller.lifeGauge.maxValue);
         Assert.AreEqual(50, controller.lifeGauge.threshold);
+        Assert.AreSame(controller.musicPlayer.source, controller.levelMeter.source, "the meter hears the song");
+
+        // What the menus chose: the song's options and the note parts that replace the scene's own.
+        Assert.AreEqual(2, controller.difficulty);
+        Assert.AreEqual(7.5f, controller.speed);
+        Assert.AreEqual(-0.15f, controller.timingOffset);
+        Assert.AreSame(stage.carrier.palette, controller.palette);
+        CollectionAssert.AreEqual(chosen, new[] { controller.tapHeadPrefab, controller.chainHeadPrefab,
+                                                  controller.holdBodyPrefab, controller.chainNodePrefab,
+                                                  controller.tapTailPrefab, controller.rubHeadPrefab,
+                                                  controller.rubBodyPrefab, controller.rubTailPrefab,
+                                                  controller.flickHeadPrefab, controller.arrowPrefab,
+                                                  controller.laneDividerPrefab });
+        Assert.AreSame(missedArrow, controller.missedArrowPrefab, "a missed look is the scene's own");
+    }
+
+    // Distinct parts in the carrier's eleven fields that the play takes.
+    GameObject[] ChooseNoteParts(PlaySettings carrier)
+    {
+        var chosen = new GameObject[11];
+        for (int i = 0; i < chosen.Length; i++)
+        {
+            chosen[i] = new GameObject("Chosen" + i);
+            chosen[i].SetActive(false);
+            stage.made.Add(chosen[i]);
+        }
+        carrier.tapHeadPrefab = chosen[0];
+        carrier.chainHeadPrefab = chosen[1];
+        carrier.holdBodyPrefab = chosen[2];
+        carrier.chainNodePrefab = chosen[3];
+        carrier.tapTailPrefab = chosen[4];
+        carrier.rubHeadPrefab = chosen[5];
+        carrier.rubBodyPrefab = chosen[6];
+        carrier.rubTailPrefab = chosen[7];
+        carrier.flickHeadPrefab = chosen[8];
+        carrier.arrowPrefab = chosen[9];
+        carrier.laneDividerPrefab = chosen[10];
+        return chosen;
     }
 
     // The play screen runs at 60 frames a second, as hold points count frames, and gives the rate back when it goes.
@@ -166,6 +219,7 @@ public class PlayFlowTests
         int original = Application.targetFrameRate;
         Application.targetFrameRate = 24;
         stage = PlayStage.Open();
+        stage.MakeLeftovers();
         ServerTime.Instance.Stamina = new StaminaInfo(0, 0);
         yield return null;
         Assert.AreEqual(60, Application.targetFrameRate);
@@ -174,6 +228,7 @@ public class PlayFlowTests
         yield return null;
         Assert.AreEqual((int)PlayState.Leaving, stage.controller.state);
         Assert.AreEqual(ServerConfig.MainSceneName, stage.fader.nextScene);
+        stage.AssertLeftoversReleased();
         yield return null;
         Assert.IsNull(GameObject.Find(PlaySettings.ObjectName));
         Object.DestroyImmediate(stage.controller.gameObject);
@@ -193,11 +248,13 @@ public class PlayFlowTests
 
         controller.Pause();
         Assert.IsTrue(controller.pauseMenu.activeSelf);
+        controller.timingOffset = -0.1f;
         controller.Abort();
         Assert.IsFalse(controller.pauseMenu.activeSelf);
         yield return null;
         Assert.AreEqual((int)PlayState.Leaving, controller.state);
         Assert.AreEqual(ServerConfig.MainSceneName, stage.fader.nextScene);
+        Assert.AreEqual(-0.1f, PlayerPrefs.GetFloat(PlaySettings.OffsetKey, 1.0f), "the offset is saved");
     }
 
     // A stalled stamina request shows the dialog and waits; its retry answer sends it again and the song starts.
@@ -378,8 +435,77 @@ public class PlayFlowTests
         Assert.AreEqual((Color)normal, second.GetComponent<ScreenMeshBuilder>().colors[0], "normal colours again");
     }
 
+    // A clip the menus chose plays in place of the song's own and sets the song's length.
+    [PlayTest(MaxFrames = 400)]
+    public IEnumerator TheMenusClipPlaysInPlaceOfTheSong()
+    {
+        stage = PlayStage.Open();
+        AudioClip clip = AudioClip.Create("Chosen", 44100 * 3, 1, 44100, false, false);
+        stage.carrier.musicClipOverride = clip;
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+        MusicPlayer player = stage.controller.musicPlayer;
+        Assert.AreSame(clip, player.source.clip);
+        Assert.AreEqual(3.0f, stage.controller.songLength);
+        Assert.AreEqual(string.Empty, player.clipPath);
+        Assert.IsFalse(player.destroyWhenDone);
+
+        // The song time is the music's plus the offset, given to the other components too; music that stops ends
+        // the song.
+        stage.controller.timingOffset = -0.5f;
+        player.SetPaused(true);
+        stage.controller.PlayFrame();
+        Assert.AreEqual(player.GetSongTime() - 0.5f, stage.controller.songTime);
+        Assert.AreEqual(stage.controller.songTime, stage.controller.publishedSongTime);
+        Assert.AreEqual((int)PlayState.Finished, stage.controller.state);
+    }
+
+    // Both items go in one request before the play start, which spends one stamina; the busy sign shows while either
+    // waits for its reply.
+    [PlayTest(MaxFrames = 600)]
+    public IEnumerator BothItemsAreAskedForInOneRequestAndTheStartSpendsOneStamina()
+    {
+        stage = PlayStage.Open();
+        BusyOverlay busy = OverlayTests.Make<BusyOverlay>("Busy");
+        busy.textLabel = OverlayTests.AddLabel(busy);
+        stage.made.Add(busy.gameObject);
+        GameData.Serve("api/items/use", "{}");
+        stage.carrier.useItemA = true;
+        stage.carrier.useItemB = true;
+        foreach (object frame in Wait.Until(() => stage.controller.state != (int)PlayState.Init, "the first frame"))
+            yield return frame;
+        Assert.AreEqual((int)PlayState.WaitItemUse, stage.controller.state);
+        Assert.IsTrue(BusyOverlay.IsShown(), "the item request");
+        foreach (object frame in Wait.Until(() => stage.controller.state != (int)PlayState.WaitItemUse, "the items"))
+            yield return frame;
+        Assert.AreEqual((int)PlayState.WaitPlayStart, stage.controller.state);
+        Assert.IsTrue(BusyOverlay.IsShown(), "the play start");
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+        Assert.IsFalse(BusyOverlay.IsShown());
+        string[] asked = WebServer.RequestTargets();
+        Assert.That(asked, Has.Some.EqualTo("/api/items/use?player=&item=2&item=3"), string.Join(" ", asked));
+        Assert.That(asked, Has.Some.EqualTo("/api/stamina?player=&use=1"), string.Join(" ", asked));
+    }
+
+    // A failed item request starts no play: with no dialog to show it, play leaves, the items unspent.
+    [PlayTest(MaxFrames = 600)]
+    public IEnumerator AFailedItemRequestStartsNoPlay()
+    {
+        stage = PlayStage.Open();
+        WebServer.ServeStatus("/api/items/use", 500, System.Text.Encoding.UTF8.GetBytes("{}"));
+        stage.carrier.useItemA = true;
+        foreach (object frame in Wait.Until(() => stage.controller.state > (int)PlayState.WaitItemUse, "the items"))
+            yield return frame;
+        Assert.GreaterOrEqual(stage.controller.state, (int)PlayState.Abort, "play leaves");
+        Assert.AreEqual(0.0f, stage.controller.charge);
+        Assert.IsTrue(stage.carrier.useItemA);
+        Assert.That(WebServer.RequestTargets(), Has.None.StartsWith("/api/stamina"));
+    }
+
     // The indicators follow the controller they find by name, every frame: the charge fill its ratio, the life fill
-    // the share of life left, and the tint its fixed ready and idle colours, whatever the scene gave.
+    // the share of life left, and the tint its fixed ready and idle colours, whatever the scene gave. Both charge
+    // gauges start at the charge the song begins with and follow it.
     [PlayTest(MaxFrames = 600)]
     public IEnumerator TheIndicatorsShowTheChargeTheLifeAndTheReadyMode()
     {
@@ -392,20 +518,89 @@ public class PlayFlowTests
         life.gameObject.AddComponent<LifeFillView>();
         ChargeReadyTint ready = tint.gameObject.AddComponent<ChargeReadyTint>();
         ready.readyColor = Color.green;
+        SimpleMainUpdate controller = stage.controller;
+        SegmentGauge[] gauges = { MakeGauge("ChargeA"), MakeGauge("ChargeB") };
+        controller.chargeGaugeA = gauges[0];
+        controller.chargeGaugeB = gauges[1];
+        controller.charge = 5.0f;
+        controller.jacketWidget = new GameObject("Jacket").AddComponent<UITextureWidget>();
+        stage.made.Add(controller.jacketWidget.gameObject);
+        var sceneJacket = new Texture2D(2, 2);
+        controller.jacketWidget.texture = sceneJacket;
+        foreach (object frame in Wait.Until(() => controller.state != (int)PlayState.Init, "the first frame"))
+            yield return frame;
+        Assert.AreSame(sceneJacket, controller.jacketWidget.texture, "the menus chose no jacket");
+        Assert.AreEqual(1.0f, controller.effectScale, "effects at full size where no fitter says the screen is tall");
+        foreach (SegmentGauge gauge in gauges)
+        {
+            Assert.AreEqual(1.0f, gauge.maxValue, "a gauge runs from 0 to 1");
+            Assert.AreEqual(0.5f, gauge.lastValue, "and starts at the charge");
+        }
         foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
             yield return frame;
-        SimpleMainUpdate controller = stage.controller;
+        Assert.AreEqual(SimpleMainUpdate.MusicPrefix + "allkinds", controller.musicPlayer.clipPath);
+        Assert.IsFalse(controller.musicPlayer.destroyWhenDone, "the song's player stays for the result");
         controller.charge = 2.5f;
         controller.lifeMax = 200;
         controller.life = 50;
         yield return null;
         Assert.AreEqual(0.25f, charge.amount, 1e-6f);
+        foreach (SegmentGauge gauge in gauges)
+            Assert.AreEqual(0.25f, gauge.lastValue, "each gauge follows the charge");
         Assert.AreEqual(0.25f, life.amount, 1e-6f, "a quarter of the life");
         Assert.AreEqual(new Color(0.5f, 0.5f, 0.5f, 0.5f), tint.color, "idle");
         controller.charge = 10.0f;
         yield return null;
         Assert.AreEqual(1.0f, charge.amount);
         Assert.AreEqual(new Color(1.0f, 0.0f, 0.8196078f, 1.0f), tint.color, "ready");
+    }
+
+    // The mode runs its whole time down by the frame's time, ready all the while though its charge is gone; at its
+    // end the time and the ratio are 0 and the charge fills again from nothing.
+    [PlayTest(MaxFrames = 400)]
+    public IEnumerator TheModeRunsItsTimeDownThenTheChargeFillsAgain()
+    {
+        stage = PlayStage.Open();
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+        SimpleMainUpdate controller = stage.controller;
+        controller.modeDuration = 0.2f;
+        controller.modeReadyEffects = new GameObject[0];
+        controller.charge = 10.0f;
+        yield return null;
+        Assert.IsTrue(controller.modeReadyShown);
+        controller.ActivateMode(null);
+        Assert.AreEqual(0.2f, controller.modeTimeLeft);
+        Assert.AreEqual(1.0f, controller.GetChargeRatio(), "the gauge shows the time left");
+        Assert.IsTrue(controller.IsModeReady(), "ready while it runs");
+        controller.AddCharge();
+        Assert.AreEqual(0.0f, controller.charge, "no charge while it runs");
+        yield return null;
+        Assert.AreEqual(0.2f - Time.deltaTime, controller.modeTimeLeft, 1e-6f);
+        Assert.AreEqual(controller.modeTimeLeft / 0.2f, controller.GetChargeRatio(), 1e-6f);
+        while (controller.modeActive)
+            yield return null;
+        Assert.AreEqual(0.0f, controller.modeTimeLeft);
+        Assert.AreEqual(0.0f, controller.GetChargeRatio());
+        Assert.IsFalse(controller.IsModeReady());
+        Assert.IsFalse(controller.modeReadyShown, "the ready look shows again with the next full charge");
+        controller.AddCharge();
+        Assert.AreEqual(0.2f, controller.charge);
+        Assert.AreEqual(0.02f, controller.GetChargeRatio(), 1e-6f);
+    }
+
+    SegmentGauge MakeGauge(string name)
+    {
+        var gauge = new GameObject(name).AddComponent<SegmentGauge>();
+        stage.made.Add(gauge.gameObject);
+        gauge.segments = new Component[4];
+        for (int i = 0; i < gauge.segments.Length; i++)
+        {
+            var segment = new GameObject(name + i);
+            segment.transform.parent = gauge.transform;
+            gauge.segments[i] = segment.transform;
+        }
+        return gauge;
     }
 
     // Fifty steps of 0.2 fill the gauge exactly; a charge that rounds to 10 starts the mode, one that rounds lower

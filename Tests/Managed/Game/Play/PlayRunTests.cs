@@ -119,6 +119,8 @@ public class PlayRunTests
         Assert.AreEqual(2.4f, stage.controller.charge, 1e-4f, "twelve successful hits charge 0.2 each");
         Assert.AreEqual(SimpleMainUpdate.ResultSceneName, stage.fader.nextScene);
         Assert.AreEqual(-0.2f, PlayerPrefs.GetFloat(PlaySettings.OffsetKey, 1.0f), "the offset is saved");
+        StringAssert.Contains(PlaySettings.OffsetKey,
+                              System.IO.File.ReadAllText(Game.Tests.Server.GameData.PreferencesPath), "on the disk");
     }
 
     // Tap 1 six frames early and tap 2 six frames late are grade 1 (100 each); note 3 is touched far too early and
@@ -396,6 +398,98 @@ public class PlayRunTests
         foreach (object frame in PlaySong(Chart(notes), script))
             yield return frame;
         Assert.AreEqual(65, stage.controller.grade0Count, "every tap and the hold's start and end");
+    }
+
+    // A finger that lands before the good window opens takes nothing: the tap stays open and is missed later.
+    [PlayTest(MaxFrames = 1000)]
+    public IEnumerator ATouchBeforeTheWindowsTakesNothing()
+    {
+        var script = new TouchScript();
+        script.Tap(PlayStage.Due(2), -12, 1, 0);
+        foreach (object frame in PlaySong(Chart(new object[] { "Tap", 0, PlayStage.Due(2) }), script))
+            yield return frame;
+        AssertCounts(0, 0, 0, 1, 0, 90);
+        Assert.IsTrue(stage.controller.notes[0].chainDone && !stage.controller.notes[0].done);
+    }
+
+    // A hold that ends in a flick fails when let go on time without its flick; a rub goes on while its strokes cross
+    // into the next lane, and ends well at its end.
+    [PlayTest(MaxFrames = 1000)]
+    public IEnumerator AFlickEndNeedsItsFlickAndARubMayStrokeAcrossLanes()
+    {
+        string chart = Chart(new object[] { "HoldFlickLeft", 2, PlayStage.Due(2), 0.5f },
+                             new object[] { "Rub", 1, PlayStage.Due(6), 0.5f });
+        var script = new TouchScript();
+        script.Down(PlayStage.Due(2), 0, 1, X(2));
+        script.Up(PlayStage.Due(2), 20, 1, X(2));
+        float due = PlayStage.Due(6);
+        script.Down(due, 0, 2, X(1));
+        script.Move(due, 5, 2, X(1), X(1) + 1.0f);
+        script.Move(due, 10, 2, X(1) + 1.0f, X(1));
+        script.Move(due, 15, 2, X(1), X(1) + 1.0f);
+        script.Up(due, 20, 2, X(1) + 1.0f);
+        foreach (object frame in PlaySong(chart, script))
+            yield return frame;
+        Assert.IsTrue(stage.controller.notes[0].chainDone, "no flick, no end");
+        Assert.IsTrue(stage.controller.notes[1].done, "the rub ended well");
+        Assert.AreEqual(1, stage.controller.grade2Count);
+    }
+
+    // In the bonus mode every points value is doubled: a hold's start and end (400 + 4000), a hold let go early, its
+    // start and the 80 it gathered (400 + 160), and a chain's head and its tap's bonus (400 + 3800).
+    [PlayTest(MaxFrames = 1000)]
+    public IEnumerator TheModeDoublesEveryPointsValue()
+    {
+        string chart = Chart(new object[] { "Hold", 0, PlayStage.Due(2), 0.5f },
+                             new object[] { "Hold", 1, PlayStage.Due(6), 0.5f },
+                             new object[] { "Hold", 0, PlayStage.Due(10), 0.5f, 4 },
+                             new object[] { "Tap", 1, PlayStage.Due(11) });
+        var script = new TouchScript();
+        script.At(PlayStage.Due(1), 0, () =>
+        {
+            stage.controller.modeDuration = 100.0f;
+            stage.controller.charge = 10.0f;
+            stage.controller.ActivateMode(null);
+        });
+        script.Down(PlayStage.Due(2), 0, 1, X(0));
+        script.Up(PlayStage.Due(2), 20, 1, X(0));
+        script.Down(PlayStage.Due(6), 0, 2, X(1));
+        script.Up(PlayStage.Due(6), 8, 2, X(1));
+        script.Down(PlayStage.Due(10), 0, 3, X(0));
+        script.Move(PlayStage.Due(10), 20, 3, X(0), X(1));
+        script.Up(PlayStage.Due(10), 22, 3, X(1));
+        foreach (object frame in PlaySong(chart, script))
+            yield return frame;
+        Assert.IsTrue(stage.controller.modeActive);
+        AssertCounts(4400 + 560 + 4200, 6, 0, 1, 3, 100);
+    }
+
+    // The end of a song lets go of the sounds and effects it left idle and of the result of an earlier song.
+    [PlayTest(MaxFrames = 600)]
+    public IEnumerator TheEndOfASongLetsGoOfWhatItLeftIdle()
+    {
+        stage.MakeLeftovers();
+        var earlier = new GameObject(SimpleMainUpdate.ResultObjectName);
+        stage.carrier.musicClipOverride = AudioClip.Create("Short", 44100, 1, 44100, false, false);
+        foreach (object frame in PlaySong(Chart(new object[] { "Tap", 0, 2.0f }), new TouchScript()))
+            yield return frame;
+        stage.AssertLeftoversReleased();
+        yield return null;
+        Assert.IsFalse(earlier != null, "the earlier result is gone");
+        Assert.IsNotNull(Result());
+    }
+
+    // The notes due after the music's end are never looked at: a tap due 0.5 s after a 2 s clip ends (inside its
+    // second of approach while the clip still plays) is neither shown nor missed.
+    [PlayTest(MaxFrames = 600)]
+    public IEnumerator ANoteDueAfterTheMusicIsNeitherShownNorJudged()
+    {
+        stage.carrier.musicClipOverride = AudioClip.Create("Short", 44100 * 2, 1, 44100, false, false);
+        var script = new TouchScript();
+        foreach (object frame in PlaySong(Chart(new object[] { "Tap", 0, 2.3f }), script))
+            yield return frame;
+        Assert.IsNull(stage.controller.notes[0].parts[NoteObjectType.Head]);
+        AssertCounts(0, 0, 0, 0, 0, 100);
     }
 
     // Misses of 30 from 100: the fourth empties the life to 0, not below, and ends the song as failed.

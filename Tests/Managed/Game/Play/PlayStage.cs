@@ -123,6 +123,25 @@ public class PlayStage
 
     public const int FingerCount = 16;
 
+    public EffectSpawner spawner;
+    public AudioClip leftoverClip;
+
+    // An idle hit sound and a finished effect, as a song leaves them; leaving play lets both go.
+    public void MakeLeftovers()
+    {
+        spawner = cameraObject.AddComponent<EffectSpawner>();
+        spawner.effectCamera = camera;
+        spawner.Spawn((GameObject)Resources.Load("Effects/Burst"), Vector3.zero, false, 1.0f).Deactivate();
+        leftoverClip = AudioClip.Create("Leftover", 441, 1, 44100, false, false);
+        SoundEffectPlayer.Instance.GetSource(leftoverClip);
+    }
+
+    public void AssertLeftoversReleased()
+    {
+        Assert.AreEqual(0, spawner.pools["Burst"].Count, "the finished effect");
+        Assert.AreEqual(0, SoundEffectPlayer.Instance.pools[leftoverClip].Count, "the idle sound");
+    }
+
     public void Close()
     {
         // Fingers a test left down would still be down in the next test's first frames.

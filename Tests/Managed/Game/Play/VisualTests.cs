@@ -474,6 +474,51 @@ public class VisualTests
         Assert.AreEqual(1, controller.judgeLabelPool.Count);
     }
 
+    // What play shows as it judges: a hold's start its grade and points, its end the bonus text; the head of a chain
+    // its start only, and the tap that ends the chain the bonus text; a hold let go early or held too long the miss
+    // text. A tap at the head of a chain gathers nothing while held, however long it lasts.
+    [PlayTest(MaxFrames = 1200)]
+    public IEnumerator EachJudgementOfPlayShowsItsText()
+    {
+        SimpleMainUpdate controller = stage.controller;
+        SetUpLabels(controller);
+        stage.carrier.chartOverride = VeltoEngine.Testing.Play.MakeTextAsset(System.Text.Encoding.UTF8.GetBytes(
+            PlayRunTests.Chart(new object[] { "Hold", 0, PlayStage.Due(2), 0.5f },
+                               new object[] { "Hold", 0, PlayStage.Due(6), 0.5f, 3 },
+                               new object[] { "Tap", 1, PlayStage.Due(7) },
+                               new object[] { "Hold", 1, PlayStage.Due(10), 0.5f },
+                               new object[] { "Hold", 2, PlayStage.Due(12), 0.4875f },
+                               new object[] { "Tap", 0, PlayStage.Due(14), 0.5f, 7 },
+                               new object[] { "Tap", 1, PlayStage.Due(15) })));
+        var script = new TouchScript();
+        script.Down(PlayStage.Due(2), 0, 1, PlayStage.LaneX(0));
+        script.Up(PlayStage.Due(2), 20, 1, PlayStage.LaneX(0));
+        foreach (float chain in new[] { PlayStage.Due(6), PlayStage.Due(14) })
+        {
+            script.Down(chain, 0, 2, PlayStage.LaneX(0));
+            script.Move(chain, 20, 2, PlayStage.LaneX(0), PlayStage.LaneX(1));
+            script.Up(chain, 22, 2, PlayStage.LaneX(1));
+        }
+        script.Down(PlayStage.Due(10), 0, 3, PlayStage.LaneX(1));
+        script.Up(PlayStage.Due(10), 8, 3, PlayStage.LaneX(1));
+        script.Down(PlayStage.Due(12), 0, 4, PlayStage.LaneX(2));
+        script.Up(PlayStage.Due(12), 40, 4, PlayStage.LaneX(2));
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+        var texts = new System.Collections.Generic.List<string>();
+        for (int i = 0; i < 700 && !controller.notes[6].done && !controller.notes[6].chainDone; i++)
+        {
+            foreach (object frame in PlayStage.Frames(script.RunFrames(controller, 1)))
+                yield return frame;
+            string shown = string.Join("|", Shown(controller.judgeLabelParent));
+            if (shown.Length > 0 && (texts.Count == 0 || texts[texts.Count - 1] != shown))
+                texts.Add(shown);
+        }
+        Assert.AreEqual(new[] { "PERFECT 200", "CHAIN BONUS 2000", "PERFECT 200", "CHAIN BONUS 1900", "PERFECT 200",
+                                "MISS", "PERFECT 200", "MISS", "PERFECT 200", "CHAIN BONUS 0" },
+                        texts.ToArray());
+    }
+
     // Labels of a kind all show at one place: each new text hides the one still fading there, whether a copy from the
     // pool or the miss text on the template, and the hidden ones go back to be used again.
     [PlayTest(MaxFrames = 600)]
@@ -495,8 +540,9 @@ public class VisualTests
 
         controller.ShowMessage(controller.missText);
         Assert.AreEqual(new[] { "MISS" }, Shown(controller.judgeLabelParent));
+        controller.combo = 7;
         controller.ShowJudgeText(true, JudgeGrade.Grade0, 5500);
-        Assert.AreEqual(new[] { controller.chainBonusPrefix + "5500" }, Shown(controller.judgeLabelParent));
+        Assert.AreEqual(new[] { "CHAIN BONUS 5500" }, Shown(controller.judgeLabelParent));
         Assert.AreEqual(2, controller.judgeLabelParent.transform.childCount);
         Assert.AreEqual(new[] { "COMBO 6" }, Shown(controller.comboLabelParent), "a chain's bonus shows no combo");
     }
