@@ -123,6 +123,44 @@ public class DraggableTests
         Assert.AreEqual(0f, lifted.y, "y is locked");
         Assert.AreEqual(lifted, at, "no glide without momentum");
     }
+    // Let go, the card glides on the momentum of its drag: each drag step blends 0.35 of its move (0.01 per unit of
+    // the default momentum amount 35) into the momentum by two thirds, the momentum decays at strength 9 on the real-time
+    // clock while held and while gliding, and the glide stops once it has fallen to 0.0001.
+    [PlayTest(MaxFrames = 300)]
+    public IEnumerator ACardGlidesOnTheMomentumOfItsDrag()
+    {
+        card.restrictWithinPanel = false;
+        Transform target = card.dragTarget;
+        var momentum = Vector3.zero;
+        EventStage.Touch(1, TouchPhase.Began, 0f, 0f);
+        yield return new WaitForEndOfFrame();
+        Vector3 last = target.position;
+        for (int i = 1; i <= 4; ++i)
+        {
+            EventStage.Move(1, 3f * (i - 1), 2f * (i - 1), 3f * i, 2f * i);
+            yield return new WaitForEndOfFrame();
+            Vector3 offset = target.position - last;
+            last = target.position;
+            momentum = Vector3.Lerp(momentum, momentum + offset * (0.01f * 35f), 0.67f);
+            UIKitMath.DampenMomentum(ref momentum, 9f, card.clockDelta);
+        }
+        Assert.Greater(momentum.magnitude, 0.001f, "a drag builds momentum");
+
+        EventStage.Touch(1, TouchPhase.Ended, 12f, 8f);
+        Vector3 expected = last;
+        int frames = 0;
+        while (momentum.magnitude > 0.0001f)
+        {
+            yield return new WaitForEndOfFrame();
+            expected += UIKitMath.DampenMomentum(ref momentum, 9f, card.clockDelta);
+            Assert.Less((target.position - expected).magnitude, 5e-6f, "glide frame " + ++frames);
+        }
+        Assert.Greater(frames, 5);
+        for (int i = 0; i < 3; ++i)
+            yield return new WaitForEndOfFrame();
+        Assert.Less((target.position - expected).magnitude, 5e-6f, "stopped");
+    }
+
     // The panel puts a target back inside at once, or reports that it was inside and leaves it.
     [PlayTest(MaxFrames = 3)]
     public IEnumerator ThePanelConstrainsATarget()
