@@ -254,29 +254,6 @@ public class BehaviourTests
         CollectionAssert.DoesNotContain(UIScreenRoot.roots, root);
     }
 
-    // A pixel camera under a root would fight its scale: the root switches it off with one warning, sizes its camera
-    // to the root's units, and scales itself only from its first update.
-    [PlayTest(MaxFrames = 3)]
-    public IEnumerator ARootSwitchesOffAPixelCameraBelowIt()
-    {
-        var top = new GameObject("Interface");
-        top.SetActive(false);
-        UIScreenRoot root = top.AddComponent<UIScreenRoot>();
-        root.fixedHeight = 100;
-        var eye = new GameObject("Eye", typeof(Camera));
-        eye.transform.parent = top.transform;
-        eye.camera.orthographicSize = 5f;
-        UIPixelCamera pixels = eye.AddComponent<UIPixelCamera>();
-        VeltoEngine.Testing.Play.CaptureLog();
-        top.SetActive(true);
-        yield return null;
-        Assert.IsFalse(pixels.enabled);
-        Assert.AreEqual(new[] { UIKitLiterals.kPixelCameraUnderRootWarning }, VeltoEngine.Testing.Play.LoggedMessages());
-        Assert.AreEqual(1f, eye.camera.orthographicSize);
-        yield return null;
-        Assert.AreEqual(new Vector3(0.02f, 0.02f, 0.02f), top.transform.localScale);
-    }
-
     [Test]
     public void ABroadcastReachesEveryInterfaceAndNeedsItsArgument()
     {

@@ -161,6 +161,65 @@ public class DraggableTests
         Assert.Less((target.position - expected).magnitude, 5e-6f, "stopped");
     }
 
+    // A wheel turn pushes the card along every axis of its drag scale, against the turn: 0.05 of the wheel speed a
+    // frame, the speed falling by a spring of strength 20; the momentum glides as a drag's does.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator AWheelTurnPushesTheCardOnEveryAxis()
+    {
+        card.restrictWithinPanel = false;
+        card.scrollWheelFactor = 2f;
+        Transform target = card.dragTarget;
+        yield return new WaitForEndOfFrame();
+        Vector3 expected = target.position;
+        float wheel = 0.5f * 2f;
+        var momentum = Vector3.zero;
+        card.SendMessage("OnWidgetScroll", 0.5f);
+        for (int frame = 1; frame <= 10; ++frame)
+        {
+            yield return new WaitForEndOfFrame();
+            momentum += Vector3.one * (-wheel * 0.05f);
+            wheel = UIKitMath.SpringLerp(wheel, 0f, 20f, card.clockDelta);
+            expected += UIKitMath.DampenMomentum(ref momentum, 9f, card.clockDelta);
+            Assert.Less((target.position - expected).magnitude, 5e-6f, "frame " + frame);
+        }
+        Assert.Less(target.position.z, expected.z + 5e-6f, "pushed along z too");
+        Assert.Less(expected.z, -1e-4f);
+    }
+
+    // A card under no panel is dragged freely and is no longer kept inside one; one switched off is not dragged.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator ACardUnderNoPanelIsDraggedFreely()
+    {
+        // Not a widget, which would make a panel on its root.
+        var loose = new GameObject("Loose card", typeof(BoxCollider));
+        var quad = loose;
+        quad.transform.localScale = card.transform.lossyScale;
+        quad.transform.position = card.transform.position;
+        Object.Destroy(card.gameObject);
+        UIDraggableItem free = quad.AddComponent<UIDraggableItem>();
+        free.dragTarget = quad.transform;
+        free.restrictWithinPanel = true;
+        free.enabled = false;
+        Vector3 start = quad.transform.position;
+        EventStage.Touch(1, TouchPhase.Began, 0f, 0f);
+        yield return null;
+        EventStage.Move(1, 0f, 0f, 6f, 0f);
+        yield return null;
+        Assert.AreEqual(start, quad.transform.position, "switched off");
+        Assert.IsTrue(free.restrictWithinPanel, "nor looked for a panel");
+        EventStage.Touch(1, TouchPhase.Ended, 6f, 0f);
+        yield return null;
+
+        free.enabled = true;
+        EventStage.Touch(1, TouchPhase.Began, 0f, 0f);
+        yield return null;
+        Assert.IsFalse(free.restrictWithinPanel, "no panel to keep it in");
+        Assert.IsNull(loose.GetComponent<UIPanelClip>(), "none made");
+        EventStage.Move(1, 0f, 0f, 6f, 0f);
+        yield return null;
+        Assert.Greater(quad.transform.position.x, start.x, "dragged");
+    }
+
     // The panel puts a target back inside at once, or reports that it was inside and leaves it.
     [PlayTest(MaxFrames = 3)]
     public IEnumerator ThePanelConstrainsATarget()

@@ -80,7 +80,7 @@ public class FeedbackTests
 
     // With its collider off the gated tint ignores touches and shows the disabled colour at once when enabled;
     // switching it on fades back to the resting colour in 0.15 s.
-    [PlayTest(MaxFrames = 30)]
+    [PlayTest(MaxFrames = 50)]
     public IEnumerator AGatedTintShowsItsDisabledColour()
     {
         var gated = (UIGatedPointerTint)AddTinted(typeof(UIGatedPointerTint));
@@ -108,7 +108,17 @@ public class FeedbackTests
         // Set to what it is, nothing happens.
         widget.color = kPressed;
         gated.isEnabled = true;
+        for (int i = 0; i < frames + 1; ++i)
+            yield return null;
         Assert.AreEqual(kPressed, widget.color, "already enabled");
+
+        // Enabled, it comes back as a plain tint does: hovered while still under the pointer.
+        UICamera.SetHoverHold(gated.gameObject, true);
+        Assert.AreEqual(kHover, widget.color);
+        gated.enabled = false;
+        gated.enabled = true;
+        Assert.AreEqual(kHover, widget.color, "still hovered");
+        UICamera.SetHoverHold(gated.gameObject, false);
     }
 
     // A gated tint switched off before its start reads its resting colour first, and goes back to it when on again.
@@ -122,9 +132,16 @@ public class FeedbackTests
         gated.isEnabled = false;
         Assert.AreEqual(kRest, gated.defaultColor);
         gated.isEnabled = true;
+
+        // One with no target yet, added with its collider off, colours nothing until its start.
+        TestQuad off = scene.AddButton("Off", new Vector2(20f, 0f), new Vector2(8f, 8f), kRest, 1);
+        off.GetComponent<Collider>().enabled = false;
+        off.gameObject.AddComponent<UIGatedPointerTint>();
+        Assert.AreEqual(kRest, off.color, "before its start");
         for (int i = 0; i < 12; ++i)
             yield return null;
         Assert.AreEqual(kRest, button.color);
+        Assert.AreEqual(Color.gray, off.color, "after its start");
     }
 
     // Defaults: hover scales to 1.1 times the rest, a press to 1.05 times; the nudge moves by (2, -2) on a press; the
@@ -231,14 +248,25 @@ public class FeedbackTests
         UICamera.SetHoverHold(tint.gameObject, false);
     }
 
-    // A press that comes before the start starts the tint first.
-    [Test]
-    public void APressBeforeTheStartStartsTheTint()
+    // A press that comes before the start starts the tint first, and the start that follows reads nothing again. A
+    // switched-off tint ignores the pointer.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator APressBeforeTheStartStartsTheTint()
     {
         UIPointerTint tint = AddTinted(typeof(UIPointerTint));
+        UIWidget widget = tint.GetComponent<UIWidget>();
         tint.SendMessage("OnWidgetPress", true);
-        Assert.AreEqual(kPressed, tint.GetComponent<UIWidget>().color);
+        Assert.AreEqual(kPressed, widget.color);
         Assert.AreEqual(kRest, tint.defaultColor);
+        yield return null;
+        tint.SendMessage("OnWidgetPress", false);
+        Assert.AreEqual(kRest, widget.color, "the resting colour read before the press");
+
+        tint.enabled = false;
+        tint.SendMessage("OnWidgetHover", true);
+        Assert.AreEqual(kRest, widget.color, "a hover while off");
+        tint.SendMessage("OnWidgetPress", true);
+        Assert.AreEqual(kRest, widget.color, "a press while off");
     }
 
     // Disabled in the middle of a tween, a zoom and a turn snap to rest; while off they ignore the pointer; enabled

@@ -219,8 +219,10 @@ public class SpriteAnimationTests
         UIImageAtlas second = SpritePage.Make();
         UIImageAtlas third = SpritePage.Make();
         second.sprites.Clear();
+        VeltoEngine.Testing.Play.CaptureLog();
         atlas.replacement = atlas;
         Assert.IsNull(atlas.replacement);
+        CollectionAssert.IsEmpty(VeltoEngine.Testing.Play.LoggedMessages(), "its own replacement is no replacement");
         atlas.replacement = second;
         Assert.IsNull(atlas.FindSprite("Frame"), "the replacement answers");
         second.replacement = atlas;
@@ -284,6 +286,19 @@ public class SpriteAnimationTests
             Assert.AreEqual(moved, sprites[1].outerUV, "its replacement's");
             Assert.AreEqual(moved, sprites[2].outerUV, "another atlas replaced by the same");
             Assert.AreEqual(before, sprites[3].outerUV, "an unrelated atlas's");
+
+            // A setter given what it has refreshes nobody; a new pixel scale refreshes the users.
+            end.sprites[2] = SpritePage.Record("Solid", new Rect(16, 0, 8, 8), new Rect(16, 0, 8, 8));
+            atlas.pixelScale = atlas.pixelScale;
+            atlas.replacement = end;
+            Assert.AreEqual(moved, sprites[0].outerUV, "nothing changed");
+            atlas.pixelScale = 2f;
+            Assert.AreEqual(before, sprites[0].outerUV, "a new pixel scale");
+
+            // A new replacement refreshes the users of the chain it leaves as well as those of the new one.
+            end.sprites[2] = SpritePage.Record("Solid", new Rect(24, 0, 4, 4), new Rect(24, 0, 4, 4));
+            atlas.replacement = apart;
+            Assert.AreEqual(moved, sprites[1].outerUV, "a user of the replacement left");
         }
         finally
         {
