@@ -215,7 +215,7 @@ public class BehaviourTests
         Assert.IsTrue(made == null, "a destroyed owner leaves no work");
     }
 
-    [PlayTest(MaxFrames = 2)]
+    [PlayTest(MaxFrames = 4)]
     public IEnumerator TheRootScalesTheScreenHeightToLayoutUnits()
     {
         var top = new GameObject("Interface");
@@ -244,6 +244,12 @@ public class BehaviourTests
         var inside = new GameObject("Inside");
         inside.transform.parent = top.transform;
         Assert.AreEqual(720f / Mathf.Max(2, Screen.height), UIScreenRoot.PixelSizeAdjustmentFor(inside), "of the root above");
+        // A scale changed on one axis alone is put back.
+        float size = 2f / root.activeHeight;
+        yield return null;
+        top.transform.localScale = new Vector3(size, 5f, size);
+        yield return null;
+        Assert.AreEqual(new Vector3(size, size, size), top.transform.localScale, "the height's scale put back");
         Object.DestroyImmediate(top);
         CollectionAssert.DoesNotContain(UIScreenRoot.roots, root);
     }
@@ -292,6 +298,23 @@ public class BehaviourTests
         target.SendMessage("OnWidgetKey", KeyCode.Return, SendMessageOptions.DontRequireReceiver);
         target.SendMessage("OnWidgetDrop", new GameObject("Card"), SendMessageOptions.DontRequireReceiver);
         CollectionAssert.AreEqual(new[] { "first 3", "second 3 Target", "submitted", "Return", "Target got Card" }, heard);
+    }
+
+    // A relay without subscribers takes every message quietly.
+    [Test]
+    public void ARelayWithoutSubscribersTakesEveryMessageQuietly()
+    {
+        var target = new GameObject("Target");
+        UIEventRelay.GetOrAdd(target);
+        VeltoEngine.Testing.Play.CaptureLog();
+        foreach (string message in new[] { "OnWidgetSubmit", "OnWidgetClick", "OnWidgetDoubleClick" })
+            target.SendMessage(message, SendMessageOptions.DontRequireReceiver);
+        var withArgument = new object[] { "OnWidgetHover", true, "OnWidgetPress", true, "OnWidgetSelect", false,
+                                          "OnWidgetScroll", 1f, "OnWidgetDrag", Vector2.one, "OnWidgetDrop", target,
+                                          "OnWidgetInput", "a", "OnWidgetKey", KeyCode.A };
+        for (int i = 0; i < withArgument.Length; i += 2)
+            target.SendMessage((string)withArgument[i], withArgument[i + 1], SendMessageOptions.DontRequireReceiver);
+        CollectionAssert.IsEmpty(VeltoEngine.Testing.Play.LoggedMessages());
     }
 
     // Each message reaches its own callback with its argument unchanged.

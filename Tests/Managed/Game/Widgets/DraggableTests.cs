@@ -123,6 +123,103 @@ public class DraggableTests
         Assert.AreEqual(0f, lifted.y, "y is locked");
         Assert.AreEqual(lifted, at, "no glide without momentum");
     }
+    // Let go, the card glides on the momentum of its drag: each drag step blends 0.35 of its move (0.01 per unit of
+    // the default momentum amount 35) into the momentum by two thirds, the momentum decays at strength 9 on the real-time
+    // clock while held and while gliding, and the glide stops once it has fallen to 0.0001.
+    [PlayTest(MaxFrames = 300)]
+    public IEnumerator ACardGlidesOnTheMomentumOfItsDrag()
+    {
+        card.restrictWithinPanel = false;
+        Transform target = card.dragTarget;
+        var momentum = Vector3.zero;
+        EventStage.Touch(1, TouchPhase.Began, 0f, 0f);
+        yield return new WaitForEndOfFrame();
+        Vector3 last = target.position;
+        for (int i = 1; i <= 4; ++i)
+        {
+            EventStage.Move(1, 3f * (i - 1), 2f * (i - 1), 3f * i, 2f * i);
+            yield return new WaitForEndOfFrame();
+            Vector3 offset = target.position - last;
+            last = target.position;
+            momentum = Vector3.Lerp(momentum, momentum + offset * (0.01f * 35f), 0.67f);
+            UIKitMath.DampenMomentum(ref momentum, 9f, card.clockDelta);
+        }
+        Assert.Greater(momentum.magnitude, 0.001f, "a drag builds momentum");
+
+        EventStage.Touch(1, TouchPhase.Ended, 12f, 8f);
+        Vector3 expected = last;
+        int frames = 0;
+        while (momentum.magnitude > 0.0001f)
+        {
+            yield return new WaitForEndOfFrame();
+            expected += UIKitMath.DampenMomentum(ref momentum, 9f, card.clockDelta);
+            Assert.Less((target.position - expected).magnitude, 5e-6f, "glide frame " + ++frames);
+        }
+        Assert.Greater(frames, 5);
+        for (int i = 0; i < 3; ++i)
+            yield return new WaitForEndOfFrame();
+        Assert.Less((target.position - expected).magnitude, 5e-6f, "stopped");
+    }
+
+    // A wheel turn pushes the card along every axis of its drag scale, against the turn: 0.05 of the wheel speed a
+    // frame, the speed falling by a spring of strength 20; the momentum glides as a drag's does.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator AWheelTurnPushesTheCardOnEveryAxis()
+    {
+        card.restrictWithinPanel = false;
+        card.scrollWheelFactor = 2f;
+        Transform target = card.dragTarget;
+        yield return new WaitForEndOfFrame();
+        Vector3 expected = target.position;
+        float wheel = 0.5f * 2f;
+        var momentum = Vector3.zero;
+        card.SendMessage("OnWidgetScroll", 0.5f);
+        for (int frame = 1; frame <= 10; ++frame)
+        {
+            yield return new WaitForEndOfFrame();
+            momentum += Vector3.one * (-wheel * 0.05f);
+            wheel = UIKitMath.SpringLerp(wheel, 0f, 20f, card.clockDelta);
+            expected += UIKitMath.DampenMomentum(ref momentum, 9f, card.clockDelta);
+            Assert.Less((target.position - expected).magnitude, 5e-6f, "frame " + frame);
+        }
+        Assert.Less(target.position.z, expected.z + 5e-6f, "pushed along z too");
+        Assert.Less(expected.z, -1e-4f);
+    }
+
+    // A card under no panel is dragged freely and is no longer kept inside one; one switched off is not dragged.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator ACardUnderNoPanelIsDraggedFreely()
+    {
+        // Not a widget, which would make a panel on its root.
+        var loose = new GameObject("Loose card", typeof(BoxCollider));
+        var quad = loose;
+        quad.transform.localScale = card.transform.lossyScale;
+        quad.transform.position = card.transform.position;
+        Object.Destroy(card.gameObject);
+        UIDraggableItem free = quad.AddComponent<UIDraggableItem>();
+        free.dragTarget = quad.transform;
+        free.restrictWithinPanel = true;
+        free.enabled = false;
+        Vector3 start = quad.transform.position;
+        EventStage.Touch(1, TouchPhase.Began, 0f, 0f);
+        yield return null;
+        EventStage.Move(1, 0f, 0f, 6f, 0f);
+        yield return null;
+        Assert.AreEqual(start, quad.transform.position, "switched off");
+        Assert.IsTrue(free.restrictWithinPanel, "nor looked for a panel");
+        EventStage.Touch(1, TouchPhase.Ended, 6f, 0f);
+        yield return null;
+
+        free.enabled = true;
+        EventStage.Touch(1, TouchPhase.Began, 0f, 0f);
+        yield return null;
+        Assert.IsFalse(free.restrictWithinPanel, "no panel to keep it in");
+        Assert.IsNull(loose.GetComponent<UIPanelClip>(), "none made");
+        EventStage.Move(1, 0f, 0f, 6f, 0f);
+        yield return null;
+        Assert.Greater(quad.transform.position.x, start.x, "dragged");
+    }
+
     // The panel puts a target back inside at once, or reports that it was inside and leaves it.
     [PlayTest(MaxFrames = 3)]
     public IEnumerator ThePanelConstrainsATarget()

@@ -83,17 +83,29 @@ public class PanelTests
         WidgetStage.AssertColor(new Color32(255, 0, 0, 255), stage.At(0, -10), "A at depth 0");
     }
 
-    // A widget under a root without a panel makes one there; a widget that is its own root finds none.
+    // A widget under a root without a panel makes one there; a widget that is its own root finds none, nor does a
+    // search that may not make one.
     [Test]
     public void AWidgetFindsOrMakesThePanelOfItsRoot()
     {
         Material material = WidgetStage.NewMaterial("Plain");
         var top = new GameObject("Top");
+        top.layer = 4;
+        TestQuad waiting = WidgetStage.AddQuad("Waiting", null, Vector2.zero, Vector2.one, kRed, 0, top.transform);
         TestQuad child = WidgetStage.AddQuad("Child", material, Vector2.zero, Vector2.one, kRed, 0, top.transform);
         UIPanelClip made = top.GetComponent<UIPanelClip>();
         Assert.IsNotNull(made);
+        Assert.AreEqual(4, child.gameObject.layer);
+        Assert.AreEqual(4, waiting.gameObject.layer, "the made panel gives its layer to every widget below");
         Assert.AreSame(made, child.panel);
         CollectionAssert.Contains(made.widgets, child);
+
+        // Without leave to make one, a hierarchy without a panel gets none.
+        var bare = new GameObject("Bare");
+        var below = new GameObject("Below");
+        below.transform.parent = bare.transform;
+        Assert.IsNull(UIPanelClip.Find(below.transform, false));
+        Assert.IsNull(bare.GetComponent<UIPanelClip>());
 
         var alone = new GameObject("Alone");
         TestQuad lonely = alone.AddComponent<TestQuad>();
@@ -103,7 +115,7 @@ public class PanelTests
         Assert.IsNull(lonely.panel);
     }
 
-    // A layer spreads to the widgets below a panel down to the next panel, whose widgets keep theirs.
+    // A layer spreads to the widgets below a panel, at any depth, down to the next panel, whose widgets keep theirs.
     [Test]
     public void ALayerSpreadsDownToTheNextPanel()
     {
@@ -114,9 +126,14 @@ public class PanelTests
         inner.transform.parent = top.transform;
         inner.AddComponent<UIPanelClip>();
         TestQuad nested = WidgetStage.AddQuad("Nested", material, Vector2.zero, Vector2.one, kRed, 0, inner.transform);
+        var group = new GameObject("Group");
+        group.transform.parent = top.transform;
+        TestQuad deep = WidgetStage.AddQuad("Deep", material, Vector2.zero, Vector2.one, kRed, 0, group.transform);
         UIPanelClip.SpreadLayer(top.transform, 5);
         Assert.AreEqual(5, outer.gameObject.layer);
         Assert.AreEqual(0, nested.gameObject.layer);
+        Assert.AreEqual(5, deep.gameObject.layer, "below an object without a widget");
+        Assert.AreEqual(0, group.layer, "which is not a widget and keeps its own");
     }
 
     // Nothing changed, so nothing is uploaded: the batch keeps the mesh it filled. A colour change fills the other.
@@ -405,6 +422,34 @@ public class PanelTests
         quad.color = kGreen;
         yield return new WaitForEndOfFrame();
         Assert.AreEqual(2, calls, "a new colour");
+
+        // A widget that joins faded out draws nothing, but its material is still looked at in that pass.
+        TestQuad faded = stage.AddQuad("Faded", WidgetStage.NewMaterial("Unseen"), new Vector2(10, 0), new Vector2(8, 8),
+                                       kRed, 0);
+        faded.alpha = 0f;
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(3, calls, "a faded widget registered");
+        Assert.IsNull(stage.panel.FindBatch(faded.material, false));
+    }
+
+    // However often a material is flagged in one frame, its batch is filled once: the batch's two meshes take turns,
+    // so one fill shows the other mesh. A widget registered again is not added twice.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator AMaterialFlaggedTwiceInAFrameIsFilledOnce()
+    {
+        Material shared = WidgetStage.NewMaterial("Twice");
+        TestQuad red = stage.AddQuad("Red", shared, new Vector2(-5, 0), new Vector2(8, 8), kRed, 0);
+        TestQuad green = stage.AddQuad("Green", shared, new Vector2(5, 0), new Vector2(8, 8), kGreen, 1);
+        yield return new WaitForEndOfFrame();
+        Mesh first = MeshOf(stage.panel.drawBatches[0]);
+
+        red.depth = 2;
+        green.depth = 3;
+        stage.panel.RegisterWidget(red);
+        yield return new WaitForEndOfFrame();
+        Assert.AreNotSame(first, MeshOf(stage.panel.drawBatches[0]), "filled once");
+        CollectionAssert.AreEqual(new UIWidget[] { red, green }, stage.panel.widgets);
+        Assert.AreEqual(8, MeshOf(stage.panel.drawBatches[0]).vertexCount);
     }
 
     // The alpha reaches every panel below, inactive ones too; panels added later only with a rescan.
@@ -431,8 +476,8 @@ public class PanelTests
         Assert.AreEqual(0.5f, latePanel.alpha, "found by the rescan");
     }
 
-    // A batch stands where its panel stands, turned as it is turned.
-    [PlayTest(MaxFrames = 2)]
+    // A batch stands where its panel stands, turned as it is turned, and moves with it.
+    [PlayTest(MaxFrames = 3)]
     public IEnumerator ABatchFollowsItsPanelsTurn()
     {
         stage.root.transform.localRotation = Quaternion.Euler(0, 0, 90);
@@ -440,6 +485,12 @@ public class PanelTests
         yield return new WaitForEndOfFrame();
         WidgetStage.AssertColor(new Color32(255, 0, 0, 255), stage.At(0, 12), "turned a quarter up");
         WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(12, 0), "not where it lies unturned");
+
+        // A quarter of the view's half height to the left is 8 pixels.
+        stage.root.transform.position = new Vector3(-0.25f, 0, 0);
+        yield return new WaitForEndOfFrame();
+        WidgetStage.AssertColor(new Color32(255, 0, 0, 255), stage.At(-8, 12), "moved along");
+        WidgetStage.AssertColor(WidgetStage.kBackground, stage.At(1, 12), "not where it stood");
     }
 
     // A panel moved to another layer takes its widgets and its batch objects along.
@@ -447,30 +498,121 @@ public class PanelTests
     public IEnumerator ANewLayerReachesTheWidgetsAndTheBatches()
     {
         TestQuad quad = stage.AddQuad("Quad", WidgetStage.NewMaterial("Moved"), Vector2.zero, new Vector2(8, 8), kRed, 0);
+        stage.root.gameObject.layer = 3;
         yield return new WaitForEndOfFrame();
+        Assert.AreEqual(0, quad.gameObject.layer, "a panel takes its layer at start without spreading it");
+        Assert.AreEqual(3, stage.panel.drawBatches[0].gameObject.layer, "a new batch has the panel's");
         stage.root.gameObject.layer = 5;
         yield return new WaitForEndOfFrame();
         Assert.AreEqual(5, quad.gameObject.layer);
         Assert.AreEqual(5, stage.panel.drawBatches[0].gameObject.layer);
     }
 
-    // Content is kept inside the clip area, less the feather of a soft one: content at x -60..-30 of an area -50..50.
-    [TestCase(UIDrawBatch.ClipMode.ClipSharp, 10f)]
-    [TestCase(UIDrawBatch.ClipMode.ClipFeathered, 20f)]
-    public void ContentIsShiftedInsideTheClipArea(UIDrawBatch.ClipMode mode, float shift)
+    // Content is kept inside the clip area, less the feather of a soft one. The area is x -45..55, y -35..25; the
+    // feather 10 across and 4 down.
+    [TestCase(UIDrawBatch.ClipMode.ClipSharp, -60f, 0f, -30f, 10f, 15f, 0f, TestName = "SharpFromTheLeft")]
+    [TestCase(UIDrawBatch.ClipMode.ClipFeathered, -60f, 0f, -30f, 10f, 25f, 0f, TestName = "FeatheredFromTheLeft")]
+    [TestCase(UIDrawBatch.ClipMode.ClipFeathered, 50f, 0f, 70f, 10f, -25f, 0f, TestName = "FeatheredFromTheRight")]
+    [TestCase(UIDrawBatch.ClipMode.ClipFeathered, 0f, 20f, 10f, 40f, 0f, -19f, TestName = "FeatheredFromAbove")]
+    [TestCase(UIDrawBatch.ClipMode.ClipSharp, 0f, -50f, 10f, -40f, 0f, 15f, TestName = "SharpFromBelow")]
+    public void ContentIsShiftedInsideTheClipArea(UIDrawBatch.ClipMode mode, float minX, float minY, float maxX,
+                                                  float maxY, float shiftX, float shiftY)
     {
         stage.panel.clipMode = mode;
-        stage.panel.clipRect = new Vector4(0, 0, 100, 100);
-        stage.panel.clipFeather = new Vector2(10, 10);
-        Assert.AreEqual(new Vector3(shift, 0, 0), stage.panel.GetConstrainShift(new Vector2(-60, 0), new Vector2(-30, 10)));
+        stage.panel.clipRect = new Vector4(5, -5, 100, 60);
+        stage.panel.clipFeather = new Vector2(10, 4);
+        var shift = new Vector3(shiftX, shiftY, 0);
+        Assert.AreEqual(shift, stage.panel.GetConstrainShift(new Vector2(minX, minY), new Vector2(maxX, maxY)));
 
         var target = new GameObject("Content").transform;
         var inside = new Bounds(Vector3.zero, new Vector3(20, 20, 0));
         Assert.IsFalse(stage.panel.ConstrainToBounds(target, ref inside, true), "already inside");
-        var outside = new Bounds(new Vector3(-45, 5, 0), new Vector3(30, 10, 0));
+        var outside = new Bounds();
+        outside.SetMinMax(new Vector3(minX, minY, 0), new Vector3(maxX, maxY, 0));
+        Vector3 centre = outside.center;
+
+        // Not at once: a spring on the real-time clock takes it there.
+        target.localPosition = new Vector3(1, 2, 0);
+        Assert.IsTrue(stage.panel.ConstrainToBounds(target, ref outside, false));
+        SpringPosition spring = target.GetComponent<SpringPosition>();
+        Assert.AreEqual(new Vector3(1, 2, 0), target.localPosition, "not yet moved");
+        Assert.AreEqual(new Vector3(1, 2, 0) + shift, spring.destination);
+        Assert.AreEqual(13f, spring.stiffness);
+        Assert.IsTrue(spring.useRealTime);
+        Assert.IsFalse(spring.inWorldSpace);
+        Assert.IsTrue(spring.enabled);
+
+        // At once, stopping the spring.
+        target.localPosition = Vector3.zero;
         Assert.IsTrue(stage.panel.ConstrainToBounds(target, ref outside, true));
-        Assert.AreEqual(new Vector3(shift, 0, 0), target.localPosition);
-        Assert.AreEqual(new Vector3(-45 + shift, 5, 0), outside.center);
+        Assert.AreEqual(shift, target.localPosition);
+        Assert.AreEqual(centre + shift, outside.center);
+        Assert.IsFalse(spring.enabled);
+    }
+
+    // A rebuild joins only the widgets drawn now and of this panel: one faded since its last refresh adds nothing, and
+    // one that went to another panel leaves the list.
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator ARebuildJoinsOnlyTheWidgetsDrawnInThisPanel()
+    {
+        Material shared = WidgetStage.NewMaterial("Joined");
+        TestQuad faded = stage.AddQuad("Faded", shared, new Vector2(-10, 0), new Vector2(8, 8), kRed, 0);
+        TestQuad moved = stage.AddQuad("Moved", shared, new Vector2(10, 0), new Vector2(8, 8), kRed, 1);
+        TestQuad kept = stage.AddQuad("Kept", shared, new Vector2(0, 10), new Vector2(8, 8), kRed, 2);
+        yield return new WaitForEndOfFrame();
+        Assert.AreEqual(12, MeshOf(stage.panel.drawBatches[0]).vertexCount);
+
+        var other = new GameObject("Other").AddComponent<UIPanelClip>();
+        try
+        {
+            faded.alpha = 0f;
+            moved.panel = other;
+            stage.panel.RebuildBatch(shared);
+            Assert.AreEqual(4, MeshOf(stage.panel.drawBatches[0]).vertexCount);
+            CollectionAssert.AreEqual(new UIWidget[] { faded, kept }, stage.panel.widgets);
+        }
+        finally
+        {
+            Object.DestroyImmediate(other.gameObject);
+        }
+    }
+
+    // Batch objects outlive a level load that their panel outlives; they stay active through a change of the debug
+    // view; a destroyed one leaves the panel's list.
+    [PlayTest(MaxFrames = 12)]
+    public IEnumerator BatchObjectsStayThroughALevelLoadAndTheDebugView()
+    {
+        Material first = WidgetStage.NewMaterial("First");
+        stage.AddQuad("First", first, new Vector2(-10, 0), new Vector2(8, 8), kRed, 0);
+        stage.AddQuad("Second", WidgetStage.NewMaterial("Second"), new Vector2(10, 0), new Vector2(8, 8), kRed, 0);
+        yield return new WaitForEndOfFrame();
+        GameObject batchObject = stage.panel.FindBatch(first, false).gameObject;
+        Object.DontDestroyOnLoad(stage.root.gameObject);
+        try
+        {
+            foreach (object frame in Wait.LevelLoaded("LoosePanel"))
+                yield return frame;
+            Assert.IsTrue(batchObject != null, "kept over the load");
+            Assert.AreEqual(2, stage.panel.drawBatches.count);
+
+            // The debug view's hide flags mean something only to an editor; they are set with the object switched
+            // off and on again.
+            stage.panel.debugView = 2;
+            Assert.AreEqual(2, stage.panel.debugView);
+            Assert.IsTrue(batchObject.activeSelf);
+            stage.panel.debugView = 0;
+            Assert.IsTrue(batchObject.activeSelf);
+
+            Object.DestroyImmediate(stage.panel.drawBatches[1].gameObject);
+            Assert.AreEqual(1, stage.panel.drawBatches.count);
+            Assert.AreSame(batchObject, stage.panel.drawBatches[0].gameObject);
+        }
+        finally
+        {
+            Object.DestroyImmediate(stage.root.gameObject);
+        }
+        yield return null;
+        Assert.IsTrue(batchObject == null, "and gone with the panel");
     }
 
     // Refreshing at once attaches a widget that was switched off and on, and draws it, without waiting for a frame.

@@ -171,7 +171,7 @@ public class SpriteAnimationTests
         Assert.AreSame(repainted, stage.panel.drawBatches[0].material);
     }
 
-    // Without a page the unit cannot change: an error, and the rectangles stay as they were.
+    // Without a page, or without a material, the unit cannot change: an error, and the rectangles stay as they were.
     [Test]
     public void TheUnitStaysWithoutAPage()
     {
@@ -181,17 +181,35 @@ public class SpriteAnimationTests
         Assert.AreEqual(UIAtlasCoordinates.Pixels, atlas.coordinates);
         Assert.AreEqual(new Rect(16, 0, 8, 8), atlas.FindSprite("Solid").outer);
         Assert.AreEqual(new[] { UIKitLiterals.kAtlasUnitWithoutTextureError }, VeltoEngine.Testing.Play.LoggedMessages());
+
+        UIImageAtlas bare = new GameObject("Bare").AddComponent<UIImageAtlas>();
+        bare.sprites.Add(SpritePage.Record("Solid", new Rect(16, 0, 8, 8), new Rect(16, 0, 8, 8)));
+        VeltoEngine.Testing.Play.CaptureLog();
+        bare.coordinates = UIAtlasCoordinates.Normalized;
+        Assert.AreEqual(UIAtlasCoordinates.Pixels, bare.coordinates);
+        Assert.IsNull(bare.texture);
+        Assert.AreEqual(new[] { UIKitLiterals.kAtlasUnitWithoutTextureError }, VeltoEngine.Testing.Play.LoggedMessages());
+        Object.DestroyImmediate(bare.gameObject);
     }
 
-    // Whole pixel rectangles survive a trip to texture coordinates and back.
+    // Whole pixel rectangles survive a trip to texture coordinates and back, outer and inner; the way back rounds each
+    // edge to a whole pixel; the unit it has already changes nothing.
     [Test]
     public void TheAtlasConvertsItsUnitBothWays()
     {
+        atlas.coordinates = UIAtlasCoordinates.Pixels;
+        Assert.AreEqual(new Rect(16, 0, 8, 8), atlas.FindSprite("Solid").outer, "the unit it has");
         atlas.coordinates = UIAtlasCoordinates.Normalized;
         Assert.AreEqual(new Rect(0.5f, 0.5f, 0.25f, 0.5f), atlas.FindSprite("Solid").outer);
+        Assert.AreEqual(new Rect(0.125f, 0.5f, 0.125f, 0.25f), atlas.FindSprite("Frame").inner);
+        atlas.coordinates = UIAtlasCoordinates.Normalized;
+        Assert.AreEqual(new Rect(0.5f, 0.5f, 0.25f, 0.5f), atlas.FindSprite("Solid").outer, "the unit it has");
+        atlas.FindSprite("Tile").outer = new Rect(0.4f, 0.52f, 0.1f, 0.2f);
         atlas.coordinates = UIAtlasCoordinates.Pixels;
         Assert.AreEqual(new Rect(16, 0, 8, 8), atlas.FindSprite("Solid").outer);
         Assert.AreEqual(new Rect(4, 4, 4, 4), atlas.FindSprite("Frame").inner);
+        // 12.8..16 across, 4.48..7.68 down: rounded to 13..16 and 4..8.
+        Assert.AreEqual(new Rect(13, 4, 3, 4), atlas.FindSprite("Tile").outer);
     }
 
     // A replacement answers for the atlas; a loop through two atlases is broken and a longer one refused.
@@ -201,8 +219,10 @@ public class SpriteAnimationTests
         UIImageAtlas second = SpritePage.Make();
         UIImageAtlas third = SpritePage.Make();
         second.sprites.Clear();
+        VeltoEngine.Testing.Play.CaptureLog();
         atlas.replacement = atlas;
         Assert.IsNull(atlas.replacement);
+        CollectionAssert.IsEmpty(VeltoEngine.Testing.Play.LoggedMessages(), "its own replacement is no replacement");
         atlas.replacement = second;
         Assert.IsNull(atlas.FindSprite("Frame"), "the replacement answers");
         second.replacement = atlas;
@@ -238,6 +258,58 @@ public class SpriteAnimationTests
         SpritePage.Destroy(second);
     }
 
+    // Refreshing an atlas's users gives every active sprite of a related atlas its atlas again, so that it reads its
+    // sprite anew: the atlas's own sprites, its replacement's, and those of another atlas replaced by the same one
+    // (through the replacement's refresh). A sprite of an unrelated atlas keeps what it read.
+    [Test]
+    public void RefreshingUsersRereadsTheSpritesOfEveryRelatedAtlas()
+    {
+        UIImageAtlas end = SpritePage.Make();
+        UIImageAtlas beside = SpritePage.Make();
+        UIImageAtlas apart = SpritePage.Make();
+        try
+        {
+            atlas.replacement = end;
+            beside.replacement = end;
+            var users = new[] { atlas, end, beside, apart };
+            var sprites = new UISpriteWidget[users.Length];
+            for (int i = 0; i < users.Length; ++i)
+                sprites[i] = SpritePage.AddSprite<UISpriteWidget>(stage, users[i], "Solid", Vector2.zero, new Vector2(8, 8));
+            Rect before = sprites[0].outerUV;
+            // The records change in place, which tells nobody.
+            foreach (UIImageAtlas page in new[] { end, apart })
+                page.sprites[2] = SpritePage.Record("Solid", new Rect(24, 0, 4, 4), new Rect(24, 0, 4, 4));
+
+            atlas.RefreshUsers();
+            var moved = new Rect(0.75f, 0.75f, 0.125f, 0.25f);
+            Assert.AreEqual(moved, sprites[0].outerUV, "the atlas's own");
+            Assert.AreEqual(moved, sprites[1].outerUV, "its replacement's");
+            Assert.AreEqual(moved, sprites[2].outerUV, "another atlas replaced by the same");
+            Assert.AreEqual(before, sprites[3].outerUV, "an unrelated atlas's");
+
+            // A setter given what it has refreshes nobody; a new pixel scale refreshes the users.
+            end.sprites[2] = SpritePage.Record("Solid", new Rect(16, 0, 8, 8), new Rect(16, 0, 8, 8));
+            atlas.pixelScale = atlas.pixelScale;
+            atlas.replacement = end;
+            Assert.AreEqual(moved, sprites[0].outerUV, "nothing changed");
+            atlas.pixelScale = 2f;
+            Assert.AreEqual(before, sprites[0].outerUV, "a new pixel scale");
+
+            // A new replacement refreshes the users of the chain it leaves as well as those of the new one.
+            end.sprites[2] = SpritePage.Record("Solid", new Rect(24, 0, 4, 4), new Rect(24, 0, 4, 4));
+            atlas.replacement = apart;
+            Assert.AreEqual(moved, sprites[1].outerUV, "a user of the replacement left");
+        }
+        finally
+        {
+            atlas.replacement = null;
+            beside.replacement = null;
+            SpritePage.Destroy(end);
+            SpritePage.Destroy(beside);
+            SpritePage.Destroy(apart);
+        }
+    }
+
     // A loop held in stored data ends before it comes round: every atlas answers, and none depends on itself forever.
     [Test]
     public void ALoadedLoopOfReplacementsEnds()
@@ -255,7 +327,8 @@ public class SpriteAnimationTests
         Assert.IsFalse(atlas.DependsOn(first));
     }
 
-    // The first material's shader is looked at, not assumed plain.
+    // The first material's shader is looked at, not assumed plain. The answer is kept until the material is
+    // replaced, and an atlas with a replacement answers with the replacement's.
     [Test]
     public void APremultipliedFirstMaterialIsSeenAsSuch()
     {
@@ -263,6 +336,96 @@ public class SpriteAnimationTests
         fresh.material = new Material(Shader.Find("Widgets/Premultiplied Colored"));
         Assert.IsTrue(fresh.premultiplied);
         Assert.IsFalse(atlas.premultiplied);
+
+        atlas.material.shader = Shader.Find("Widgets/Premultiplied Colored");
+        Assert.IsFalse(atlas.premultiplied, "kept");
+        atlas.material = new Material(atlas.material);
+        Assert.IsTrue(atlas.premultiplied, "asked again of a new material");
+        fresh.material = new Material(Shader.Find("Widgets/Unlit Colored"));
+        Assert.IsFalse(fresh.premultiplied);
+        fresh.replacement = atlas;
+        Assert.IsTrue(fresh.premultiplied, "the replacement's");
+        fresh.replacement = null;
+        Object.DestroyImmediate(fresh.gameObject);
+    }
+
+    // Everything but the replacement itself is asked of the end of the chain, set as well as read.
+    [Test]
+    public void AReplacedAtlasAnswersAndTakesEverythingAtTheEndOfItsChain()
+    {
+        UIImageAtlas middle = new GameObject("Middle").AddComponent<UIImageAtlas>();
+        UIImageAtlas front = new GameObject("Front").AddComponent<UIImageAtlas>();
+        try
+        {
+            middle.replacement = atlas;
+            front.replacement = middle;
+            Assert.IsTrue(front.DependsOn(atlas), "two steps away");
+            Assert.IsFalse(front.DependsOn(null));
+            Assert.IsTrue(UIImageAtlas.AreRelated(front, atlas));
+            Assert.IsTrue(UIImageAtlas.AreRelated(atlas, front));
+            Assert.IsFalse(UIImageAtlas.AreRelated(null, atlas));
+            Assert.AreSame(atlas, front.replacement.replacement);
+            Assert.AreSame(atlas.texture, front.texture);
+            Assert.AreSame(atlas.material, front.material);
+            Assert.AreSame(atlas.sprites, front.sprites);
+            CollectionAssert.AreEqual(atlas.GetSpriteNames(), front.GetSpriteNames());
+            CollectionAssert.AreEqual(new[] { "Solid" }, front.GetSpriteNames("solid"));
+            Assert.AreSame(atlas.FindSprite("Solid"), front.FindSprite("Solid"));
+
+            front.pixelScale = 2f;
+            Assert.AreEqual(2f, atlas.pixelScale);
+            var list = new List<UIAtlasSprite> { SpritePage.Record("Only", new Rect(0, 0, 8, 8), new Rect(0, 0, 8, 8)) };
+            front.sprites = list;
+            Assert.AreSame(list, atlas.sprites);
+            front.coordinates = UIAtlasCoordinates.Normalized;
+            Assert.AreEqual(UIAtlasCoordinates.Normalized, atlas.coordinates);
+            Assert.AreEqual(UIAtlasCoordinates.Normalized, front.coordinates);
+            Assert.AreEqual(new Rect(0f, 0.5f, 0.25f, 0.5f), atlas.FindSprite("Only").outer);
+            Material repainted = new Material(atlas.material);
+            front.material = repainted;
+            Assert.AreSame(repainted, atlas.material);
+        }
+        finally
+        {
+            front.replacement = null;
+            middle.replacement = null;
+            Object.DestroyImmediate(front.gameObject);
+            Object.DestroyImmediate(middle.gameObject);
+        }
+    }
+
+    // The sprite names leave out records without one; an empty filter lists them all. Names compare by culture, a
+    // missing one below any other.
+    [Test]
+    public void TheNameListsSkipUnnamedRecords()
+    {
+        atlas.sprites.Add(SpritePage.Record("", new Rect(0, 0, 1, 1), new Rect(0, 0, 1, 1)));
+        atlas.sprites.Add(null);
+        var all = new[] { "Frame", "Tile", "Solid", "walk_02", "walk_01", "idle_01" };
+        CollectionAssert.AreEqual(all, atlas.GetSpriteNames());
+        CollectionAssert.AreEqual(all, atlas.GetSpriteNames(""));
+        Assert.Less(UIImageAtlas.CompareNames("apple", "banana"), 0);
+        Assert.Greater(UIImageAtlas.CompareNames("banana", "apple"), 0);
+        Assert.Greater(UIImageAtlas.CompareNames("apple", null), 0);
+    }
+
+    // A record says it has padding when any one of its four margins is set; a new record covers the unit square.
+    [Test]
+    public void ARecordHasPaddingWhenAnyMarginIsSet()
+    {
+        var fresh = new UIAtlasSprite();
+        Assert.AreEqual(new Rect(0, 0, 1, 1), fresh.outer);
+        Assert.AreEqual(new Rect(0, 0, 1, 1), fresh.inner);
+        Assert.AreEqual(UIKitLiterals.kDefaultSpriteName, fresh.name);
+        Assert.IsFalse(fresh.hasPadding);
+        var margins = new System.Action<UIAtlasSprite>[] { r => r.paddingLeft = 0.1f, r => r.paddingRight = 0.1f,
+                                                            r => r.paddingTop = 0.1f, r => r.paddingBottom = 0.1f };
+        for (int i = 0; i < margins.Length; ++i)
+        {
+            var record = new UIAtlasSprite();
+            margins[i](record);
+            Assert.IsTrue(record.hasPadding, "margin " + i);
+        }
     }
 
     // A simple sprite snaps to its pixel size; its position drops to a whole pixel (down, unless within a quarter of
