@@ -2084,6 +2084,15 @@ TEST_F(AnimationTest, TheManagerStepsTheOthersWhenOneLeavesAndAnimatesPhysicsOnl
     }
     EXPECT_GT(fixedSteps, 1);
     EXPECT_NE(second.GetTransform()->GetLocalPosition().x, secondX);
+
+    // Disabled, it leaves the fixed-step list too, and the next fixed steps leave it where it is.
+    other->SetEnabled(false);
+    EXPECT_FALSE(manager.Contains(*other));
+    lastX = second.GetTransform()->GetLocalPosition().x;
+    BeginFrameAfter(0.25);
+    while (GetTimeManager()->StepFixedTime())
+        manager.Update();
+    EXPECT_EQ(second.GetTransform()->GetLocalPosition().x, lastX);
 }
 
 TEST_F(AnimationTest, TheManagerStepsInTheOrderOfJoiningAndSkipsOneDisabledBeforeItsTurn)
