@@ -2039,6 +2039,54 @@ TEST_F(AnimationTest, RendererCullingWatchesTheRenderersFoundOnceStatesExistAndA
     // Back to always animating, it joins the list again at once.
     animation->SetCullingType(Animation::kAlwaysAnimate);
     EXPECT_TRUE(manager.Contains(*animation));
+
+    // Switched to renderer culling while a renderer is seen, it goes on animating; culled by a box no camera sees,
+    // it no longer listens to its renderers.
+    far->BecameVisible();
+    animation->SetCullingType(Animation::kBasedOnRenderers);
+    EXPECT_TRUE(manager.Contains(*animation)) << "a renderer was already seen";
+    far->BecameInvisible();
+    animation->SetLocalBounds({{0.0f, 100.0f, 0.0f}, {1.0f, 1.0f, 1.0f}});
+    far->BecameVisible();
+    EXPECT_FALSE(manager.Contains(*animation)) << "a renderer seen no longer counts";
+}
+
+TEST_F(AnimationTest, TheClipBoxJoinsTheBoxesOfTheClipsAsTheyComeAndGoAndFollowsTheTransform)
+{
+    AnimationClip& walk = MakeClip("walk");
+    walk.SetBounds({{1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}});
+    AnimationClip& run = MakeClip("run");
+    run.SetBounds({{-2.0f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.5f}});
+    animation->AddClip(walk);
+    animation->SetCullingType(Animation::kBasedOnClipBounds);
+    EXPECT_EQ(animation->GetLocalBounds().center, Vector3f(1.0f, 0.0f, 0.0f));
+
+    animation->AddClip(run);
+    EXPECT_EQ(animation->GetLocalBounds().center, Vector3f(-0.25f, 0.0f, 0.0f));
+    EXPECT_EQ(animation->GetLocalBounds().extent, Vector3f(2.25f, 1.0f, 1.0f));
+
+    animation->RemoveClip("walk");
+    EXPECT_EQ(animation->GetLocalBounds().center, Vector3f(-2.0f, 0.5f, 0.0f));
+    EXPECT_EQ(animation->GetLocalBounds().extent, Vector3f(0.5f, 0.5f, 0.5f));
+
+    // Loading again takes the clip's box as it is now.
+    run.SetBounds({{-2.0f, 0.5f, 0.0f}, {3.0f, 3.0f, 3.0f}});
+    animation->OnLoaded(LoadMode::Default);
+    EXPECT_EQ(animation->GetLocalBounds().extent, Vector3f(3.0f, 3.0f, 3.0f));
+    run.SetBounds({{-2.0f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.5f}});
+    animation->OnLoaded(LoadMode::Default);
+
+    transform->SetPosition({0.0f, 10.0f, 0.0f});
+    transform->SetLocalScale({2.0f, 2.0f, 2.0f});
+    EXPECT_EQ(animation->GetWorldBounds().center, Vector3f(-4.0f, 11.0f, 0.0f));
+    EXPECT_EQ(animation->GetWorldBounds().extent, Vector3f(1.0f, 1.0f, 1.0f));
+
+    // Destroyed, the component leaves the renderer scene's list of boxes to test.
+    ASSERT_TRUE(GetRendererScene().IsAnimationForCulling(*animation));
+    const Animation* gone = animation;
+    DestroyObjectImmediate(animation);
+    animation = nullptr;
+    EXPECT_FALSE(GetRendererScene().IsAnimationForCulling(*gone));
 }
 
 TEST_F(AnimationTest, TheManagerStepsTheOthersWhenOneLeavesAndAnimatesPhysicsOnlyInFixedSteps)
@@ -2084,6 +2132,15 @@ TEST_F(AnimationTest, TheManagerStepsTheOthersWhenOneLeavesAndAnimatesPhysicsOnl
     }
     EXPECT_GT(fixedSteps, 1);
     EXPECT_NE(second.GetTransform()->GetLocalPosition().x, secondX);
+
+    // Disabled, it leaves the fixed-step list too, and the next fixed steps leave it where it is.
+    other->SetEnabled(false);
+    EXPECT_FALSE(manager.Contains(*other));
+    lastX = second.GetTransform()->GetLocalPosition().x;
+    BeginFrameAfter(0.25);
+    while (GetTimeManager()->StepFixedTime())
+        manager.Update();
+    EXPECT_EQ(second.GetTransform()->GetLocalPosition().x, lastX);
 }
 
 TEST_F(AnimationTest, TheManagerStepsInTheOrderOfJoiningAndSkipsOneDisabledBeforeItsTurn)
@@ -2108,6 +2165,8 @@ TEST_F(AnimationTest, TheManagerStepsInTheOrderOfJoiningAndSkipsOneDisabledBefor
         if (&target == gameObject)
             animations[2]->SetEnabled(false);
     };
+    // Asked again for the culling type it has, the first keeps its place.
+    animation->SetCullingType(Animation::kAlwaysAnimate);
 
     BeginFrameAfter(0.25);
     manager.Update();

@@ -73,6 +73,13 @@ public class SignalListener : MonoBehaviour
     {
         heard.Add(tag + " thing " + (thing == null ? "none" : thing.name));
     }
+
+    IEnumerator OnRise()
+    {
+        heard.Add(tag + " rise");
+        yield return null;
+        heard.Add(tag + " risen");
+    }
 }
 
 public class AnimationEventTests
@@ -212,7 +219,8 @@ public class AnimationEventTests
                 yield return frame;
 
             CollectionAssert.AreEqual(new[] { "a level 2.5", "b level 2.5", "a mood Stormy", "b mood Stormy", "a ping",
-                                              "b ping", "a thing none", "b thing none" },
+                                              "b ping", "a thing none", "b thing none", "a thing Glow", "b thing Glow",
+                                              "a rise", "b rise", "a risen", "b risen" },
                                       SignalListener.heard, string.Join(", ", SignalListener.heard.ToArray()));
             string expected = "The function must have either 0 or 1 parameters and the parameter can only be: string, "
                               + "float, int, enum, Object and AnimationEvent.";

@@ -410,6 +410,7 @@ public class AnimationTests
         Assert.IsFalse(animation.animateOnlyIfVisible);
         animation.cullingType = AnimationCullingType.BasedOnClipBounds;
         Assert.AreEqual(AnimationCullingType.BasedOnClipBounds, animation.cullingType);
+        Assert.IsFalse(animation.animateOnlyIfVisible, "only culling by the renderers is");
         Object.DestroyImmediate(mover);
     }
 
