@@ -289,6 +289,10 @@ public class ToggleTests
 
         single.RequestState(false);
         Assert.AreEqual(0, PlayerPrefs.GetInt(soundKey, 5));
+        Assert.Contains("Sound False by Sound", heard, "the toggle's own listeners stay");
+        single.RequestState(true);
+        Assert.AreEqual(1, PlayerPrefs.GetInt(soundKey, 5));
+        single.RequestState(false);
         menu.choice = "Easy";
         Assert.AreEqual("Easy", PlayerPrefs.GetString("menu choice"));
         g1.RequestState(true);
@@ -303,6 +307,63 @@ public class ToggleTests
         Object.DestroyImmediate(stored);
         single.RequestState(true);
         Assert.AreEqual(0, PlayerPrefs.GetInt(soundKey, 5), "a removed store hears no more changes");
+        preferences.Close();
+    }
+
+    // A group's stored name is matched exactly, a member on an inactive object too, and a name that matches none
+    // turns every member off; on disable the first member that is on is stored, active or not. A menu keeps its own
+    // listeners, a toggle below it is left alone, and a removed store hears no more choices.
+    [PlayTest(MaxFrames = 8)]
+    public IEnumerator AStoredGroupMatchesTheExactNameAndAMenuKeepsItsListeners()
+    {
+        TestPreferences preferences = TestPreferences.Open();
+        var groupObject = new GameObject("Loose");
+        groupObject.transform.parent = scene.stage.root.transform;
+        UIToggleControl[] members = { AddToggle("Low", 0f, null, true), AddToggle("mid", 10f, null, false),
+                                      AddToggle("Mid", 20f, null, false) };
+        foreach (UIToggleControl member in members)
+            member.transform.parent = groupObject.transform;
+        var menuObject = new GameObject("Level");
+        UIChoiceMenu menu = menuObject.AddComponent<UIChoiceMenu>();
+        menu.choices.AddRange(new[] { "Easy", "Hard" });
+        UIToggleControl below = AddToggle("Below", 30f, null, true);
+        below.transform.parent = menuObject.transform;
+        var chosen = new List<string>();
+        menu.onChoiceChanged += text => chosen.Add(text);
+        yield return null;
+
+        System.Func<bool[]> states = () => System.Array.ConvertAll(members, member => member.currentState);
+        PlayerPrefs.SetString("loose", "Mid");
+        members[2].gameObject.SetActive(false);
+        groupObject.SetActive(false);
+        groupObject.AddComponent<UIStoredChoice>().prefsKey = "loose";
+        groupObject.SetActive(true);
+        Assert.AreEqual(new[] { false, false, true }, states(), "by its exact name, though inactive");
+        PlayerPrefs.SetString("loose", "gone");
+        groupObject.SetActive(false);
+        Assert.AreEqual("Mid", PlayerPrefs.GetString("loose"), "the one that is on, though inactive");
+        groupObject.SetActive(true);
+        members[1].RequestState(true);
+        groupObject.SetActive(false);
+        Assert.AreEqual("mid", PlayerPrefs.GetString("loose"), "the first that is on");
+        PlayerPrefs.SetString("loose", "none");
+        groupObject.SetActive(true);
+        Assert.AreEqual(new[] { false, false, false }, states(), "no name matches");
+
+        string levelKey = UIKitLiterals.kStoredChoicePrefix + "Level";
+        PlayerPrefs.DeleteKey(levelKey);
+        menuObject.SetActive(false);
+        UIStoredChoice stored = menuObject.AddComponent<UIStoredChoice>();
+        menuObject.SetActive(true);
+        Assert.IsTrue(below.currentState, "a menu's store leaves the toggles below it");
+        menu.choice = "Hard";
+        Assert.AreEqual("Hard", PlayerPrefs.GetString(levelKey));
+        Object.DestroyImmediate(stored);
+        menu.choice = "Easy";
+        Assert.AreEqual("Hard", PlayerPrefs.GetString(levelKey), "a removed store hears no more choices");
+        CollectionAssert.AreEqual(new[] { "Hard", "Easy" }, chosen.GetRange(chosen.Count - 2, 2), "the menu's own listener");
+        Object.DestroyImmediate(groupObject);
+        Object.DestroyImmediate(menuObject);
         preferences.Close();
     }
 }

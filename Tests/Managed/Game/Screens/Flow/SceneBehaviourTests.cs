@@ -40,6 +40,7 @@ public class SceneBehaviourTests : ScreenTest
         Assert.AreEqual(ServerConfig.MainSceneName, BackFrom("List", "List"), "only the loaded scene");
         Assert.AreEqual(ServerConfig.MainSceneName, BackFrom("List"), "no history");
         Assert.AreEqual("Title", BackFrom("Options", "Title", "Options"));
+        Assert.AreEqual("Home", BackFrom("List", "Home", "Shop"), "the newest entry goes whatever it names");
         Assert.AreEqual("", SaveData.PopSceneHistory(), "the walk took the history up to the scene it returns to");
     }
 
@@ -146,8 +147,10 @@ public class SceneBehaviourTests : ScreenTest
             body.transform.parent = menu.transform;
             body.SetActive(false);
             panel.AddComponent<PopupWindow>();
-            new GameObject("Handle").transform.parent = panel.transform;
-            BackKeyHandler handler = panel.AddComponent<BackKeyHandler>();
+            var handle = new GameObject("Handle");
+            handle.transform.parent = panel.transform;
+            // The handler below the panel's root: the whole panel goes.
+            BackKeyHandler handler = handle.AddComponent<BackKeyHandler>();
             handler.closesPanel = true;
             handler.returnPopupName = menu.name;
             yield return null;
@@ -256,6 +259,7 @@ public class SceneBehaviourTests : ScreenTest
         Assert.AreEqual("Title", SaveData.PopSceneHistory());
 
         var link = new GameObject("Link").AddComponent<SceneLinkScreen>();
+        Assert.AreEqual(ServerConfig.MainSceneName, link.sceneName, "home unless the scene names another");
         link.sceneName = "Rehearsal";
         link.GoToScene();
         // A load in the background takes its time, not a count of frames: up to a minute of them.

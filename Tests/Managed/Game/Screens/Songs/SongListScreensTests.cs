@@ -115,20 +115,31 @@ public class SongListScreensTests : ScreenTest
         holder = new GameObject("RecordPanel");
         var screen = holder.AddComponent<SongRecordScreen>();
         screen.grid = Grid(holder);
-        screen.OnPanelShown(true);
+        // The panel's slide messages: sliding out it asks for nothing, slid in it fetches under the busy sign.
+        screen.SendMessage("OnSlideFinished", true);
         for (int frame = 0; frame < 20; ++frame)
             yield return null;
         Assert.AreEqual(0, WebServer.RequestTargets().Length, "a hidden panel asks for nothing");
-        screen.OnPanelShown(false);
+        screen.SendMessage("OnSlideFinished", false);
+        Assert.IsTrue(BusyOverlay.IsShown(), "busy while it fetches");
         foreach (object frame in Until(() => screen.songList != null, "the song list"))
             yield return frame;
+        Assert.IsFalse(BusyOverlay.IsShown(), "built");
         Assert.AreEqual(new[] { "Bravo", "Alpha" }, Titles(screen.grid));
         SongRecordItem[] items = screen.grid.GetComponentsInChildren<SongRecordItem>();
         Assert.AreEqual(new[] { "0", "640" }, items.Select(item => item.valueLabel.text).ToArray());
+        Assert.AreNotEqual(items[0].transform.localPosition, items[1].transform.localPosition, "laid out");
+        screen.SortMode0();
+        Assert.AreEqual(new[] { "Alpha", "Bravo" }, Titles(screen.grid), "the best first");
+        Assert.AreEqual(SongSorting.ByRecord, screen.sortMode);
 
         screen.SortMode1();
         Assert.AreEqual(new[] { "Alpha", "Bravo" }, Titles(screen.grid), "the old items gone at once");
         Assert.AreEqual(SongSorting.ByName, screen.sortMode);
+        screen.SortMode2();
+        Assert.AreEqual(new[] { "Bravo", "Alpha" }, Titles(screen.grid), "by number again");
+        Assert.AreEqual(SongSorting.ByNumber, screen.sortMode);
+        screen.SortMode1();
 
         SongRecordItem bravo = screen.grid.GetComponentsInChildren<SongRecordItem>()[1];
         Assert.AreSame(holder, bravo.GetComponent<UIMessageTrigger>().messageTarget);
@@ -136,6 +147,8 @@ public class SongListScreensTests : ScreenTest
         Assert.AreEqual(4, screen.selectedSongId);
         Assert.AreEqual("Bravo", screen.selectedTitle);
         yield return null;
+        Assert.AreEqual(2, Object.FindObjectsOfType(typeof(SongRecordItem)).Length, "the replaced items destroyed");
+        int songsAsked = WebServer.RequestTargets().Count(target => target.StartsWith("/api/songs"));
 
         // A play's score was sent since: the server holds a new best.
         Server.GameData.Serve("api/profile", "{\"name\":\"Ann\",\"songs\":[{\"songId\":7,\"value0\":900}]}");
@@ -144,6 +157,8 @@ public class SongListScreensTests : ScreenTest
         screen.OnPanelShown(false);
         foreach (object frame in Until(() => screen.songList != null, "the song list again"))
             yield return frame;
+        Assert.Less(songsAsked, WebServer.RequestTargets().Count(target => target.StartsWith("/api/songs")),
+                    "the songs asked for again, not taken from the cache");
         items = screen.grid.GetComponentsInChildren<SongRecordItem>();
         Assert.AreEqual(new[] { "Alpha", "Bravo" }, Titles(screen.grid));
         Assert.AreEqual(new[] { "900", "0" }, items.Select(item => item.valueLabel.text).ToArray(), "the server's bests");
