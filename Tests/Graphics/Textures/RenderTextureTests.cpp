@@ -659,7 +659,8 @@ TEST_F(RenderTextureTest, ATemporaryComesBackOnlyForTheSameRequestAndClamped)
         pool.ReleaseTempBuffer(texture);
     }
     // A cube map of the same sides is another texture too.
-    RenderTexture* cube = pool.GetTempBuffer(32, 32, kDepthFormat16, kRTFormatARGB32, kTempBufferCube, kReadWriteLinear, 1);
+    RenderTexture* cube =
+        pool.GetTempBuffer(32, 32, kDepthFormat16, kRTFormatARGB32, kTempBufferCube, kReadWriteLinear, 1);
     RenderTexture* square = pool.GetTempBuffer(32, 32, kDepthFormat16, kRTFormatARGB32, 0, kReadWriteLinear, 1);
     ASSERT_NE(cube, nullptr);
     pool.ReleaseTempBuffer(cube);

@@ -642,9 +642,9 @@ TEST_F(Texture2DTest, VolumesCheckSidesFormatAndRange)
         EXPECT_FALSE(volume->InitTexture(sides[0], sides[1], sides[2], kTexFormatRGBA32, false));
     const char* const kNotPowerOfTwo = "Texture3D has non-power of two size";
     const char* const kOutOfRange = "Texture3D has out of range widht / height / depth";
-    EXPECT_THAT(log.Errors(), ElementsAre(kNotPowerOfTwo, kNotPowerOfTwo, kNotPowerOfTwo,
-                                          "Invalid texture foramt for Texture3D", kOutOfRange, kOutOfRange,
-                                          kOutOfRange));
+    EXPECT_THAT(log.Errors(),
+                ElementsAre(kNotPowerOfTwo, kNotPowerOfTwo, kNotPowerOfTwo, "Invalid texture foramt for Texture3D",
+                            kOutOfRange, kOutOfRange, kOutOfRange));
     ASSERT_TRUE(volume->InitTexture(16, 16, 16, kTexFormatRGBA32, true));
     EXPECT_EQ(volume->GetDataSize(), 18724u);
     EXPECT_EQ(volume->CountMipmaps(), 5);
