@@ -32,6 +32,12 @@ public class SoundTests
         Assert.AreEqual(551250, player.source.timeSamples, "12.5 s of 44.1 kHz");
         Assert.IsTrue(player.IsPlaying());
         Assert.AreEqual(string.Empty, player.clipPath);
+        // A new start while it plays moves the song there; a stop takes it back to its beginning.
+        player.SetStartTime(5f);
+        Assert.AreEqual(5f, player.GetSongTime(), 1e-4);
+        player.Stop();
+        Assert.IsFalse(player.IsPlaying());
+        Assert.AreEqual(0f, player.GetSongTime());
         Object.DestroyImmediate(player.gameObject);
     }
 
@@ -39,8 +45,9 @@ public class SoundTests
     public void AMissingClipPlaysNothingAndLastsNoTime()
     {
         MusicPlayer player = MakePlayer();
-        Assert.AreEqual(0f, player.PlayPath("Songs/none-such", false));
+        Assert.AreEqual(0f, player.PlayPath("Songs/none-such", true));
         Assert.AreEqual("Songs/none-such", player.clipPath);
+        Assert.IsTrue(player.destroyWhenDone);
         Assert.IsFalse(player.IsPlaying());
         Assert.AreEqual(0f, player.PlayClip(null, false));
         Assert.AreEqual(string.Empty, player.clipPath);
@@ -58,6 +65,7 @@ public class SoundTests
         Assert.Greater(before, 0.05f, "the mixer advanced the song");
         player.SetPaused(true);
         float paused = player.GetSongTime();
+        Assert.AreEqual(before, paused, 0.05f, "held where it was");
         for (int i = 0; i < 6; ++i)
             yield return null;
         Assert.AreEqual(paused, player.GetSongTime(), 0.002f, "paused");
