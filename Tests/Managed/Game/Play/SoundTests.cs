@@ -180,6 +180,7 @@ public class SoundTests
         Assert.AreEqual(0.8f, source.volume, 1e-6, "ready for reuse");
         string steps = string.Join(" ", volumes.ConvertAll(v => v.ToString()).ToArray());
         Assert.GreaterOrEqual(volumes.Count, 4, "stepped down: " + steps);
+        Assert.AreEqual(0.64f, volumes[1], 1e-4, "a step every fiftieth of a second: " + steps);
         for (int i = 1; i < volumes.Count; ++i)
             Assert.Less(volumes[i], volumes[i - 1]);
         sounds.FadeOut(source, 0.1f);
