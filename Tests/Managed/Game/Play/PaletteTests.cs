@@ -70,6 +70,27 @@ public class PaletteTests
         Assert.AreEqual(2, logged.Length, string.Join("\n", logged));
         Assert.AreEqual("{\"normalTheme\":", logged[0], "the text first");
         Assert.IsNotEmpty(logged[1], "then what was wrong with it");
+        Assert.IsNotNull(ColorPalette.ParseJson<ColorPalette>("{}"), "a text that fits reads as a record");
+    }
+
+    [Test]
+    public void TheSavedOffsetIsTheOneStoredOrTheDefault()
+    {
+        string folder =
+            System.IO.Path.Combine(System.IO.Path.GetTempPath(), "offset-prefs-" + System.Guid.NewGuid().ToString("N"));
+        System.IO.Directory.CreateDirectory(folder);
+        Device.OpenPreferences(System.IO.Path.Combine(folder, "preferences.txt"));
+        try
+        {
+            Assert.AreEqual(-0.2f, PlaySettings.SavedTimingOffset(), 1e-6f, "nothing saved");
+            PlayerPrefs.SetFloat(PlaySettings.OffsetKey, 0.35f);
+            Assert.AreEqual(0.35f, PlaySettings.SavedTimingOffset(), 1e-6f);
+        }
+        finally
+        {
+            Device.ClosePreferences();
+            System.IO.Directory.Delete(folder, true);
+        }
     }
 }
 }
