@@ -36,6 +36,17 @@
 
 namespace
 {
+// Makes the device's capabilities claim volume textures until the scope ends.
+class ScopedVolumeSupport
+{
+public:
+    ScopedVolumeSupport() : m_Saved(GetGraphicsCaps().has3DTexture) { GetGraphicsCaps().has3DTexture = true; }
+    ~ScopedVolumeSupport() { GetGraphicsCaps().has3DTexture = m_Saved; }
+
+private:
+    bool m_Saved;
+};
+
 using Fenwright::FastPropertyName;
 using testing::ElementsAre;
 using Bytes = std::vector<std::uint8_t>;
@@ -671,14 +682,7 @@ TEST_F(TextureUploadTest, AVolumeIsNotUploadedToADeviceWithoutVolumeTextures)
 // the device until it is unloaded or lets go of its resources. (This device then complains that it has none.)
 TEST_F(TextureUploadTest, AVolumeCountsAsUploadedUntilItIsUnloaded)
 {
-    bool& volumes = GetGraphicsCaps().has3DTexture;
-    struct Restore
-    {
-        bool& flag;
-        bool value;
-        ~Restore() { flag = value; }
-    } restore{volumes, volumes};
-    volumes = true;
+    const ScopedVolumeSupport volumes;
     const LogCapture log;
     Texture3D* volume = Texture3D::Create();
     ASSERT_NE(volume, nullptr);
@@ -877,14 +881,7 @@ TEST_F(TextureUploadTest, DefaultTexturesByDimensionAreGrey)
 // cannot upload volumes and says so, but the volumes hold their texels.
 TEST_F(TextureUploadTest, ADeviceWithVolumesGetsTheGreyAndTheDitherVolumes)
 {
-    bool& volumes = GetGraphicsCaps().has3DTexture;
-    struct Restore
-    {
-        bool& flag;
-        bool value;
-        ~Restore() { flag = value; }
-    } restore{volumes, volumes};
-    volumes = true;
+    const ScopedVolumeSupport volumes;
     const LogCapture log;
     InitializeBuiltinTextures();
     std::vector<Object*> found;
