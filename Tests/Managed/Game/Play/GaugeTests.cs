@@ -56,9 +56,12 @@ public class GaugeTests
     public void AChargeGaugeShowsWholeStepsOfItsValue()
     {
         var gauge = Make<SegmentGauge>();
+        Assert.AreEqual(100f, gauge.maxValue, "before its set-up");
         gauge.segments = Segments("Charge", 10);
         gauge.Setup(1.0f, 0.35f);
         Assert.AreEqual(3, Shown(gauge.segments));
+        gauge.SetValue(0.95f);
+        Assert.AreEqual(9, Shown(gauge.segments), "a tenth of the maximum for each segment");
         gauge.SetValue(1.0f);
         Assert.AreEqual(10, Shown(gauge.segments));
         gauge.segments[9].gameObject.SetActive(false);
@@ -76,18 +79,25 @@ public class GaugeTests
     public void TheLifeGaugeTurnsToItsLowLookAtTheThreshold()
     {
         var gauge = Make<ThresholdSegmentGauge>();
+        Assert.AreEqual(50, gauge.threshold, "before its set-up");
+        Assert.AreEqual(200, gauge.maxValue);
         gauge.normalSegments = Segments("Normal", 10);
         gauge.lowSegments = Segments("Low", 10);
         gauge.Setup(100, 50);
+        Assert.AreEqual(10, Shown(gauge.normalSegments), "a set-up shows the gauge full");
         var cases = new[] { new { life = 100, normal = 10, low = 0 }, new { life = 51, normal = 6, low = 0 },
                             new { life = 50, normal = 0, low = 5 }, new { life = 1, normal = 0, low = 1 },
-                            new { life = 0, normal = 0, low = 0 } };
+                            new { life = 80, normal = 8, low = 0 }, new { life = 0, normal = 0, low = 0 } };
         foreach (var each in cases)
         {
             gauge.SetValue(each.life);
             Assert.AreEqual(each.normal, Shown(gauge.normalSegments), "normal at " + each.life);
             Assert.AreEqual(each.low, Shown(gauge.lowSegments), "low at " + each.life);
         }
+        // The step is the whole part of the maximum over the segments: 105 over 10 steps by 10, so 91 fills them all.
+        gauge.Setup(105, 50);
+        gauge.SetValue(91);
+        Assert.AreEqual(10, Shown(gauge.normalSegments), "steps of ten, not of ten and a half");
         gauge.normalSegments = new Component[0];
         gauge.lowSegments = new Component[0];
         gauge.Setup(100, 50);
@@ -113,29 +123,71 @@ public class GaugeTests
         }
     }
 
+    // Only the first place is drawn from the whole list: the middle one's range has equal bounds and the last one's,
+    // reversed, holds only itself. Of three, the first trades places with any of them and the rest stay.
+    [Test]
+    public void AShuffleOfThreeDrawsOnlyTheFirstPlace()
+    {
+        var firsts = new HashSet<int>();
+        for (int round = 0; round < 200; ++round)
+        {
+            List<int> order = RotatingImageSet.ShuffledOrder(3);
+            firsts.Add(order[0]);
+            for (int k = 1; k < 3; ++k)
+            {
+                if (k != order[0])
+                    Assert.AreEqual(k, order[k], "round " + round + ": only the first traded");
+            }
+        }
+        Assert.AreEqual(3, firsts.Count, "any of the three may come first");
+    }
+
+    // Two targets show two consecutive entries of the order and move on together, every second: forty test frames.
     [PlayTest(MaxFrames = 400)]
     public IEnumerator TheBackgroundCyclesThroughItsImagesInOneOrder()
     {
-        var target = Make<UITextureWidget>();
+        var first = Make<UITextureWidget>();
+        var second = Make<UITextureWidget>();
         var rotation = Make<RotatingImageSet>();
-        rotation.targets = new[] { target };
+        Assert.AreEqual(5f, rotation.interval, "five seconds unless the scene says otherwise");
+        rotation.targets = new[] { first, second };
         rotation.interval = 1f;
         var images = new Texture[] { new Texture2D(2, 2), new Texture2D(2, 2), new Texture2D(2, 2) };
         rotation.SetImages(images);
+        Assert.AreEqual(3, rotation.order.Count, "the images' order is drawn at once");
         VeltoEngine.Testing.Play.CaptureLog();
         rotation.SetImages(new Texture[0]);
         Assert.AreSame(images, rotation.images, "an empty set keeps the images");
         CollectionAssert.Contains(VeltoEngine.Testing.Play.LoggedMessages(), RotatingImageSet.NoImagesText);
+        rotation.order = new List<int>();
+        rotation.RefreshOrder();
+        Assert.AreEqual(3, rotation.order.Count, "a refresh draws an order for the images held");
         rotation.ShowNow();
         yield return null;
 
-        var shown = new List<Texture> { target.texture };
-        Assert.IsNotNull(target.texture, "shown at once");
+        Assert.IsNotNull(first.texture, "shown at once");
+        var shown = new List<Texture>();
+        int seen = 0;
+        int waited = 0;
         while (shown.Count < 4)
         {
+            if (rotation.counter != seen)
+            {
+                int change = shown.Count;
+                Assert.AreEqual(2 * (change + 1), rotation.counter, "one step for each target");
+                Assert.AreSame(images[rotation.order[(2 * change) % 3]], first.texture, "change " + change);
+                Assert.AreSame(images[rotation.order[(2 * change + 1) % 3]], second.texture, "the next entry beside it");
+                if (change > 0)
+                {
+                    Assert.GreaterOrEqual(waited, 40, "held for the interval");
+                    Assert.LessOrEqual(waited, 41);
+                }
+                shown.Add(first.texture);
+                seen = rotation.counter;
+                waited = 0;
+            }
             yield return null;
-            if (target.texture != shown[shown.Count - 1])
-                shown.Add(target.texture);
+            ++waited;
         }
         Assert.AreEqual(3, new HashSet<Texture>(shown.GetRange(0, 3)).Count, "all three before any repeats");
         Assert.AreSame(shown[0], shown[3], "then the same order again");

@@ -1,3 +1,4 @@
+using System.Collections.Generic;
 using NUnit.Framework;
 using VeltoEngine;
 using VeltoEngine.Testing;
@@ -156,6 +157,15 @@ public class ScreenMeshTests
             Assert.AreEqual(each.inside, LaneArea.ContainsPoint(outline, each.x, each.y), each.x + "," + each.y);
             Assert.AreEqual(each.inside, LaneArea.ContainsPoint(reversed, each.x, each.y), "reversed " + each.x);
         }
+        // On an edge the cross product is 0, which counts with the positive side: inside only where the interior is on
+        // that side of every other edge.
+        Assert.IsFalse(LaneArea.ContainsPoint(outline, 2f, 10f), "on the top edge, interior on the negative side");
+        Assert.IsTrue(LaneArea.ContainsPoint(reversed, 2f, 10f), "on the top edge, interior on the positive side");
+        // A slanted lane: near its leaning edge the side is told by the cross product of the edge and the point.
+        Vector3[] slanted = { new Vector3(0f, 0f, 0f), new Vector3(2f, 10f, 0f), new Vector3(6f, 10f, 0f),
+                              new Vector3(4f, 0f, 0f) };
+        Assert.IsTrue(LaneArea.ContainsPoint(slanted, 0.5f, 2f), "just inside the leaning edge");
+        Assert.IsFalse(LaneArea.ContainsPoint(slanted, 0.3f, 2f), "just outside it");
     }
 
     [PlayTest(MaxFrames = 5)]
@@ -173,17 +183,30 @@ public class ScreenMeshTests
         lane.vertices = new[] { new Vector3(-50f, -400f, 0f), new Vector3(-50f, 400f, 0f), new Vector3(50f, -400f, 0f),
                                 new Vector3(50f, 400f, 0f) };
         lane.transform.parent = cameraObject.transform;
-        lane.transform.position = new Vector3(100f, 0f, 0f);
+        lane.transform.position = new Vector3(100f, 20f, 0f);
         lane.transform.localScale = new Vector3(3f, 3f, 1f);
         LaneArea area = lane.gameObject.AddComponent<LaneArea>();
+        VeltoEngine.Testing.Play.CaptureLog();
         yield return null;
         Mesh built = lane.GetComponent<MeshFilter>().sharedMesh;
         Assert.IsNotNull(built, "the quad is built when the lane starts");
 
-        Assert.AreEqual(new Vector3(50f, 400f, 0f), area.corners[0]);
-        Assert.AreEqual(new Vector3(50f, -400f, 0f), area.corners[3]);
+        Assert.AreEqual(new Vector3(50f, 420f, 0f), area.corners[0]);
+        Assert.AreEqual(new Vector3(50f, -380f, 0f), area.corners[3]);
+        // The lane says where it is, its quad's four vertices and its four corners, a line each.
+        var told = new List<string> { lane.transform.position.ToString() };
+        foreach (Vector3 vertex in lane.vertices)
+            told.Add(vertex.ToString());
+        foreach (Vector3 corner in area.corners)
+            told.Add(corner.ToString());
+        string[] logged = VeltoEngine.Testing.Play.LoggedMessages();
+        int from = System.Array.IndexOf(logged, told[0]);
+        Assert.GreaterOrEqual(from, 0, "the position is logged");
+        Assert.LessOrEqual(from + told.Count, logged.Length);
+        CollectionAssert.AreEqual(told, new List<string>(logged).GetRange(from, told.Count));
         Assert.IsTrue(area.HitTest(270f + 100f, 480f), "the lane's centre");
-        Assert.IsTrue(area.HitTest(270f + 140f, 100f));
+        Assert.IsTrue(area.HitTest(270f + 140f, 110f));
+        Assert.IsTrue(area.HitTest(270f + 140f, 895f), "the top edge moves with the lane's height");
         Assert.IsFalse(area.HitTest(270f + 160f, 480f), "beyond the unscaled edge, inside the scaled one");
         Assert.IsFalse(area.HitTest(270f, 480f));
         Object.Destroy(cameraObject);

@@ -578,6 +578,15 @@ public class VisualTests
         yield return null;
         yield return null;
         Assert.IsTrue(incomplete == null, "nothing to show with: it goes");
+
+        var oneTween = new GameObject("OneTween");
+        stage.made.Add(oneTween);
+        oneTween.AddComponent<UITextWidget>();
+        oneTween.AddComponent<UIScaleTween>();
+        JudgeLabel halfMade = oneTween.AddComponent<JudgeLabel>();
+        yield return null;
+        yield return null;
+        Assert.IsTrue(halfMade == null, "a text with only one of its tweens goes too");
     }
 
     // The first hit of a combo shows its grade and no combo; the second shows both.
