@@ -215,6 +215,7 @@ public class HitTests
         play.rubChainEffects = effects("rubChain");
         play.flickRightEffects = effects("flickRight");
         play.flickLeftEffects = effects("flickLeft");
+        play.perfectFlashEffect = Effect(burst, "flash");
         var sounds = new[] { "tap", "holdStart", "rubStart", "holdEnd", "flickRight", "flickLeft" };
         var clips = new AudioClip[sounds.Length, 2];
         for (int i = 0; i < sounds.Length; i++)
@@ -261,6 +262,19 @@ public class HitTests
             Assert.IsTrue(spawner.pools.ContainsKey(last[i] + g), last[i] + g);
             Assert.Contains(play.notes[i].effect.gameObject, spawner.pools[last[i] + g], "note " + (i + 1));
         }
+        // Hits of grade 0 also flash, unmirrored, on the judging line of their lane.
+        Assert.AreEqual(g == 0, spawner.pools.ContainsKey("flash"), "a flash for grade 0 alone");
+        if (g == 0)
+        {
+            foreach (GameObject flash in spawner.pools["flash"])
+            {
+                foreach (ParticleLayer layer in flash.GetComponent<EffectComponent>().layers)
+                {
+                    Assert.AreEqual(play.judgeLineY, layer.emitterOffset.y, 1e-5f, "on the judging line");
+                    Assert.GreaterOrEqual(layer.scaleXHigh, 0.0f, "not mirrored");
+                }
+            }
+        }
     }
 
     // A rub chained to a tap ends as its finger reaches the tap's lane, before its window of strokes runs out: the
@@ -297,6 +311,38 @@ public class HitTests
             Assert.Contains(play.notes[i].effect.gameObject, spawner.pools[last[i]], "note " + (i + 1));
         }
         Assert.IsFalse(spawner.pools.ContainsKey("rubEnd0"));
+    }
+
+    // A hold held on past its end's window misses there, and its sound fades out as at a hold's end.
+    [PlayTest(MaxFrames = 1000)]
+    public IEnumerator AnOverrunHoldFadesItsSound()
+    {
+        SimpleMainUpdate play = stage.controller;
+        AudioClip hold = Click("Hold", 44100 * 4);
+        play.holdStartSoundsG0 = new[] { hold };
+        float due = PlayStage.Due(2);
+        string chart = PlayRunTests.Chart(new object[] { "Hold", 0, due, 0.5f });
+        stage.carrier.chartOverride = VeltoEngine.Testing.Play.MakeTextAsset(System.Text.Encoding.UTF8.GetBytes(chart));
+        var script = new TouchScript();
+        script.Down(due, 0, 1, PlayStage.LaneX(0));
+        script.Up(due, 60, 1, PlayStage.LaneX(0));
+        foreach (object frame in PlayStage.Frames(stage.UntilPlaying()))
+            yield return frame;
+        for (int i = 0; i < 300 && !play.notes[0].chainDone; i++)
+        {
+            foreach (object frame in PlayStage.Frames(script.RunFrames(play, 1)))
+                yield return frame;
+        }
+        Assert.IsTrue(play.notes[0].chainDone, "missed by holding too long");
+        AudioSource sound = SoundEffectPlayer.Instance.pools[hold][0];
+        Assert.Contains(sound, SoundEffectPlayer.Instance.fadingSources, "its sound fades");
+        // Over the hold's fade of 0.2 s, in the fade's steps of 0.02 s a frame: ten frames.
+        for (int i = 0; i < 7; i++)
+            yield return null;
+        Assert.IsTrue(sound.isPlaying, "still fading");
+        for (int i = 0; i < 5; i++)
+            yield return null;
+        Assert.IsFalse(sound.isPlaying, "faded out");
     }
 
     // An inactive copy of an effect under a name of its own, to spawn copies of.

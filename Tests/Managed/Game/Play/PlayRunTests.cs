@@ -324,6 +324,56 @@ public class PlayRunTests
         Assert.IsTrue(stage.controller.notes[0].chainDone && stage.controller.notes[1].chainDone);
     }
 
+    // A chain's head let go long before its end fails, and the failure ends the whole chain: the tap it leads to is
+    // never judged and takes no miss of its own.
+    [PlayTest(MaxFrames = 1000)]
+    public IEnumerator AHeadLetGoEarlyEndsItsWholeChain()
+    {
+        float due = PlayStage.Due(2);
+        string chart = Chart(new object[] { "Hold", 0, due, 1.0f, 2 }, new object[] { "Tap", 1, due + 1.0f });
+        var script = new TouchScript();
+        script.Down(due, 0, 1, X(0));
+        script.Up(due, 5, 1, X(0));
+        script.Tap(due + 1.0f, 0, 2, 1);
+        foreach (object frame in PlaySong(chart, script))
+            yield return frame;
+        Assert.IsTrue(stage.controller.notes[1].chainDone);
+        Assert.IsFalse(stage.controller.notes[1].done, "the tap is not hit");
+        Assert.AreEqual(1, stage.controller.grade2Count, "one miss, the head's");
+    }
+
+    // A chain's tail may be taken by a finger that is already resting on its lane and holds nothing: the head is let
+    // go at its end on lane 0 while a second finger waits on lane 1, which takes the tail and holds it to its end.
+    [PlayTest(MaxFrames = 1000)]
+    public IEnumerator AFingerRestingOnItsLaneTakesAChainsTail()
+    {
+        float due = PlayStage.Due(2);
+        string chart = Chart(new object[] { "Hold", 0, due, 0.5f, 2 }, new object[] { "Hold", 1, due + 0.5f, 0.5f });
+        var script = new TouchScript();
+        script.Down(due, 0, 1, X(0));
+        script.Up(due, 20, 1, X(0));
+        script.Down(due, 16, 2, X(1));
+        script.Up(due, 40, 2, X(1));
+        foreach (object frame in PlaySong(chart, script))
+            yield return frame;
+        Assert.IsTrue(stage.controller.notes[0].done, "the head ended well");
+        Assert.IsTrue(stage.controller.notes[1].done, "and the waiting finger held the tail");
+        Assert.AreEqual(0, stage.controller.grade2Count);
+    }
+
+    // A note of no kind may be touched and held like a hold but pays nothing for its start, whatever its grade.
+    [PlayTest(MaxFrames = 1000)]
+    public IEnumerator ANoteOfNoKindPaysNothingForItsStart()
+    {
+        var script = new TouchScript();
+        script.Tap(PlayStage.Due(2), 0, 1, 0);
+        foreach (object frame in PlaySong(Chart(new object[] { "None", 0, PlayStage.Due(2) }), script))
+            yield return frame;
+        Assert.IsTrue(stage.controller.notes[0].done, "started and ended");
+        Assert.AreEqual(0, stage.controller.grade2Count);
+        Assert.AreEqual(0, stage.controller.score);
+    }
+
     // With a late outer window wider than the early one, a note is missed once its early width has passed after it:
     // a touch 10 frames late, inside the late window, finds it gone.
     [PlayTest(MaxFrames = 1000)]
@@ -503,6 +553,16 @@ public class PlayRunTests
             yield return frame;
         AssertResult(Result(), 0, 0, 0, 4, 0, true);
         Assert.AreEqual(0, stage.controller.life);
+        // Down to exactly 0 from one below a damage, and a combo's reset takes its tier too.
+        stage.controller.life = 1;
+        stage.controller.lifeDamage = 2;
+        stage.controller.Damage();
+        Assert.AreEqual(0, stage.controller.life);
+        stage.controller.combo = 30;
+        stage.controller.comboTier = 2;
+        stage.controller.ResetCombo();
+        Assert.AreEqual(0, stage.controller.combo);
+        Assert.AreEqual(0, stage.controller.comboTier);
     }
 
     // Hits heal up to the full life and never past it, from just under a heal's worth below it or from full.
