@@ -1068,6 +1068,20 @@ TEST_F(AnimatorTest, ARecordedFrameHoldsTheAvatarsOwnValuesAndEveryLayersBlendin
     }
 }
 
+// An Animator's runtime records are counted under the Animator's own label, not the animation label, and go back
+// when it releases them.
+TEST_F(AnimatorTest, TheRuntimeIsCountedUnderTheAnimatorsOwnLabel)
+{
+    Animator& animator = MakeAnimator(MakeRig("Counted"), MakeAvatar(), MakeController());
+    const BaseAllocator* own = MemoryManager::AllocatorForLabel(animator.GetMemoryLabel());
+    ASSERT_NE(own, MemoryManager::AllocatorForLabel(MemoryLabel::Animation));
+    const std::size_t blob = animator.GetAvatarMemorySize();
+    ASSERT_GT(blob, 0u);
+    const std::size_t before = own->GetAllocatedMemorySize();
+    animator.ReleaseRuntime();
+    EXPECT_GE(before - own->GetAllocatedMemorySize(), blob);
+}
+
 TEST_F(AnimatorTest, TheRecorderGivesBackEveryBlobItDropsAndTheRestWhenItGoes)
 {
     GameObject& rig = MakeRig("Taped");
