@@ -297,8 +297,11 @@ TEST_F(ParticleStepTest, TheVelocityClampComesAfterTheWindsPush)
     clamp.enabled = true;
     clamp.magnitude.scalar = 1.0f;
     system.BeginUpdate(0.1f, false);
+    ASSERT_EQ(system.GetRunState().forceSources.size(), 1u);
     system.Update(0.1f, false, false, 0);
     system.EndUpdate();
+    // The step's copy of the sources goes with the step.
+    EXPECT_TRUE(system.GetRunState().forceSources.empty());
     const Vector3f motion = system.GetParticles().motion[0];
     EXPECT_GT(Magnitude(motion), 0.9f);
     EXPECT_LE(Magnitude(motion), 1.0f + 1e-5f);
