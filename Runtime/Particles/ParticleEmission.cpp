@@ -22,6 +22,8 @@ constexpr float kSmallestSpeed = 1e-5f;
 constexpr float kSmallestCatchUpStep = 1e-4f;
 // The carry's phase is nudged up after a pre-roll so that a particle due exactly then is not lost to rounding.
 constexpr float kPreRollNudge = 1e-4f;
+// A stretch within this share of a whole number of fixed steps is that many steps.
+constexpr float kStepCountSlack = 1e-3f;
 // How deep a chain of sub-emitters is followed.
 constexpr int kMaxSubEmitterDepth = 16;
 // Added to the queue's estimate of particles.
@@ -458,15 +460,17 @@ bool ParticleSystem::ComputeProceduralStart(float time, float& window)
     state.cycleTime = std::fmod(start, length);
 
     // The carry is rolled through the stretch before the window so that the replay emits where play would have.
+    // The steps are counted, not summed up to the end: added up, the steps' rounding can slip one more in.
     EmissionCarry carry;
     const float rolled = std::min(distance, fixedStep * static_cast<float>(kMaxStepsPerUpdate));
-    float s = start + distance - rolled;
-    for (int i = 0; i < kMaxStepsPerUpdate && s < start + distance; ++i)
+    const float first = start + distance - rolled;
+    const float steps = std::max(std::ceil(rolled / fixedStep - kStepCountSlack), 0.0f);
+    for (int i = 0; i < static_cast<int>(steps); ++i)
     {
+        const float s = first + static_cast<float>(i) * fixedStep;
         const float t0 = std::fmod(s, length);
         const float t1 = std::fmod(s + fixedStep, length);
         m_EmissionModule.CountEmission(carry, Vector3f::kZero, t0, t1, fixedStep, length);
-        s += fixedStep;
     }
     state.emitCarry.interval = carry.interval;
     state.emitCarry.fraction = (negative ? 1.0f - carry.fraction : carry.fraction) + kPreRollNudge;

@@ -80,6 +80,10 @@ TEST(RuntimeAllocatorTest, AChainFillsItsBlocksAndGivesAnOversizedRequestABlockO
         std::memset(block, 0xAB, 16);
     }
     EXPECT_EQ(chain.GetBlockCount(), 1u);
+    // A request is aligned within the block, whatever the cursor.
+    ASSERT_NE(chain.Allocate(1, 1), nullptr);
+    EXPECT_TRUE(IsAligned(chain.Allocate(16, 16), 16));
+    EXPECT_TRUE(IsAligned(chain.Allocate(4, 4), 4));
 
     ASSERT_NE(chain.Allocate(10000, 4), nullptr);
     EXPECT_EQ(chain.GetBlockCount(), 2u);
@@ -112,7 +116,9 @@ TEST(RuntimeAllocatorTest, ABufferFitsARequestThatEndsAtItsEndAndRefusesTheNext)
     alignas(16) std::array<std::uint8_t, 64> buffer{};
     InPlaceAllocator place(buffer.data(), 64);
     EXPECT_EQ(place.Allocate(64, 16), buffer.data());
+    EXPECT_FALSE(place.RanOut());
     EXPECT_EQ(place.Allocate(1, 1), nullptr);
+    EXPECT_TRUE(place.RanOut());
     EXPECT_EQ(place.GetCursor(), buffer.data() + 64);
 
     InPlaceAllocator padded(buffer.data(), 64);

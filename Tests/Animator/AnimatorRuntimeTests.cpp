@@ -198,6 +198,13 @@ struct MachineRun
         ASSERT_GE(found, 0) << name;
         values->m_BoolValues[controller->m_Values->m_ValueArray[static_cast<std::uint32_t>(found)].m_Index] = value;
     }
+
+    void SetFloat(const char* name, float value)
+    {
+        const std::int32_t found = FindValueIndex(controller->m_Values.Get(), Crc32(name));
+        ASSERT_GE(found, 0) << name;
+        values->m_FloatValues[controller->m_Values->m_ValueArray[static_cast<std::uint32_t>(found)].m_Index] = value;
+    }
 };
 } // namespace
 
@@ -1229,8 +1236,9 @@ TEST(AnimatorRuntime, ExitTimesFireWhenTheTimeCrossesThemAndARunningTransitionYi
         MachineRun run(desc);
         run.Set("Go", true);
         run.Step(0.0f);
-        EXPECT_EQ(run.memory->m_TransitionId, kAnyStateTransitionBase);
+        EXPECT_EQ(run.memory->m_TransitionId, 20000u);
         EXPECT_EQ(run.memory->m_NextStateIndex, 2u);
+        EXPECT_FALSE(IsCurrentTransitionAtomic(*run.machine, *run.memory));
         run.State(0).m_PreviousTime = 0.7f;
         run.Step(1.0f);
         EXPECT_EQ(run.memory->m_TransitionId, kAnyStateTransitionBase);
@@ -1245,6 +1253,11 @@ TEST(AnimatorRuntime, ExitTimesFireWhenTheTimeCrossesThemAndARunningTransitionYi
         run.Set("Back", true);
         run.Step(0.0f);
         EXPECT_EQ(run.memory->m_TransitionId, 2u);
+        // Its own condition still holds, but a running transition is not taken over by itself.
+        run.Step(0.5f);
+        EXPECT_EQ(run.memory->m_TransitionId, 2u);
+        EXPECT_FALSE(run.memory->m_InInterruptedTransition);
+        EXPECT_NEAR(run.memory->m_TransitionTime, 0.5f / 8.0f, 1e-6f);
         run.Set("Now", true);
         run.Step(0.5f);
         EXPECT_EQ(run.memory->m_TransitionId, 0u);
@@ -1254,6 +1267,46 @@ TEST(AnimatorRuntime, ExitTimesFireWhenTheTimeCrossesThemAndARunningTransitionYi
         run.Step(0.25f);
         EXPECT_EQ(run.memory->m_TransitionId, kAnyStateTransitionBase);
         EXPECT_NEAR(run.memory->m_TransitionTime, 0.25f / 4.0f, 1e-6f);
+        // It ends in C, and the machine is no longer in an interrupted transition.
+        run.Set("Go", false);
+        run.Set("Now", false);
+        run.Set("Back", false);
+        run.Step(4.0f);
+        EXPECT_FALSE(run.memory->m_InTransition);
+        EXPECT_FALSE(run.memory->m_InInterruptedTransition);
+        EXPECT_EQ(run.memory->m_CurrentStateIndex, 2u);
+    }
+}
+
+// An exit time fires on the frame whose time passes it within the cycle, whether the frame crosses the cycle's end
+// or not; an exit time of 1 is the end of any cycle.
+TEST(AnimatorRuntime, AnExitTimeWithinTheCycleFiresOnEitherSideOfTheWrap)
+{
+    struct Case
+    {
+        float exitTime;
+        float previousTime;
+        float deltaTime;
+        bool fires;
+    };
+    const Case cases[] = {
+        {0.05f, 1.7f, 0.4f, true}, {0.8f, 1.7f, 0.4f, true},   {0.75f, 1.8f, 0.2f, false}, {1.0f, 1.9f, 0.2f, true},
+        {0.4f, 0.3f, 0.2f, true},  {0.4f, 0.45f, 0.2f, false}, {0.4f, 0.2f, 0.1f, false},
+    };
+    for (const Case& c : cases)
+    {
+        ControllerDesc desc;
+        StateDesc a;
+        a.motions = {{BlendNodeDesc{.clip = 0}}};
+        StateDesc b = a;
+        a.transitions = {
+            {.destination = 1, .duration = 1.0f, .conditions = {{.mode = kConditionExitTime, .exitTime = c.exitTime}}}};
+        desc.stateMachines = {{.states = {a, b}}};
+        desc.layers = {LayerDesc{}};
+        MachineRun run(desc);
+        run.State(0).m_PreviousTime = c.previousTime;
+        run.Step(c.deltaTime);
+        EXPECT_EQ(run.memory->m_InTransition, c.fires) << c.exitTime << " from " << c.previousTime;
     }
 }
 
@@ -1292,6 +1345,8 @@ TEST(AnimatorRuntime, ConditionsCompareTheirParameterByModeAndAllMustHold)
         {{{.mode = kConditionIf, .parameter = "Missing"}}, true, 0, 0, false},
         {{ifOn, moreThanOne}, true, 0.5f, 0, false},
         {{ifOn, moreThanOne}, true, 1.5f, 0, true},
+        {{moreThanOne, ifOn}, true, 0.5f, 0, false},
+        {{{.mode = kConditionGreater, .parameter = "On", .threshold = -1.0f}}, true, 0, 0, false},
         {{}, true, 1.5f, 3, false},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i)
@@ -1364,6 +1419,41 @@ TEST(AnimatorRuntime, AStateAdvancesOverItsDurationAndListsItsMotionWithItsSpeed
     EXPECT_TRUE(list.m_Reverse[0]);
     EXPECT_TRUE(list.m_Mirror[0]);
     EXPECT_FLOAT_EQ(list.m_CycleOffsets[0], 0.75f);
+    run.Step(1.0f);
+    EXPECT_FLOAT_EQ(run.output->m_Current.m_Time, 1.0f);
+    EXPECT_FLOAT_EQ(run.output->m_Current.m_PreviousTime, 0.75f);
+
+    // A leaf whose clip is not in the state's table plays nothing.
+    const_cast<LeafInfoConstant&>(run.machine->m_StateConstantArray[0]->m_LeafInfoArray[0]).m_Count = 0;
+    run.Step(1.0f);
+    EXPECT_EQ(list.m_Count, 0u);
+
+    // At speed 0 a state with motion lasts forever: its time stands still.
+    ControllerDesc held;
+    StateDesc still{.speed = 0.0f};
+    still.motions = {{BlendNodeDesc{.clip = 0}}};
+    held.stateMachines = {{.states = {still}}};
+    held.layers = {LayerDesc{}};
+    MachineRun stopped(held);
+    stopped.State(0).m_PreviousTime = 0.5f;
+    stopped.Step(1.0f);
+    EXPECT_FLOAT_EQ(stopped.output->m_Current.m_Time, 0.5f);
+    EXPECT_TRUE(std::isinf(stopped.State(0).m_Duration));
+
+    // A tree over two parameters gets each from the controller into its own slot.
+    ControllerDesc planar;
+    planar.parameters = {{.name = "Speed", .type = kFloatType}, {.name = "Turn", .type = kFloatType}};
+    StateDesc grid;
+    grid.motions = {Blend2D(kBlendFreeformCartesian2D, {{0, 0}, {1, 0}, {0, 1}, {1, 1}})};
+    planar.stateMachines = {{.states = {grid}}};
+    planar.layers = {LayerDesc{}};
+    MachineRun steered(planar);
+    steered.SetFloat("Speed", 1.0f);
+    steered.SetFloat("Turn", 0.0f);
+    steered.Step(0.1f);
+    const MotionList& steeredList = steered.output->m_Current.m_MotionLists[0];
+    ASSERT_EQ(steeredList.m_Count, 1u);
+    EXPECT_EQ(steeredList.m_ClipIndices[0], 1);
 }
 
 TEST(AnimatorRuntime, AnAtomicTransitionHoldsAndMachinesWithNothingToPlayRunOnRawTimeAndDriveNothing)
@@ -1380,24 +1470,36 @@ TEST(AnimatorRuntime, AnAtomicTransitionHoldsAndMachinesWithNothingToPlayRunOnRa
                       .duration = 4.0f,
                       .atomic = true,
                       .conditions = {{.mode = kConditionIf, .parameter = "Go"}}}};
-    desc.stateMachines = {{.states = {a, b, c}}};
+    desc.stateMachines = {{.states = {a, b, c},
+                           .anyStateTransitions = {{.destination = 2,
+                                                    .duration = 1.0f,
+                                                    .atomic = true,
+                                                    .conditions = {{.mode = kConditionIf, .parameter = "Now"}}}}}};
     desc.layers = {LayerDesc{}};
     MachineRun run(desc);
     run.Set("Go", true);
     run.Step(0.0f);
     ASSERT_EQ(run.memory->m_TransitionId, 1u);
+    EXPECT_TRUE(IsCurrentTransitionAtomic(*run.machine, *run.memory));
     run.Set("Now", true);
     run.Step(0.25f);
     EXPECT_EQ(run.memory->m_TransitionId, 1u);
     EXPECT_EQ(run.memory->m_NextStateIndex, 1u);
+    MachineRun anyState(desc);
+    anyState.Set("Now", true);
+    anyState.Step(0.0f);
+    ASSERT_EQ(anyState.memory->m_TransitionId, kAnyStateTransitionBase);
+    EXPECT_TRUE(IsCurrentTransitionAtomic(*anyState.machine, *anyState.memory));
 
     // A state that plays nothing has no duration: a second of play is a whole cycle, or the asked-for time.
     ControllerDesc empty;
     empty.stateMachines = {{.states = {StateDesc{}}}};
     empty.layers = {LayerDesc{}};
     MachineRun still(empty);
+    still.memory->m_MotionSetAutoWeightArray[0] = 1.0f;
     still.Step(0.25f);
     EXPECT_FLOAT_EQ(still.output->m_Current.m_Time, 0.25f);
+    EXPECT_EQ(still.memory->m_MotionSetAutoWeightArray[0], 0.0f);
     StateMachineInput input;
     input.m_DeltaTime = 0.25f;
     input.m_Values = still.values;
@@ -1435,6 +1537,16 @@ TEST(AnimatorRuntime, AMotionSetAboveTakesOverTheStatesTimingByItsWeight)
     EvaluateStateMachine(*run.machine, input, *run.output, *run.memory, *run.workspace);
     EXPECT_FLOAT_EQ(run.State(0).m_Duration, 3.0f);
     EXPECT_FLOAT_EQ(run.output->m_Current.m_Time, 0.1f);
+
+    // Sets of 2, 4 and 8 seconds, the upper two at half weight: 0.5 x 8 + 0.5 x 0.5 x 4 + 0.25 x 2.
+    state.motions.push_back({BlendNodeDesc{.clip = 2, .timeScale = 8.0f}});
+    desc.stateMachines = {{.states = {state}, .motionSetCount = 3}};
+    MachineRun three(desc);
+    float timing3[3] = {1.0f, 0.5f, 0.5f};
+    input.m_Values = three.values;
+    input.m_MotionSetTimingWeights = timing3;
+    EvaluateStateMachine(*three.machine, input, *three.output, *three.memory, *three.workspace);
+    EXPECT_FLOAT_EQ(three.State(0).m_Duration, 5.5f);
 }
 
 TEST(AnimatorRuntime, ATransitionStartsItsDestinationAtItsOffsetAndHandsOverAMotionSetsWeight)
@@ -1459,11 +1571,92 @@ TEST(AnimatorRuntime, ATransitionStartsItsDestinationAtItsOffsetAndHandsOverAMot
         run.Step(0.0f);
         ASSERT_TRUE(run.memory->m_InTransition);
         EXPECT_FLOAT_EQ(run.output->m_Next.m_Time, 0.3f) << from;
+        EXPECT_FLOAT_EQ(run.memory->m_TransitionOffset, 0.3f) << from;
         run.Set("Go", false);
         run.Step(0.25f);
         EXPECT_FLOAT_EQ(run.output->m_TransitionWeight, 0.25f) << from;
         EXPECT_FLOAT_EQ(run.memory->m_MotionSetAutoWeightArray[0], weight) << from;
+        // A frame past the end hands the set over in full.
+        run.Step(1.0f);
+        EXPECT_FALSE(run.memory->m_InTransition) << from;
+        EXPECT_FLOAT_EQ(run.memory->m_MotionSetAutoWeightArray[0], from == 0 ? 0.0f : 1.0f) << from;
     }
+}
+
+// A's transition to B on Go lasts a quarter of A's two seconds; B blends two clips by Speed, the second mirrored and
+// backwards, and leaves for A on Back at once.
+TEST(AnimatorRuntime, ATransitionEndsInItsDestinationWhichThenPlaysOnItsOwn)
+{
+    ControllerDesc desc;
+    desc.parameters = {
+        {.name = "Go", .type = kBoolType}, {.name = "Back", .type = kBoolType}, {.name = "Speed", .type = kFloatType}};
+    StateDesc a;
+    a.motions = {{BlendNodeDesc{.clip = 0, .timeScale = 2.0f}}};
+    a.transitions = {{.destination = 1,
+                      .duration = 0.25f,
+                      .offset = 0.25f,
+                      .conditions = {{.mode = kConditionIf, .parameter = "Go"}}}};
+    StateDesc b{.footIK = true};
+    std::vector<BlendNodeDesc> nodes = Blend1D({0.0f, 1.0f});
+    nodes[2].mirror = true;
+    nodes[2].timeScale = -1.0f;
+    b.motions = {nodes};
+    b.transitions = {{.destination = 0, .conditions = {{.mode = kConditionIf, .parameter = "Back"}}}};
+    desc.stateMachines = {{.states = {a, b}}};
+    desc.layers = {LayerDesc{}};
+    MachineRun run(desc);
+    run.SetFloat("Speed", 0.25f);
+    run.Set("Go", true);
+    run.Step(0.0f);
+    ASSERT_TRUE(run.memory->m_InTransition);
+    run.Set("Go", false);
+
+    // A quarter of a second over a quarter of A's two-second clip: half the transition; another ends it exactly.
+    run.Step(0.25f);
+    EXPECT_FLOAT_EQ(run.memory->m_TransitionTime, 0.5f);
+    EXPECT_FLOAT_EQ(run.output->m_TransitionWeight, 0.5f);
+    run.Step(0.25f);
+    EXPECT_FALSE(run.memory->m_InTransition);
+    EXPECT_FALSE(run.memory->m_InInterruptedTransition);
+    EXPECT_EQ(run.memory->m_CurrentStateIndex, 1u);
+    EXPECT_EQ(run.memory->m_TransitionTime, 0.0f);
+    EXPECT_EQ(run.memory->m_TransitionDuration, 0.0f);
+    EXPECT_EQ(run.memory->m_TransitionOffset, 0.0f);
+    EXPECT_EQ(run.output->m_TransitionWeight, 0.0f);
+    EXPECT_EQ(run.memory->m_MotionSetAutoWeightArray[0], 1.0f);
+    // The current block is B's: from its offset on by half its one-second blend, with its foot IK and its clips,
+    // numbered after A's.
+    EXPECT_FLOAT_EQ(run.output->m_Current.m_Time, 0.75f);
+    EXPECT_FLOAT_EQ(run.output->m_Current.m_PreviousTime, 0.5f);
+    EXPECT_TRUE(run.output->m_Current.m_FootIK);
+    EXPECT_NE(run.output->m_Current.m_MotionLists, run.output->m_Next.m_MotionLists);
+    const MotionList& list = run.output->m_Current.m_MotionLists[0];
+    ASSERT_EQ(list.m_Count, 2u);
+    EXPECT_EQ(list.m_ClipIndices[0], 1);
+    EXPECT_EQ(list.m_ClipIndices[1], 2);
+    EXPECT_FLOAT_EQ(list.m_Weights[0], 0.75f);
+    EXPECT_FLOAT_EQ(list.m_Weights[1], 0.25f);
+    EXPECT_FALSE(list.m_Reverse[0]);
+    EXPECT_TRUE(list.m_Reverse[1]);
+    EXPECT_FALSE(list.m_Mirror[0]);
+    EXPECT_TRUE(list.m_Mirror[1]);
+
+    // B plays on its own; the destination block is cleared and its transition weight stays 0.
+    run.output->m_TransitionWeight = 0.5f;
+    run.Step(0.5f);
+    EXPECT_FLOAT_EQ(run.output->m_Current.m_Time, 1.25f);
+    EXPECT_EQ(run.output->m_Next.m_MotionLists[0].m_Count, 0u);
+    EXPECT_EQ(run.output->m_TransitionWeight, 0.0f);
+
+    // A transition of no length starts at weight 0 and ends on the next frame.
+    run.Set("Back", true);
+    run.Step(0.0f);
+    ASSERT_TRUE(run.memory->m_InTransition);
+    EXPECT_EQ(run.output->m_TransitionWeight, 0.0f);
+    run.Set("Back", false);
+    run.Step(0.01f);
+    EXPECT_FALSE(run.memory->m_InTransition);
+    EXPECT_EQ(run.memory->m_CurrentStateIndex, 0u);
 }
 
 namespace
@@ -1614,8 +1807,8 @@ ControllerDesc ThreeStates()
 
 // A state machine's memory starts in its default state with one zeroed memory per state and zero weights; its
 // workspace has a blend tree only where a state has a motion and knows each transition's condition count; its output
-// lists hold the capacity asked for. Each gives back all it took, and a memory that cannot be made in full gives back
-// what it had made.
+// lists hold the capacity asked for. Each gives back all it took, and a memory or workspace that cannot be made gives
+// back what it had made.
 TEST(AnimatorRuntime, StateMachineRecordsStartAsDescribedAndGiveBackAllTheyTook)
 {
     memory::ChainedAllocator constants(1 << 16);
@@ -1623,7 +1816,7 @@ TEST(AnimatorRuntime, StateMachineRecordsStartAsDescribedAndGiveBackAllTheyTook)
     ASSERT_NE(controller, nullptr);
     const StateMachineConstant& machine = *controller->m_StateMachineArray[0];
 
-    TrackingAllocator allocator;
+    TrackingAllocator allocator(1 << 30, std::byte{0xFF});
     StateMachineMemory* memory = NewStateMachineMemory(machine, allocator);
     ASSERT_NE(memory, nullptr);
     EXPECT_EQ(memory->m_CurrentStateIndex, 2u);
@@ -1638,6 +1831,7 @@ TEST(AnimatorRuntime, StateMachineRecordsStartAsDescribedAndGiveBackAllTheyTook)
     }
     const int memoryBlocks = allocator.made;
     FreeStateMachineMemory(memory, allocator);
+    FreeStateMachineMemory(nullptr, allocator);
     EXPECT_TRUE(allocator.live.empty());
     for (int failAt = 0; failAt < memoryBlocks; ++failAt)
     {
@@ -1653,7 +1847,9 @@ TEST(AnimatorRuntime, StateMachineRecordsStartAsDescribedAndGiveBackAllTheyTook)
     ASSERT_EQ(a.m_TransitionCount, 2u);
     EXPECT_EQ(*a.m_TransitionEntries[0], 2u);
     EXPECT_EQ(*a.m_TransitionEntries[1], 1u);
+    EXPECT_NE(a.m_BlendTreeValues[0], nullptr);
     EXPECT_NE(a.m_BlendTreeOutputs[0], nullptr);
+    EXPECT_NE(a.m_BlendTreeWorkspaces[0], nullptr);
     EXPECT_EQ(a.m_BlendTreeValues[1], nullptr);
     EXPECT_EQ(a.m_BlendTreeOutputs[1], nullptr);
     EXPECT_EQ(a.m_BlendTreeWorkspaces[1], nullptr);
@@ -1663,6 +1859,13 @@ TEST(AnimatorRuntime, StateMachineRecordsStartAsDescribedAndGiveBackAllTheyTook)
     EXPECT_EQ(*workspace->m_AnyStateEntries[0], 3u);
     FreeStateMachineWorkspace(workspace, allocator);
     EXPECT_TRUE(allocator.live.empty());
+    // Refused the record, its array of state workspaces or the first state workspace.
+    for (int failAt = 0; failAt < 3; ++failAt)
+    {
+        TrackingAllocator failing(failAt);
+        EXPECT_EQ(NewStateMachineWorkspace(machine, 4, failing), nullptr) << failAt;
+        EXPECT_TRUE(failing.live.empty()) << failAt;
+    }
 
     StateMachineOutput* output = NewStateMachineOutput(machine, 6, allocator);
     ASSERT_NE(output, nullptr);

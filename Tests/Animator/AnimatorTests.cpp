@@ -602,6 +602,26 @@ TEST_F(AnimatorTest, EachTransformCurveDrivesItsOwnChannelOfItsNode)
     }
 }
 
+// A clip keeps its runtime record in one block of 4 KiB under the animation label while the record fits one, and a
+// rebuild gives the block back before it takes the next.
+TEST_F(AnimatorTest, AClipsRuntimeRecordTakesOneBlockOfFourKilobytes)
+{
+    auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    const AnimationCurve curve = Line(0.0f, 1.0f, 1.0f, 2.0f);
+    clip->SetCurve("A", static_cast<int>(ClassID::Transform), {}, "m_LocalPosition.x", &curve);
+    const BaseAllocator& heap = *MemoryManager::AllocatorForLabel(MemoryLabel::Animation);
+    const std::size_t before = heap.GetAllocatedMemorySize();
+    ASSERT_TRUE(clip->BuildMuscleClip(false));
+    ASSERT_LT(clip->GetMuscleClipSize(), 4096u);
+    const std::size_t block = heap.GetAllocatedMemorySize() - before;
+    EXPECT_GE(block, 4096u);
+    EXPECT_LT(block, 4096u + 64u);
+    // More rebuilds than one block could hold records.
+    for (std::uint32_t rebuild = 0; rebuild <= 4096u / clip->GetMuscleClipSize(); ++rebuild)
+        ASSERT_TRUE(clip->BuildMuscleClip(false));
+    EXPECT_EQ(heap.GetAllocatedMemorySize() - before, block);
+}
+
 // A rotation curve of four lanes turns its node to the curve's quaternion, each lane into its own component.
 TEST_F(AnimatorTest, ARotationCurveTurnsItsNodeLaneByLane)
 {
@@ -1066,6 +1086,20 @@ TEST_F(AnimatorTest, ARecordedFrameHoldsTheAvatarsOwnValuesAndEveryLayersBlendin
         EXPECT_EQ(copied.m_InteruptedTransitionsBlendingStateArray[layer].m_BlendFactor, 0.25f + 0.125f * layer);
         EXPECT_EQ(copied.m_InteruptedTransitionsBlendingStateArray[layer].m_GravityWeight, 0.5f + 0.125f * layer);
     }
+}
+
+// An Animator's runtime records are counted under the Animator's own label, not the animation label, and go back
+// when it releases them.
+TEST_F(AnimatorTest, TheRuntimeIsCountedUnderTheAnimatorsOwnLabel)
+{
+    Animator& animator = MakeAnimator(MakeRig("Counted"), MakeAvatar(), MakeController());
+    const BaseAllocator* own = MemoryManager::AllocatorForLabel(animator.GetMemoryLabel());
+    ASSERT_NE(own, MemoryManager::AllocatorForLabel(MemoryLabel::Animation));
+    const std::size_t blob = animator.GetAvatarMemorySize();
+    ASSERT_GT(blob, 0u);
+    const std::size_t before = own->GetAllocatedMemorySize();
+    animator.ReleaseRuntime();
+    EXPECT_GE(before - own->GetAllocatedMemorySize(), blob);
 }
 
 TEST_F(AnimatorTest, TheRecorderGivesBackEveryBlobItDropsAndTheRestWhenItGoes)

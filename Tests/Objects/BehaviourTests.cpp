@@ -4,6 +4,7 @@
 #include "Objects/Lifetime/Destruction.h"
 #include "Objects/Managers/BehaviourManagers.h"
 #include "Objects/Transfer/SerializedState.h"
+#include "Objects/Transfer/TypeTree.h"
 #include "Objects/Transform.h"
 #include "Tests/Support/ObjectTest.h"
 
@@ -119,6 +120,31 @@ TEST_F(BehaviourTest, OnlyTheEnabledFlagIsStored)
     source.SetEnabled(false);
     CopySerializedState(source, copy);
     EXPECT_EQ(Pass(), "-a-b");
+
+    // A hidden toggle (0x101), aligned after it (0x4000).
+    TypeTree tree;
+    BuildTypeTree(source, tree, kNoTransferFlags);
+    const TypeTree* enabled = FindTypeTreeNodeByPath(tree, "m_Enabled");
+    ASSERT_NE(enabled, nullptr);
+    EXPECT_EQ(enabled->GetType(), "UInt8");
+    EXPECT_EQ(enabled->m_MetaFlags, 0x4101);
+}
+
+// Loading follows the game object's activity: one with no game object, or an inactive one, does not join.
+TEST_F(BehaviourTest, OnlyAnActiveGameObjectLetsItsBehaviourJoin)
+{
+    TracedBehaviour& loose = *CreateObject<TracedBehaviour>();
+    loose.OnLoaded(LoadMode::Default);
+    loose.SetEnabled(false);
+    loose.SetEnabled(true);
+    EXPECT_FALSE(loose.IsRegistered());
+
+    TracedBehaviour& a = Spawn("a");
+    a.GetGameObject()->Deactivate();
+    a.OnLoaded(LoadMode::Default);
+    EXPECT_EQ(TakeTrace(), "-a");
+    a.GetGameObject()->Activate();
+    EXPECT_EQ(TakeTrace(), "+a");
 }
 
 TEST_F(BehaviourTest, EachManagerCallsItsOwnOperation)

@@ -1,3 +1,5 @@
+#include "Core/Memory/Allocators/BaseAllocator.h"
+#include "Core/Memory/MemoryManager.h"
 #include "Objects/EditorExtension.h"
 #include "Objects/Messages/EngineMessages.h"
 #include "Objects/Messages/MessageHandler.h"
@@ -129,4 +131,19 @@ TEST_F(UserListTest, AReceiverThatTakesOutSeveralUsersLeavesTheRestToBeTold)
         m_C->m_Node.Clear();
     };
     EXPECT_THAT(m_Asset->TellUsers(), ElementsAre(m_C, m_B));
+}
+
+TEST_F(UserListTest, ClearingGivesTheRoomForTheLinksBack)
+{
+    BaseAllocator& allocator = *MemoryManager::AllocatorForLabel(MemoryLabel::DynamicArray);
+    m_Asset->m_List.Reserve(1000);
+    const std::size_t reserved = allocator.GetAllocatedMemorySize();
+
+    m_Asset->m_List.Clear();
+    EXPECT_GE(reserved - allocator.GetAllocatedMemorySize(), 1000 * sizeof(void*));
+    EXPECT_FALSE(m_A->m_Node.IsLinked());
+
+    m_Asset->m_List.Clear();
+    EXPECT_EQ(m_Asset->m_List.GetCount(), 0);
+    EXPECT_THAT(m_Asset->TellUsers(), IsEmpty());
 }

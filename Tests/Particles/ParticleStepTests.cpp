@@ -6,6 +6,7 @@
 #include "Objects/Transform.h"
 #include "Particles/Modules/ClampVelocityModule.h"
 #include "Particles/Modules/ExternalForcesModule.h"
+#include "Particles/Modules/RotationModule.h"
 #include "Particles/Modules/VelocityModule.h"
 #include "Particles/ParticleClasses.h"
 #include "Particles/ParticleDraw.h"
@@ -133,20 +134,24 @@ TEST_F(ParticleStepTest, ParticlesBornWithinAStepArePreSteppedByTheirShareOfIt)
 {
     // Two particles in one sub-step of 0.025 s, from a world-space emitter moving at 1 a second along x, spread
     // through the step; two of a burst come at its end. Each is stepped by its share under gravity and the velocity
-    // module's push of 2 along y, and starts where the emitter was at its birth.
+    // module's push of 2 along y, turning at 3 a second, and starts where the emitter was at its birth.
     ParticleSystem& system = MakeSystem(80.0f);
     system.GetMainSettings().moveWithTransform = false;
     system.GetEmissionModule().burstCount = 1;
     system.GetEmissionModule().burstCounts[0] = 2;
     system.GetInitialModule().startSpeed.scalar = 1.0f;
     system.GetInitialModule().gravityModifier = 1.0f;
-    system.GetRunState().gravity = Vector3f(0.0f, -10.0f, 0.0f);
-    system.GetRunState().emitterVelocity = Vector3f(1.0f, 0.0f, 0.0f);
     VelocityModule& velocity = system.GetVelocityModule();
     velocity.enabled = true;
     velocity.x.scalar = 0.0f;
     velocity.y.scalar = 2.0f;
     velocity.z.scalar = 0.0f;
+    system.GetRotationModule().enabled = true;
+    system.GetRotationModule().curve.scalar = 3.0f;
+    system.GetInitialModule().startRotation.scalar = 0.0f;
+    system.BeginUpdate(0.025f, false);
+    system.GetRunState().gravity = Vector3f(0.0f, -10.0f, 0.0f);
+    system.GetRunState().emitterVelocity = Vector3f(1.0f, 0.0f, 0.0f);
     system.Update(0.025f, false, false, 0);
     const ParticleBuffer& particles = system.GetParticles();
     ASSERT_EQ(particles.GetCount(), 4u);
@@ -159,7 +164,9 @@ TEST_F(ParticleStepTest, ParticlesBornWithinAStepArePreSteppedByTheirShareOfIt)
         EXPECT_NEAR(particles.motion[i].y, -10.0f * age, 1e-5f) << i;
         EXPECT_NEAR(particles.place[i].y, (2.0f - 10.0f * age) * age, 1e-6f) << i;
         EXPECT_NEAR(particles.place[i].z, age, 1e-6f) << i;
+        EXPECT_NEAR(particles.angle[i], 3.0f * age, 1e-6f) << i;
     }
+    system.EndUpdate();
 }
 
 TEST_F(ParticleStepTest, StartSpeedIsReadAtTheBirthsShareOfTheCycleWithTheParticlesOwnRandom)
@@ -290,8 +297,11 @@ TEST_F(ParticleStepTest, TheVelocityClampComesAfterTheWindsPush)
     clamp.enabled = true;
     clamp.magnitude.scalar = 1.0f;
     system.BeginUpdate(0.1f, false);
+    ASSERT_EQ(system.GetRunState().forceSources.size(), 1u);
     system.Update(0.1f, false, false, 0);
     system.EndUpdate();
+    // The step's copy of the sources goes with the step.
+    EXPECT_TRUE(system.GetRunState().forceSources.empty());
     const Vector3f motion = system.GetParticles().motion[0];
     EXPECT_GT(Magnitude(motion), 0.9f);
     EXPECT_LE(Magnitude(motion), 1.0f + 1e-5f);

@@ -21,6 +21,7 @@
 #include "Particles/Modules/VelocityModule.h"
 #include "Particles/ParticleActiveList.h"
 #include "Particles/ParticleClasses.h"
+#include "Particles/ParticleRandom.h"
 #include "Particles/ParticleRenderScratch.h"
 #include "Particles/ParticleSystem.h"
 #include "Particles/ParticleSystemRenderer.h"
@@ -702,6 +703,128 @@ TEST_F(ParticleSystemTest, AReplayRebuildsFallingParticlesUnderTheCapAndThoseOfT
     left.StepNow(0.02f, true, false);
     EXPECT_GE(left.GetParticleCount(), 19u);
     EXPECT_LE(left.GetParticleCount(), 21u);
+}
+
+// A replay shows what stepping from the start shows of the window before the time asked for: the particles born in
+// it, at the ages, speeds and places that stepping gives them, with the emission rolled on through the stretch
+// before so that it falls where play would have put it. The window ends on the fixed steps; the rest waits.
+TEST_F(ParticleSystemTest, AReplayShowsTheParticlesOfItsWindowThatSteppingFromTheStartShows)
+{
+    const auto make = [](const char* name) -> ParticleSystem& {
+        ParticleSystem& system = MakeAsleep(name, 1.0f);
+        system.GetMainSettings().playOnAwake = false;
+        system.GetEmissionModule().rate.scalar = 6.3f;
+        // Faster the later in the cycle of 5 s a particle is born.
+        MinMaxCurve& speed = system.GetInitialModule().startSpeed;
+        speed.minMaxState = kMinMaxCurve;
+        speed.scalar = 2.0f;
+        const Keyframe rising[] = {{0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
+        speed.maxCurve.SetKeys(rising);
+        return Wake(system);
+    };
+    ParticleSystem& replayed = make("Replayed");
+    ParticleSystem& stepped = make("Stepped");
+    ASSERT_TRUE(replayed.CanCull());
+    replayed.Simulate(3.01f, true);
+    stepped.Simulate(3.01f, false);
+    EXPECT_NEAR(replayed.GetRunState().cycleTime, 3.0f, 1e-3f);
+    EXPECT_NEAR(stepped.GetRunState().cycleTime, 3.0f, 1e-3f);
+
+    struct Seen
+    {
+        float age;
+        float speed;
+        float travelled;
+    };
+    const auto seen = [](const ParticleSystem& system) {
+        const ParticleBuffer& particles = system.GetParticles();
+        std::vector<Seen> all;
+        for (std::size_t i = 0; i < particles.GetCount(); ++i)
+            all.push_back(
+                {particles.totalLife[i] - particles.remainingLife[i], particles.motion[i].z, particles.place[i].z});
+        std::ranges::sort(all, {}, &Seen::age);
+        return all;
+    };
+    const std::vector<Seen> fromReplay = seen(replayed);
+    const std::vector<Seen> fromSteps = seen(stepped);
+    ASSERT_GE(fromSteps.size(), 5u);
+    ASSERT_NEAR(static_cast<float>(fromReplay.size()), static_cast<float>(fromSteps.size()), 1.0f);
+    for (std::size_t i = 0; i < std::min(fromReplay.size(), fromSteps.size()); ++i)
+    {
+        EXPECT_NEAR(fromReplay[i].age, fromSteps[i].age, 1e-4f) << i;
+        EXPECT_NEAR(fromReplay[i].speed, fromSteps[i].speed, 1e-4f) << i;
+        EXPECT_NEAR(fromReplay[i].travelled, fromSteps[i].travelled, 1e-4f) << i;
+    }
+}
+
+// Each replayed particle draws its start speed with its own random, as a stepped one does.
+TEST_F(ParticleSystemTest, AReplayedParticleTakesItsStartSpeedWithItsOwnRandom)
+{
+    ParticleSystem& system = MakeAsleep("Random", 1.0f);
+    system.GetMainSettings().playOnAwake = false;
+    MinMaxCurve& speed = system.GetInitialModule().startSpeed;
+    speed.minMaxState = kMinMaxRandomBetweenConstants;
+    speed.scalar = 1.0f;
+    const Keyframe fast[] = {{0.0f, 3.0f, 0.0f, 0.0f}};
+    const Keyframe slow[] = {{0.0f, 1.0f, 0.0f, 0.0f}};
+    speed.maxCurve.SetKeys(fast);
+    speed.minCurve.SetKeys(slow);
+    Wake(system);
+    ASSERT_TRUE(system.CanCull());
+    system.Simulate(2.0f, true);
+    const ParticleBuffer& particles = system.GetParticles();
+    ASSERT_GE(particles.GetCount(), 5u);
+    for (std::size_t i = 0; i < particles.GetCount(); ++i)
+    {
+        const float r = ParticleRandom::ParticleValue(particles.seed[i], 0x96AA4DE3u);
+        EXPECT_NEAR(particles.motion[i].z, 1.0f + 2.0f * r, 1e-5f) << i;
+    }
+}
+
+// Prewarmed, the window reaches back before the start by whole cycles: 2.01 s back from 0.51 s of a cycle of 1 s
+// starts at 0.5 s. The emission is rolled through the 1.5 s before 0 and mirrored: 9.45 particles there leave 0.55,
+// and after the window's 2 s at 6.3 a second the youngest particle is 0.15 of a particle's spacing old.
+TEST_F(ParticleSystemTest, APrewarmedReplayStartsWholeCyclesBackWithItsEmissionMirrored)
+{
+    ParticleSystem& warm = MakeAsleep("Warm", 2.0f);
+    warm.GetMainSettings().playOnAwake = false;
+    warm.GetMainSettings().looping = true;
+    warm.GetMainSettings().prewarm = true;
+    warm.GetMainSettings().lengthInSec = 1.0f;
+    warm.GetEmissionModule().rate.scalar = 6.3f;
+    Wake(warm);
+    warm.Simulate(0.51f, true);
+    EXPECT_NEAR(warm.GetRunState().cycleTime, 0.5f, 1e-3f);
+    const ParticleBuffer& particles = warm.GetParticles();
+    ASSERT_GE(particles.GetCount(), 10u);
+    float youngest = 1.0f;
+    for (std::size_t i = 0; i < particles.GetCount(); ++i)
+        youngest = std::min(youngest, particles.totalLife[i] - particles.remainingLife[i]);
+    EXPECT_NEAR(youngest, 0.15f / 6.3f, 1e-4f);
+}
+
+// A replay reaches back as far as the longest life down the chain of sub systems: parents of 1 s leave particles of
+// 1 s that leave particles of 3 s, so it starts 4 s back and the deaths of the last 3 s leave their particles.
+TEST_F(ParticleSystemTest, AReplayReachesBackAsFarAsTheLongestLifeDownTheChainOfSubSystems)
+{
+    ParticleSystem& leaf = MakePlaying("Leaf", 3.0f);
+    ParticleSystem& middle = MakePlaying("Middle", 1.0f);
+    for (ParticleSystem* sub : {&leaf, &middle})
+    {
+        sub->GetEmissionModule().rate.scalar = 0.0f;
+        sub->GetEmissionModule().burstCount = 1;
+        sub->GetEmissionModule().burstCounts[0] = 1;
+    }
+    middle.GetSubModule().enabled = true;
+    middle.GetSubModule().references[4] = PPtr<ParticleSystem>(&leaf);
+    ParticleSystem& parent = MakePlaying("Parent", 1.0f);
+    parent.GetSubModule().enabled = true;
+    parent.GetSubModule().references[4] = PPtr<ParticleSystem>(&middle);
+    parent.GetRunState().supportsProcedural = false;
+    parent.Simulate(10.0f, true);
+    middle.StepNow(0.02f, true, false);
+    EXPECT_GE(middle.GetParticleCount(), 29u);
+    EXPECT_LE(middle.GetParticleCount(), 31u);
 }
 
 TEST_F(ParticleSystemTest, AOneShotSystemReplayedPastItsEndIsHaltedAndPlaysAgainFromTheStart)

@@ -73,6 +73,7 @@ QualitySettings:
     ASSERT_NE(GetCursorRecord(), nullptr);
     EXPECT_EQ(GetCursorRecord()->defaultCursor.texture, player.GetOptions().defaultCursor.GetInstanceID());
     EXPECT_NE(GetCursorRecord()->defaultCursor.texture, kNoInstanceID);
+    EXPECT_EQ(GetCursorRecord()->defaultCursor.hotspotX, 3.0f);
     EXPECT_EQ(GetCursorRecord()->defaultCursor.hotspotY, 4.0f);
 
     const QualitySetting& level = GetQualitySettings()->GetCurrent();

@@ -178,6 +178,11 @@ MonoString* Play_TakeOpenedAddress()
     return address.has_value() ? ScriptingStringNew(*address) : nullptr;
 }
 
+bool Play_RecordSound(MonoString* path)
+{
+    return ScriptingTestEngine::RecordSound(ScriptingStringToStdString(path));
+}
+
 void Play_CaptureLog()
 {
     s_Log.reset();
@@ -248,6 +253,7 @@ const InternalCallTable kPlayCalls("VeltoEngine.Testing.Play",
                                        INTERNAL_CALL("get_quitRequested", Play_get_quitRequested),
                                        INTERNAL_CALL("TakeOpenedAddress", Play_TakeOpenedAddress),
                                        INTERNAL_CALL("CaptureLog", Play_CaptureLog),
+                                       INTERNAL_CALL("RecordSound", Play_RecordSound),
                                        INTERNAL_CALL("LoggedMessages", Play_LoggedMessages),
                                        INTERNAL_CALL("LoggedStackTraceOf", Play_LoggedStackTraceOf),
                                        INTERNAL_CALL("UnloadUnusedAssets", Play_UnloadUnusedAssets),

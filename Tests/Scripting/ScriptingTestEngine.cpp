@@ -150,6 +150,12 @@ void ReloadFirstLevel()
     GetPreloadManager().UpdatePreloading();
 }
 
+bool RecordSound(const std::string& path)
+{
+    std::string error;
+    return s_SoundOutput.Record(path, error);
+}
+
 MonoClass* FindClass(std::string_view nameSpace, std::string_view name)
 {
     return GetMonoManager()->FindClassInAllImages(nameSpace, name);

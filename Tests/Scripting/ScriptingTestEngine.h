@@ -28,6 +28,10 @@ inline constexpr double kFrameSeconds = 0.025;
 // Moves the clock on and runs one frame of the player loop.
 void PlayFrame();
 
+// Writes what the mixer renders from now on to a WAV file of 32-bit floats at `path`, as a replay can; a new recording
+// ends the one before. False when the file cannot be made.
+bool RecordSound(const std::string& path);
+
 // A class of the test assembly, or of any other loaded one.
 MonoClass* FindClass(std::string_view nameSpace, std::string_view name);
 } // namespace ScriptingTestEngine

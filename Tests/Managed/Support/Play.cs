@@ -92,6 +92,11 @@ public static class Play
         get;
     }
 
+    // Writes what the mixer renders from now on to a WAV file of 32-bit floats on two channels at `path`; a new
+    // recording ends the one before. False when the file cannot be made.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern bool RecordSound(string path);
+
     // Collects what is logged from now until the end of the test.
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void CaptureLog();

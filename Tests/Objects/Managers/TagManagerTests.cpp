@@ -74,7 +74,7 @@ TEST_F(TagManagerTest, ADefaultManagerDefinesTheBuiltInNames)
         EXPECT_EQ(TagStringToNumber(name), tag);
         EXPECT_EQ(TagNumberToString(tag), name);
     }
-    EXPECT_EQ(TagStringToNumber("untagged"), kUndefinedTag);
+    EXPECT_EQ(TagStringToNumber("untagged"), -1);
     EXPECT_EQ(TagNumberToString(4), "");
     EXPECT_EQ(Write(), StoredForm({""}));
     EXPECT_TRUE(m_Log.IsEmpty());
@@ -92,6 +92,13 @@ TEST_F(TagManagerTest, ReadingReplacesTheUserNamesAndKeepsTheBuiltInOnes)
     EXPECT_EQ(TagStringToNumber("Old"), kUndefinedTag);
     EXPECT_EQ(Write(), StoredForm({"Note", "", "Late", ""}, {{8, "Lanes"}, {31, "Last"}}));
     EXPECT_TRUE(m_Log.IsEmpty());
+
+    // Only the user numbers are stored, the last of them too.
+    Read(StoredForm({}));
+    RegisterTag(19999, "Below");
+    RegisterTag(30000, "Highest");
+    RegisterTag(30001, "Above");
+    EXPECT_EQ(Write(), StoredForm({"Highest", ""}));
 }
 
 // Shutting the object model down runs the clean-ups of the process-wide tables, so a new start knows none of the old
@@ -123,6 +130,7 @@ TEST_F(TagManagerTest, TheFirstRegistrationWinsAndLaterOnesAreLogged)
                                               "Default GameObject Tag for name: Hero already registered",
                                               "Default GameObject BitMask for name: Lava already registered"));
     EXPECT_THAT(m_Log.Errors(), testing::IsEmpty());
+    EXPECT_THAT(m_Log.Warnings(), testing::IsEmpty());
 }
 
 TEST_F(TagManagerTest, OnlyALayerOutOfRangeIsAnError)

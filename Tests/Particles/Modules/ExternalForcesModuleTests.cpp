@@ -67,6 +67,13 @@ TEST_F(ExternalForcesModuleTest, DirectionalZonesPushAlongTheirAxisAndPulse)
     m_Module.GatherSources(m_Settings, m_State);
     ASSERT_EQ(m_State.forceSources.size(), 1u);
     EXPECT_EQ(m_State.forceSources[0].position, Vector3f(5, 5, 5));
+    // Under a moved parent the source sits where the zone is in the world.
+    Transform* holder = CreateGameObjectWithTransform("Holder").GetTransform();
+    holder->SetPosition({1, 2, 3});
+    Transform* zoneTransform = const_cast<Transform*>(zone.transform);
+    ASSERT_TRUE(zoneTransform->SetParent(holder, ReparentMode::KeepLocalValues));
+    m_Module.GatherSources(m_Settings, m_State);
+    EXPECT_EQ(m_State.forceSources[0].position, Vector3f(6, 7, 8));
 
     ParticleBuffer particles;
     AddTestParticle(particles, {});
@@ -105,6 +112,16 @@ TEST_F(ExternalForcesModuleTest, SphericalZonesPullWithinTheirRadius)
     EXPECT_EQ(particles.motion[1], Vector3f::kZero);
     EXPECT_EQ(particles.motion[2], Vector3f::kZero);
     EXPECT_EQ(particles.motion[3], Vector3f::kZero);
+
+    // Just off the centre a particle is pulled at almost full strength; a box 6 away is within the radius of 10.
+    ParticleBuffer near;
+    AddTestParticle(near, {.place = {5e-5f, 0, 0}});
+    AddTestParticle(near, {.place = {7, 0, 0}});
+    m_State.boundsMin = {6, 0, 0};
+    m_State.boundsMax = {20, 1, 1};
+    m_Module.AddForces(m_Settings, m_State, near, 0, 2, 0.1f);
+    EXPECT_NEAR(near.motion[0].x, -0.1f, 1e-6f);
+    EXPECT_NEAR(near.motion[1].x, -0.1f * (1.0f - 0.49f), 1e-6f);
 
     // A system whose box the sphere does not touch feels nothing.
     m_State.boundsMin = {20, 20, 20};

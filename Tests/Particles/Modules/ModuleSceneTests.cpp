@@ -139,6 +139,14 @@ TEST_F(ModuleScenes, TheWorldsForceSourcesBlowOnTheSystemsThatFeelThemWithThePul
     const float b = 2.0f * a;
     const float secondWaves = std::cos(b) + std::cos(0.05f * b) + std::cos(0.375f * b);
     EXPECT_NEAR(state.forceSources[1].strength, 2.0f * (1.0f + 0.25f * 0.333f * secondWaves), 1e-5f);
+
+    // The pulse keeps the clock's time when a level loads; a fast pulse shows the half turns to the last digit.
+    GetTimeManager()->OnLevelLoaded();
+    zone.windPulseFrequency = 1000.0f;
+    ExternalForcesModule().GatherSources(ParticleMainSettings(), state);
+    const float fast = a * 1000.0f;
+    const float fastWaves = std::cos(fast) + std::cos(0.05f * fast) + std::cos(0.375f * fast);
+    EXPECT_NEAR(state.forceSources[0].strength, 1.5f * (1.0f + 0.5f * 0.333f * fastWaves), 1e-5f);
     ExternalForcesModule::ReleaseSources(state);
 }
 } // namespace

@@ -302,7 +302,7 @@ TEST(ForceModuleTest, RandomsAreTheParticlesOwnUnlessDrawnEveryStep)
     const Vector3f fixed = step();
     EXPECT_EQ(step(), fixed);
     // The particle's three values of its force salt.
-    ParticleRandom own(1234u + ForceModule::kForceSalt);
+    ParticleRandom own(1234u + 0x12460F3Bu);
     EXPECT_FLOAT_EQ(fixed.x, own.NextFloat());
     EXPECT_FLOAT_EQ(fixed.y, own.NextFloat());
     EXPECT_FLOAT_EQ(fixed.z, own.NextFloat());
@@ -322,6 +322,20 @@ TEST(ForceModuleTest, RandomsAreTheParticlesOwnUnlessDrawnEveryStep)
     const Vector3f mixed = step();
     EXPECT_FLOAT_EQ(mixed.x, 10.0f);
     EXPECT_FLOAT_EQ(mixed.y, 2.0f);
+    // A quarter through its life, drawn every step or not, a curve gives its value at that age.
+    particles.remainingLife[0] = 0.75f;
+    EXPECT_FLOAT_EQ(step().y, 1.0f);
+    force.randomizePerFrame = true;
+    EXPECT_FLOAT_EQ(step().y, 1.0f);
+    force.randomizePerFrame = false;
+    // Two random axes beside a curve, all in closed form: no common random path, so each takes its largest form.
+    force.x = Between(0.0f, 4.0f);
+    force.y = Between(0.0f, 4.0f);
+    force.z = Straight(0.0f, 4.0f);
+    const Vector3f largest = step();
+    EXPECT_FLOAT_EQ(largest.x, 4.0f);
+    EXPECT_FLOAT_EQ(largest.y, 4.0f);
+    EXPECT_FLOAT_EQ(largest.z, 1.0f);
 }
 
 TEST(ForceModuleTest, TheReplayAddsTheExactIntegrals)
@@ -395,6 +409,14 @@ TEST(ForceModuleTest, TheBoundsReachWhatTheForceCanCarryInEitherDirection)
 {
     // Over 3 s, an acceleration of -2 along x reaches a * t^2 / 2 = -9.
     ExpectTheReachInEitherSpace<ForceModule>(9.0f);
+    // Each axis reaches by its own acceleration, the others staying at 0 on their far side.
+    ForceModule force;
+    SetStoredAxes(force, -2.0f, 1.0f, 4.0f);
+    Vector3f low;
+    Vector3f high;
+    force.ExtendBounds(low, high, Matrix4x4f::kIdentity, 3.0f);
+    ExpectNear(low, {-9.0f, 0.0f, 0.0f});
+    ExpectNear(high, {0.0f, 4.5f, 18.0f});
 }
 
 TEST(VelocityModuleTest, VelocityIsAddedForOneStepInItsSpace)

@@ -56,6 +56,37 @@ protected:
         parent.GetSubModule().references[slot] = PPtr<ParticleSystem>(&sub);
     }
 
+    // A system on a game object placed at `position` and turned by `rotation` before the system wakes.
+    ParticleSystem& MakeSystemAt(const Vector3f& position, const Quaternionf& rotation)
+    {
+        GameObject& gameObject = CreateGameObjectWithTransform("Placed");
+        gameObject.GetTransform()->SetPositionAndRotation(position, rotation);
+        return *static_cast<ParticleSystem*>(AddComponent(gameObject, ClassID::ParticleSystem));
+    }
+
+    // A death record of the parent's first death slot, as a job step queues it: `count` particles of which `spread`
+    // are spread over a step of 0.1 s.
+    static PendingSubEmission DeathRecord(std::uint32_t count, std::uint32_t spread, float interval, float phase)
+    {
+        PendingSubEmission record;
+        record.kind = kSubEmitterDeath;
+        record.slot = 0;
+        record.count = count;
+        record.spread = spread;
+        record.interval = interval;
+        record.phase = phase;
+        record.step = 0.1f;
+        return record;
+    }
+
+    // The records carried out by the parent's end of update.
+    static void CarryOut(ParticleSystem& parent, std::initializer_list<PendingSubEmission> records)
+    {
+        for (const PendingSubEmission& record : records)
+            parent.GetRunState().pendingSubEmissions.push_back(record);
+        parent.EndUpdate();
+    }
+
     // A parent whose one particle, born at once and moving at 5 a second along the parent's axis, dies after `life`
     // seconds and leaves a burst of `count` still particles in `sub`, which is idle until then.
     ParticleSystem& MakeDyingParent(ParticleSystem& sub, float life, std::uint32_t count)
@@ -206,6 +237,13 @@ TEST_F(SubModuleTest, BirthSubEmittersAreFedFromTheirStartDelayForTheirDuration)
     ASSERT_EQ(state.pendingSubEmissions.size(), 2u);
     EXPECT_EQ(state.pendingSubEmissions[0].count, 1u);
     EXPECT_EQ(state.pendingSubEmissions[0].kind, kSubEmitterBirth);
+    // Over the sub system's 0.05 s to 0.15 s, with the 0.6 carried from the step before: one particle, spread over
+    // the step, 0.2 left and 1 / 0.6 between particles.
+    EXPECT_NEAR(state.pendingSubEmissions[0].start, 0.15f, 1e-5f);
+    EXPECT_EQ(state.pendingSubEmissions[0].step, 0.1f);
+    EXPECT_EQ(state.pendingSubEmissions[0].spread, 1u);
+    EXPECT_NEAR(state.pendingSubEmissions[0].interval, 1.0f / 0.6f, 1e-4f);
+    EXPECT_NEAR(state.pendingSubEmissions[0].phase, 0.2f, 1e-5f);
 }
 TEST_F(SubModuleTest, AParentPlaysItsBirthSubSystemsTimelineFromTheStartDelay)
 {
@@ -396,5 +434,254 @@ TEST_F(SubModuleTest, SubEmissionsQueuedInAFramesStepCatchUpWithTheTimeSinceTheP
         EXPECT_GT(age, 0.15f) << i;
         EXPECT_LE(age, 0.2f + 1e-4f) << i;
     }
+}
+
+// A job step sets up one slot for each sub system that resolves, from that system's settings, and marks each as
+// driven; its queue holds the step's estimated particles for every slot, but never more than 1024 records.
+TEST_F(SubModuleTest, AJobStepSetsUpASlotForEachSubSystemAndSizesItsQueueByTheStepsEstimate)
+{
+    ParticleSystem& parent = MakeSystem();
+    ParticleSystem& birth = MakeSystem();
+    ParticleSystem& collision = MakeSystem();
+    ParticleSystem& death = MakeSystem();
+    SetEmission(parent, 5.0f, 0.0f, 3);
+    for (ParticleSystem* sub : {&birth, &collision, &death})
+        SetEmission(*sub, 2.5f, 7.0f);
+    birth.GetMainSettings().startDelay = 0.3f;
+    birth.GetMainSettings().looping = false;
+    birth.GetMainSettings().lengthInSec = 4.0f;
+    Feed(parent, 0, birth);
+    Feed(parent, 2, collision);
+    Feed(parent, 4, death);
+    parent.StepNow(0.02f, true, false);
+    ASSERT_EQ(parent.GetParticleCount(), 3u);
+    for (ParticleSystem* sub : {&birth, &collision, &death})
+    {
+        EXPECT_TRUE(sub->GetRunState().emissionOff);
+        EXPECT_TRUE(sub->GetRunState().procedureBlocked);
+        EXPECT_TRUE(sub->GetRunState().isSubEmitter);
+    }
+
+    ParticleRunState& state = parent.GetRunState();
+    parent.GetEmissionModule().rate.scalar = 110.0f;
+    state.deferSubEmissions = true;
+    parent.BeginUpdate(0.03f, false);
+    ASSERT_EQ(state.birthSlots.size(), 1u);
+    ASSERT_EQ(state.collisionSlots.size(), 1u);
+    ASSERT_EQ(state.deathSlots.size(), 1u);
+    EXPECT_EQ(state.birthSlots[0].system, &birth);
+    EXPECT_EQ(state.birthSlots[0].startLifetime, 2.5f);
+    EXPECT_EQ(state.birthSlots[0].startDelay, 0.3f);
+    EXPECT_EQ(state.birthSlots[0].duration, 4.0f);
+    EXPECT_EQ(state.collisionSlots[0].system, &collision);
+    EXPECT_EQ(state.deathSlots[0].system, &death);
+    for (const SubEmitterSlot* slot : {&state.collisionSlots[0], &state.deathSlots[0]})
+    {
+        EXPECT_EQ(slot->emission.rate.scalar, 7.0f);
+        EXPECT_EQ(slot->startLifetime, 0.0f) << "a birth slot's alone";
+        EXPECT_EQ(slot->startDelay, 0.0f);
+        EXPECT_EQ(slot->duration, 0.0f);
+    }
+    // One sub-step of 0.03 s makes 3 of the 3.3 particles due: 6 then, 6 in all, and 5 to spare, for each of the
+    // three slots.
+    EXPECT_EQ(state.pendingCapacity, 3u * (6u + 6u + 5u));
+    parent.EndUpdate();
+    EXPECT_EQ(state.pendingCapacity, 0u);
+    EXPECT_TRUE(state.deathSlots.empty());
+
+    parent.GetEmissionModule().rate.scalar = 1e6f;
+    state.deferSubEmissions = true;
+    parent.BeginUpdate(0.03f, false);
+    EXPECT_EQ(state.pendingCapacity, ParticleSystem::kMaxPendingSubEmissions);
+    parent.EndUpdate();
+
+    parent.GetSubModule().enabled = false;
+    state.deferSubEmissions = true;
+    parent.BeginUpdate(0.03f, false);
+    EXPECT_TRUE(state.birthSlots.empty()) << "a module that is off drives nothing";
+    EXPECT_TRUE(state.deathSlots.empty());
+    EXPECT_EQ(state.pendingCapacity, 0u);
+    parent.EndUpdate();
+}
+
+// A particle dying in a job step queues a record for each death sub system whose bursts at time 0 give particles
+// (a rate of 100 a second gives none in the ten-thousandth of a second counted); the end of the update carries the
+// record out into the sub system's own buffer and starts the idle system as driven. A full queue drops the rest.
+TEST_F(SubModuleTest, ADeathInAJobStepQueuesTheBurstAtTimeZeroForTheEndOfTheUpdate)
+{
+    ParticleSystem& rateOnly = MakeSystem();
+    ParticleSystem& bursting = MakeSystem();
+    SetEmission(rateOnly, 5.0f, 100.0f);
+    SetEmission(bursting, 5.0f, 100.0f, 2);
+    bursting.GetRunState().emissionOff = true;
+    bursting.Clear(false);
+    ParticleSystem& parent = MakeSystem();
+    SetEmission(parent, 0.05f, 0.0f, 1);
+    Feed(parent, 4, rateOnly);
+    Feed(parent, 5, bursting);
+    parent.StepNow(0.02f, true, false);
+    ASSERT_EQ(parent.GetParticleCount(), 1u);
+    ASSERT_FALSE(bursting.IsListed());
+
+    ParticleRunState& state = parent.GetRunState();
+    state.deferSubEmissions = true;
+    parent.BeginUpdate(0.1f, false);
+    parent.Update(0.1f, false, false, 0);
+    ASSERT_EQ(parent.GetParticleCount(), 0u);
+    ASSERT_EQ(state.pendingSubEmissions.size(), 1u);
+    const PendingSubEmission& record = state.pendingSubEmissions[0];
+    EXPECT_EQ(record.kind, kSubEmitterDeath);
+    EXPECT_EQ(record.slot, 1);
+    EXPECT_EQ(record.count, 2u);
+    EXPECT_EQ(record.spread, 0u) << "a burst is not spread";
+    EXPECT_EQ(record.step, 1e-4f);
+    EXPECT_EQ(record.start, 1e-4f);
+    EXPECT_NEAR(record.interval, 100.0f, 1e-2f) << "a hundredth of a particle counted";
+    EXPECT_NEAR(record.phase, 0.01f, 1e-5f);
+    EXPECT_EQ(bursting.GetParticleCount(), 0u) << "nothing reaches another system during the step";
+    EXPECT_FALSE(bursting.IsListed());
+    parent.EndUpdate();
+    EXPECT_TRUE(state.pendingSubEmissions.empty());
+    EXPECT_EQ(bursting.GetParticleCount(), 2u) << "into its own buffer";
+    EXPECT_EQ(rateOnly.GetParticleCount(), 0u);
+    EXPECT_TRUE(bursting.IsListed());
+    EXPECT_TRUE(bursting.GetRunState().isRunning);
+    EXPECT_TRUE(bursting.GetRunState().emissionOff);
+
+    // Three deaths in a step whose queue holds two records.
+    ParticleSystem& crowd = MakeSystem();
+    SetEmission(crowd, 0.05f, 0.0f, 3);
+    Feed(crowd, 4, bursting);
+    crowd.StepNow(0.02f, true, false);
+    ASSERT_EQ(crowd.GetParticleCount(), 3u);
+    crowd.GetRunState().deferSubEmissions = true;
+    crowd.BeginUpdate(0.1f, false);
+    crowd.GetRunState().pendingCapacity = 2;
+    crowd.Update(0.1f, false, false, 0);
+    EXPECT_EQ(crowd.GetRunState().pendingSubEmissions.size(), 2u);
+    crowd.EndUpdate();
+}
+
+// A record carried out gives its count, up to the sub system's cap, along its velocity from its place; those spread
+// over the record's step are pre-stepped by their share of it, (k + phase) x interval and never more than all of it.
+TEST_F(SubModuleTest, ARecordCarriedOutEmitsAlongItsVelocityPreSteppedByItsShareOfItsStep)
+{
+    ParticleSystem& sub = MakeSystem();
+    SetEmission(sub, 5.0f, 0.0f);
+    sub.GetInitialModule().startSpeed.scalar = 1.0f;
+    sub.GetInitialModule().maxNumParticles = 5;
+    ParticleSystem& parent = MakeSystem();
+    Feed(parent, 4, sub);
+    PendingSubEmission spread = DeathRecord(4, 4, 0.25f, 0.5f);
+    spread.position = Vector3f(1.0f, 2.0f, 3.0f);
+    spread.velocity = Vector3f(0.0f, 0.0f, 4.0f);
+    PendingSubEmission late = DeathRecord(3, 1, 1.0f, 1.5f);
+    late.position = spread.position;
+    late.velocity = spread.velocity;
+    CarryOut(parent, {spread, late});
+    ASSERT_EQ(sub.GetParticleCount(), 5u) << "four, then one of three under the cap of five";
+    const ParticleBuffer& particles = sub.GetParticles();
+    const float shares[] = {0.125f, 0.375f, 0.625f, 0.875f, 1.0f};
+    for (std::size_t i = 0; i < 5; ++i)
+    {
+        const float age = particles.totalLife[i] - particles.remainingLife[i];
+        EXPECT_NEAR(age, shares[i] * 0.1f, 1e-6f) << i;
+        EXPECT_NEAR(particles.motion[i].z, 1.0f, 1e-5f) << i << ": along the velocity at the start speed";
+        EXPECT_NEAR(particles.place[i].x, 1.0f, 1e-5f) << i;
+        // Back where the parent particle was at the birth, moving at 4, then on by the particle's own motion.
+        EXPECT_NEAR(particles.place[i].z, 3.0f - 4.0f * age + age, 1e-5f) << i;
+    }
+    EXPECT_TRUE(sub.GetRunState().emissionOff);
+
+    // A system already playing on its own keeps its emission, and its own particles are not caught up with a
+    // record's age: only the new ones are, in whole fixed steps.
+    ParticleSystem& playing = MakeSystem();
+    SetEmission(playing, 5.0f, 0.0f, 1);
+    playing.StepNow(0.02f, true, false);
+    ASSERT_EQ(playing.GetParticleCount(), 1u);
+    const float ownLife = playing.GetParticles().remainingLife[0];
+    ASSERT_FALSE(playing.GetRunState().emissionOff);
+    ParticleSystem& other = MakeSystem();
+    Feed(other, 4, playing);
+    PendingSubEmission aged = DeathRecord(1, 0, 1.0f, 0.0f);
+    aged.age = 0.05f;
+    CarryOut(other, {aged});
+    ASSERT_EQ(playing.GetParticleCount(), 2u);
+    EXPECT_FALSE(playing.GetRunState().emissionOff);
+    EXPECT_EQ(playing.GetParticles().remainingLife[0], ownLife);
+    EXPECT_NEAR(playing.GetParticles().totalLife[1] - playing.GetParticles().remainingLife[1],
+                2.0f * ParticleSystem::kDefaultFixedStep, 1e-5f);
+}
+
+// The sub system's frame looks along the record's velocity with z, or y when the velocity runs along z, as its up;
+// a sub system in local space takes the frame and the velocity into its own space. A looping sub system emits at the
+// record's time wrapped into its cycle.
+TEST_F(SubModuleTest, ARecordsFrameLooksAlongItsVelocityInTheSubSystemsOwnSpace)
+{
+    // A box that is a line along the frame's x: from a velocity along world x, with z as up, that is world y.
+    ParticleSystem& lined = MakeSystem();
+    SetEmission(lined, 5.0f, 0.0f);
+    lined.GetShapeModule().enabled = true;
+    lined.GetShapeModule().type = ShapeModule::kBox;
+    lined.GetShapeModule().boxX = 2.0f;
+    lined.GetShapeModule().boxY = 0.0f;
+    lined.GetShapeModule().boxZ = 0.0f;
+    lined.GetInitialModule().startSpeed.scalar = 0.0f;
+    ParticleSystem& parent = MakeSystem();
+    Feed(parent, 4, lined);
+    PendingSubEmission along = DeathRecord(6, 0, 1.0f, 0.0f);
+    along.velocity = Vector3f(3.0f, 0.0f, 0.0f);
+    CarryOut(parent, {along});
+    ASSERT_EQ(lined.GetParticleCount(), 6u);
+    float reach = 0.0f;
+    for (std::size_t i = 0; i < 6; ++i)
+    {
+        EXPECT_NEAR(lined.GetParticles().place[i].x, 0.0f, 1e-5f) << i;
+        EXPECT_NEAR(lined.GetParticles().place[i].z, 0.0f, 1e-5f) << i;
+        reach = std::max(reach, std::abs(lined.GetParticles().place[i].y));
+    }
+    EXPECT_GT(reach, 0.1f) << "spread along world y";
+
+    // A sub system 10 along x and turned a quarter about y, which takes on half of the velocity it is given.
+    const Quaternionf quarter = AxisAngleToQuaternion(Vector3f::kYAxis, kPi / 2.0f);
+    ParticleSystem& local = MakeSystemAt(Vector3f(10.0f, 0.0f, 0.0f), quarter);
+    SetEmission(local, 5.0f, 0.0f);
+    local.GetInitialModule().startSpeed.scalar = 1.0f;
+    local.GetInitialModule().inheritVelocity = 0.5f;
+    ASSERT_TRUE(local.GetMainSettings().moveWithTransform);
+    ParticleSystem& feeding = MakeSystem();
+    Feed(feeding, 4, local);
+    PendingSubEmission from = DeathRecord(1, 0, 1.0f, 0.0f);
+    from.position = Vector3f(1.0f, 2.0f, 3.0f);
+    from.velocity = Vector3f(4.0f, 0.0f, 0.0f);
+    CarryOut(feeding, {from});
+    ASSERT_EQ(local.GetParticleCount(), 1u);
+    const Transform& transform = *local.GetGameObject()->GetTransform();
+    const Vector3f place = transform.InverseTransformPoint(from.position);
+    const Vector3f motion = transform.InverseTransformDirection(Vector3f(1.0f + 0.5f * 4.0f, 0.0f, 0.0f));
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        EXPECT_NEAR(local.GetParticles().place[0][axis], place[axis], 1e-4f) << axis;
+        EXPECT_NEAR(local.GetParticles().motion[0][axis], motion[axis], 1e-4f) << axis;
+    }
+
+    // Start speed rising over a cycle of 1 s: a record at 2.5 s of it emits at 0.5 s.
+    ParticleSystem& looping = MakeSystem();
+    SetEmission(looping, 5.0f, 0.0f);
+    looping.GetMainSettings().looping = true;
+    looping.GetMainSettings().lengthInSec = 1.0f;
+    MinMaxCurve& speed = looping.GetInitialModule().startSpeed;
+    speed.minMaxState = kMinMaxCurve;
+    speed.scalar = 1.0f;
+    const Keyframe rising[] = {{0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
+    speed.maxCurve.SetKeys(rising);
+    ParticleSystem& late = MakeSystem();
+    Feed(late, 4, looping);
+    PendingSubEmission wrapped = DeathRecord(1, 0, 1.0f, 0.0f);
+    wrapped.start = 2.5f;
+    wrapped.velocity = Vector3f(0.0f, 0.0f, 1.0f);
+    CarryOut(late, {wrapped});
+    ASSERT_EQ(looping.GetParticleCount(), 1u);
+    EXPECT_NEAR(looping.GetParticles().motion[0].z, 0.5f, 1e-4f);
 }
 } // namespace

@@ -21,7 +21,8 @@ public class AnimationCurveTests
         Cleanup(curve);
         Cleanup(curve);
 
-        Assert.Throws<NullReferenceException>(() => curve.Evaluate(0.5f));
+        var gone = Assert.Throws<NullReferenceException>(() => curve.Evaluate(0.5f));
+        Assert.AreEqual("", gone.Message, "a curve's exceptions carry no message");
     }
 
     // A key added by time and value bends its neighbours; smoothing weighs the slope before against the one after;

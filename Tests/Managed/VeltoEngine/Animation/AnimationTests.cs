@@ -474,6 +474,19 @@ public class AnimationTests
         clip.SetCurve("", typeof(NeverCarried), "level", AnimationCurve.Linear(0, 0, 5, 1));
         CollectionAssert.AreEqual(new[] { "The script class couldn't be found" }, Play.LoggedMessages());
         Assert.AreEqual(2f, clip.stopTime, "the clip is left as it was");
+        clip.SetCurve("", typeof(string), "Length", AnimationCurve.Linear(0, 0, 5, 1));
+        CollectionAssert.Contains(Play.LoggedMessages(),
+                                  "Can't assign curve because the type does not inherit from Component.");
+        var noType = Assert.Throws<NullReferenceException>(
+            () => clip.SetCurve("", null, "localPosition.y", AnimationCurve.Linear(0, 0, 5, 1)));
+        Assert.AreEqual("(null)", noType.Message);
+        Assert.AreEqual(2f, clip.stopTime);
+
+        // The wrap mode is kept as given, even one the engine has no name for.
+        clip.wrapMode = WrapMode.PingPong;
+        Assert.AreEqual(WrapMode.PingPong, clip.wrapMode);
+        clip.wrapMode = (WrapMode)77;
+        Assert.AreEqual((WrapMode)77, clip.wrapMode);
 
         var missing = Assert.Throws<NullReferenceException>(() => clip.AddEvent(null));
         Assert.AreEqual("(null)", missing.Message);
@@ -489,6 +502,8 @@ public class AnimationTests
         Assert.AreEqual(1, curve.AddKey(new Keyframe(1.5f, 2, 3, -3)));
         Assert.AreEqual(3f, curve[1].inSlope);
         Assert.AreEqual(-3f, curve[1].outSlope);
+        curve.RemoveKey(1);
+        CollectionAssert.AreEqual(new[] { 1f, 2f }, Array.ConvertAll(curve.keys, key => key.time), "the key asked for");
 
         var one = new AnimationCurve(new Keyframe(0.25f, 7));
         Keyframe[] single = one.keys;
@@ -506,14 +521,21 @@ public class AnimationTests
         Assert.AreEqual(0, curve.AddKey(0.5f, 1));
         Assert.AreEqual(0f, curve[0].inSlope);
         Assert.Throws<IndexOutOfRangeException>(() => { Keyframe key = curve[-1]; });
-        Assert.Throws<IndexOutOfRangeException>(() => { Keyframe key = curve[1]; });
+        var beyond = Assert.Throws<IndexOutOfRangeException>(() => { Keyframe key = curve[1]; });
+        Assert.AreEqual("", beyond.Message);
         Assert.Throws<NullReferenceException>(() => curve.keys = null);
         curve.keys = new[] { new Keyframe(1, 0), new Keyframe(0, 1) };
         Assert.AreEqual(0f, curve[0].time);
         curve.preWrapMode = WrapMode.Once;
         Assert.AreEqual(WrapMode.ClampForever, curve.preWrapMode);
+        curve.preWrapMode = WrapMode.PingPong;
+        Assert.AreEqual(WrapMode.PingPong, curve.preWrapMode);
+        Assert.AreEqual(WrapMode.ClampForever, curve.postWrapMode, "the other end is its own");
         Assert.AreEqual(1, curve.MoveKey(1, new Keyframe(0, 5)));
         Assert.AreEqual(1f, curve[1].time);
+        Assert.AreEqual(0, curve.MoveKey(0, new Keyframe(-1, 2, 1.5f, -2)));
+        Assert.AreEqual(1.5f, curve[0].inSlope, "a moved key takes the slopes it is given");
+        Assert.AreEqual(-2f, curve[0].outSlope);
     }
     [Test]
     public void NamesHashAsCrc32OfTheirUtf8BytesAndTheInfoRecordsCompareByHash()

@@ -1,6 +1,8 @@
 using System;
 using System.Collections;
 using System.Collections.Generic;
+using System.IO;
+using System.Text;
 using System.Threading;
 using NUnit.Framework;
 using VeltoEngine;
@@ -87,6 +89,7 @@ public class AudioTests
     public void AStreamedClipRefusesSetDataAndANullNameIsRefused()
     {
         AudioClip clip = AudioClip.Create("Radio", 10, 1, 44100, false, true);
+        Assert.AreEqual(new[] {10, 1, 44100}, new[] {clip.samples, clip.channels, clip.frequency});
         clip.SetData(new float[4], 0);
         Assert.AreEqual(new[] {"Error: Cannot set data on streamed sample"}, heard.ToArray());
         Assert.Throws<NullReferenceException>(() => AudioClip.Create(null, 10, 1, 44100, false, false));
@@ -98,10 +101,10 @@ public class AudioTests
         int calls = 0;
         AudioClip clip = AudioClip.Create("Ramp", 5000, 1, 44100, false, false, data => {
             calls++;
-            if (calls == 2)
-                throw new InvalidOperationException("broken generator");
             for (int index = 0; index < data.Length; index++)
                 data[index] = 0.5f;
+            if (calls == 2)
+                throw new InvalidOperationException("broken generator");
         });
 
         float[] read = new float[5000];
@@ -121,11 +124,12 @@ public class AudioTests
     [PlayTest]
     public IEnumerator AStreamedClipIsReadAsItPlaysAndAReaderThatThrowsGivesSilence()
     {
+        Play.CaptureLog();
         AudioClip clip = AudioClip.Create("Generator", 44100 * 4, 1, 44100, false, true, data => {
-            if (readerThrows)
-                throw new InvalidOperationException("broken generator");
             for (int index = 0; index < data.Length; index++)
                 data[index] = 0.25f;
+            if (readerThrows)
+                throw new InvalidOperationException("broken generator");
         }, position => lastPosition = position);
         Assert.AreEqual(44100 * 4, clip.samples);
         Assert.IsTrue(clip.isReadyToPlay);
@@ -150,6 +154,31 @@ public class AudioTests
         Assert.AreEqual(new float[512], output);
         Assert.IsTrue(source.isPlaying);
         source.Stop();
+        Assert.That(Play.LoggedMessages(), Has.Some.Contains("broken generator"));
+    }
+
+    // Without a position callback a seek of a streamed clip reaches no script, and nothing goes wrong.
+    [PlayTest]
+    public IEnumerator AStreamedClipWithoutAPositionCallbackSeeksQuietly()
+    {
+        Play.CaptureLog();
+        AudioClip clip = AudioClip.Create("Hum", 44100 * 4, 1, 44100, false, true, data => {
+            for (int index = 0; index < data.Length; index++)
+                data[index] = 0.25f;
+        });
+        AudioSource source = MakeSource();
+        source.clip = clip;
+        source.Play();
+        for (int frame = 0; frame < 4; frame++)
+            yield return null;
+        source.time = 2f;
+        for (int frame = 0; frame < 6; frame++)
+            yield return null;
+        float[] output = new float[512];
+        source.GetOutputData(output, 0);
+        Assert.AreEqual(0.25f, output[511]);
+        source.Stop();
+        Assert.IsEmpty(Play.LoggedMessages());
     }
 
     [PlayTest]
@@ -232,6 +261,193 @@ public class AudioTests
             "Warning: Attempt to set pitch to NaN value from script ignored!",
             "Warning: Delayed playback via the optional argument of Play is deprecated. Use PlayDelayed instead!",
         }, heard.ToArray());
+    }
+
+    // A clip of `frames` frames on two channels at 44100 Hz, each channel at its own level.
+    static AudioClip Levels(string name, int frames, float left, float right)
+    {
+        AudioClip clip = AudioClip.Create(name, frames, 2, 44100, false, false);
+        float[] data = new float[frames * 2];
+        for (int frame = 0; frame < frames; frame++)
+        {
+            data[frame * 2] = left;
+            data[frame * 2 + 1] = right;
+        }
+        clip.SetData(data, 0);
+        return clip;
+    }
+
+    // Each channel is heard at the source's volume; the position moves at the pitch's pace from the end of the delay,
+    // pausing keeps it and stopping forgets it.
+    [PlayTest(MaxFrames = 30)]
+    public IEnumerator ASourcesOutputAndPositionFollowItsVolumePitchAndDelay()
+    {
+        AudioClip clip = Levels("Stereo", 44100 * 4, 0.5f, -0.25f);
+        AudioSource plain = MakeSource();
+        AudioSource fast = MakeSource();
+        AudioSource late = MakeSource();
+        foreach (AudioSource each in new[] {plain, fast, late})
+            each.clip = clip;
+        plain.volume = 0.5f;
+        fast.pitch = 2f;
+        fast.pitch = float.NaN;
+        fast.pitch = float.PositiveInfinity;
+        plain.Play();
+        fast.Play();
+        late.Play(4410);
+        Assert.IsTrue(plain.isPlaying);
+        for (int frame = 0; frame < 8; frame++)
+            yield return null;
+
+        float[] output = new float[256];
+        plain.GetOutputData(output, 0);
+        Assert.AreEqual(0.25f, output[255]);
+        plain.GetOutputData(output, 1);
+        Assert.AreEqual(-0.125f, output[255]);
+        int played = plain.timeSamples;
+        Assert.Greater(played, 4410);
+        Assert.AreEqual(played / 44100f, plain.time, 1e-6f);
+        Assert.AreEqual(2 * played, fast.timeSamples, 2);
+        Assert.AreEqual(played - 4410, late.timeSamples, 2);
+
+        float before = plain.time;
+        plain.Pause();
+        Assert.IsFalse(plain.isPlaying);
+        yield return null;
+        yield return null;
+        Assert.AreEqual(before, plain.time);
+        plain.Play();
+        yield return null;
+        yield return null;
+        Assert.IsTrue(plain.isPlaying);
+        Assert.Greater(plain.time, before);
+        plain.Stop();
+        Assert.IsFalse(plain.isPlaying);
+        Assert.AreEqual(0f, plain.time);
+        plain.time = 0.5f;
+        Assert.AreEqual(0.5f, plain.time);
+        Assert.AreEqual(22050, plain.timeSamples);
+        fast.Stop();
+        late.Stop();
+    }
+
+    // A short clip ends unless it loops; a source that plays on awake starts when its game object first comes on.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator AShortClipEndsUnlessItLoopsAndPlayOnAwakeStartsASource()
+    {
+        AudioClip blip = Levels("Blip", 441, 0.5f, 0.5f);
+        AudioSource once = MakeSource();
+        AudioSource looped = MakeSource();
+        once.clip = blip;
+        looped.clip = blip;
+        looped.loop = true;
+        once.Play();
+        looped.Play();
+
+        var eager = new GameObject("Eager");
+        var quiet = new GameObject("Quiet");
+        eager.SetActive(false);
+        quiet.SetActive(false);
+        var awakes = (AudioSource)eager.AddComponent(typeof(AudioSource));
+        var waits = (AudioSource)quiet.AddComponent(typeof(AudioSource));
+        awakes.clip = blip;
+        waits.clip = blip;
+        awakes.loop = true;
+        waits.loop = true;
+        awakes.playOnAwake = true;
+        waits.playOnAwake = false;
+        eager.SetActive(true);
+        quiet.SetActive(true);
+        for (int frame = 0; frame < 5; frame++)
+            yield return null;
+
+        Assert.IsFalse(once.isPlaying);
+        Assert.IsTrue(looped.isPlaying);
+        Assert.IsTrue(awakes.isPlaying);
+        Assert.IsFalse(waits.isPlaying);
+        looped.Stop();
+        awakes.Stop();
+    }
+
+    // The samples of a recording of the mix: two channels of 32-bit floats in the WAV file's data chunk.
+    static float[] ReadRecording(string path)
+    {
+        byte[] bytes = File.ReadAllBytes(path);
+        for (int at = 12; at + 8 <= bytes.Length;)
+        {
+            string chunk = Encoding.ASCII.GetString(bytes, at, 4);
+            int size = BitConverter.ToInt32(bytes, at + 4);
+            if (chunk == "data")
+            {
+                var samples = new float[Math.Min(size, bytes.Length - at - 8) / 4];
+                Buffer.BlockCopy(bytes, at + 8, samples, 0, samples.Length * 4);
+                return samples;
+            }
+            at += 8 + size + (size & 1);
+        }
+        return new float[0];
+    }
+
+    // A one-shot is mixed beside the source's own voice, at the source's volume times its scale; without a clip
+    // nothing is heard.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator AOneShotIsHeardAtTheSourcesVolumeTimesItsScale()
+    {
+        AudioClip shot = Levels("Shot", 44100, 0.5f, -0.5f);
+        AudioSource source = MakeSource();
+        source.volume = 0.5f;
+        string path = Path.Combine(Path.GetTempPath(), "one-shot-" + Guid.NewGuid().ToString("N") + ".wav");
+        Assert.IsTrue(Play.RecordSound(path));
+        source.PlayOneShot(null, 1f);
+        yield return null;
+        yield return null;
+        source.PlayOneShot(shot, 0.5f);
+        for (int frame = 0; frame < 4; frame++)
+            yield return null;
+        Play.RecordSound("/dev/null");
+
+        float[] mixed = ReadRecording(path);
+        File.Delete(path);
+        Assert.Greater(mixed.Length, 4410 * 2);
+        Assert.AreEqual(0f, mixed[0], "nothing before the one-shot");
+        float left = 0f;
+        float right = 0f;
+        for (int index = 0; index + 1 < mixed.Length; index += 2)
+        {
+            left = Math.Max(left, mixed[index]);
+            right = Math.Min(right, mixed[index + 1]);
+        }
+        Assert.AreEqual(0.125f, left);
+        Assert.AreEqual(-0.125f, right);
+        Assert.IsFalse(source.isPlaying, "a one-shot leaves the source's own voice alone");
+    }
+
+    // The spectrum is of the channel asked for, through the window asked for.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator TheSpectrumIsOfTheChannelAndWindowAskedFor()
+    {
+        const int kFrames = 44100;
+        AudioClip clip = AudioClip.Create("Tone", kFrames, 2, 44100, false, false);
+        float[] data = new float[kFrames * 2];
+        for (int frame = 0; frame < kFrames; frame++)
+            data[frame * 2] = 0.5f * (float)Math.Sin(2.0 * Math.PI * 1000.3 * frame / 44100.0);
+        clip.SetData(data, 0);
+        AudioSource source = MakeSource();
+        source.clip = clip;
+        source.Play();
+        for (int frame = 0; frame < 5; frame++)
+            yield return null;
+
+        float[] rectangular = new float[256];
+        float[] blackman = new float[256];
+        float[] right = new float[256];
+        source.GetSpectrumData(rectangular, 0, FFTWindow.Rectangular);
+        source.GetSpectrumData(blackman, 0, FFTWindow.BlackmanHarris);
+        source.GetSpectrumData(right, 1, FFTWindow.Rectangular);
+        Assert.Greater(Mathf.Max(rectangular), 0.01f);
+        Assert.AreNotEqual(rectangular, blackman);
+        Assert.AreEqual(new float[256], right);
+        source.Stop();
     }
 
     [Test]

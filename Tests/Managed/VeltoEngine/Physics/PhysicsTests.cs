@@ -42,13 +42,13 @@ public class PhysicsTests
         try
         {
             RaycastHit hit;
-            var ray = new Ray(new Vector3(0, 0, -10), new Vector3(0, 0, 3));
+            var ray = new Ray(new Vector3(0.25f, 0, -10), new Vector3(0, 0, 3));
             Assert.IsTrue(Physics.Raycast(ray, out hit, float.PositiveInfinity));
             Assert.AreSame(front, hit.collider);
             Assert.AreSame(front.transform, hit.transform);
             Assert.AreEqual(9f, hit.distance, 1e-5f);
             Assert.AreEqual(new Vector3(0, 0, -1), hit.normal);
-            Assert.AreEqual(new Vector3(0, 0, -1), hit.point);
+            Assert.AreEqual(new Vector3(0.25f, 0, -1), hit.point);
 
             RaycastHit[] all = Physics.RaycastAll(ray, float.PositiveInfinity, -1);
             Assert.AreEqual(2, all.Length);

@@ -200,6 +200,36 @@ public class CoroutineTests
                         "the stop by name leaves one started from an enumerator");
     }
 
+    // Started by name alone, the method gets no argument: one that needs it is refused with the reason.
+    [Test]
+    public void ACoroutineStartedByNameAloneGetsNoArgument()
+    {
+        Play.CaptureLog();
+        var named = (Named)Play.AddScript("Named", typeof(Named));
+
+        Assert.IsNull(named.StartCoroutine("Echo"));
+        Assert.IsEmpty(Journal.Events("FixedUpdate", "Update", "LateUpdate"));
+        Assert.AreEqual(new[] {"Failed to call function Echo of class Named\n" +
+                               "Calling function Echo with no parameters but the function requires 1."},
+                        Play.LoggedMessages());
+    }
+
+    // A behaviour whose native object is gone refuses every call through its wrapper.
+    [Test]
+    public void ADestroyedBehaviourRefusesEveryCall()
+    {
+        var waiter = (Waiter)Play.AddScript("Waiter", typeof(Waiter));
+        Play.DestroyGameObject(waiter);
+
+        Assert.Throws<NullReferenceException>(() => Assert.IsTrue(waiter.enabled));
+        Assert.Throws<NullReferenceException>(() => waiter.enabled = false);
+        Assert.Throws<NullReferenceException>(() => waiter.StartCoroutine(waiter.Beats(1)));
+        Assert.Throws<NullReferenceException>(() => waiter.StartCoroutine("Beats", 1));
+        Assert.Throws<NullReferenceException>(() => waiter.StopCoroutine("Beats"));
+        Assert.Throws<NullReferenceException>(() => waiter.useGUILayout = false);
+        Assert.IsEmpty(Journal.Events("FixedUpdate", "Update", "LateUpdate"));
+    }
+
     // A number converts toward zero; what does not convert goes to the class library's binder, whose refusal is logged.
     [Test]
     public void AnArgumentIsConvertedOrBoundByReflection()
@@ -377,6 +407,11 @@ public class Named : MonoBehaviour
     public void Once(int value)
     {
         Journal.Write("Once " + value);
+    }
+
+    public void Echo(string text)
+    {
+        Journal.Write("Echo " + text);
     }
 
     public IEnumerator Fails()

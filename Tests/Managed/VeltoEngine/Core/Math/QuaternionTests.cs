@@ -44,6 +44,19 @@ public class QuaternionTests
         VectorAssert.AreEqual(new Vector3(-7.0f, 1.0f, -7.0f), twice * new Vector3(1.0f, 1.0f, 1.0f));
     }
 
+    // For a unit rotation, turning a point is the product q (p, 0) q*, worked through the quaternion product.
+    [Test]
+    public void RotatingAPointAgreesWithTheProductAroundIt()
+    {
+        Quaternion q = Quaternion.Euler(30.0f, 40.0f, 50.0f);
+        Quaternion conjugate = new Quaternion(-q.x, -q.y, -q.z, q.w);
+        foreach (Vector3 p in new[] {new Vector3(1.0f, 2.0f, 3.0f), Vector3.right, Vector3.up, Vector3.forward})
+        {
+            Quaternion turned = q * new Quaternion(p.x, p.y, p.z, 0.0f) * conjugate;
+            VectorAssert.AreEqual(new Vector3(turned.x, turned.y, turned.z), q * p, kTolerance);
+        }
+    }
+
     // Equal values hash alike; the rotations about four axes every 5 degrees, and their negations (the same turns,
     // other values), hash apart.
     [Test]
@@ -135,6 +148,16 @@ public class QuaternionTests
         Assert.IsTrue(Quaternion.Euler(angles) * Vector3.right == q * Vector3.right);
     }
 
+    // From a sine of 0.999 for X (about 87.4 degrees) on, X reads as straight up and Z as 0; just below it, as it is.
+    [TestCase(88.0f, 90.0f, 0.0f)]
+    [TestCase(87.0f, 87.0f, 20.0f)]
+    public void NearlyStraightUpReadsAsStraightUp(float x, float ex, float ez)
+    {
+        Vector3 angles = Quaternion.Euler(x, 30.0f, 20.0f).eulerAngles;
+        Assert.AreEqual(ex, angles.x, 1e-2f);
+        Assert.AreEqual(ez, angles.z, 1e-2f);
+    }
+
     [Test]
     public void AngleAxisBuildsFromTheHalfAngle()
     {
@@ -151,6 +174,8 @@ public class QuaternionTests
         VectorAssert.AreEqual(kQuarterTurnAboutY, q, kTolerance);
         Quaternion fromTiny = Quaternion.FromToRotation(new Vector3(0.0f, 0.0f, 1e-6f), Vector3.up);
         Assert.IsTrue(fromTiny.Equals(Quaternion.identity));
+        Quaternion toTiny = Quaternion.FromToRotation(Vector3.up, new Vector3(1e-6f, 0.0f, 0.0f));
+        Assert.IsTrue(toTiny.Equals(Quaternion.identity));
     }
 
     [Test]
@@ -191,6 +216,18 @@ public class QuaternionTests
         VectorAssert.AreEqual(Quaternion.Euler(0.0f, 55.0f, 0.0f), Quaternion.Slerp(from, to, 0.5f), kTolerance);
         VectorAssert.AreEqual(to, Quaternion.Lerp(from, to, 3.0f), kTolerance);
         VectorAssert.AreEqual(from, Quaternion.Lerp(from, to, -3.0f), kTolerance);
+    }
+
+    // An arc with a cosine below 0.95 is followed at an even pace; a shorter one is blended straight and normalised.
+    [Test]
+    public void SlerpFollowsTheArcUntilItIsShortEnoughForALine()
+    {
+        Quaternion forty = Quaternion.Euler(0.0f, 40.0f, 0.0f);
+        VectorAssert.AreEqual(Quaternion.Euler(0.0f, 10.0f, 0.0f), Quaternion.Slerp(Quaternion.identity, forty, 0.25f),
+                              kTolerance);
+        Quaternion near = Quaternion.Slerp(Quaternion.identity, Quaternion.Euler(0.0f, 10.0f, 0.0f), 0.5f);
+        Assert.AreEqual(1.0f, Mathf.Sqrt(near.x * near.x + near.y * near.y + near.z * near.z + near.w * near.w), 1e-6f);
+        VectorAssert.AreEqual(Quaternion.Euler(0.0f, 5.0f, 0.0f), near, kTolerance);
     }
 
     [Test]

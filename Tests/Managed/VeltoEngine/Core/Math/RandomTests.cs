@@ -52,6 +52,25 @@ public class RandomTests
         }
     }
 
+    // Both ends of the span are drawn near, whichever end is named first.
+    [Test]
+    public void FloatDrawsSpreadOverTheWholeSpan()
+    {
+        int[] low = new int[3];
+        int[] high = new int[3];
+        for (int i = 0; i < kDraws; ++i)
+        {
+            float[] drawn = { Random.value, Random.Range(1.0f, 2.0f) - 1.0f, Random.Range(2.0f, 1.0f) - 1.0f };
+            for (int k = 0; k < drawn.Length; ++k)
+            {
+                low[k] += drawn[k] < 0.25f ? 1 : 0;
+                high[k] += drawn[k] > 0.75f ? 1 : 0;
+            }
+        }
+        Assert.That(low, Is.All.GreaterThan(0));
+        Assert.That(high, Is.All.GreaterThan(0));
+    }
+
     [Test]
     public void ValuesVary()
     {

@@ -13,6 +13,7 @@ public class RayTests
         Assert.IsTrue(ray.direction.Equals(Vector3.forward));
         VectorAssert.AreEqual(new Vector3(1.0f, 0.0f, 3.0f), ray.GetPoint(3.0f));
         VectorAssert.AreEqual(new Vector3(1.0f, 0.0f, -1.5f), ray.GetPoint(-1.5f));
+        Assert.AreEqual("Ray(origin (1, 0, 0), direction (0, 0, 1))", ray.ToString());
     }
 
     [TestCase(0.0f)]
