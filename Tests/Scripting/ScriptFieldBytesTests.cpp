@@ -346,6 +346,45 @@ TEST_F(ScriptFieldBytesTest, AnArrayOfBooleansIsPaddedAndReferencesAndStylesAreN
         EXPECT_NE(FindTypeTreeNodeByPath(tree, path)->m_MetaFlags & kMetaAlignAfter, 0u) << path;
 }
 
+// An offset is stored as its left, right, top and bottom edges; a null field gets a new offset, and a null element of
+// an array is stored as a zero one.
+TEST_F(ScriptFieldBytesTest, OffsetsAreStoredAsTheirFourEdges)
+{
+    MakeBehaviour("Spacer");
+    dynamic_array<std::uint8_t> stored(MemoryLabel::Serialization);
+    ASSERT_TRUE(WriteObjectToBuffer(*m_Behaviour, stored, kNoTransferFlags));
+    AddNativePart();
+    AddValues<std::int32_t>({0, 0, 0, 0});
+    AddValues<std::int32_t>({2, 1, 2, 3, 4, 0, 0, 0, 0});
+    EXPECT_EQ(std::vector<std::uint8_t>(stored.begin(), stored.end()), m_Bytes);
+    EXPECT_NE(Field("inset"), nullptr);
+
+    m_Bytes.clear();
+    AddNativePart();
+    AddValues<std::int32_t>({5, 6, 7, 8});
+    AddValues<std::int32_t>({1, 9, 10, 11, 12});
+    EXPECT_TRUE(Read());
+    ASSERT_TRUE(WriteObjectToBuffer(*m_Behaviour, stored, kNoTransferFlags));
+    EXPECT_EQ(std::vector<std::uint8_t>(stored.begin(), stored.end()), m_Bytes);
+
+    TypeTree tree;
+    BuildTypeTree(*m_Behaviour, tree, kNoTransferFlags);
+    const std::pair<const char*, const char*> types[] = {
+        {"inset", "RectOffset"},
+        {"inset.m_Left", "int"},
+        {"inset.m_Bottom", "int"},
+        {"insets.Array.data", "RectOffset"},
+        {"insets.Array.data.m_Top", "int"},
+    };
+    for (const auto& [path, type] : types)
+    {
+        const TypeTree* node = FindTypeTreeNodeByPath(tree, path);
+        ASSERT_NE(node, nullptr) << path;
+        EXPECT_EQ(node->GetType(), type) << path;
+    }
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, "inset")->m_MetaFlags, kMetaScriptField);
+}
+
 // Bytes and enums of a byte base are padded to four after the last element; enums of an int base are stored as ints;
 // an array of enums of another base is left out with an error, and the field after it follows.
 TEST_F(ScriptFieldBytesTest, ArraysOfOneByteElementsArePaddedAndOtherEnumBasesAreLeftOut)
@@ -443,6 +482,35 @@ TEST_F(ScriptFieldBytesTest, PrivateFieldsAreStoredOnlyForTheClassThatAsks)
     EXPECT_THAT(FieldNames(), testing::ElementsAre("m_GameObject", "m_Enabled", "m_Script", "m_Name", "kept"));
     MakeBehaviour("LesserHoarder");
     EXPECT_THAT(FieldNames(), testing::ElementsAre("m_GameObject", "m_Enabled", "m_Script", "m_Name", "kept"));
+}
+
+// A behaviour's state is copied onto one of the same script, and refused for one whose script has other fields.
+TEST_F(ScriptFieldBytesTest, StateIsCopiedOnlyBetweenBehavioursOfTheSameFields)
+{
+    MonoObject* instance = m_Behaviour->GetInstance();
+    MonoClassField* values = mono_class_get_field_from_name(mono_object_get_class(instance), "values");
+    MonoArray* stored = mono_array_new(mono_domain_get(), mono_get_int32_class(), 2);
+    mono_array_set(stored, std::int32_t, 1, 8);
+    mono_field_set_value(instance, values, stored);
+    auto* twin = static_cast<MonoBehaviour*>(CreateObjectFromClassID(ClassID::MonoBehaviour));
+    twin->SetScript(m_Script);
+    MonoScript* otherScript = CreateMonoScriptForClass(ScriptingTestEngine::FindClass("VeltoEngine.Tests", "Keeper"));
+    auto* other = static_cast<MonoBehaviour*>(CreateObjectFromClassID(ClassID::MonoBehaviour));
+    other->SetScript(otherScript);
+    LogCapture log;
+
+    CopySerializedState(*m_Behaviour, *twin);
+    CopySerializedState(*m_Behaviour, *other);
+
+    MonoArray* copied = nullptr;
+    mono_field_get_value(twin->GetInstance(), values, &copied);
+    ASSERT_NE(copied, nullptr);
+    ASSERT_EQ(mono_array_length(copied), 2u);
+    EXPECT_EQ(mono_array_get(copied, std::int32_t, 1), 8);
+    EXPECT_THAT(log.Errors(), testing::ElementsAre("Source and Destination Types do not match"));
+    DestroySingleObject(twin);
+    DestroySingleObject(other);
+    DestroySingleObject(otherScript);
 }
 
 // Moves the references to one object to another, and notes the flags that each reference was met with.

@@ -158,6 +158,13 @@ public class Keeper : MonoBehaviour
     public Color[] tints;
 }
 
+// Offsets in a field and in an array, stored as their four edges.
+public class Spacer : MonoBehaviour
+{
+    public RectOffset inset;
+    public RectOffset[] insets = {new RectOffset(1, 2, 3, 4), null};
+}
+
 // Arrays of one-byte elements, padded after their last; an array of enums of a 16-bit base is left out, one of an
 // int base kept.
 public class Packer : MonoBehaviour
