@@ -553,6 +553,15 @@ TEST_F(ScriptFieldBytesTest, ARemapChangesAReferenceFieldOnlyWhenItWritesBack)
         // An array field that holds none gets an empty one from a remap that writes back.
         EXPECT_EQ(Field("pictures") != nullptr, writeBack);
     }
+    // Collecting leaves even a reference to a destroyed object as it was.
+    GameObject& gone = CreateGameObjectWithTransform("Gone");
+    MonoObject* goneWrapper = ObjectToScriptingWrapper(gone.QueryComponent<Transform>());
+    mono_field_set_value(instance, anchor, goneWrapper);
+    DestroyObjectImmediate(&gone);
+    Redirect collect(0, 0);
+    IDRemapTransfer look(collect, kNoTransferFlags, /*writeBack=*/false);
+    m_Behaviour->TransferRemap(look);
+    EXPECT_EQ(Field("anchor"), goneWrapper);
     DestroyObjectImmediate(first->GetGameObject());
     DestroyObjectImmediate(second->GetGameObject());
 }
@@ -571,5 +580,58 @@ TEST_F(ScriptFieldBytesTest, ARemapThatWritesBackAnotherScriptChangesTheBehaviou
     }
     EXPECT_EQ(m_Behaviour->GetClass(), tripleClass);
     DestroySingleObject(other);
+}
+// An array or list of references stores an instance ID for each element, 0 for null, and reads into a new array of
+// the stored length. A remap that writes back moves the elements of the array the field holds.
+TEST_F(ScriptFieldBytesTest, ReferencesInArraysAndListsAreStoredByElement)
+{
+    MakeBehaviour("Linker");
+    Transform* first = CreateGameObjectWithTransform("First").QueryComponent<Transform>();
+    Transform* second = CreateGameObjectWithTransform("Second").QueryComponent<Transform>();
+    MonoObject* instance = m_Behaviour->GetInstance();
+    MonoClass* transformClass = mono_object_get_class(ObjectToScriptingWrapper(first));
+    MonoArray* held = mono_array_new(mono_domain_get(), transformClass, 2);
+    mono_array_setref(held, 0, ObjectToScriptingWrapper(first));
+    mono_field_set_value(instance, mono_class_get_field_from_name(mono_object_get_class(instance), "anchors"), held);
+
+    dynamic_array<std::uint8_t> stored(MemoryLabel::Serialization);
+    ASSERT_TRUE(WriteObjectToBuffer(*m_Behaviour, stored, kNoTransferFlags));
+    AddNativePart();
+    AddValues<std::int32_t>({2, first->GetInstanceID(), 0, 0, 0});
+    Add(0);
+    EXPECT_EQ(std::vector<std::uint8_t>(stored.begin(), stored.end()), m_Bytes);
+    ASSERT_NE(Field("chain"), nullptr);
+
+    m_Bytes.clear();
+    AddNativePart();
+    AddValues<std::int32_t>({1, second->GetInstanceID(), 0});
+    AddValues<std::int32_t>({2, first->GetInstanceID(), 0, second->GetInstanceID(), 0});
+    EXPECT_TRUE(Read());
+    auto* anchors = reinterpret_cast<MonoArray*>(Field("anchors"));
+    ASSERT_EQ(mono_array_length(anchors), 1u);
+    EXPECT_EQ(mono_array_get(anchors, MonoObject*, 0), ObjectToScriptingWrapper(second));
+    MonoObject* chain = Field("chain");
+    std::int32_t chainCount = 0;
+    mono_field_get_value(chain, mono_class_get_field_from_name(mono_object_get_class(chain), "_size"), &chainCount);
+    EXPECT_EQ(chainCount, 2);
+
+    Redirect redirect(second->GetInstanceID(), first->GetInstanceID());
+    IDRemapTransfer transfer(redirect, kNoTransferFlags, /*writeBack=*/true);
+    m_Behaviour->TransferRemap(transfer);
+    EXPECT_EQ(Field("anchors"), reinterpret_cast<MonoObject*>(anchors));
+    EXPECT_EQ(mono_array_get(anchors, MonoObject*, 0), ObjectToScriptingWrapper(first));
+    const auto asScriptField = testing::Truly([](TransferMetaFlags flags) { return (flags & kMetaScriptField) != 0; });
+    EXPECT_THAT(redirect.m_Met, testing::IsSupersetOf({testing::Pair(second->GetInstanceID(), asScriptField),
+                                                       testing::Pair(first->GetInstanceID(), asScriptField),
+                                                       testing::Pair(second->GetInstanceID(), asScriptField)}));
+
+    TypeTree tree;
+    BuildTypeTree(*m_Behaviour, tree, kNoTransferFlags);
+    const TypeTree& vector = *FindTypeTreeNodeByPath(tree, "anchors");
+    EXPECT_EQ(vector.GetType(), "vector");
+    EXPECT_EQ(vector.m_MetaFlags & kMetaScriptField, kMetaScriptField);
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, "chain.Array.data")->GetType(), "PPtr<$Transform>");
+    DestroyObjectImmediate(first->GetGameObject());
+    DestroyObjectImmediate(second->GetGameObject());
 }
 } // namespace

@@ -158,6 +158,13 @@ public class Keeper : MonoBehaviour
     public Color[] tints;
 }
 
+// References in an array and in a list.
+public class Linker : MonoBehaviour
+{
+    public Transform[] anchors;
+    public List<Transform> chain;
+}
+
 // Offsets in a field and in an array, stored as their four edges.
 public class Spacer : MonoBehaviour
 {
