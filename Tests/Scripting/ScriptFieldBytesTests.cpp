@@ -1,5 +1,8 @@
 // A script behaviour read from bytes assembled here, field by field, independently of the writer: what a damaged or
 // foreign stream does to the managed fields.
+#include "Graphics/Textures/Texture2D.h"
+#include "Gui/GUIScriptCalls.h"
+#include "Gui/GUIStyle.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Lifetime/Destruction.h"
@@ -8,9 +11,11 @@
 #include "Objects/Transfer/TypeTree.h"
 #include "Objects/Transform.h"
 #include "Scripting/MonoBehaviour.h"
+#include "Scripting/ScriptingNativePointer.h"
 #include "Scripting/ScriptingWrapper.h"
 #include "Tests/Scripting/ScriptingTestEngine.h"
 #include "Tests/Support/LogCapture.h"
+#include "Text/Font.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -330,10 +335,8 @@ TEST_F(ScriptFieldBytesTest, AnArrayOfBooleansIsPaddedAndReferencesAndStylesAreN
     TypeTree tree;
     BuildTypeTree(*m_Behaviour, tree, kNoTransferFlags);
     const std::pair<const char*, const char*> types[] = {
-        {"anchor", "PPtr<$Transform>"},
-        {"pictures.Array.data", "PPtr<$Texture2D>"},
-        {"styles.Array.data.m_Name", "string"},
-        {"tints.Array.data", "ColorRGBA"},
+        {"anchor", "PPtr<$Transform>"},         {"pictures.Array.data", "PPtr<$Texture2D>"}, {"styles", "vector"},
+        {"styles.Array.data.m_Name", "string"}, {"tints.Array.data", "ColorRGBA"},
     };
     for (const auto& [path, type] : types)
     {
@@ -371,6 +374,7 @@ TEST_F(ScriptFieldBytesTest, OffsetsAreStoredAsTheirFourEdges)
     BuildTypeTree(*m_Behaviour, tree, kNoTransferFlags);
     const std::pair<const char*, const char*> types[] = {
         {"inset", "RectOffset"},
+        {"insets", "vector"},
         {"inset.m_Left", "int"},
         {"inset.m_Bottom", "int"},
         {"insets.Array.data", "RectOffset"},
@@ -383,6 +387,70 @@ TEST_F(ScriptFieldBytesTest, OffsetsAreStoredAsTheirFourEdges)
         EXPECT_EQ(node->GetType(), type) << path;
     }
     EXPECT_EQ(FindTypeTreeNodeByPath(tree, "inset")->m_MetaFlags, kMetaScriptField);
+}
+
+// Each engine value in an array is stored as its native type; a null text as an empty one. A read makes new arrays.
+TEST_F(ScriptFieldBytesTest, ArraysOfEngineValuesAndTextsHoldEachElement)
+{
+    MakeBehaviour("Spread");
+    dynamic_array<std::uint8_t> stored(MemoryLabel::Serialization);
+    ASSERT_TRUE(WriteObjectToBuffer(*m_Behaviour, stored, kNoTransferFlags));
+    AddNativePart();
+    Add(1);
+    AddValues({1.0f, 2.0f, 3.0f});
+    Add(1);
+    AddValues({4.0f, 5.0f, 6.0f, 7.0f});
+    Add(1);
+    AddValues({0.5f, 0.25f, 0.125f, 1.0f});
+    Add(1);
+    AddValues({1.0f, 2.0f, 3.0f, 4.0f});
+    Add(1);
+    for (int row = 0; row < 4; ++row)
+    {
+        for (int column = 0; column < 4; ++column)
+            AddValues({row == column ? 1.0f : 0.0f});
+    }
+    Add(1);
+    m_Bytes.insert(m_Bytes.end(), {1, 2, 3, 4});
+    AddValues<std::int32_t>({1, 6});
+    Add(2);
+    AddValues({0.5f, 0.25f});
+    AddValues<std::int32_t>({2, 2});
+    m_Bytes.insert(m_Bytes.end(), {'a', 'b', 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(std::vector<std::uint8_t>(stored.begin(), stored.end()), m_Bytes);
+
+    MonoObject* gainsBefore = Field("gains");
+    EXPECT_TRUE(Read());
+    EXPECT_NE(Field("gains"), gainsBefore);
+    ASSERT_EQ(mono_array_length(reinterpret_cast<MonoArray*>(Field("gains"))), 2u);
+    auto* words = reinterpret_cast<MonoArray*>(Field("words"));
+    ASSERT_EQ(mono_array_length(words), 2u);
+    EXPECT_EQ(mono_string_length(mono_array_get(words, MonoString*, 1)), 0);
+    ASSERT_TRUE(WriteObjectToBuffer(*m_Behaviour, stored, kNoTransferFlags));
+    EXPECT_EQ(std::vector<std::uint8_t>(stored.begin(), stored.end()), m_Bytes);
+
+    TypeTree tree;
+    BuildTypeTree(*m_Behaviour, tree, kNoTransferFlags);
+    const std::pair<const char*, const char*> types[] = {
+        {"spots.Array.data", "Vector3f"},        {"weights.Array.data", "Vector4f"},
+        {"turns.Array.data", "Quaternionf"},     {"frames.Array.data", "Rectf"},
+        {"grids.Array.data", "Matrix4x4f"},      {"grids.Array.data.e33", "float"},
+        {"tones.Array.data", "ColorRGBA"},       {"tones.Array.data.rgba", "UInt32"},
+        {"lanes.Array.data", "BitField"},        {"lanes.Array.data.m_Bits", "UInt32"},
+        {"gains.Array.data", "float"},           {"words.Array.data", "string"},
+        {"words.Array.data.Array.data", "char"},
+    };
+    for (const auto& [path, type] : types)
+    {
+        const TypeTree* node = FindTypeTreeNodeByPath(tree, path);
+        ASSERT_NE(node, nullptr) << path;
+        EXPECT_EQ(node->GetType(), type) << path;
+    }
+    for (const char* field : {"spots", "gains", "words"})
+    {
+        EXPECT_EQ(FindTypeTreeNodeByPath(tree, field)->GetType(), "vector") << field;
+        EXPECT_NE(FindTypeTreeNodeByPath(tree, field)->m_MetaFlags & kMetaScriptField, 0u) << field;
+    }
 }
 
 // Bytes and enums of a byte base are padded to four after the last element; enums of an int base are stored as ints;
@@ -633,5 +701,59 @@ TEST_F(ScriptFieldBytesTest, ReferencesInArraysAndListsAreStoredByElement)
     EXPECT_EQ(FindTypeTreeNodeByPath(tree, "chain.Array.data")->GetType(), "PPtr<$Transform>");
     DestroyObjectImmediate(first->GetGameObject());
     DestroyObjectImmediate(second->GetGameObject());
+}
+// A null curve or gradient field gets a new object in every pass, a remap included; an element class's fields are
+// described without one.
+TEST_F(ScriptFieldBytesTest, CurvesAndGradientsAreMadeInEveryPassAndDescribedWithoutAnObject)
+{
+    MakeBehaviour("Shaper");
+    ASSERT_EQ(Field("fade"), nullptr);
+    Redirect collect(0, 0);
+    IDRemapTransfer transfer(collect, kNoTransferFlags, /*writeBack=*/false);
+    m_Behaviour->TransferRemap(transfer);
+    EXPECT_NE(Field("fade"), nullptr);
+    EXPECT_NE(Field("glow"), nullptr);
+
+    TypeTree tree;
+    BuildTypeTree(*m_Behaviour, tree, kNoTransferFlags);
+    const std::pair<const char*, const char*> types[] = {
+        {"fade", "AnimationCurve"},
+        {"fade.m_PostInfinity", "int"},
+        {"glow", "GradientNEW"},
+        {"envelopes.Array.data.shape", "AnimationCurve"},
+        {"envelopes.Array.data.tint", "GradientNEW"},
+    };
+    for (const auto& [path, type] : types)
+    {
+        const TypeTree* node = FindTypeTreeNodeByPath(tree, path);
+        ASSERT_NE(node, nullptr) << path;
+        EXPECT_EQ(node->GetType(), type) << path;
+    }
+    for (const char* field : {"fade", "glow"})
+        EXPECT_NE(FindTypeTreeNodeByPath(tree, field)->m_MetaFlags & kMetaScriptField, 0u) << field;
+}
+
+// A remap moves the references of a style in a script field, its backgrounds and its font, and nothing else of it.
+TEST_F(ScriptFieldBytesTest, ARemapMovesTheReferencesOfAStyleField)
+{
+    MakeBehaviour("StyledPanel");
+    auto* banner = static_cast<GUIStyle*>(GetNativePointerOfField(Field("banner"), kGUIStylePointerField));
+    ASSERT_NE(banner, nullptr);
+    banner->m_Normal.m_Background = PPtr<Texture2D>(41);
+    banner->m_OnFocused.m_Background = PPtr<Texture2D>(43);
+    banner->m_Font = PPtr<Font>(45);
+    banner->m_FontSize = 41;
+
+    Redirect redirect(41, 42);
+    IDRemapTransfer transfer(redirect, kNoTransferFlags, /*writeBack=*/true);
+    m_Behaviour->TransferRemap(transfer);
+
+    EXPECT_EQ(banner->m_Normal.m_Background.GetInstanceID(), 42);
+    EXPECT_EQ(banner->m_OnFocused.m_Background.GetInstanceID(), 43);
+    EXPECT_EQ(banner->m_FontSize, 41);
+    const auto asScriptField = testing::Truly([](TransferMetaFlags flags) { return (flags & kMetaScriptField) != 0; });
+    EXPECT_THAT(redirect.m_Met,
+                testing::IsSupersetOf({testing::Pair(41, asScriptField), testing::Pair(43, asScriptField),
+                                       testing::Pair(45, asScriptField)}));
 }
 } // namespace

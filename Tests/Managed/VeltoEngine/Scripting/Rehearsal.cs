@@ -158,6 +158,35 @@ public class Keeper : MonoBehaviour
     public Color[] tints;
 }
 
+// One element of each engine value in an array, and texts with a null among them.
+public class Spread : MonoBehaviour
+{
+    public Vector3[] spots = {new Vector3(1, 2, 3)};
+    public Vector4[] weights = {new Vector4(4, 5, 6, 7)};
+    public Quaternion[] turns = {new Quaternion(0.5f, 0.25f, 0.125f, 1)};
+    public Rect[] frames = {new Rect(1, 2, 3, 4)};
+    public Matrix4x4[] grids = {Matrix4x4.identity};
+    public Color32[] tones = {new Color32(1, 2, 3, 4)};
+    public LayerMask[] lanes = {6};
+    public float[] gains = {0.5f, 0.25f};
+    public string[] words = {"ab", null};
+}
+
+// Curves and gradients left null, in the script and in the elements of an array.
+public class Shaper : MonoBehaviour
+{
+    public AnimationCurve fade;
+    public Gradient glow;
+    public Envelope[] envelopes;
+}
+
+[System.Serializable]
+public class Envelope
+{
+    public AnimationCurve shape;
+    public Gradient tint;
+}
+
 // References in an array and in a list.
 public class Linker : MonoBehaviour
 {
