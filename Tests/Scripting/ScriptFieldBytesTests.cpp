@@ -344,6 +344,7 @@ TEST_F(ScriptFieldBytesTest, AnArrayOfBooleansIsPaddedAndReferencesAndStylesAreN
         ASSERT_NE(node, nullptr) << path;
         EXPECT_EQ(node->GetType(), type) << path;
     }
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, "flags")->m_MetaFlags & ~kMetaAlignAfter, kMetaScriptField | kMetaToggle);
     // A style's two pairs of flags are each padded to four bytes.
     for (const char* path : {"styles.Array.data.m_RichText", "styles.Array.data.m_StretchHeight"})
         EXPECT_NE(FindTypeTreeNodeByPath(tree, path)->m_MetaFlags & kMetaAlignAfter, 0u) << path;
@@ -417,7 +418,11 @@ TEST_F(ScriptFieldBytesTest, ArraysOfEngineValuesAndTextsHoldEachElement)
     AddValues({0.5f, 0.25f});
     AddValues<std::int32_t>({2, 2});
     m_Bytes.insert(m_Bytes.end(), {'a', 'b', 0, 0, 0, 0, 0, 0});
+    AddValues<std::int32_t>({2, 1});
+    m_Bytes.insert(m_Bytes.end(), {'x', 0, 0, 0, 1, 0, 0, 0, 'y', 0, 0, 0});
+    AddValues<std::int32_t>({1, 3});
     EXPECT_EQ(std::vector<std::uint8_t>(stored.begin(), stored.end()), m_Bytes);
+    EXPECT_EQ(Field("hulls"), nullptr);
 
     MonoObject* gainsBefore = Field("gains");
     EXPECT_TRUE(Read());
@@ -446,6 +451,9 @@ TEST_F(ScriptFieldBytesTest, ArraysOfEngineValuesAndTextsHoldEachElement)
         ASSERT_NE(node, nullptr) << path;
         EXPECT_EQ(node->GetType(), type) << path;
     }
+    EXPECT_NE(FindTypeTreeNodeByPath(tree, "stashes.Array.data.hidden"), nullptr);
+    for (const char* field : {"boxes", "hulls", "pairs", "shapes"})
+        EXPECT_EQ(FindTypeTreeNodeByPath(tree, field), nullptr) << field;
     for (const char* field : {"spots", "gains", "words"})
     {
         EXPECT_EQ(FindTypeTreeNodeByPath(tree, field)->GetType(), "vector") << field;
@@ -484,6 +492,7 @@ TEST_F(ScriptFieldBytesTest, ArraysOfOneByteElementsArePaddedAndOtherEnumBasesAr
     EXPECT_EQ(FindTypeTreeNodeByPath(tree, "narrows"), nullptr);
     ASSERT_NE(FindTypeTreeNodeByPath(tree, "marks.Array.data"), nullptr);
     EXPECT_EQ(FindTypeTreeNodeByPath(tree, "marks.Array.data")->GetType(), "int");
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, "marks")->m_MetaFlags, kMetaScriptField);
 }
 
 // An array of nested objects nests as a nested field does: the objects of the eighth level (the field's object, then
@@ -743,6 +752,15 @@ TEST_F(ScriptFieldBytesTest, ARemapMovesTheReferencesOfAStyleField)
     banner->m_OnFocused.m_Background = PPtr<Texture2D>(43);
     banner->m_Font = PPtr<Font>(45);
     banner->m_FontSize = 41;
+    MonoClass* styleClass = mono_object_get_class(Field("banner"));
+    MonoObject* extra = mono_object_new(mono_domain_get(), styleClass);
+    mono_runtime_object_init(extra);
+    static_cast<GUIStyle*>(GetNativePointerOfField(extra, kGUIStylePointerField))->m_Hover.m_Background =
+        PPtr<Texture2D>(47);
+    MonoArray* extras = mono_array_new(mono_domain_get(), styleClass, 1);
+    mono_array_setref(extras, 0, extra);
+    MonoObject* instance = m_Behaviour->GetInstance();
+    mono_field_set_value(instance, mono_class_get_field_from_name(mono_object_get_class(instance), "extras"), extras);
 
     Redirect redirect(41, 42);
     IDRemapTransfer transfer(redirect, kNoTransferFlags, /*writeBack=*/true);
@@ -754,6 +772,6 @@ TEST_F(ScriptFieldBytesTest, ARemapMovesTheReferencesOfAStyleField)
     const auto asScriptField = testing::Truly([](TransferMetaFlags flags) { return (flags & kMetaScriptField) != 0; });
     EXPECT_THAT(redirect.m_Met,
                 testing::IsSupersetOf({testing::Pair(41, asScriptField), testing::Pair(43, asScriptField),
-                                       testing::Pair(45, asScriptField)}));
+                                       testing::Pair(45, asScriptField), testing::Pair(47, asScriptField)}));
 }
 } // namespace

@@ -170,6 +170,34 @@ public class Spread : MonoBehaviour
     public LayerMask[] lanes = {6};
     public float[] gains = {0.5f, 0.25f};
     public string[] words = {"ab", null};
+    public List<string> notes = new List<string> {"x", "y"};
+    // Left out: other values, generic and abstract elements, and a list of them stays null.
+    public Bounds[] boxes = {new Bounds()};
+    public List<Bounds> hulls;
+    public Pair<int>[] pairs = {new Pair<int>()};
+    public Shape[] shapes;
+    public Stash[] stashes = {new Stash()};
+}
+
+[Serializable]
+public class Pair<T>
+{
+    public T first;
+}
+
+[Serializable]
+public abstract class Shape
+{
+    public int sides;
+}
+
+[Serializable]
+[SerializePrivateVariables]
+public class Stash
+{
+#pragma warning disable 414
+    int hidden = 3;
+#pragma warning restore 414
 }
 
 // Curves and gradients left null, in the script and in the elements of an array.
