@@ -360,6 +360,7 @@ TEST_F(ScriptFieldBytesTest, OffsetsAreStoredAsTheirFourEdges)
     AddNativePart();
     AddValues<std::int32_t>({0, 0, 0, 0});
     AddValues<std::int32_t>({2, 1, 2, 3, 4, 0, 0, 0, 0});
+    Add(9);
     EXPECT_EQ(std::vector<std::uint8_t>(stored.begin(), stored.end()), m_Bytes);
     EXPECT_NE(Field("inset"), nullptr);
 
@@ -367,6 +368,7 @@ TEST_F(ScriptFieldBytesTest, OffsetsAreStoredAsTheirFourEdges)
     AddNativePart();
     AddValues<std::int32_t>({5, 6, 7, 8});
     AddValues<std::int32_t>({1, 9, 10, 11, 12});
+    Add(7);
     EXPECT_TRUE(Read());
     ASSERT_TRUE(WriteObjectToBuffer(*m_Behaviour, stored, kNoTransferFlags));
     EXPECT_EQ(std::vector<std::uint8_t>(stored.begin(), stored.end()), m_Bytes);
@@ -380,6 +382,8 @@ TEST_F(ScriptFieldBytesTest, OffsetsAreStoredAsTheirFourEdges)
         {"inset.m_Bottom", "int"},
         {"insets.Array.data", "RectOffset"},
         {"insets.Array.data.m_Top", "int"},
+        {"lookalike", "RectOffset"},
+        {"lookalike.left", "int"},
     };
     for (const auto& [path, type] : types)
     {

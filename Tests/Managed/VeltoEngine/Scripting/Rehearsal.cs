@@ -227,6 +227,8 @@ public class Spacer : MonoBehaviour
 {
     public RectOffset inset;
     public RectOffset[] insets = {new RectOffset(1, 2, 3, 4), null};
+    // Only the engine's own class is stored as an offset.
+    public Decoys.RectOffset lookalike = new Decoys.RectOffset();
 }
 
 // Arrays of one-byte elements, padded after their last; an array of enums of a 16-bit base is left out, one of an
@@ -331,5 +333,14 @@ public class LesserHoarder : Hoarder
 #pragma warning disable 414
     int dropped = 2;
 #pragma warning restore 414
+}
+}
+
+namespace Decoys
+{
+[System.Serializable]
+public class RectOffset
+{
+    public int left = 9;
 }
 }
