@@ -9,6 +9,8 @@
 
 // The field of a managed GUIStyle that holds its native record.
 inline constexpr const char* kGUIStylePointerField = "nativeStyle";
+// The field of a managed RectOffset that holds its native record.
+inline constexpr const char* kRectOffsetPointerField = "nativeOffset";
 
 struct GUIWindowCall
 {

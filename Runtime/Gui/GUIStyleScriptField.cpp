@@ -9,14 +9,14 @@
 
 namespace
 {
-template <class TransferFunction>
-void TransferStyle(TransferFunction& transfer, void* record, const char* name)
+template <class Record, class TransferFunction>
+void TransferRecord(TransferFunction& transfer, void* record, const char* name)
 {
-    GUIStyle& style = *static_cast<GUIStyle*>(record);
+    Record& value = *static_cast<Record*>(record);
     if (name != nullptr)
-        transfer.Transfer(style, name, kMetaScriptField);
+        transfer.Transfer(value, name, kMetaScriptField);
     else
-        style.Transfer(transfer);
+        value.Transfer(transfer);
 }
 } // namespace
 
@@ -25,9 +25,18 @@ void RegisterGUIStyleScriptField()
     RegisterNativeScriptFieldType({.nameSpace = "VeltoEngine",
                                    .className = "GUIStyle",
                                    .pointerField = kGUIStylePointerField,
-                                   .describe = TransferStyle<TypeTreeTransfer>,
-                                   .read = TransferStyle<BinaryReadTransfer>,
-                                   .write = TransferStyle<BinaryWriteTransfer>,
-                                   .remap = TransferStyle<IDRemapTransfer>,
+                                   .describe = TransferRecord<GUIStyle, TypeTreeTransfer>,
+                                   .read = TransferRecord<GUIStyle, BinaryReadTransfer>,
+                                   .write = TransferRecord<GUIStyle, BinaryWriteTransfer>,
+                                   .remap = TransferRecord<GUIStyle, IDRemapTransfer>,
                                    .makeScratch = [] { return std::shared_ptr<void>(std::make_shared<GUIStyle>()); }});
+    // Offsets hold no references: a remap only makes the field's object.
+    RegisterNativeScriptFieldType(
+        {.nameSpace = "VeltoEngine",
+         .className = "RectOffset",
+         .pointerField = kRectOffsetPointerField,
+         .describe = TransferRecord<RectOffset, TypeTreeTransfer>,
+         .read = TransferRecord<RectOffset, BinaryReadTransfer>,
+         .write = TransferRecord<RectOffset, BinaryWriteTransfer>,
+         .makeScratch = [] { return std::shared_ptr<void>(std::make_shared<RectOffset>()); }});
 }

@@ -239,7 +239,7 @@ bool TransferNativeArray(TransferFunction& transfer, const NativeScriptFieldType
     };
     if constexpr (TransferFunction::IsDescribing())
     {
-        transfer.BeginField(name, mono_class_get_name(access.elementClass), nullptr, kMetaScriptField);
+        transfer.BeginField(name, "vector", nullptr, kMetaScriptField);
         transfer.BeginArray("Array", "Array", nullptr, kNoMetaFlags);
         transfer.BeginField("data", native.className, nullptr, kNoMetaFlags);
         walkElement(nullptr);

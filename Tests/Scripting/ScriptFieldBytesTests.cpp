@@ -1,5 +1,8 @@
 // A script behaviour read from bytes assembled here, field by field, independently of the writer: what a damaged or
 // foreign stream does to the managed fields.
+#include "Graphics/Textures/Texture2D.h"
+#include "Gui/GUIScriptCalls.h"
+#include "Gui/GUIStyle.h"
 #include "Objects/GameObject.h"
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Lifetime/Destruction.h"
@@ -8,9 +11,11 @@
 #include "Objects/Transfer/TypeTree.h"
 #include "Objects/Transform.h"
 #include "Scripting/MonoBehaviour.h"
+#include "Scripting/ScriptingNativePointer.h"
 #include "Scripting/ScriptingWrapper.h"
 #include "Tests/Scripting/ScriptingTestEngine.h"
 #include "Tests/Support/LogCapture.h"
+#include "Text/Font.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -330,10 +335,8 @@ TEST_F(ScriptFieldBytesTest, AnArrayOfBooleansIsPaddedAndReferencesAndStylesAreN
     TypeTree tree;
     BuildTypeTree(*m_Behaviour, tree, kNoTransferFlags);
     const std::pair<const char*, const char*> types[] = {
-        {"anchor", "PPtr<$Transform>"},
-        {"pictures.Array.data", "PPtr<$Texture2D>"},
-        {"styles.Array.data.m_Name", "string"},
-        {"tints.Array.data", "ColorRGBA"},
+        {"anchor", "PPtr<$Transform>"},         {"pictures.Array.data", "PPtr<$Texture2D>"}, {"styles", "vector"},
+        {"styles.Array.data.m_Name", "string"}, {"tints.Array.data", "ColorRGBA"},
     };
     for (const auto& [path, type] : types)
     {
@@ -341,9 +344,125 @@ TEST_F(ScriptFieldBytesTest, AnArrayOfBooleansIsPaddedAndReferencesAndStylesAreN
         ASSERT_NE(node, nullptr) << path;
         EXPECT_EQ(node->GetType(), type) << path;
     }
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, "flags")->m_MetaFlags & ~kMetaAlignAfter, kMetaScriptField | kMetaToggle);
     // A style's two pairs of flags are each padded to four bytes.
     for (const char* path : {"styles.Array.data.m_RichText", "styles.Array.data.m_StretchHeight"})
         EXPECT_NE(FindTypeTreeNodeByPath(tree, path)->m_MetaFlags & kMetaAlignAfter, 0u) << path;
+}
+
+// An offset is stored as its left, right, top and bottom edges; a null field gets a new offset, and a null element of
+// an array is stored as a zero one.
+TEST_F(ScriptFieldBytesTest, OffsetsAreStoredAsTheirFourEdges)
+{
+    MakeBehaviour("Spacer");
+    dynamic_array<std::uint8_t> stored(MemoryLabel::Serialization);
+    ASSERT_TRUE(WriteObjectToBuffer(*m_Behaviour, stored, kNoTransferFlags));
+    AddNativePart();
+    AddValues<std::int32_t>({0, 0, 0, 0});
+    AddValues<std::int32_t>({2, 1, 2, 3, 4, 0, 0, 0, 0});
+    Add(9);
+    EXPECT_EQ(std::vector<std::uint8_t>(stored.begin(), stored.end()), m_Bytes);
+    EXPECT_NE(Field("inset"), nullptr);
+
+    m_Bytes.clear();
+    AddNativePart();
+    AddValues<std::int32_t>({5, 6, 7, 8});
+    AddValues<std::int32_t>({1, 9, 10, 11, 12});
+    Add(7);
+    EXPECT_TRUE(Read());
+    ASSERT_TRUE(WriteObjectToBuffer(*m_Behaviour, stored, kNoTransferFlags));
+    EXPECT_EQ(std::vector<std::uint8_t>(stored.begin(), stored.end()), m_Bytes);
+
+    TypeTree tree;
+    BuildTypeTree(*m_Behaviour, tree, kNoTransferFlags);
+    const std::pair<const char*, const char*> types[] = {
+        {"inset", "RectOffset"},
+        {"insets", "vector"},
+        {"inset.m_Left", "int"},
+        {"inset.m_Bottom", "int"},
+        {"insets.Array.data", "RectOffset"},
+        {"insets.Array.data.m_Top", "int"},
+        {"lookalike", "RectOffset"},
+        {"lookalike.left", "int"},
+    };
+    for (const auto& [path, type] : types)
+    {
+        const TypeTree* node = FindTypeTreeNodeByPath(tree, path);
+        ASSERT_NE(node, nullptr) << path;
+        EXPECT_EQ(node->GetType(), type) << path;
+    }
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, "inset")->m_MetaFlags, kMetaScriptField);
+}
+
+// Each engine value in an array is stored as its native type; a null text as an empty one. A read makes new arrays.
+TEST_F(ScriptFieldBytesTest, ArraysOfEngineValuesAndTextsHoldEachElement)
+{
+    MakeBehaviour("Spread");
+    dynamic_array<std::uint8_t> stored(MemoryLabel::Serialization);
+    ASSERT_TRUE(WriteObjectToBuffer(*m_Behaviour, stored, kNoTransferFlags));
+    AddNativePart();
+    Add(1);
+    AddValues({1.0f, 2.0f, 3.0f});
+    Add(1);
+    AddValues({4.0f, 5.0f, 6.0f, 7.0f});
+    Add(1);
+    AddValues({0.5f, 0.25f, 0.125f, 1.0f});
+    Add(1);
+    AddValues({1.0f, 2.0f, 3.0f, 4.0f});
+    Add(1);
+    for (int row = 0; row < 4; ++row)
+    {
+        for (int column = 0; column < 4; ++column)
+            AddValues({row == column ? 1.0f : 0.0f});
+    }
+    Add(1);
+    m_Bytes.insert(m_Bytes.end(), {1, 2, 3, 4});
+    AddValues<std::int32_t>({1, 6});
+    Add(2);
+    AddValues({0.5f, 0.25f});
+    AddValues<std::int32_t>({2, 2});
+    m_Bytes.insert(m_Bytes.end(), {'a', 'b', 0, 0, 0, 0, 0, 0});
+    AddValues<std::int32_t>({2, 1});
+    m_Bytes.insert(m_Bytes.end(), {'x', 0, 0, 0, 1, 0, 0, 0, 'y', 0, 0, 0});
+    AddValues<std::int32_t>({1, 3});
+    EXPECT_EQ(std::vector<std::uint8_t>(stored.begin(), stored.end()), m_Bytes);
+    EXPECT_EQ(Field("hulls"), nullptr);
+
+    MonoObject* gainsBefore = Field("gains");
+    EXPECT_TRUE(Read());
+    EXPECT_NE(Field("gains"), gainsBefore);
+    ASSERT_EQ(mono_array_length(reinterpret_cast<MonoArray*>(Field("gains"))), 2u);
+    auto* words = reinterpret_cast<MonoArray*>(Field("words"));
+    ASSERT_EQ(mono_array_length(words), 2u);
+    EXPECT_EQ(mono_string_length(mono_array_get(words, MonoString*, 1)), 0);
+    ASSERT_TRUE(WriteObjectToBuffer(*m_Behaviour, stored, kNoTransferFlags));
+    EXPECT_EQ(std::vector<std::uint8_t>(stored.begin(), stored.end()), m_Bytes);
+
+    TypeTree tree;
+    BuildTypeTree(*m_Behaviour, tree, kNoTransferFlags);
+    const std::pair<const char*, const char*> types[] = {
+        {"spots.Array.data", "Vector3f"},        {"weights.Array.data", "Vector4f"},
+        {"turns.Array.data", "Quaternionf"},     {"frames.Array.data", "Rectf"},
+        {"grids.Array.data", "Matrix4x4f"},      {"grids.Array.data.e33", "float"},
+        {"tones.Array.data", "ColorRGBA"},       {"tones.Array.data.rgba", "UInt32"},
+        {"lanes.Array.data", "BitField"},        {"lanes.Array.data.m_Bits", "UInt32"},
+        {"gains.Array.data", "float"},           {"words.Array.data", "string"},
+        {"words.Array.data.Array.data", "char"},
+    };
+    for (const auto& [path, type] : types)
+    {
+        const TypeTree* node = FindTypeTreeNodeByPath(tree, path);
+        ASSERT_NE(node, nullptr) << path;
+        EXPECT_EQ(node->GetType(), type) << path;
+    }
+    EXPECT_NE(FindTypeTreeNodeByPath(tree, "stashes.Array.data.hidden"), nullptr);
+    for (const char* field : {"boxes", "hulls", "pairs", "shapes"})
+        EXPECT_EQ(FindTypeTreeNodeByPath(tree, field), nullptr) << field;
+    for (const char* field : {"spots", "gains", "words"})
+    {
+        EXPECT_EQ(FindTypeTreeNodeByPath(tree, field)->GetType(), "vector") << field;
+        EXPECT_NE(FindTypeTreeNodeByPath(tree, field)->m_MetaFlags & kMetaScriptField, 0u) << field;
+    }
 }
 
 // Bytes and enums of a byte base are padded to four after the last element; enums of an int base are stored as ints;
@@ -377,6 +496,7 @@ TEST_F(ScriptFieldBytesTest, ArraysOfOneByteElementsArePaddedAndOtherEnumBasesAr
     EXPECT_EQ(FindTypeTreeNodeByPath(tree, "narrows"), nullptr);
     ASSERT_NE(FindTypeTreeNodeByPath(tree, "marks.Array.data"), nullptr);
     EXPECT_EQ(FindTypeTreeNodeByPath(tree, "marks.Array.data")->GetType(), "int");
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, "marks")->m_MetaFlags, kMetaScriptField);
 }
 
 // An array of nested objects nests as a nested field does: the objects of the eighth level (the field's object, then
@@ -445,6 +565,35 @@ TEST_F(ScriptFieldBytesTest, PrivateFieldsAreStoredOnlyForTheClassThatAsks)
     EXPECT_THAT(FieldNames(), testing::ElementsAre("m_GameObject", "m_Enabled", "m_Script", "m_Name", "kept"));
 }
 
+// A behaviour's state is copied onto one of the same script, and refused for one whose script has other fields.
+TEST_F(ScriptFieldBytesTest, StateIsCopiedOnlyBetweenBehavioursOfTheSameFields)
+{
+    MonoObject* instance = m_Behaviour->GetInstance();
+    MonoClassField* values = mono_class_get_field_from_name(mono_object_get_class(instance), "values");
+    MonoArray* stored = mono_array_new(mono_domain_get(), mono_get_int32_class(), 2);
+    mono_array_set(stored, std::int32_t, 1, 8);
+    mono_field_set_value(instance, values, stored);
+    auto* twin = static_cast<MonoBehaviour*>(CreateObjectFromClassID(ClassID::MonoBehaviour));
+    twin->SetScript(m_Script);
+    MonoScript* otherScript = CreateMonoScriptForClass(ScriptingTestEngine::FindClass("VeltoEngine.Tests", "Keeper"));
+    auto* other = static_cast<MonoBehaviour*>(CreateObjectFromClassID(ClassID::MonoBehaviour));
+    other->SetScript(otherScript);
+    LogCapture log;
+
+    CopySerializedState(*m_Behaviour, *twin);
+    CopySerializedState(*m_Behaviour, *other);
+
+    MonoArray* copied = nullptr;
+    mono_field_get_value(twin->GetInstance(), values, &copied);
+    ASSERT_NE(copied, nullptr);
+    ASSERT_EQ(mono_array_length(copied), 2u);
+    EXPECT_EQ(mono_array_get(copied, std::int32_t, 1), 8);
+    EXPECT_THAT(log.Errors(), testing::ElementsAre("Source and Destination Types do not match"));
+    DestroySingleObject(twin);
+    DestroySingleObject(other);
+    DestroySingleObject(otherScript);
+}
+
 // Moves the references to one object to another, and notes the flags that each reference was met with.
 class Redirect final : public GenerateIDFunctor
 {
@@ -485,6 +634,15 @@ TEST_F(ScriptFieldBytesTest, ARemapChangesAReferenceFieldOnlyWhenItWritesBack)
         // An array field that holds none gets an empty one from a remap that writes back.
         EXPECT_EQ(Field("pictures") != nullptr, writeBack);
     }
+    // Collecting leaves even a reference to a destroyed object as it was.
+    GameObject& gone = CreateGameObjectWithTransform("Gone");
+    MonoObject* goneWrapper = ObjectToScriptingWrapper(gone.QueryComponent<Transform>());
+    mono_field_set_value(instance, anchor, goneWrapper);
+    DestroyObjectImmediate(&gone);
+    Redirect collect(0, 0);
+    IDRemapTransfer look(collect, kNoTransferFlags, /*writeBack=*/false);
+    m_Behaviour->TransferRemap(look);
+    EXPECT_EQ(Field("anchor"), goneWrapper);
     DestroyObjectImmediate(first->GetGameObject());
     DestroyObjectImmediate(second->GetGameObject());
 }
@@ -503,5 +661,121 @@ TEST_F(ScriptFieldBytesTest, ARemapThatWritesBackAnotherScriptChangesTheBehaviou
     }
     EXPECT_EQ(m_Behaviour->GetClass(), tripleClass);
     DestroySingleObject(other);
+}
+// An array or list of references stores an instance ID for each element, 0 for null, and reads into a new array of
+// the stored length. A remap that writes back moves the elements of the array the field holds.
+TEST_F(ScriptFieldBytesTest, ReferencesInArraysAndListsAreStoredByElement)
+{
+    MakeBehaviour("Linker");
+    Transform* first = CreateGameObjectWithTransform("First").QueryComponent<Transform>();
+    Transform* second = CreateGameObjectWithTransform("Second").QueryComponent<Transform>();
+    MonoObject* instance = m_Behaviour->GetInstance();
+    MonoClass* transformClass = mono_object_get_class(ObjectToScriptingWrapper(first));
+    MonoArray* held = mono_array_new(mono_domain_get(), transformClass, 2);
+    mono_array_setref(held, 0, ObjectToScriptingWrapper(first));
+    mono_field_set_value(instance, mono_class_get_field_from_name(mono_object_get_class(instance), "anchors"), held);
+
+    dynamic_array<std::uint8_t> stored(MemoryLabel::Serialization);
+    ASSERT_TRUE(WriteObjectToBuffer(*m_Behaviour, stored, kNoTransferFlags));
+    AddNativePart();
+    AddValues<std::int32_t>({2, first->GetInstanceID(), 0, 0, 0});
+    Add(0);
+    EXPECT_EQ(std::vector<std::uint8_t>(stored.begin(), stored.end()), m_Bytes);
+    ASSERT_NE(Field("chain"), nullptr);
+
+    m_Bytes.clear();
+    AddNativePart();
+    AddValues<std::int32_t>({1, second->GetInstanceID(), 0});
+    AddValues<std::int32_t>({2, first->GetInstanceID(), 0, second->GetInstanceID(), 0});
+    EXPECT_TRUE(Read());
+    auto* anchors = reinterpret_cast<MonoArray*>(Field("anchors"));
+    ASSERT_EQ(mono_array_length(anchors), 1u);
+    EXPECT_EQ(mono_array_get(anchors, MonoObject*, 0), ObjectToScriptingWrapper(second));
+    MonoObject* chain = Field("chain");
+    std::int32_t chainCount = 0;
+    mono_field_get_value(chain, mono_class_get_field_from_name(mono_object_get_class(chain), "_size"), &chainCount);
+    EXPECT_EQ(chainCount, 2);
+
+    Redirect redirect(second->GetInstanceID(), first->GetInstanceID());
+    IDRemapTransfer transfer(redirect, kNoTransferFlags, /*writeBack=*/true);
+    m_Behaviour->TransferRemap(transfer);
+    EXPECT_EQ(Field("anchors"), reinterpret_cast<MonoObject*>(anchors));
+    EXPECT_EQ(mono_array_get(anchors, MonoObject*, 0), ObjectToScriptingWrapper(first));
+    const auto asScriptField = testing::Truly([](TransferMetaFlags flags) { return (flags & kMetaScriptField) != 0; });
+    EXPECT_THAT(redirect.m_Met, testing::IsSupersetOf({testing::Pair(second->GetInstanceID(), asScriptField),
+                                                       testing::Pair(first->GetInstanceID(), asScriptField),
+                                                       testing::Pair(second->GetInstanceID(), asScriptField)}));
+
+    TypeTree tree;
+    BuildTypeTree(*m_Behaviour, tree, kNoTransferFlags);
+    const TypeTree& vector = *FindTypeTreeNodeByPath(tree, "anchors");
+    EXPECT_EQ(vector.GetType(), "vector");
+    EXPECT_EQ(vector.m_MetaFlags & kMetaScriptField, kMetaScriptField);
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, "chain.Array.data")->GetType(), "PPtr<$Transform>");
+    DestroyObjectImmediate(first->GetGameObject());
+    DestroyObjectImmediate(second->GetGameObject());
+}
+// A null curve or gradient field gets a new object in every pass, a remap included; an element class's fields are
+// described without one.
+TEST_F(ScriptFieldBytesTest, CurvesAndGradientsAreMadeInEveryPassAndDescribedWithoutAnObject)
+{
+    MakeBehaviour("Shaper");
+    ASSERT_EQ(Field("fade"), nullptr);
+    Redirect collect(0, 0);
+    IDRemapTransfer transfer(collect, kNoTransferFlags, /*writeBack=*/false);
+    m_Behaviour->TransferRemap(transfer);
+    EXPECT_NE(Field("fade"), nullptr);
+    EXPECT_NE(Field("glow"), nullptr);
+
+    TypeTree tree;
+    BuildTypeTree(*m_Behaviour, tree, kNoTransferFlags);
+    const std::pair<const char*, const char*> types[] = {
+        {"fade", "AnimationCurve"},
+        {"fade.m_PostInfinity", "int"},
+        {"glow", "GradientNEW"},
+        {"envelopes.Array.data.shape", "AnimationCurve"},
+        {"envelopes.Array.data.tint", "GradientNEW"},
+    };
+    for (const auto& [path, type] : types)
+    {
+        const TypeTree* node = FindTypeTreeNodeByPath(tree, path);
+        ASSERT_NE(node, nullptr) << path;
+        EXPECT_EQ(node->GetType(), type) << path;
+    }
+    for (const char* field : {"fade", "glow"})
+        EXPECT_NE(FindTypeTreeNodeByPath(tree, field)->m_MetaFlags & kMetaScriptField, 0u) << field;
+}
+
+// A remap moves the references of a style in a script field, its backgrounds and its font, and nothing else of it.
+TEST_F(ScriptFieldBytesTest, ARemapMovesTheReferencesOfAStyleField)
+{
+    MakeBehaviour("StyledPanel");
+    auto* banner = static_cast<GUIStyle*>(GetNativePointerOfField(Field("banner"), kGUIStylePointerField));
+    ASSERT_NE(banner, nullptr);
+    banner->m_Normal.m_Background = PPtr<Texture2D>(41);
+    banner->m_OnFocused.m_Background = PPtr<Texture2D>(43);
+    banner->m_Font = PPtr<Font>(45);
+    banner->m_FontSize = 41;
+    MonoClass* styleClass = mono_object_get_class(Field("banner"));
+    MonoObject* extra = mono_object_new(mono_domain_get(), styleClass);
+    mono_runtime_object_init(extra);
+    static_cast<GUIStyle*>(GetNativePointerOfField(extra, kGUIStylePointerField))->m_Hover.m_Background =
+        PPtr<Texture2D>(47);
+    MonoArray* extras = mono_array_new(mono_domain_get(), styleClass, 1);
+    mono_array_setref(extras, 0, extra);
+    MonoObject* instance = m_Behaviour->GetInstance();
+    mono_field_set_value(instance, mono_class_get_field_from_name(mono_object_get_class(instance), "extras"), extras);
+
+    Redirect redirect(41, 42);
+    IDRemapTransfer transfer(redirect, kNoTransferFlags, /*writeBack=*/true);
+    m_Behaviour->TransferRemap(transfer);
+
+    EXPECT_EQ(banner->m_Normal.m_Background.GetInstanceID(), 42);
+    EXPECT_EQ(banner->m_OnFocused.m_Background.GetInstanceID(), 43);
+    EXPECT_EQ(banner->m_FontSize, 41);
+    const auto asScriptField = testing::Truly([](TransferMetaFlags flags) { return (flags & kMetaScriptField) != 0; });
+    EXPECT_THAT(redirect.m_Met,
+                testing::IsSupersetOf({testing::Pair(41, asScriptField), testing::Pair(43, asScriptField),
+                                       testing::Pair(45, asScriptField), testing::Pair(47, asScriptField)}));
 }
 } // namespace

@@ -51,21 +51,34 @@ struct Writer
     }
 };
 
+// The stored spacing, and references by instance ID as a transfer without file conversion stores them.
+struct StoredFontParts
+{
+    std::int32_t spacing = -3;
+    std::int32_t padding = -1;
+    std::int32_t material = 0;
+    std::int32_t texture = 0;
+    std::vector<std::int32_t> fallbacks;
+};
+
 // A dynamic font with the four bytes "abcd" of font data, the names "Arial" and "IPAGothic", and `fontDataCount` as
 // the stored byte count of the data.
-Bytes HandMadeDynamicFont(std::int32_t fontDataCount = 4, float fontSize = 12.7f)
+Bytes HandMadeDynamicFont(std::int32_t fontDataCount = 4, float fontSize = 12.7f, const StoredFontParts& refs = {})
 {
     Writer w;
-    w.Str("Title").Int(0).Float(1.0f).Float(28.0f).Int(-3).Int(-1).Int(Font::kDynamicConvertCase);
-    w.PPtr0();
+    w.Str("Title").Int(0).Float(1.0f).Float(28.0f).Int(refs.spacing).Int(refs.padding).Int(Font::kDynamicConvertCase);
+    w.Int(refs.material).Int(0);
     w.Int(0); // no glyphs
-    w.PPtr0();
+    w.Int(refs.texture).Int(0);
     w.Int(1).Raw("\x41\x00\x56\x00", 4).Float(-1.5f); // kerning pair A, V
     w.Float(0.1f);
     w.Int(fontDataCount).Raw("abcd", 4).Align();
     w.Float(fontSize).Float(11.0f).Int(0);
     w.Int(2).Str("Arial").Str("IPAGothic");
-    w.Int(0).Align();
+    w.Int(static_cast<std::int32_t>(refs.fallbacks.size()));
+    for (const std::int32_t fallback : refs.fallbacks)
+        w.Int(fallback).Int(0);
+    w.Align();
     w.Int(1);
     return w.bytes;
 }
@@ -151,6 +164,53 @@ TEST_F(FontTests, TheTypeTreeGivesTheVersionTheKerningMapAndThePaddedFields)
             padded.push_back(field.GetName());
     }
     EXPECT_THAT(padded, testing::ElementsAre("m_PixelScale", "m_FontData", "m_FallbackFonts"));
+    // The fields from the texture on are hidden from editing, all but the last.
+    std::vector<std::string_view> hidden;
+    for (const TypeTree& field : tree.m_Children)
+    {
+        if ((field.m_MetaFlags & kMetaHidden) != 0)
+            hidden.push_back(field.GetName());
+    }
+    EXPECT_THAT(hidden, testing::ElementsAre("m_Texture", "m_KerningValues", "m_PixelScale", "m_FontData", "m_FontSize",
+                                             "m_Ascent", "m_DefaultStyle", "m_FontNames", "m_FallbackFonts"));
+}
+
+// Moves every reference to the negative of its instance ID, and notes how each was met.
+class NegatingFunctor final : public GenerateIDFunctor
+{
+public:
+    std::int32_t RemapID(std::int32_t instanceID, TransferMetaFlags metaFlags) override
+    {
+        m_Met.emplace_back(instanceID, metaFlags);
+        return -instanceID;
+    }
+
+    std::vector<std::pair<std::int32_t, TransferMetaFlags>> m_Met;
+};
+
+// The material, the texture and each fallback are the font's references, met in field order; the fallbacks' list is
+// stored after its count and padded before the rendering mode.
+TEST_F(FontTests, TheMaterialTextureAndFallbacksAreItsReferences)
+{
+    Font* font = CreateObject<Font>();
+    const StoredFontParts parts{.spacing = 2, .padding = 5, .material = 7, .texture = 9, .fallbacks = {11, 13}};
+    Read(*font, HandMadeDynamicFont(4, 12.0f, parts));
+    EXPECT_EQ(font->GetCharacterSpacing(), 2);
+    EXPECT_EQ(font->GetCharacterPadding(), 5);
+    EXPECT_THAT(font->GetFallbackFonts(), testing::ElementsAre(PPtr<Font>(11), PPtr<Font>(13)));
+    EXPECT_EQ(Write(*font), HandMadeDynamicFont(4, 12.0f, parts));
+
+    NegatingFunctor look;
+    IDRemapTransfer collect(look, kNoTransferFlags, /*writeBack=*/false);
+    font->TransferRemap(collect);
+    EXPECT_THAT(look.m_Met, testing::ElementsAre(testing::Pair(7, kNoMetaFlags), testing::Pair(9, kMetaHidden),
+                                                 testing::Pair(11, kMetaHidden), testing::Pair(13, kMetaHidden)));
+    EXPECT_EQ(Write(*font), HandMadeDynamicFont(4, 12.0f, parts));
+
+    NegatingFunctor move;
+    IDRemapTransfer change(move, kNoTransferFlags, /*writeBack=*/true);
+    font->TransferRemap(change);
+    EXPECT_EQ(Write(*font), HandMadeDynamicFont(4, 12.0f, {2, 5, -7, -9, {-11, -13}}));
 }
 
 TEST_F(FontTests, ACountBeyondTheBytesLeftIsReportedAsCorruption)

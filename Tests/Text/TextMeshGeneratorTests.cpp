@@ -170,6 +170,12 @@ TEST_F(TextMeshGeneratorTests, WrappedRichTextTakesColourSizeAndBoldFromTheMarku
     EXPECT_EQ(mesh->GetCursorPosition({}, static_cast<int>(at(u"end"))).x, 0.0f) << "the last word starts a line";
     EXPECT_GT(lowest, mesh->GetRect().height * 0.5f);
     SaveImage(*mesh, "rich-text.png", 160, static_cast<int>(mesh->GetRect().height) + 16);
+
+    // A tag inside another keeps the format around it.
+    const std::u16string nested = u"<color=red><size=48>Hot</size></color>";
+    TextMeshGenerator* inner = Layout(nested, settings);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->GetVertices()[4 * nested.find(u"Hot")].color, (ColorRGBA{255, 0, 0, 255}));
 }
 
 TEST_F(TextMeshGeneratorTests, MalformedMarkupAndHugeSizesDrawWhatCanBeDrawn)

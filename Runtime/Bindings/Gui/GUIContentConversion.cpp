@@ -63,7 +63,7 @@ GUIStyleState& GetGUIStyleStateOrRaise(MonoObject* state)
 
 RectOffset& GetRectOffsetOrRaise(MonoObject* offset)
 {
-    auto* native = static_cast<RectOffset*>(GetNativePointerOfField(offset, "nativeOffset"));
+    auto* native = static_cast<RectOffset*>(GetNativePointerOfField(offset, kRectOffsetPointerField));
     if (native == nullptr)
         RaiseNullExceptionMessage("%s", "");
     return *native;

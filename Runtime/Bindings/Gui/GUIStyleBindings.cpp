@@ -22,7 +22,7 @@
 namespace
 {
 constexpr const char* kStatePointerField = "nativeState";
-constexpr const char* kOffsetPointerField = "nativeOffset";
+constexpr const char* kOffsetPointerField = kRectOffsetPointerField;
 
 GUIState& State()
 {

@@ -206,6 +206,6 @@ TEST_F(ObjectTransferTest, AShortBufferIsAnErrorAndALongOneIsNot)
     EXPECT_TRUE(log.IsEmpty());
 
     EXPECT_FALSE(ReadObjectFromBuffer(bead, Pack(5, 0), kNoTransferFlags));
-    EXPECT_TRUE(log.Contains("Error while reading serialized data."));
+    EXPECT_THAT(log.Errors(), testing::Contains("Error while reading serialized data."));
     EXPECT_EQ(bead.m_Neighbour.GetInstanceID(), kNoInstanceID);
 }

@@ -75,8 +75,26 @@ TEST_F(TypeTreeTest, ACopyReplacesWhatWasThereAndSharesTheNames)
     EXPECT_EQ(Outline(copy), Outline(m_Tree));
     EXPECT_EQ(copy.m_Children.front().m_Version, 3);
     EXPECT_EQ(copy.GetType().data(), m_Tree.GetType().data());
+    EXPECT_EQ(copy.m_Children.back().GetName().data(), m_Tree.m_Children.back().GetName().data());
     EXPECT_EQ(copy.m_Children.back().m_Father, &copy);
     EXPECT_EQ(copy.m_Children.back().m_ByteOffset, TypeTree::kUnknownOffset);
+    EXPECT_EQ(FindTypeTreeNodeByPath(copy, "bounds")->m_Index, 2);
+    EXPECT_TRUE(FindTypeTreeNodeByPath(copy, "labels.Array")->m_IsArray);
+}
+
+TEST_F(TypeTreeTest, AResetNodeIsAsNew)
+{
+    TypeTree& bounds = *std::next(m_Tree.m_Children.begin());
+    bounds.m_Version = 3;
+    bounds.m_MetaFlags = kMetaAlignAfter;
+    bounds.Reset();
+
+    EXPECT_EQ(Outline(bounds), "  -1");
+    EXPECT_EQ(bounds.m_Index, TypeTree::kNoIndex);
+    EXPECT_FALSE(bounds.m_IsArray);
+    EXPECT_EQ(bounds.m_Father, nullptr);
+    EXPECT_EQ(bounds.m_ByteOffset, TypeTree::kUnknownOffset);
+    EXPECT_EQ(bounds.m_Data, nullptr);
 }
 
 TEST_F(TypeTreeTest, EqualityLooksOnlyAtWhatChangesTheStoredForm)
@@ -87,6 +105,7 @@ TEST_F(TypeTreeTest, EqualityLooksOnlyAtWhatChangesTheStoredForm)
     EXPECT_FALSE(IsEqualAfter([](TypeTree& node) { node.m_Version = 2; }));
     EXPECT_FALSE(IsEqualAfter([](TypeTree& node) { node.m_ByteSize = 8; }));
     EXPECT_FALSE(IsEqualAfter([](TypeTree& node) { node.SetName("tags"); }));
+    EXPECT_FALSE(IsEqualAfter([](TypeTree& node) { node.SetType("list"); }));
     EXPECT_FALSE(IsEqualAfter([](TypeTree& node) { node.m_Children.clear(); }));
 }
 

@@ -158,6 +158,79 @@ public class Keeper : MonoBehaviour
     public Color[] tints;
 }
 
+// One element of each engine value in an array, and texts with a null among them.
+public class Spread : MonoBehaviour
+{
+    public Vector3[] spots = {new Vector3(1, 2, 3)};
+    public Vector4[] weights = {new Vector4(4, 5, 6, 7)};
+    public Quaternion[] turns = {new Quaternion(0.5f, 0.25f, 0.125f, 1)};
+    public Rect[] frames = {new Rect(1, 2, 3, 4)};
+    public Matrix4x4[] grids = {Matrix4x4.identity};
+    public Color32[] tones = {new Color32(1, 2, 3, 4)};
+    public LayerMask[] lanes = {6};
+    public float[] gains = {0.5f, 0.25f};
+    public string[] words = {"ab", null};
+    public List<string> notes = new List<string> {"x", "y"};
+    // Left out: other values, generic and abstract elements, and a list of them stays null.
+    public Bounds[] boxes = {new Bounds()};
+    public List<Bounds> hulls;
+    public Pair<int>[] pairs = {new Pair<int>()};
+    public Shape[] shapes;
+    public Stash[] stashes = {new Stash()};
+}
+
+[Serializable]
+public class Pair<T>
+{
+    public T first;
+}
+
+[Serializable]
+public abstract class Shape
+{
+    public int sides;
+}
+
+[Serializable]
+[SerializePrivateVariables]
+public class Stash
+{
+#pragma warning disable 414
+    int hidden = 3;
+#pragma warning restore 414
+}
+
+// Curves and gradients left null, in the script and in the elements of an array.
+public class Shaper : MonoBehaviour
+{
+    public AnimationCurve fade;
+    public Gradient glow;
+    public Envelope[] envelopes;
+}
+
+[System.Serializable]
+public class Envelope
+{
+    public AnimationCurve shape;
+    public Gradient tint;
+}
+
+// References in an array and in a list.
+public class Linker : MonoBehaviour
+{
+    public Transform[] anchors;
+    public List<Transform> chain;
+}
+
+// Offsets in a field and in an array, stored as their four edges.
+public class Spacer : MonoBehaviour
+{
+    public RectOffset inset;
+    public RectOffset[] insets = {new RectOffset(1, 2, 3, 4), null};
+    // Only the engine's own class is stored as an offset.
+    public Decoys.RectOffset lookalike = new Decoys.RectOffset();
+}
+
 // Arrays of one-byte elements, padded after their last; an array of enums of a 16-bit base is left out, one of an
 // int base kept.
 public class Packer : MonoBehaviour
@@ -260,5 +333,14 @@ public class LesserHoarder : Hoarder
 #pragma warning disable 414
     int dropped = 2;
 #pragma warning restore 414
+}
+}
+
+namespace Decoys
+{
+[System.Serializable]
+public class RectOffset
+{
+    public int left = 9;
 }
 }
