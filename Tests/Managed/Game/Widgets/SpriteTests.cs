@@ -334,8 +334,9 @@ public class SpriteTests
         stage.Save("fill-radial-0.125");
     }
 
-    // Vertex counts of the fill kinds, written straight into lists; every quad turns the way the simple quad does
-    // (top-right, bottom-right, bottom-left, top-left: clockwise on screen), so that none faces away.
+    // Vertex counts of the fill kinds, written straight into lists, each vertex in the sprite's colour; every quad
+    // turns the way the simple quad does (top-right, bottom-right, bottom-left, top-left: clockwise on screen), so
+    // that none faces away. A new filling sprite sweeps fully round.
     [TestCase(UIFillMode.FullRadial, 0.3f, false, 8)]
     [TestCase(UIFillMode.FullRadial, 1f, false, 16)]
     [TestCase(UIFillMode.FullRadial, 0f, false, 0)]
@@ -349,15 +350,19 @@ public class SpriteTests
     public void FillsWriteTheirQuads(UIFillMode mode, float amount, bool inverted, int vertices)
     {
         UIFillingSprite sprite = new GameObject("Fill").AddComponent<UIFillingSprite>();
+        Assert.AreEqual(UIFillMode.FullRadial, sprite.fillMode);
         sprite.fillMode = mode;
         sprite.amount = amount;
         sprite.invertFill = inverted;
+        sprite.color = Color.magenta;
         var positions = new UIKitList<Vector3>();
         var texCoords = new UIKitList<Vector2>();
         var colors = new UIKitList<Color32>();
         sprite.FillPartial(positions, texCoords, colors);
         Assert.AreEqual(vertices, positions.count);
         Assert.AreEqual(vertices, colors.count);
+        for (int i = 0; i < colors.count; ++i)
+            Assert.AreEqual(new Color32(255, 0, 255, 255), colors[i], "colour of vertex " + i);
         for (int quad = 0; quad < positions.count; quad += 4)
         {
             float area = 0f;
