@@ -146,9 +146,12 @@ TEST_F(GUIClipStateTest, TheClipMatrixMapsTheRectOntoTheOpaqueInteriorAndAnEmpty
     EXPECT_EQ(UV(matrix, 110.0f, 70.0f), Vector2f(0.9375f, 0.9375f));
     EXPECT_EQ(matrix.MultiplyPoint3({1.0f, 2.0f, 7.0f}).z, 1.0f);
 
-    const Matrix4x4f empty = CalcGUIClipTextureMatrix({10.0f, 20.0f, 0.0f, 50.0f});
-    for (const float x : {-1e30f, 0.0f, 15.0f, 1e30f})
-        EXPECT_EQ(UV(empty, x, x), Vector2f(0.0f, 0.0f)) << "finite, on the transparent corner";
+    for (const Rectf& rect : {Rectf{10.0f, 20.0f, 0.0f, 50.0f}, Rectf{10.0f, 20.0f, 100.0f, 0.0f}})
+    {
+        const Matrix4x4f empty = CalcGUIClipTextureMatrix(rect);
+        for (const float x : {-1e30f, 0.0f, 15.0f, 1e30f})
+            EXPECT_EQ(UV(empty, x, x), Vector2f(0.0f, 0.0f)) << "finite, on the transparent corner";
+    }
 }
 
 class GUIEventFilterTest : public testing::Test

@@ -3,8 +3,12 @@
 #include "Assets/Files/PathNamePersistentManager.h"
 #include "Assets/Resources/BuiltinResourceTable.h"
 #include "Core/Math/Quaternionf.h"
+#include "Graphics/Shaders/FastPropertyName.h"
+#include "Graphics/Shaders/PropertySheet.h"
 #include "Graphics/Shaders/Shader.h"
+#include "Graphics/Shaders/ShaderGlobals.h"
 #include "Graphics/Textures/BuiltinTextures.h"
+#include "Graphics/Textures/TextureFromFunction.h"
 #include "Gui/GUIClipTexture.h"
 #include "Gui/GUIControls.h"
 #include "Gui/GUIState.h"
@@ -97,6 +101,12 @@ TEST_F(GUIStyleDrawTest, ALabelLandsWhereItsGUIRectSays)
     DrawLabel({20.0f, 10.0f, 200.0f, 30.0f}, u"WWWW MMMM");
     SavePicture("gui-label");
     EXPECT_GT(LitInGUIRect(20, 10, 120, 24), 100);
+    EXPECT_LT(LitInGUIRect(20, 10, 120, 24), 900) << "the glyphs' shapes, not their filled boxes";
+    const std::vector<std::uint8_t> label = ReadRect(20, kScreenHeight - 10 - 24, 120, 24);
+    std::uint8_t brightest = 0;
+    for (std::size_t i = 0; i < label.size(); i += 4)
+        brightest = std::max(brightest, label[i]);
+    EXPECT_GE(brightest, 250) << "white text at its full strength";
     EXPECT_EQ(LitInGUIRect(0, 60, kScreenWidth, 68), 0) << "nothing below the label";
 }
 
@@ -407,6 +417,62 @@ TEST_F(GUIStyleDrawTest, TheImageLeftOfAWrappedTextIsScaledByTheTighterFitAtMost
         EXPECT_NEAR(generator->GetSettings().wordWrapWidth, c.wrapWidth, 1e-4f) << c.imageWidth;
     }
 }
+
+// The clip texture and the three materials are made once and kept, hidden: the texture a 16 x 16 alpha picture,
+// point-sampled and clamped, transparent on its outer ring only and shown to every shader; each material from its
+// own shader.
+TEST_F(GUIStyleDrawTest, TheClipTextureAndTheMaterialsAreMadeOnceAndKept)
+{
+    Texture2D* clip = InitializeGUIClipTexture();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(InitializeGUIClipTexture(), clip);
+    EXPECT_EQ(clip->GetDataWidth(), 16);
+    EXPECT_EQ(clip->GetDataHeight(), 16);
+    EXPECT_EQ(clip->GetTextureFormat(), kTexFormatAlpha8);
+    EXPECT_FALSE(clip->HasMipMap());
+    EXPECT_EQ(clip->GetSettings().m_FilterMode, GLTextureSettings::kFilterNearest);
+    EXPECT_EQ(clip->GetSettings().m_WrapMode, GLTextureSettings::kWrapClamp);
+    EXPECT_EQ(clip->GetSettings().m_Aniso, 0);
+    EXPECT_EQ(clip->GetHideFlags(), HideFlags::HideAndDontSave);
+    const std::uint8_t* alpha = clip->GetRawImageData();
+    for (int y = 0; y < 16; ++y)
+    {
+        for (int x = 0; x < 16; ++x)
+        {
+            const bool ring = x == 0 || y == 0 || x == 15 || y == 15;
+            EXPECT_EQ(alpha[y * 16 + x], ring ? 0 : 255) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(
+        Fenwright::GetGlobalProperties().GetTextures().count(Fenwright::FastPropertyName::Init("_GUIClipTexture")), 1u);
+
+    struct Case
+    {
+        Material* (*get)();
+        const char* shader;
+    };
+    const Case cases[] = {{GetGUIBlitMaterial, "Hidden/Internal-GUITextureBlit"},
+                          {GetGUIBlendMaterial, "Hidden/Internal-GUITextureClip"},
+                          {GetGUITextMaterial, "Hidden/Internal-GUITextureClipText"}};
+    for (const Case& c : cases)
+    {
+        Material* material = c.get();
+        ASSERT_NE(material, nullptr) << c.shader;
+        EXPECT_EQ(c.get(), material) << c.shader;
+        ASSERT_NE(material->GetShader(), nullptr) << c.shader;
+        EXPECT_EQ(material->GetShader()->GetParsedName(), c.shader);
+        EXPECT_EQ(material->GetHideFlags(), HideFlags::HideAndDontSave) << c.shader;
+    }
+    EXPECT_EQ(InitializeGUIClipTexture(), clip);
+
+    // Asked for mip maps, a texture made from a function gets them, filled from its pixels.
+    Texture2D* mipped = CreateTextureFromFunction(
+        4, 4, kTexFormatAlpha8, [](Texture2D*, std::uint8_t* pixel, int, int, int, int) { *pixel = 200; }, true);
+    ASSERT_NE(mipped, nullptr);
+    EXPECT_TRUE(mipped->HasMipMap());
+    EXPECT_EQ(mipped->GetRawImageData()[16], 200) << "the first texel of the second level";
+    DestroySingleObject(mipped);
+}
 } // namespace
 
 namespace
@@ -492,6 +558,22 @@ TEST_F(GUIStyleStateDrawTest, TheBackgroundKeepsItsBordersAtTheirOwnWidths)
     EXPECT_GT(ColourAt(20, 20)[0], 200) << "the left border";
     EXPECT_GT(ColourAt(59, 20)[2], 200) << "the right border";
     EXPECT_GT(ColourAt(39, 20)[1], 200) << "the middle stretches the green column alone";
+
+    // The top and the bottom border rows likewise: the top one from the texture's top row.
+    Clear();
+    auto* rows = CreateObject<Texture2D>();
+    rows->ResetDefaults();
+    rows->InitTexture(1, 4, kTexFormatRGBA32, 0, 1);
+    const std::uint8_t bottomUp[] = {0, 0, 255, 255, 0, 0, 255, 255, 0, 255, 0, 255, 255, 0, 0, 255};
+    std::copy(std::begin(bottomUp), std::end(bottomUp), rows->GetRawImageData());
+    rows->UpdateImageData();
+    m_Style.m_Normal.m_Background = PPtr<Texture2D>(rows);
+    m_Style.m_Border = {0, 0, 1, 2};
+    BeginRepaint();
+    DrawLabel({20.0f, 10.0f, 40.0f, 20.0f}, u"");
+    EXPECT_GT(ColourAt(30, 10)[0], 200) << "the top border";
+    EXPECT_GT(ColourAt(30, 29)[2], 200) << "the bottom border";
+    EXPECT_GT(ColourAt(30, 19)[1], 200) << "the middle stretches the green row alone";
 }
 
 // A control's state comes from the mouse inside its rect (half-open), the hot control and the keyboard focus, and its

@@ -40,6 +40,39 @@ TEST(TextMarkupTests, ColourValuesInEveryFormGiveTheirColour)
         EXPECT_EQ(ParseMarkupColor(c.value), c.color) << std::string(c.value.begin(), c.value.end());
 }
 
+TEST(TextMarkupTests, EveryColourNameGivesItsColour)
+{
+    struct Case
+    {
+        std::u16string_view name;
+        ColorRGBA color;
+    };
+    const Case cases[] = {
+        {u"red", {0xff, 0x00, 0x00, 0xff}},       {u"cyan", {0x00, 0xff, 0xff, 0xff}},
+        {u"blue", {0x00, 0x00, 0xff, 0xff}},      {u"darkblue", {0x00, 0x00, 0xa0, 0xff}},
+        {u"lightblue", {0xad, 0xd8, 0xe6, 0xff}}, {u"purple", {0x80, 0x00, 0x80, 0xff}},
+        {u"yellow", {0xff, 0xff, 0x00, 0xff}},    {u"lime", {0x00, 0xff, 0x00, 0xff}},
+        {u"fuchsia", {0xff, 0x00, 0xff, 0xff}},   {u"white", {0xff, 0xff, 0xff, 0xff}},
+        {u"aqua", {0x00, 0xff, 0xff, 0xff}},      {u"silver", {0xc0, 0xc0, 0xc0, 0xff}},
+        {u"grey", {0x80, 0x80, 0x80, 0xff}},      {u"black", {0x00, 0x00, 0x00, 0xff}},
+        {u"orange", {0xff, 0xa5, 0x00, 0xff}},    {u"brown", {0xa5, 0x2a, 0x2a, 0xff}},
+        {u"maroon", {0x80, 0x00, 0x00, 0xff}},    {u"green", {0x00, 0x80, 0x00, 0xff}},
+        {u"olive", {0x80, 0x80, 0x00, 0xff}},     {u"navy", {0x00, 0x00, 0x80, 0xff}},
+        {u"teal", {0x00, 0x80, 0x80, 0xff}},      {u"magenta", {0xff, 0x00, 0xff, 0xff}},
+    };
+    for (const Case& c : cases)
+    {
+        const std::u16string text = u"<color=" + std::u16string(c.name) + u">x</color>";
+        const auto records = Parse(text);
+        ASSERT_EQ(records.size(), 2u) << std::string(c.name.begin(), c.name.end());
+        EXPECT_EQ(records[0].color, c.color) << std::string(c.name.begin(), c.name.end());
+        // A name is the whole value: one letter more or less is no colour.
+        EXPECT_EQ(ParseMarkupColor(std::u16string(c.name) + u"x"), (ColorRGBA{255, 255, 255, 255}));
+        EXPECT_EQ(ParseMarkupColor(c.name.substr(0, c.name.size() - 1)), (ColorRGBA{255, 255, 255, 255}))
+            << std::string(c.name.begin(), c.name.end());
+    }
+}
+
 TEST(TextMarkupTests, NestedTagsGiveOpeningAndClosingRecordsInTextOrder)
 {
     const std::u16string text = u"a<b>bold <color=#00ff00>green</color></b> <size=20>big</size>";
@@ -80,6 +113,31 @@ TEST(TextMarkupTests, UnknownTagsAndStrayBracketsAreText)
     EXPECT_TRUE(Parse(u"<bold>x</bold>").empty());
     // A closing tag takes no value, so "</color=red>" closes nothing and the colour stays open.
     EXPECT_TRUE(Parse(u"<color=red>x</color=red>").empty());
+    // A tag opens with '<' only; after a name other than "quad" a space is no end of it.
+    EXPECT_TRUE(Parse(u"ab>c</b>").empty());
+    EXPECT_TRUE(Parse(u"<b >x</b>").empty());
+}
+
+TEST(TextMarkupTests, ATagsValueStartsAtItsEqualsSignAndRunsToItsBracket)
+{
+    // A bare colour tag reads no value: it covers its name alone and gives white.
+    const auto bare = Parse(u"<color>x</color>");
+    ASSERT_EQ(bare.size(), 2u);
+    EXPECT_EQ(bare[0].length, 7);
+    EXPECT_EQ(bare[0].color, (ColorRGBA{255, 255, 255, 255}));
+    // The space belongs to the value, which then names no colour.
+    const auto spaced = Parse(u"<color=red >x</color>");
+    ASSERT_EQ(spaced.size(), 2u);
+    EXPECT_EQ(spaced[0].color, (ColorRGBA{255, 255, 255, 255}));
+    // A '<' inside a value is part of the value; the scan goes on after the tag.
+    const auto inner = Parse(u"<size=<b>x</size>");
+    ASSERT_EQ(inner.size(), 2u);
+    EXPECT_EQ(inner[0].flags, kSize);
+    // An attribute name needs its '=': "size" inside "sizex" is none, the "x" after it is.
+    const auto word = Parse(u"<quad sizex=0.25>");
+    ASSERT_EQ(word.size(), 2u);
+    EXPECT_EQ(word[0].flags, kQuad);
+    EXPECT_EQ(word[0].quadX, 0.25f);
 }
 
 TEST(TextMarkupTests, BoldWithAValueCoversOnlyUpToTheEqualsSign)
@@ -153,6 +211,9 @@ TEST(TextMarkupTests, NamesMatchOnWholeCodeUnits)
     // U+0162 has the low byte 'b'; it is no bold tag.
     EXPECT_TRUE(Parse(u"<\u0162>x</\u0162>").empty());
     EXPECT_EQ(Parse(u"<B>x</b>").size(), 2u);
+    const auto upper = Parse(u"<SIZE=20>x</SiZe>");
+    ASSERT_EQ(upper.size(), 2u);
+    EXPECT_EQ(upper[0].size, 20);
 }
 
 TEST(TextMarkupTests, AnUnterminatedQuadEndsAtTheEndOfTheText)

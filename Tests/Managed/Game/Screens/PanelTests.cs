@@ -100,6 +100,63 @@ public class PanelTests : ScreenTest
         Assert.IsTrue(screen.activeSelf);
     }
 
+    // Opened at once a popup hides the screen underneath and covers it; revealed, the screen comes back; closed at once,
+    // the popup hides. Without popup windows the registry loads nothing, and a panel it shows keeps its children as
+    // they are; a name listed twice finds its first place. The registry is the screens' until it is cleared, and a
+    // screen reads its messages' overlay from its scene data.
+    [PlayTest]
+    public IEnumerator PopupsOpenAndCloseAtOnceAndARegistryCanDoWithoutThem()
+    {
+        foreach (object frame in Load(kPanel))
+            yield return frame;
+        GameObject panel = registry.Get(kPanel);
+        var popup = panel.GetComponent<PopupWindow>();
+        popup.OpenNow();
+        Assert.IsTrue(Child(panel, "Body").gameObject.activeSelf);
+        Assert.IsFalse(screen.activeSelf, "the screen underneath goes at once");
+        Assert.AreEqual(CameraClearFlags.SolidColor, UiCameraClearing(panel));
+        GameObject uiCamera = Child(panel, ScreenTexts.UiCameraName).gameObject;
+        uiCamera.SetActive(false);
+        popup.RevealScreen();
+        uiCamera.SetActive(true);
+        Assert.IsTrue(screen.activeSelf);
+        Assert.AreEqual(CameraClearFlags.Depth, UiCameraClearing(panel), "also a UI camera that is off");
+        popup.OpenNow();
+        popup.CloseNow();
+        Assert.AreEqual(CameraClearFlags.Depth, UiCameraClearing(panel));
+        Assert.IsFalse(Child(panel, "Body").gameObject.activeSelf);
+        popup.RevealScreen();
+
+        registry.usePopupWindows = false;
+        Assert.AreSame(panel, registry.Show(kPanel));
+        Assert.IsFalse(Child(panel, "Body").gameObject.activeSelf, "the children are the popup's to show");
+        registry.panelNames = new[] { kPanel, "Other", kPanel };
+        Assert.AreEqual(0, registry.IndexOf(kPanel), "the first of a name listed twice");
+
+        var plain = new GameObject("Plain").AddComponent<PanelRegistry>();
+        plain.usePopupWindows = false;
+        plain.panelNames = new[] { "LoosePanel" };
+        plain.StartLoading();
+        Assert.IsTrue(plain.loadBegun);
+        for (int i = 0; i < 20; ++i)
+            yield return null;
+        Assert.AreEqual(0, plain.panels.Count);
+        Assert.IsNull(GameObject.Find("LoosePanel"), "no scene loaded");
+        Assert.AreSame(plain, PanelRegistry.Instance, "the last one woken");
+        PanelRegistry.ClearInstance();
+        Assert.IsNull(PanelRegistry.Instance);
+        PanelRegistry.Instance = registry;
+        Assert.AreSame(registry, PanelRegistry.Instance);
+        Object.DestroyImmediate(plain.gameObject);
+
+        var screenObject = new GameObject("Menu");
+        ScreenBase overlay = screenObject.AddComponent<ScreenBase>();
+        ScreenController controller = screenObject.AddComponent<ScreenController>();
+        controller.messageOverlay = overlay;
+        Assert.AreSame(overlay, controller.MessageOverlay);
+        Object.DestroyImmediate(screenObject);
+    }
+
     // Shown by the registry, the popup slides in and then hides the screen and clears its camera; a tap on its close
     // button slides it out, bringing the screen back as the slide begins, and closes it at the end.
     [PlayTest]

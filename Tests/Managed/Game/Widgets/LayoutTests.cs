@@ -35,7 +35,8 @@ public class LayoutTests
     }
 
     // Short cells are centred on the tall one in both directions: growing upwards, their bottoms sit half the
-    // missing height above the row's bottom, not below it.
+    // missing height above the row's bottom, not below it. A cell whose widget is pinned at its corner is measured
+    // as it lies: its row and column reach round its widget and its origin both.
     [PlayTest(MaxFrames = 3)]
     public IEnumerator CellsLineUpByColumnAndRowInBothDirections()
     {
@@ -62,6 +63,21 @@ public class LayoutTests
         column.columns = 1;
         AddCell(column, "wide", 20f, 10f);
         AddCell(column, "narrow", 10f, 10f);
+        UITableLayout pinnedDown = NewTable("PinnedDown");
+        UITableLayout pinnedUp = NewTable("PinnedUp");
+        pinnedUp.growth = UITableLayout.Growth.Upwards;
+        foreach (UITableLayout table in new[] { pinnedDown, pinnedUp })
+        {
+            AddCell(table, "corner", 10f, 20f).GetComponent<TestQuad>().pivot = UIWidget.PivotPoint.PinTopLeft;
+            AddCell(table, "centred", 10f, 10f);
+        }
+        UITableLayout rising = NewTable("Rising");
+        rising.growth = UITableLayout.Growth.Upwards;
+        rising.columns = 2;
+        AddCell(rising, "w", 20f, 20f);
+        AddCell(rising, "a", 10f, 10f);
+        AddCell(rising, "n", 10f, 10f);
+        AddCell(rising, "b", 10f, 10f);
         yield return null;
 
         Assert.AreEqual("a 5,-20; b 15,-20; c 25,-20", Centres(down), "tops at -10, 0, -10");
@@ -69,10 +85,13 @@ public class LayoutTests
         Assert.AreEqual("p0 9,-7; p1 27,-7; p2 9,-21; p3 27,-21; p4 9,-35", Centres(padded));
         Assert.AreEqual("b 15,-5; a 5,-5; c 25,-5; hidden 0,0", Centres(sorted), "by name, the inactive left out");
         Assert.AreEqual("wide 10,-5; narrow 10,-15", Centres(column), "a column's cells share their centre line");
+        Assert.AreEqual("corner 0,-2.5; centred 15,-12.5", Centres(pinnedDown), "the row reaches up to the origin");
+        Assert.AreEqual("corner 0,22.5; centred 15,12.5", Centres(pinnedUp));
+        Assert.AreEqual("w 10,10; a 25,10; n 10,25; b 25,25", Centres(rising), "past the widest and the tallest cell");
     }
 
     // A layout asked for before the start waits for it; a scale tween under the table asks for one each frame.
-    [PlayTest(MaxFrames = 12)]
+    [PlayTest(MaxFrames = 14)]
     public IEnumerator RequestsWaitForTheStartAndScaleTweensRelayoutEachFrame()
     {
         UITableLayout table = NewTable("Table");
@@ -87,7 +106,10 @@ public class LayoutTests
         yield return null;
         Assert.AreEqual(0f, (first.localPosition - new Vector3(5f, -5f, 3f)).magnitude, 1e-4f,
                         "laid out at start, z kept");
+        yield return null;
         int settled = layouts;
+        yield return null;
+        Assert.AreEqual(settled, layouts, "no layout while nobody asks for one");
 
         UIScaleTween grow = UIScaleTween.Begin(first.gameObject, 0.1f, new Vector3(20f, 10f, 1f));
         grow.relayoutTable = true;
@@ -126,6 +148,57 @@ public class LayoutTests
         Assert.AreEqual(Vector3.zero, loose.transform.localPosition);
         Assert.AreEqual(1, layouts, "told after the constraint");
         Object.Destroy(window);
+    }
+
+    // In a scroll view a kept table has the view's bar show each new layout and its contents moved into the window at
+    // once, with no spring. Each layout takes the children as they are then; the list asked for between layouts is the
+    // last layout's. A table with no cells still tells its listener.
+    [PlayTest(MaxFrames = 3)]
+    public IEnumerator ATableInAScrollViewKeepsItsBarAndItsContentsInTheWindow()
+    {
+        var view = new GameObject("View");
+        UIPanelClip panel = view.AddComponent<UIPanelClip>();
+        panel.clipMode = UIDrawBatch.ClipMode.ClipSharp;
+        panel.clipRect = new Vector4(0f, 0f, 40f, 40f);
+        UIMomentumScroller scroller = view.AddComponent<UIMomentumScroller>();
+        UIScrollBar bar = new GameObject("Bar").AddComponent<UIScrollBar>();
+        scroller.verticalBar = bar;
+        UITableLayout table = NewTable("Listed");
+        table.transform.parent = view.transform;
+        table.keepInPanel = true;
+        table.columns = 1;
+        Transform first = AddCell(table, "a", 10f, 20f);
+        AddCell(table, "b", 10f, 20f);
+        Transform last = AddCell(table, "c", 10f, 20f);
+        UITableLayout empty = NewTable("Empty");
+        int told = 0;
+        empty.repositionedHandler = () => ++told;
+        yield return null;
+
+        Assert.AreEqual(1, told, "told with nothing laid out");
+        Assert.AreEqual(40f / 60f, bar.handleFraction, 1e-5f, "the window shows 40 of the 60 units");
+        Assert.AreEqual(new Vector3(-20f, 20f, 0f), view.transform.localPosition, "moved in without a spring");
+        Assert.AreEqual(new Vector3(5f, -50f, 0f), last.localPosition);
+
+        first.gameObject.SetActive(false);
+        AddCell(table, "d", 10f, 20f);
+        Assert.AreEqual(3, table.GetChildList().Count, "the last layout's cells");
+        first.gameObject.SetActive(true);
+        table.transform.GetChild(1).gameObject.SetActive(false);
+        table.Reposition();
+        Assert.AreEqual(new Vector3(5f, -30f, 0f), last.localPosition, "moved up into the hidden cell's place");
+        Assert.AreEqual(3, table.GetChildList().Count);
+        Assert.AreEqual(40f / 60f, bar.handleFraction, 1e-5f);
+        table.transform.GetChild(3).gameObject.SetActive(false);
+        table.Reposition();
+        Assert.AreEqual(1f, bar.handleFraction, 1e-5f, "two cells fit");
+
+        // Under an inactive table no child is active in the hierarchy: none takes a cell.
+        table.gameObject.SetActive(false);
+        last.localPosition = new Vector3(7f, 7f, 0f);
+        table.Reposition();
+        Assert.AreEqual(new Vector3(7f, 7f, 0f), last.localPosition);
+        Object.Destroy(view);
     }
 
     // The push runs late in the frame, after other components' updates; an object without a widget has nothing to

@@ -334,8 +334,9 @@ public class SpriteTests
         stage.Save("fill-radial-0.125");
     }
 
-    // Vertex counts of the fill kinds, written straight into lists; every quad turns the way the simple quad does
-    // (top-right, bottom-right, bottom-left, top-left: clockwise on screen), so that none faces away.
+    // Vertex counts of the fill kinds, written straight into lists, each vertex in the sprite's colour; every quad
+    // turns the way the simple quad does (top-right, bottom-right, bottom-left, top-left: clockwise on screen), so
+    // that none faces away. A new filling sprite sweeps fully round.
     [TestCase(UIFillMode.FullRadial, 0.3f, false, 8)]
     [TestCase(UIFillMode.FullRadial, 1f, false, 16)]
     [TestCase(UIFillMode.FullRadial, 0f, false, 0)]
@@ -343,19 +344,25 @@ public class SpriteTests
     [TestCase(UIFillMode.HalfRadial, 0.75f, true, 8)]
     [TestCase(UIFillMode.CornerRadial, 0f, false, 0)]
     [TestCase(UIFillMode.CornerRadial, 0.5f, false, 4)]
+    [TestCase(UIFillMode.CornerRadial, 0.005f, false, 4)]
+    [TestCase(UIFillMode.CornerRadial, 0.0005f, false, 0)]
     [TestCase(UIFillMode.Vertical, 0.25f, false, 4)]
     public void FillsWriteTheirQuads(UIFillMode mode, float amount, bool inverted, int vertices)
     {
         UIFillingSprite sprite = new GameObject("Fill").AddComponent<UIFillingSprite>();
+        Assert.AreEqual(UIFillMode.FullRadial, sprite.fillMode);
         sprite.fillMode = mode;
         sprite.amount = amount;
         sprite.invertFill = inverted;
+        sprite.color = Color.magenta;
         var positions = new UIKitList<Vector3>();
         var texCoords = new UIKitList<Vector2>();
         var colors = new UIKitList<Color32>();
         sprite.FillPartial(positions, texCoords, colors);
         Assert.AreEqual(vertices, positions.count);
         Assert.AreEqual(vertices, colors.count);
+        for (int i = 0; i < colors.count; ++i)
+            Assert.AreEqual(new Color32(255, 0, 255, 255), colors[i], "colour of vertex " + i);
         for (int quad = 0; quad < positions.count; quad += 4)
         {
             float area = 0f;
@@ -398,9 +405,74 @@ public class SpriteTests
         var positions = new UIKitList<Vector3>();
         var texCoords = new UIKitList<Vector2>();
         sprite.FillPartial(positions, texCoords, new UIKitList<Color32>());
+        AssertEachCornerShowsItsPlaceOfTheSprite(sprite, positions, texCoords);
+        Assert.AreEqual(area, CoveredArea(positions), 1e-5f, "area");
+        var low = new Vector2(float.MaxValue, float.MaxValue);
+        var high = new Vector2(float.MinValue, float.MinValue);
+        for (int i = 0; i < positions.count; ++i)
+        {
+            Vector3 at = positions[i];
+            low = new Vector2(Mathf.Min(low.x, at.x), Mathf.Min(low.y, at.y));
+            high = new Vector2(Mathf.Max(high.x, at.x), Mathf.Max(high.y, at.y));
+        }
+        Assert.AreEqual(new[] {xMin, xMax, yMin, yMax}, new[] {low.x, high.x, low.y, high.y});
+    }
+
+    // Each sweep, either way round, short of and past its turning points: a point it has reached and one it has not,
+    // the area it covers (the box less the triangles the sweep has not reached) and the sprite's texture at every
+    // corner. The corner sweep turns about the bottom-left corner from the bottom edge up, inverted from the left edge
+    // over; the half sweep about the middle of the left edge from the bottom up, inverted from the top down; the full
+    // sweep about the centre from straight up round to the left, inverted round to the right.
+    [TestCase(UIFillMode.CornerRadial, 0.3f, false, 0.2547627f, 0.9f, -0.9f, 0.1f, -0.1f)]
+    [TestCase(UIFillMode.CornerRadial, 0.3f, true, 0.2547627f, 0.1f, -0.1f, 0.9f, -0.9f)]
+    [TestCase(UIFillMode.CornerRadial, 0.7f, false, 0.7452373f, 0.9f, -0.1f, 0.1f, -0.1f)]
+    [TestCase(UIFillMode.CornerRadial, 0.7f, true, 0.7452373f, 0.1f, -0.1f, 0.9f, -0.9f)]
+    [TestCase(UIFillMode.HalfRadial, 0.3f, false, 0.3183644f, 0.5f, -0.9f, 0.5f, -0.1f)]
+    [TestCase(UIFillMode.HalfRadial, 0.3f, true, 0.3183644f, 0.5f, -0.1f, 0.5f, -0.9f)]
+    [TestCase(UIFillMode.HalfRadial, 0.9f, false, 0.9187701f, 0.9f, -0.1f, 0.1f, -0.1f)]
+    [TestCase(UIFillMode.HalfRadial, 0.9f, true, 0.9187701f, 0.9f, -0.9f, 0.1f, -0.9f)]
+    [TestCase(UIFillMode.FullRadial, 0.1f, false, 0.0908178f, 0.4f, -0.1f, 0.6f, -0.1f)]
+    [TestCase(UIFillMode.FullRadial, 0.1f, true, 0.0908178f, 0.6f, -0.1f, 0.4f, -0.1f)]
+    [TestCase(UIFillMode.FullRadial, 0.3f, false, 0.2906150f, 0.1f, -0.55f, 0.1f, -0.9f)]
+    [TestCase(UIFillMode.FullRadial, 0.3f, true, 0.2906150f, 0.9f, -0.55f, 0.9f, -0.9f)]
+    [TestCase(UIFillMode.FullRadial, 0.6f, false, 0.5908178f, 0.6f, -0.9f, 0.9f, -0.6f)]
+    [TestCase(UIFillMode.FullRadial, 0.6f, true, 0.5908178f, 0.4f, -0.9f, 0.1f, -0.6f)]
+    [TestCase(UIFillMode.FullRadial, 0.9f, false, 0.9091822f, 0.9f, -0.1f, 0.6f, -0.1f)]
+    [TestCase(UIFillMode.FullRadial, 0.9f, true, 0.9091822f, 0.1f, -0.1f, 0.4f, -0.1f)]
+    public void ASweepCoversWhatItHasReached(UIFillMode mode, float amount, bool inverted, float area, float reachedX,
+                                             float reachedY, float aheadX, float aheadY)
+    {
+        UIFillingSprite sprite = SpritePage.AddSprite<UIFillingSprite>(stage, atlas, "Tile", Vector2.zero, Vector2.one);
+        sprite.fillMode = mode;
+        sprite.amount = amount;
+        sprite.invertFill = inverted;
+        var positions = new UIKitList<Vector3>();
+        var texCoords = new UIKitList<Vector2>();
+        sprite.FillPartial(positions, texCoords, new UIKitList<Color32>());
+        AssertEachCornerShowsItsPlaceOfTheSprite(sprite, positions, texCoords);
+        Assert.AreEqual(area, CoveredArea(positions), 2e-6f, "area");
+        Assert.IsTrue(Covers(positions, reachedX, reachedY), "reached");
+        Assert.IsFalse(Covers(positions, aheadX, aheadY), "not reached yet");
+    }
+
+    // Every corner of the box part drawn takes the sprite's texture point for that place of the box.
+    static void AssertEachCornerShowsItsPlaceOfTheSprite(UISpriteWidget sprite, UIKitList<Vector3> positions,
+                                                         UIKitList<Vector2> texCoords)
+    {
         Rect uv = sprite.outerUV;
         Assert.Less(uv.width, 0.5f, "the sprite is a part of its page");
         Assert.AreEqual(positions.count, texCoords.count);
+        for (int i = 0; i < positions.count; ++i)
+        {
+            Vector3 at = positions[i];
+            Assert.AreEqual(uv.xMin + uv.width * at.x, texCoords[i].x, 1e-6f, "u of corner " + i);
+            Assert.AreEqual(uv.yMin + uv.height * (1f + at.y), texCoords[i].y, 1e-6f, "v of corner " + i);
+        }
+    }
+
+    // The area of the quads, each turning clockwise on screen.
+    static float CoveredArea(UIKitList<Vector3> positions)
+    {
         float covered = 0f;
         for (int quad = 0; quad < positions.count; quad += 4)
         {
@@ -411,18 +483,26 @@ public class SpriteTests
                 covered -= (a.x * b.y - b.x * a.y) / 2f;
             }
         }
-        Assert.AreEqual(area, covered, 1e-5f, "area");
-        var low = new Vector2(float.MaxValue, float.MaxValue);
-        var high = new Vector2(float.MinValue, float.MinValue);
-        for (int i = 0; i < positions.count; ++i)
+        return covered;
+    }
+
+    // Whether a point lies inside one of the quads: on the inner side of all four edges of a clockwise quad (an edge
+    // that a bend has shrunk to a point says nothing).
+    static bool Covers(UIKitList<Vector3> positions, float x, float y)
+    {
+        for (int quad = 0; quad < positions.count; quad += 4)
         {
-            Vector3 at = positions[i];
-            low = new Vector2(Mathf.Min(low.x, at.x), Mathf.Min(low.y, at.y));
-            high = new Vector2(Mathf.Max(high.x, at.x), Mathf.Max(high.y, at.y));
-            Assert.AreEqual(uv.xMin + uv.width * at.x, texCoords[i].x, 1e-5f, "u of corner " + i);
-            Assert.AreEqual(uv.yMin + uv.height * (1f + at.y), texCoords[i].y, 1e-5f, "v of corner " + i);
+            bool inside = true;
+            for (int i = 0; i < 4 && inside; ++i)
+            {
+                Vector3 a = positions[quad + i];
+                Vector3 b = positions[quad + (i + 1) % 4];
+                inside = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x) <= 0f;
+            }
+            if (inside)
+                return true;
         }
-        Assert.AreEqual(new[] {xMin, xMax, yMin, yMax}, new[] {low.x, high.x, low.y, high.y});
+        return false;
     }
 
     // An atlas drawn with the premultiplying shader gets its sprites' channels scaled by their alpha; a plain one not.
