@@ -1,3 +1,4 @@
+using System.Collections.Generic;
 using NUnit.Framework;
 using VeltoEngine;
 using VeltoEngine.Testing;
@@ -198,9 +199,12 @@ public class TrailStripTests
     public void TooFewPointsAreRaisedToThreeWithOneError()
     {
         VeltoEngine.Testing.Play.CaptureLog();
+        var heard = new List<LogType>();
+        Application.RegisterLogCallback((message, stack, type) => heard.Add(type));
         var buffer = new SharedMeshBuffer(new Mesh(), null);
         TrailStrip strip = buffer.AddTrailStrip(eye.transform, false, null, 1f, 1, 5f, Vector3.zero, 0, 30f);
-        Assert.AreEqual(1, VeltoEngine.Testing.Play.LoggedMessages().Length);
+        Application.RegisterLogCallback(null);
+        CollectionAssert.AreEqual(new[] { LogType.Error }, heard, "one message, an error");
         Assert.AreEqual(3, strip.maxPoints);
         Assert.AreEqual(6, strip.block.vertexSpan);
         Assert.AreEqual(12, strip.block.indexSpan);
