@@ -1,6 +1,8 @@
 // Real drawing on Mesa through the device: fixed-function passes made into GLSL, written GLSL programs, render
 // targets, grabbing, batching and the paths a changed capability record opens. Pixels are read back; each test
 // also leaves a PNG beside the test program.
+#include "Core/Memory/Allocators/BaseAllocator.h"
+#include "Core/Memory/MemoryManager.h"
 #include "Core/Threads/JobScheduler.h"
 #include "Graphics/Device/GfxDeviceGLES20.h"
 #include "Graphics/Meshes/SkinMeshInfo.h"
@@ -726,6 +728,8 @@ TEST_F(DeviceDraw, SkinningJobsWriteIntoTheMappedStreamOfEachBuffer)
     fixed->UpdateVertexData(data);
 
     // One bone that moves every vertex right by one and up by one.
+    const std::size_t geometryBefore =
+        MemoryManager::AllocatorForLabel(MemoryLabel::Geometry)->GetAllocatedMemorySize();
     const std::int32_t bones[4] = {0, 0, 0, 0};
     SkinMeshInfo skin;
     skin.bonesPerVertex = 1;
@@ -739,19 +743,36 @@ TEST_F(DeviceDraw, SkinningJobsWriteIntoTheMappedStreamOfEachBuffer)
     SkinMeshInfo refused = skin;
     refused.skinMatrices = nullptr; // a record of its own
     AllocateSkinMatrices(refused, 1);
+    // A long job with no buffer writes where its record points; the pass is over only once it has finished.
+    const std::vector<float> many(3 * 400000, 0.5f);
+    std::vector<float> written(many.size(), 0.0f);
+    const std::vector<std::int32_t> manyBones(many.size() / 3, 0);
+    SkinMeshInfo unbuffered = skin;
+    unbuffered.skinMatrices = nullptr;
+    unbuffered.influences = manyBones.data();
+    unbuffered.source = many.data();
+    unbuffered.destination = written.data();
+    unbuffered.vertexCount = static_cast<std::int32_t>(manyBones.size());
+    AllocateSkinMatrices(unbuffered, 1);
+    unbuffered.skinMatrices[0].SetTranslate({1, 1, 0});
 
     CreateJobScheduler();
     Device().BeginFrame();
     Device().ResetFrameStats();
-    Device().BeginSkinning(2);
+    Device().BeginSkinning(3);
+    EXPECT_TRUE(Device().SkinMesh(unbuffered, nullptr));
     EXPECT_TRUE(Device().SkinMesh(skin, skinned.get()));
     EXPECT_FALSE(Device().SkinMesh(refused, fixed.get())); // a static stream cannot be mapped
     EXPECT_TRUE(skinned->IsVertexStreamMapped(0));
     Device().EndSkinning();
+    EXPECT_EQ(written.back(), 0.5f);
+    EXPECT_EQ(written[written.size() - 2], 1.5f);
     DestroyJobScheduler();
     EXPECT_FALSE(skinned->IsVertexStreamMapped(0));
-    EXPECT_EQ(Device().GetFrameStats().skinnedMeshes, 1);
-    EXPECT_EQ(Device().GetFrameStats().skinnedVertices, 4);
+    EXPECT_EQ(Device().GetFrameStats().skinnedMeshes, 2);
+    EXPECT_EQ(Device().GetFrameStats().skinnedVertices, 4 + unbuffered.vertexCount);
+    // The device freed the matrices of every record it was handed, the refused one too.
+    EXPECT_EQ(MemoryManager::AllocatorForLabel(MemoryLabel::Geometry)->GetAllocatedMemorySize(), geometryBefore);
 
     skinned->DrawVBO(VertexChannelBindings::MakeDefault(), 0, 6, kPrimitiveTriangles, 0, 4);
     SavePng("Skinning");

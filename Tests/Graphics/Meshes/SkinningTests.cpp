@@ -3,6 +3,8 @@
 #include "Core/Math/Quaternionf.h"
 #include "Core/Math/SkinningKernels.h"
 #include "Core/Math/Vector4f.h"
+#include "Core/Memory/Allocators/BaseAllocator.h"
+#include "Core/Memory/MemoryManager.h"
 
 #include <gmock/gmock.h>
 
@@ -150,6 +152,153 @@ TEST_F(SkinningTest, NoBonesCopiesTheStreamAndForeignChannelsStayInPlace)
     EXPECT_EQ(out[0].position, (Vector3f{1, 0, 5}));
     EXPECT_EQ(out[0].color, 0xAABBCCDDu);
     EXPECT_EQ(out[0].normal, (Vector3f{0, 1, 0}));
+}
+
+// A record whose vertices lie further apart on one side than on the other: each side steps by its own stride, and
+// a side that is packed does not send the other through the kernels.
+TEST_F(SkinningTest, SourceAndDestinationStepByTheirOwnStrides)
+{
+    struct Padded
+    {
+        Vector3f position;
+        std::uint32_t extra;
+    };
+    std::vector<Vector3f> packed = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    std::vector<Padded> padded = {{{1, 0, 0}, 7}, {{0, 1, 0}, 8}, {{0, 0, 1}, 9}};
+    const std::int32_t bones[] = {0, 0, 0};
+    m_Info.bonesPerVertex = 1;
+    m_Info.influences = bones;
+    m_Info.vertexCount = 3;
+    for (const std::int32_t boneCount : {0, 1})
+    {
+        AllocateSkinMatrices(m_Info, boneCount);
+        if (boneCount > 0)
+            m_Info.skinMatrices[0] = Translation({0, 0, 3});
+        const Vector3f moved{0, 0, static_cast<float>(3 * boneCount)};
+
+        std::vector<Padded> spread(3, {{9, 9, 9}, 0});
+        m_Info.source = packed.data();
+        m_Info.sourceStride = sizeof(Vector3f);
+        m_Info.destination = spread.data();
+        m_Info.destinationStride = sizeof(Padded);
+        SkinMeshCPU(m_Info);
+        for (std::size_t vertex = 0; vertex < 3; ++vertex)
+            EXPECT_EQ(spread[vertex].position, packed[vertex] + moved) << boneCount << " bones, vertex " << vertex;
+
+        std::vector<Vector3f> gathered(3, {9, 9, 9});
+        m_Info.source = padded.data();
+        m_Info.sourceStride = sizeof(Padded);
+        m_Info.destination = gathered.data();
+        m_Info.destinationStride = sizeof(Vector3f);
+        SkinMeshCPU(m_Info);
+        for (std::size_t vertex = 0; vertex < 3; ++vertex)
+            EXPECT_EQ(gathered[vertex], padded[vertex].position + moved) << boneCount << " bones, vertex " << vertex;
+    }
+}
+
+// Bone indices just below and just past the matrices, which are fenced by moving matrices on both sides: on the
+// kernels' packed layout and on the portable one alike, such a vertex stays where it is.
+TEST_F(SkinningTest, ABoneJustOutsideTheMatricesStandsStillOnEitherPath)
+{
+    std::vector<Matrix4x4f> fenced = {Translation({50, 0, 0}), Translation({0, 1, 0}), Translation({0, 2, 0}),
+                                      Translation({0, 0, 50})};
+    struct Padded
+    {
+        Vector3f position;
+        float extra;
+    };
+    const std::vector<Vector3f> positions = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+    std::vector<Padded> padded;
+    for (const Vector3f& position : positions)
+        padded.push_back({position, 0});
+    const std::int32_t one[] = {-1, 2, 1};
+    const BoneInfluence2 two[] = {{{1, 0}, {-1, 0}}, {{0, 1}, {0, 2}}, {{0, 1}, {0, 1}}};
+    const BoneInfluence four[] = {
+        {{1, 0, 0, 0}, {-1, 0, 0, 0}}, {{0, 0, 0, 1}, {0, 0, 0, 2}}, {{0, 0, 1, 0}, {0, 0, 1, 0}}};
+    const void* influences[] = {one, two, nullptr, four};
+    m_Info.skinMatrices = &fenced[1];
+    m_Info.boneCount = 2;
+    m_Info.vertexCount = 3;
+    for (const int bonesPerVertex : {1, 2, 4})
+    {
+        m_Info.bonesPerVertex = bonesPerVertex;
+        m_Info.influences = influences[bonesPerVertex - 1];
+        std::vector<Vector3f> packedOut(3);
+        m_Info.source = positions.data();
+        m_Info.destination = packedOut.data();
+        m_Info.sourceStride = m_Info.destinationStride = sizeof(Vector3f);
+        SkinMeshCPU(m_Info);
+        std::vector<Padded> paddedOut(3);
+        m_Info.source = padded.data();
+        m_Info.destination = paddedOut.data();
+        m_Info.sourceStride = m_Info.destinationStride = sizeof(Padded);
+        SkinMeshCPU(m_Info);
+        for (std::size_t vertex = 0; vertex < 2; ++vertex)
+        {
+            EXPECT_EQ(packedOut[vertex], positions[vertex]) << bonesPerVertex << " bones, packed, vertex " << vertex;
+            EXPECT_EQ(paddedOut[vertex].position, positions[vertex]) << bonesPerVertex << " bones, vertex " << vertex;
+        }
+        EXPECT_EQ(packedOut[2], (Vector3f{7, 10, 9})) << bonesPerVertex << " bones";
+        EXPECT_EQ(paddedOut[2].position, (Vector3f{7, 10, 9})) << bonesPerVertex << " bones";
+    }
+    m_Info.skinMatrices = nullptr; // not the record's to free
+}
+
+// Position and tangent with no normal between them, packed: not a layout the kernels know, so the tangents keep
+// their values and nothing is read past each vertex.
+TEST_F(SkinningTest, PackedTangentsWithoutNormalsKeepTheirValues)
+{
+    struct PositionTangent
+    {
+        Vector3f position;
+        Vector4f tangent;
+    };
+    static_assert(sizeof(PositionTangent) == 28);
+    const std::vector<PositionTangent> source = {{{1, 0, 0}, {0, 1, 0, -1}}, {{0, 1, 0}, {1, 0, 0, 1}}};
+    std::vector<PositionTangent> out(2);
+    const std::int32_t bones[] = {0, 0};
+    m_Info.source = source.data();
+    m_Info.destination = out.data();
+    m_Info.sourceStride = m_Info.destinationStride = sizeof(PositionTangent);
+    m_Info.hasTangents = true;
+    m_Info.tangentOffset = 12;
+    m_Info.vertexCount = 2;
+    m_Info.bonesPerVertex = 1;
+    m_Info.influences = bones;
+    AllocateSkinMatrices(m_Info, 1);
+    m_Info.skinMatrices[0].SetScale({2, 3, 4});
+    SkinMeshCPU(m_Info);
+    EXPECT_EQ(out[0].position, (Vector3f{2, 0, 0}));
+    EXPECT_EQ(out[1].position, (Vector3f{0, 3, 0}));
+    EXPECT_EQ(out[0].tangent, source[0].tangent);
+    EXPECT_EQ(out[1].tangent, source[1].tangent);
+
+    // A record without influences copies the stream.
+    std::vector<PositionTangent> copied(2);
+    m_Info.destination = copied.data();
+    m_Info.influences = nullptr;
+    SkinMeshCPU(m_Info);
+    EXPECT_EQ(std::memcmp(copied.data(), source.data(), sizeof(PositionTangent) * 2), 0);
+}
+
+// The matrices are one 64-byte-aligned block of 64 bytes a bone under the geometry label, given back when freed or
+// replaced; freeing twice frees once.
+TEST_F(SkinningTest, TheMatricesAreOneAlignedBlockGivenBackWhenFreed)
+{
+    const BaseAllocator& allocator = *MemoryManager::AllocatorForLabel(MemoryLabel::Geometry);
+    const std::size_t before = allocator.GetAllocatedMemorySize();
+    AllocateSkinMatrices(m_Info, 3);
+    ASSERT_NE(m_Info.skinMatrices, nullptr);
+    EXPECT_EQ(m_Info.boneCount, 3);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(m_Info.skinMatrices) % 64, 0u);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), before + 3 * 64);
+    AllocateSkinMatrices(m_Info, 5);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), before + 5 * 64);
+    FreeSkinMatrices(m_Info);
+    EXPECT_EQ(m_Info.skinMatrices, nullptr);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), before);
+    FreeSkinMatrices(m_Info);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), before);
 }
 } // namespace
 

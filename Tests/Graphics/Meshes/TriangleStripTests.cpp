@@ -23,6 +23,21 @@ std::vector<std::int32_t> Triangles(const std::vector<std::int32_t>& strip)
     return triangles;
 }
 
+// Two triangles for each quad of a grid, row by row.
+std::vector<std::int32_t> Grid(int columns, int rows)
+{
+    std::vector<std::int32_t> grid;
+    for (int y = 0; y < rows; ++y)
+    {
+        for (int x = 0; x < columns; ++x)
+        {
+            const int a = y * (columns + 1) + x;
+            grid.insert(grid.end(), {a, a + 1, a + columns + 2, a, a + columns + 2, a + columns + 1});
+        }
+    }
+    return grid;
+}
+
 // The same triangles with the same winding, in any order and starting from any corner.
 std::vector<std::array<std::int32_t, 3>> Canonical(const std::vector<std::int32_t>& triangles)
 {
@@ -59,6 +74,24 @@ TEST(TriangleStripTest, StripsReadBackAsTrianglesWithoutDegenerates)
     EXPECT_THAT(fromWide, ElementsAre(0, 1, 2, 3, 2, 4, 3, 4, 5));
 }
 
+TEST(TriangleStripTest, AStripReadIntoAListAddsItsTrianglesAfterWhatTheListHeld)
+{
+    // A window that comes back to its first index is degenerate too.
+    const std::uint16_t returning[] = {0, 1, 0, 2};
+    EXPECT_EQ(CountTrianglesInStrip(returning, 4), 1u);
+    std::uint16_t single[3];
+    DestripifyIndices(returning, 4, single);
+    EXPECT_THAT(single, ElementsAre(0, 1, 2));
+
+    // Triangles are appended after what the list held, from either index width.
+    std::vector<std::int32_t> list = {7, 8, 9};
+    const std::uint16_t quad[] = {0, 1, 2, 3};
+    AppendStripAsTriangles(quad, 4, list);
+    const std::uint32_t wideQuad[] = {4, 5, 6, 7};
+    AppendStripAsTriangles(wideQuad, 4, list);
+    EXPECT_THAT(list, ElementsAre(7, 8, 9, 0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7));
+}
+
 TEST(TriangleStripTest, BuiltStripsKeepEveryTriangleAndItsWinding)
 {
     EXPECT_THAT(Strip({0, 1, 2}), ElementsAre(2, 0, 1));
@@ -67,18 +100,44 @@ TEST(TriangleStripTest, BuiltStripsKeepEveryTriangleAndItsWinding)
     EXPECT_THAT(Strip({0, 1, 2, 3, 4, 5}), ElementsAre(2, 0, 1, 1, 5, 5, 5, 3, 4));
 
     // A grid of 3 x 3 quads, and back.
-    std::vector<std::int32_t> grid;
-    for (int y = 0; y < 3; ++y)
-    {
-        for (int x = 0; x < 3; ++x)
-        {
-            const int a = y * 4 + x;
-            grid.insert(grid.end(), {a, a + 1, a + 5, a, a + 5, a + 4});
-        }
-    }
+    const std::vector<std::int32_t> grid = Grid(3, 3);
     const std::vector<std::int32_t> strip = Strip(grid);
     EXPECT_THAT(Canonical(Triangles(strip)), ElementsAreArray(Canonical(grid)));
     EXPECT_LT(strip.size(), grid.size());
+}
+
+TEST(TriangleStripTest, EachShapeGivesTheStripTheBuildersRulesLeadTo)
+{
+    // Strips worked out by hand from the builder's rules: the least connected triangles start, the longest of the
+    // three trials wins and the earlier one on a tie, the winding is repaired and the strips are joined at even
+    // positions.
+    const struct
+    {
+        const char* shape;
+        std::vector<std::int32_t> triangles;
+        std::vector<std::int32_t> strip;
+    } kBuilt[] = {
+        {"3x3 grid", Grid(3, 3), {14, 14, 15, 10, 11, 6,  7,  2,  3, 3,  1, 1, 0, 5, 4,
+                                  9,  8,  13, 12, 12, 13, 13, 14, 9, 10, 5, 6, 1, 2}},
+        {"hexagon fan",
+         {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5, 0, 5, 6, 0, 6, 1},
+         {5, 6, 0, 1, 2, 2, 2, 2, 2, 3, 0, 4, 5}},
+        {"two quads apart", {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}, {1, 2, 0, 3, 3, 5, 5, 6, 4, 7}},
+        {"closed tetrahedron", {0, 1, 3, 1, 2, 3, 0, 3, 2, 0, 2, 1}, {1, 0, 2, 3, 1, 0}},
+        {"two quads in a row over one",
+         {0, 1, 4, 0, 4, 3, 1, 2, 5, 1, 5, 4, 3, 4, 7, 3, 7, 6},
+         {3, 0, 4, 1, 5, 2, 2, 6, 6, 3, 7, 4}},
+        {"chain of five", {0, 1, 2, 2, 1, 3, 2, 3, 4, 4, 3, 5, 4, 5, 6}, {0, 1, 2, 3, 4, 5, 6}},
+        {"chain of five listed from its middle", {2, 3, 4, 0, 1, 2, 2, 1, 3, 4, 3, 5, 4, 5, 6}, {0, 1, 2, 3, 4, 5, 6}},
+        {"chain of five and one apart",
+         {0, 1, 2, 1, 3, 2, 2, 3, 4, 3, 5, 4, 4, 5, 6, 9, 10, 11},
+         {11, 9, 10, 10, 0, 0, 0, 1, 2, 3, 4, 5, 6}},
+        {"two quads, one below the other",
+         {5, 6, 10, 5, 10, 9, 0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5},
+         {2, 2, 1, 6, 5, 10, 9, 9, 4, 4, 4, 0, 5, 1}},
+    };
+    for (const auto& built : kBuilt)
+        EXPECT_THAT(Strip(built.triangles), ElementsAreArray(built.strip)) << built.shape;
 }
 
 TEST(TriangleStripTest, AnEdgeOfThreeTrianglesOrNoneGivesNoStrip)

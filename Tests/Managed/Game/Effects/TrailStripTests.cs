@@ -1,3 +1,4 @@
+using System.Collections.Generic;
 using NUnit.Framework;
 using VeltoEngine;
 using VeltoEngine.Testing;
@@ -198,9 +199,12 @@ public class TrailStripTests
     public void TooFewPointsAreRaisedToThreeWithOneError()
     {
         VeltoEngine.Testing.Play.CaptureLog();
+        var heard = new List<LogType>();
+        Application.RegisterLogCallback((message, stack, type) => heard.Add(type));
         var buffer = new SharedMeshBuffer(new Mesh(), null);
         TrailStrip strip = buffer.AddTrailStrip(eye.transform, false, null, 1f, 1, 5f, Vector3.zero, 0, 30f);
-        Assert.AreEqual(1, VeltoEngine.Testing.Play.LoggedMessages().Length);
+        Application.RegisterLogCallback(null);
+        CollectionAssert.AreEqual(new[] { LogType.Error }, heard, "one message, an error");
         Assert.AreEqual(3, strip.maxPoints);
         Assert.AreEqual(6, strip.block.vertexSpan);
         Assert.AreEqual(12, strip.block.indexSpan);
@@ -218,6 +222,242 @@ public class TrailStripTests
         foreach (Vector3 point in Points(strip))
             Assert.AreEqual(new Vector3(1f, 1f, 1f), point);
         Assert.AreEqual(0, strip.GetPointsAdded());
+    }
+
+    static int[] Slice(int[] values, int start, int length)
+    {
+        var slice = new int[length];
+        System.Array.Copy(values, start, slice, 0, length);
+        return slice;
+    }
+
+    static void AssertNear(Vector2 expected, Vector2 actual, string what)
+    {
+        Assert.Less((expected - actual).magnitude, 1e-5f, what + ": expected " + expected + " but was " + actual);
+    }
+
+    static float WidthAt(TrailStrip strip, int slot)
+    {
+        Vector3[] vertices = strip.block.buffer.vertices;
+        int v = strip.block.firstVertex + 2 * slot;
+        return (vertices[v + 1] - vertices[v]).magnitude;
+    }
+
+    // A new strip holds two white points of its width at its head position, in the last two slots of its ring, and
+    // writes its one segment into the first indices of its own block, which need not start the buffer.
+    [Test]
+    public void AFreshStripWritesTwoWhitePointsOfItsWidthIntoItsOwnBlock()
+    {
+        var buffer = new SharedMeshBuffer(new Mesh(), null);
+        buffer.Reserve(4, 6);
+        var start = new Vector3(1f, 2f, 3f);
+        TrailStrip strip = buffer.AddTrailStrip(eye.transform, false, null, 0.5f, 4, 3f, start, 0, 1000f);
+        Assert.AreEqual(new object[] { 2, 3, 2, 4, start, start, Color.white },
+                        new object[] { strip.head, strip.tail, strip.count, strip.freePoints.Count, strip.leadPosition,
+                                       strip.originPosition, strip.color });
+
+        strip.MoveLead(new Vector3(1.5f, 2f, 3f));
+        buffer.indicesDirty = buffer.verticesDirty = buffer.uvsDirty = buffer.colorsDirty = false;
+        strip.Advance(0.01f);
+        Assert.AreEqual(0, strip.GetPointsAdded());
+        Assert.AreEqual(new Vector3(1.5f, 2f, 3f), strip.points[2].position, "the head follows");
+        Assert.AreEqual(new[] { true, true, true, true },
+                        new[] { buffer.verticesDirty, buffer.uvsDirty, buffer.colorsDirty, buffer.indicesDirty });
+        Assert.AreEqual(0.5f, WidthAt(strip, 2), 1e-5f, "the head's width");
+        Assert.AreEqual(0.5f, WidthAt(strip, 3), 1e-5f, "the tail's width");
+        for (int v = 8; v < 12; ++v)
+            Assert.AreEqual(Color.white, buffer.colors[v], "vertex " + v);
+        // Slot 2 owns vertices 4 + 4 and 4 + 5, slot 3 the next two; the segments not yet live stay degenerate.
+        CollectionAssert.AreEqual(new[] { 8, 9, 10, 9, 11, 10, 0, 0, 0, 0, 0, 0 }, Slice(buffer.indices, 6, 12));
+
+        strip.SetColor(Color.red);
+        strip.Advance(0.01f);
+        for (int v = 8; v < 12; ++v)
+            Assert.AreEqual(Color.red, buffer.colors[v], "vertex " + v);
+    }
+
+    // The ring runs backwards and, once full, drops its oldest point back into the free list; the segments are
+    // indexed from the newest point to the oldest, and only again once the ring has changed.
+    [Test]
+    public void AFullRingDropsItsOldestPointAndIndexesItsSegmentsNewestFirst()
+    {
+        TrailStrip strip = Strip(4, 3f);
+        TrailPoint[] added = { new TrailPoint(), new TrailPoint(), new TrailPoint() };
+        strip.AddPoint(added[0]);
+        strip.AddPoint(added[1]);
+        Assert.AreEqual(new[] { 0, 3, 4, 4 }, new[] { strip.head, strip.tail, strip.count, strip.freePoints.Count });
+        TrailPoint oldest = strip.points[3];
+        strip.indicesDirty = false;
+        strip.AddPoint(added[2]);
+        Assert.AreEqual(new[] { 3, 2, 4, 5 }, new[] { strip.head, strip.tail, strip.count, strip.freePoints.Count });
+        Assert.AreSame(added[2], strip.points[3]);
+        Assert.AreSame(oldest, strip.freePoints[4], "the dropped point is free again");
+        Assert.IsTrue(strip.indicesDirty);
+
+        strip.WriteIndices();
+        int first = strip.block.firstIndex;
+        int[] indices = strip.block.buffer.indices;
+        CollectionAssert.AreEqual(new[] { 6, 7, 0, 7, 1, 0, 0, 1, 2, 1, 3, 2, 2, 3, 4, 3, 5, 4 }, Slice(indices, first, 18));
+        Assert.IsFalse(strip.indicesDirty);
+        indices[first] = 99;
+        strip.WriteIndices();
+        Assert.AreEqual(99, indices[first], "an unchanged ring is not indexed again");
+    }
+
+    // The texture rectangle, given by its top-left corner and a size whose signs do not count, spans the width and
+    // runs down the trail (axis 0), or runs along the trail and spans the width down (any other axis), by the
+    // distance travelled over segment length x (points - 2).
+    [Test]
+    public void TheTextureRectangleRunsAlongTheTrailByTheDistanceTravelled()
+    {
+        foreach (int axis in new[] { 0, 1, 2 })
+        {
+            TrailStrip strip = Strip(4, 3f, axis);
+            strip.SetUVRect(new Vector2(0.25f, 0.125f), new Vector2(-0.5f, -0.25f));
+            strip.MoveLead(new Vector3(2.5f, 0f, 0f));
+            strip.Advance(0.01f);
+            CollectionAssert.AreEqual(new[] { new Vector3(2.5f, 0f, 0f), new Vector3(2f, 0f, 0f),
+                                              new Vector3(1f, 0f, 0f), new Vector3(0.5f, 0f, 0f) },
+                                      Points(strip));
+            // Travelled 0, 0.5, 1.5 and 2 of 2.
+            float[] along = { 0f, 0.25f, 0.75f, 1f };
+            Vector2[] uvs = strip.block.buffer.uvs;
+            for (int k = 0, i = strip.head; k < 4; ++k, i = (i + 1) % 4)
+            {
+                int v = strip.block.firstVertex + 2 * i;
+                string what = "axis " + axis + ", point " + k;
+                if (axis == 0)
+                {
+                    AssertNear(new Vector2(-0.25f, 0.875f - 0.25f * along[k]), uvs[v], what);
+                    AssertNear(new Vector2(0.25f, 0.875f - 0.25f * along[k]), uvs[v + 1], what);
+                }
+                else
+                {
+                    AssertNear(new Vector2(0.25f + 0.5f * along[k], 0.875f), uvs[v], what);
+                    AssertNear(new Vector2(0.25f + 0.5f * along[k], 0.625f), uvs[v + 1], what);
+                }
+            }
+        }
+    }
+
+    // Each point's two vertices lie half its width to either side, across the way the trail runs there as the eye
+    // sees it: towards the next point at the head, from the one before at the tail, from the one before to the next
+    // in between.
+    [Test]
+    public void EachPointSpreadsAcrossTheWayTheTrailRunsThere()
+    {
+        TrailStrip strip = Strip(4, 3f);
+        strip.MoveLead(new Vector3(2.5f, 0f, 0f));
+        strip.Advance(0.01f);
+        Vector3[] bent = { Vector3.zero, new Vector3(2f, 0f, 0f), new Vector3(2f, 2f, 0f), new Vector3(2f, 4f, 0f) };
+        // The direction along the trail crossed with the way to the eye at (0, 0, -10), worked out by hand.
+        Vector3[] across = { new Vector3(0f, 20f, 0f), new Vector3(-20f, 20f, 4f), new Vector3(-40f, 0f, 8f),
+                             new Vector3(-20f, 0f, 4f) };
+        for (int k = 0, i = strip.head; k < 4; ++k, i = (i + 1) % 4)
+            strip.points[i].position = bent[k];
+        strip.WriteVertices(eye.transform.position);
+        Vector3[] vertices = strip.block.buffer.vertices;
+        for (int k = 0, i = strip.head; k < 4; ++k, i = (i + 1) % 4)
+        {
+            int v = strip.block.firstVertex + 2 * i;
+            Vector3 side = across[k].normalized * 0.25f;
+            AssertNear(bent[k] - side, vertices[v], "point " + k);
+            AssertNear(bent[k] + side, vertices[v + 1], "point " + k);
+        }
+    }
+
+    // New points take the strip's width as it is now; a lead short of a segment only moves the head, and a lead at
+    // exactly a segment from the new point lays no second one.
+    [Test]
+    public void NewPointsTakeTheWidthOfTheMomentAndAWholeSegmentIsEnough()
+    {
+        TrailStrip strip = Strip(6, 10f);
+        Assert.AreEqual(2f, strip.segmentLength);
+        strip.MoveLead(new Vector3(1.5f, 0f, 0f));
+        strip.Advance(0.01f);
+        Assert.AreEqual(0, strip.GetPointsAdded(), "short of a segment of two");
+        strip.width = 0.75f;
+        strip.MoveLead(new Vector3(4f, 0f, 0f));
+        strip.Advance(0.01f);
+        Assert.AreEqual(1, strip.GetPointsAdded());
+        CollectionAssert.AreEqual(new[] { new Vector3(4f, 0f, 0f), new Vector3(2f, 0f, 0f), Vector3.zero },
+                                  Points(strip));
+        Assert.AreEqual(0.75f, WidthAt(strip, strip.head), 1e-5f, "the new head");
+        Assert.AreEqual(0.5f, WidthAt(strip, strip.tail), 1e-5f, "the first point");
+    }
+
+    // Facing the origin: the first points face it from the start, each new one from where the head is drawn in the
+    // effect's scale.
+    [Test]
+    public void PointsFacingTheOriginFaceItFromWhereTheyAreDrawn()
+    {
+        ParticleLayer layer = TestLayers.Build(1, null);
+        layer.owner.meshScale = 2f;
+        var origin = new GameObject("Origin").transform;
+        origin.position = new Vector3(0f, 10f, 4f);
+        var buffer = new SharedMeshBuffer(new Mesh(), null);
+        TrailStrip strip =
+            buffer.AddTrailStrip(eye.transform, true, origin, 0.5f, 10, 9f, new Vector3(0f, 5f, 0f), 0, 1000f);
+        strip.owner = TestLayers.Node(layer, 0);
+        strip.MoveLead(new Vector3(3f, 5f, 0f));
+        strip.Advance(0.01f);
+        // The head at (3, 5, 0) is drawn at (6, 10, 0): it faces (-6, 0, 4), so its width runs along y.
+        AssertNear(new Vector3(0f, 1f, 0f), Across(strip), "the head");
+        Assert.AreEqual(0.5f, WidthAt(strip, strip.tail), 1e-5f, "the first point faces the origin too");
+    }
+
+    // A full ring's oldest segment gives up what the newest grows, however short it has become.
+    [Test]
+    public void AFullRingShortensItsOldestSegmentEvenWhenItIsTiny()
+    {
+        TrailStrip strip = Strip(4, 3f);
+        strip.MoveLead(new Vector3(2.5f, 0f, 0f));
+        strip.Advance(0.01f);
+        strip.points[strip.tail].position = new Vector3(1f - 5e-6f, 0f, 0f);
+        strip.MoveLead(new Vector3(2.75f, 0f, 0f));
+        strip.Advance(0.01f);
+        AssertNear(new Vector3(0.75f, 0f, 0f), strip.points[strip.tail].position, "a quarter left of one segment");
+    }
+
+    // A bend of more than sixty degrees at the second newest point is eased by one smoothing step towards the middle
+    // of its neighbours, as far as the point's width and the sooner the sharper; a gentler bend, or a strip of three
+    // points, is left alone.
+    [Test]
+    public void OnlyABendOfMoreThanSixtyDegreesIsEasedAndBySoMuch()
+    {
+        foreach (float degrees in new[] { 59f, 61f, 120f })
+        {
+            TrailStrip strip = Strip(10, 9f);
+            strip.MoveLead(new Vector3(3f, 0f, 0f));
+            strip.Advance(0.01f);
+            TrailPoint a = strip.points[strip.head];
+            TrailPoint b = strip.points[strip.head + 1];
+            TrailPoint c = strip.points[strip.head + 2];
+            float turn = degrees * (float)System.Math.PI / 180f;
+            a.position = b.position + new Vector3(Mathf.Cos(turn), Mathf.Sin(turn), 0f);
+            Vector3 before = b.position;
+            strip.SoftenCorner();
+            if (degrees < 60f)
+            {
+                Assert.AreEqual(before, b.position, "a gentle bend");
+                continue;
+            }
+            Vector3 velocity = Vector3.zero;
+            Vector3 towards = ((a.position + c.position) / 2f - before).normalized * 0.5f;
+            Vector3 expected = Vector3.SmoothApproach(before, before + towards, ref velocity, 0.1f / (degrees / 60f),
+                                                      float.PositiveInfinity, Time.deltaTime);
+            Assert.Greater((expected - before).magnitude, 1e-3f, "the step moves");
+            AssertNear(expected, b.position, degrees + " degrees");
+        }
+
+        TrailStrip three = Strip(10, 9f);
+        three.MoveLead(new Vector3(2f, 0f, 0f));
+        three.Advance(0.01f);
+        Assert.AreEqual(3, three.count);
+        three.points[three.head].position = new Vector3(1f, 1f, 0f);
+        Vector3 middle = three.points[three.head + 1].position;
+        three.SoftenCorner();
+        Assert.AreEqual(middle, three.points[three.head + 1].position, "three points");
     }
 }
 }

@@ -90,6 +90,24 @@ public class MeshTests
         Assert.AreEqual(6, mesh.triangles.Length);
     }
 
+    // A strip read from any sub-mesh keeps each triangle's winding, and one written is stored as plain triangles.
+    [Test]
+    public void AStripOfEachSubMeshGoesBothWaysAndAnEdgeOfThreeFacesGivesNone()
+    {
+        Mesh mesh = Square();
+        Assert.AreEqual(new int[] { 1, 2, 0, 3 }, mesh.GetTriangleStrip(0));
+        mesh.subMeshCount = 2;
+        mesh.SetTriangleStrip(new int[] { 0, 1, 3, 2 }, 1);
+        Assert.AreEqual(MeshTopology.Triangles, mesh.GetTopology(1));
+        Assert.AreEqual(new int[] { 0, 1, 3, 3, 1, 2 }, mesh.GetTriangles(1));
+        Assert.AreEqual(new int[] { 2, 3, 1, 0 }, mesh.GetTriangleStrip(1));
+        Assert.AreEqual(new int[] { 0, 1, 2, 0, 2, 3 }, mesh.GetTriangles(0), "the other sub-mesh stays");
+
+        mesh.vertices = new Vector3[5];
+        mesh.triangles = new int[] { 0, 1, 2, 1, 0, 3, 0, 1, 4 };
+        Assert.AreEqual(new int[0], mesh.GetTriangleStrip(0));
+    }
+
     [Test]
     public void CombiningPassesTrueForTheMissingFlags()
     {
