@@ -61,6 +61,7 @@ public class DraggableTests
         Assert.AreEqual(6f, at.y, 0.01f);
         EventStage.Touch(1, TouchPhase.Ended, 24f, 6f);
         yield return null;
+        CollectionAssert.DoesNotContain(MessageLog.heard, "Card:Click", "a drag is no click");
         SpringPosition spring = card.dragTarget.GetComponent<SpringPosition>();
         Assert.IsNotNull(spring);
         Assert.IsTrue(spring.useRealTime);
@@ -218,6 +219,115 @@ public class DraggableTests
         EventStage.Move(1, 0f, 0f, 6f, 0f);
         yield return null;
         Assert.Greater(quad.transform.position.x, start.x, "dragged");
+        EventStage.Touch(1, TouchPhase.Ended, 6f, 0f);
+        yield return null;
+        Vector3 lifted = quad.transform.position;
+        for (int i = 0; i < 3; ++i)
+            yield return null;
+        Assert.AreEqual(lifted, quad.transform.position, "no glide outside a panel");
+    }
+
+    // A drag past the distance that cancels a touch's click is no click, though it ends over the card.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator ADragEndingOverTheCardIsNoClick()
+    {
+        scene.events.touchClickCancelDistance = 5f;
+        card.dragEffect = UIDraggableItem.DragEffect.None;
+        foreach (object frame in DragBy(10f, 0f, 5))
+            yield return frame;
+        Assert.AreEqual(10f, at.x, 0.01f);
+        EventStage.Touch(1, TouchPhase.Ended, 10f, 0f);
+        yield return null;
+        CollectionAssert.Contains(MessageLog.heard, "Card:Press(False)");
+        CollectionAssert.DoesNotContain(MessageLog.heard, "Card:Click");
+    }
+
+    // A press stops a glide: the card pressed while it glides and let go without a move stays where it is.
+    [PlayTest(MaxFrames = 60)]
+    public IEnumerator APressStopsTheGlide()
+    {
+        card.restrictWithinPanel = false;
+        foreach (object frame in DragBy(12f, 8f, 4))
+            yield return frame;
+        EventStage.Touch(1, TouchPhase.Ended, 12f, 8f);
+        yield return null;
+        Vector3 first = at;
+        yield return null;
+        Assert.Greater((at - first).magnitude, 1e-3f, "gliding");
+        Vector3 pressed = at;
+        EventStage.Touch(2, TouchPhase.Began, pressed.x, pressed.y);
+        yield return null;
+        EventStage.Touch(2, TouchPhase.Ended, pressed.x, pressed.y);
+        yield return null;
+        Vector3 released = at;
+        for (int i = 0; i < 5; ++i)
+            yield return null;
+        Assert.AreEqual(released, at, "nothing left to glide on");
+    }
+
+    // A card kept in a panel turned away from the camera is dragged along the panel's own plane.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator ACardMovesInThePlaneOfItsPanel()
+    {
+        card.dragEffect = UIDraggableItem.DragEffect.None;
+        card.transform.parent.localRotation = Quaternion.Euler(0f, 40f, 0f);
+        yield return null;
+        foreach (object frame in DragBy(6f, 0f, 3))
+            yield return frame;
+        Assert.Greater(at.x, 1f, "dragged");
+        Assert.AreEqual(0f, at.z, 1e-3f, "in the panel's plane");
+    }
+
+    // Without restricting, even an effect that corrects at once leaves the card where the finger takes it, also once
+    // a glide has found its panel; a panel that does not clip springs nothing back.
+    [PlayTest(MaxFrames = 60)]
+    public IEnumerator OnlyARestrictedCardInAClippingPanelIsKeptInside()
+    {
+        card.restrictWithinPanel = false;
+        card.dragEffect = UIDraggableItem.DragEffect.Momentum;
+        foreach (object frame in DragBy(4f, 0f, 2))
+            yield return frame;
+        EventStage.Touch(1, TouchPhase.Ended, 4f, 0f);
+        for (int i = 0; i < 3; ++i)
+            yield return null;
+        card.dragTarget.localPosition = Vector3.zero;
+        foreach (object frame in DragBy(24f, 0f, 6))
+            yield return frame;
+        Assert.Greater(at.x, 20f, "not corrected");
+        EventStage.Touch(1, TouchPhase.Ended, 24f, 0f);
+        yield return null;
+
+        card.dragTarget.localPosition = Vector3.zero;
+        card.restrictWithinPanel = true;
+        card.dragEffect = UIDraggableItem.DragEffect.MomentumAndSpring;
+        card.transform.parent.GetComponent<UIPanelClip>().clipMode = UIDrawBatch.ClipMode.ClipNone;
+        foreach (object frame in DragBy(24f, 0f, 6))
+            yield return frame;
+        EventStage.Touch(1, TouchPhase.Ended, 24f, 0f);
+        yield return null;
+        Assert.IsNull(card.dragTarget.GetComponent<SpringPosition>(), "no spring back");
+        Assert.GreaterOrEqual(at.x, 24f - 0.01f);
+    }
+
+    // A switched-off card ignores the wheel; a wheel turn pushes a card only along the axes its drag scale keeps.
+    [PlayTest(MaxFrames = 30)]
+    public IEnumerator TheWheelSparesASwitchedOffCardAndALockedAxis()
+    {
+        card.restrictWithinPanel = false;
+        card.scrollWheelFactor = 20f;
+        card.enabled = false;
+        card.SendMessage("OnWidgetScroll", 1f);
+        card.enabled = true;
+        for (int i = 0; i < 5; ++i)
+            yield return null;
+        Assert.AreEqual(Vector3.zero, at, "the turn was ignored");
+
+        card.dragScale = new Vector3(1f, 0f, 1f);
+        card.SendMessage("OnWidgetScroll", 1f);
+        for (int i = 0; i < 5; ++i)
+            yield return null;
+        Assert.Less(at.x, -0.5f, "pushed along x");
+        Assert.AreEqual(0f, at.y, 1e-6f, "not along the locked y");
     }
 
     // The panel puts a target back inside at once, or reports that it was inside and leaves it.
