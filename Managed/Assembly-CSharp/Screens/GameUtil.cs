@@ -23,11 +23,16 @@ public static class GameUtil
     static readonly int[] FactorSpeeds = { 5, 10, 15, 20 };
     static readonly int[] SpeedFactors = { 1, 2, 4, 8 };
 
+    // Today's stamp: the local year and the day of the year.
     public static string DayStamp()
     {
-        DateTime today = DateTime.Now;
-        return today.Year.ToString(CultureInfo.InvariantCulture) + DayStampSeparator +
-               today.DayOfYear.ToString(CultureInfo.InvariantCulture);
+        return DayStamp(DateTime.Now);
+    }
+
+    public static string DayStamp(DateTime day)
+    {
+        return day.Year.ToString(CultureInfo.InvariantCulture) + DayStampSeparator +
+               day.DayOfYear.ToString(CultureInfo.InvariantCulture);
     }
 
     public static string Join(IEnumerable sequence, char separator)

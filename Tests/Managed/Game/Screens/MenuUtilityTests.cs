@@ -56,6 +56,18 @@ public class MenuUtilityTests : ScreenTest
         Assert.IsFalse(new IndicatorLamp().IsOn);
         new IndicatorLamp().On();
         Object.DestroyImmediate(single.gameObject);
+        // Two lamps: the lit one goes off for the other, the last of the row too.
+        LampSelector pair = MakeLamps(2, out lamps);
+        pair.Select(0);
+        pair.Select(1);
+        Assert.AreEqual("-o", Lit(pair));
+        pair.Select(0);
+        Assert.AreEqual("o-", Lit(pair));
+        // A lamp is lit by its own object's state, whatever its parents'.
+        pair.gameObject.SetActive(false);
+        Assert.IsTrue(pair.lamps[0].IsOn, "lit below an inactive row");
+        Object.DestroyImmediate(pair.gameObject);
+        new IndicatorLamp().Off();
     }
 
     [TestCase(3.14159f, 2, ExpectedResult = 3.14f)]
@@ -75,6 +87,7 @@ public class MenuUtilityTests : ScreenTest
               ExpectedResult = "mailto:help@morik.test?subject=(ok)&body=ID%3A%2042%0Amail%20me@home.org%20%C3%BCn%C3%AF")]
     [TestCase("a", "@", null, ExpectedResult = "mailto:a?subject=%40&body=")]
     [TestCase("", "my_name ~!'*-.", "", ExpectedResult = "mailto:?subject=my_name%20~!'*-.&body=")]
+    [TestCase("", "AZaz09", "", ExpectedResult = "mailto:?subject=AZaz09&body=")]
     public string AMailLinkEscapesSubjectAndBody(string address, string subject, string body)
     {
         return MailLink.Build(address, subject, body);
@@ -124,6 +137,17 @@ public class MenuUtilityTests : ScreenTest
         {
             Object.DestroyImmediate(table.gameObject);
         }
+        // One placed in the scene is the one taken.
+        var placed = new GameObject("Placed").AddComponent<GameLanguageTable>();
+        try
+        {
+            Assert.AreSame(placed, GameLanguageTable.instance);
+            Assert.AreEqual("Placed", GameLanguageTable.instance.name);
+        }
+        finally
+        {
+            Object.DestroyImmediate(placed.gameObject);
+        }
     }
 
     // The game's language table, the player's table loader and an object kept alive stay when the next scene is
@@ -168,6 +192,8 @@ public class MenuUtilityTests : ScreenTest
         var stretch = new GameObject("Stretch").AddComponent<TallScreenStretch>();
         stretch.factor = 0.5f;
         stretch.transform.localScale = new Vector3(2f, 300f, 1f);
+        var whole = new GameObject("WholeStretch").AddComponent<TallScreenStretch>();
+        whole.transform.localScale = new Vector3(1f, 100f, 1f);
         stretch.transform.localPosition = new Vector3(5f, 10f, 0f);
         GameObject normalOnly = new GameObject("NormalOnly");
         normalOnly.AddComponent<DestroyOnTallScreen>();
@@ -177,9 +203,37 @@ public class MenuUtilityTests : ScreenTest
         yield return null;
         Assert.AreEqual(new Vector3(2f, 388f, 1f), stretch.transform.localScale);
         Assert.AreEqual(new Vector3(5f, -34f, 0f), stretch.transform.localPosition);
+        Assert.AreEqual(new Vector3(1f, 276f, 1f), whole.transform.localScale, "by default the whole extra height");
+        Assert.AreEqual(new Vector3(0f, -88f, 0f), whole.transform.localPosition);
+        Object.DestroyImmediate(whole.gameObject);
         Assert.IsTrue(normalOnly == null);
         Assert.IsFalse(tallOnly == null);
         Object.DestroyImmediate(tallOnly);
+        Object.DestroyImmediate(stretch.gameObject);
+        Object.DestroyImmediate(fitter.gameObject);
+    }
+
+    // On a normal screen nothing stretches, the normal-only object stays and the tall-only one goes.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator NormalScreenBehavioursFollowTheFitter()
+    {
+        var fitter = new GameObject("Fitter").AddComponent<ScreenFitter>();
+        fitter.initialised = true;
+        fitter.IsTall = false;
+        var stretch = new GameObject("Stretch").AddComponent<TallScreenStretch>();
+        stretch.transform.localScale = new Vector3(2f, 300f, 1f);
+        stretch.transform.localPosition = new Vector3(5f, 10f, 0f);
+        GameObject normalOnly = new GameObject("NormalOnly");
+        normalOnly.AddComponent<DestroyOnTallScreen>();
+        GameObject tallOnly = new GameObject("TallOnly");
+        tallOnly.AddComponent<DestroyOnNormalScreen>();
+        yield return null;
+        yield return null;
+        Assert.AreEqual(new Vector3(2f, 300f, 1f), stretch.transform.localScale);
+        Assert.AreEqual(new Vector3(5f, 10f, 0f), stretch.transform.localPosition);
+        Assert.IsFalse(normalOnly == null);
+        Assert.IsTrue(tallOnly == null);
+        Object.DestroyImmediate(normalOnly);
         Object.DestroyImmediate(stretch.gameObject);
         Object.DestroyImmediate(fitter.gameObject);
     }
@@ -218,6 +272,30 @@ public class MenuUtilityTests : ScreenTest
         {
             Object.DestroyImmediate(backdrop.gameObject);
             Object.DestroyImmediate(grid.gameObject);
+        }
+    }
+
+    // A quitter apart from the asker quits a fifth of a second of game time after the call; with nothing to hide it
+    // quits all the same.
+    [PlayTest(MaxFrames = 60)]
+    public IEnumerator AQuitterQuitsAFifthOfASecondLater()
+    {
+        var quitter = new GameObject("Quitter").AddComponent<AppQuitter>();
+        try
+        {
+            float asked = Time.time;
+            quitter.Quit(null);
+            for (int frame = 0; frame < 40 && !VeltoEngine.Testing.Play.quitRequested; ++frame)
+                yield return null;
+            Assert.IsTrue(VeltoEngine.Testing.Play.quitRequested);
+            float waited = Time.time - asked;
+            Assert.GreaterOrEqual(waited, 0.2f - 1e-4f, "not before its time");
+            Assert.LessOrEqual(waited, 0.2f + 2 * VeltoEngine.Testing.Play.frameSeconds);
+        }
+        finally
+        {
+            Object.DestroyImmediate(quitter.gameObject);
+            Application.CancelQuit();
         }
     }
 

@@ -37,6 +37,7 @@ public class SaveDataTests
         Assert.IsFalse(SaveData.HasDeviceToken());
         Assert.AreEqual(0, SaveData.GetLastNoticeId());
         Assert.AreEqual(0, SaveData.GetSelectedEntryId());
+        Assert.AreEqual(0, SaveData.GetSelectedMusicId());
         Assert.AreEqual(0, SaveData.GetMenuMusicId());
     }
 
@@ -106,6 +107,146 @@ public class SaveDataTests
         Assert.AreEqual("A", SaveDatabaseStore.Instance.GetString("sceneHistory"));
         Assert.AreEqual("A", SaveData.PopSceneHistory());
         Assert.IsFalse(VeltoEngine.PlayerPrefs.HasKey("sceneHistory"));
+    }
+
+    // Every value set at once reads back its own: no two share a key. The history is kept as its names joined by
+    // commas, oldest first; flags set go off again.
+    [Test]
+    public void EveryValueComesBackUnderAKeyOfItsOwn()
+    {
+        SaveData.SetPlayerId("player");
+        SaveData.MarkDailySceneToday();
+        SaveData.SetMusicVolume(0.25f);
+        SaveData.SetDeviceTokenRegistered(true);
+        SaveData.SetDeviceToken("token");
+        SaveData.PushSceneHistory("Home");
+        SaveData.PushSceneHistory("Songs");
+        SaveData.SetLastNoticeId(4);
+        SaveData.SetSelectedMusicId(3);
+        SaveData.SetPlayDifficulty(2);
+        SaveData.SetNoteSpeed(16);
+        SaveData.SetProfileTimeStamp(7u);
+        SaveData.SetSelectedEntryId(6);
+        SaveData.SetMenuMusicId(8);
+        SaveData.SetSceneHintFlag("Home", false);
+
+        Assert.AreEqual("player", SaveData.PlayerId);
+        Assert.IsTrue(SaveData.IsDailySceneToday());
+        Assert.IsFalse(SaveData.IsSecondStampToday(), "the second stamp is apart");
+        Assert.AreEqual(0.25f, SaveData.GetMusicVolume());
+        Assert.IsTrue(SaveData.GetDeviceTokenRegistered());
+        Assert.AreEqual("token", SaveData.GetDeviceToken());
+        Assert.AreEqual("Home,Songs", SaveDatabaseStore.Instance.GetString("sceneHistory"));
+        Assert.AreEqual(4, SaveData.GetLastNoticeId());
+        Assert.AreEqual(3, SaveData.GetSelectedMusicId());
+        Assert.AreEqual(2, SaveData.GetPlayDifficulty());
+        Assert.AreEqual(16, SaveData.GetNoteSpeed());
+        Assert.AreEqual(7u, SaveData.GetProfileTimeStamp());
+        Assert.AreEqual(6, SaveData.GetSelectedEntryId());
+        Assert.AreEqual(8, SaveData.GetMenuMusicId());
+        Assert.IsFalse(SaveData.GetSceneHintFlag("Home"));
+
+        Assert.IsFalse(SaveData.IsLastNoticeId(3), "only the stored id");
+        Assert.IsFalse(SaveData.IsLastNoticeId(5));
+        SaveData.SetDeviceTokenRegistered(false);
+        Assert.IsFalse(SaveData.GetDeviceTokenRegistered(), "cleared for a new token");
+        SaveData.SetSceneHintFlag("Home", true);
+        Assert.IsTrue(SaveData.GetSceneHintFlag("Home"));
+    }
+
+    struct CacheCase
+    {
+        public string name;
+        public System.Action save;
+        public System.Func<object> load;
+        public System.Func<object, object> read;
+        public object expected;
+
+        public CacheCase(string name, System.Action save, System.Func<object> load, System.Func<object, object> read,
+                         object expected)
+        {
+            this.name = name;
+            this.save = save;
+            this.load = load;
+            this.read = read;
+            this.expected = expected;
+        }
+    }
+
+    // Each cached reply comes back from its own entry, parsed by its own class; one never saved loads as null. The
+    // three details share one id, so that only their keys tell them apart.
+    [Test]
+    public void EachCachedReplyComesBackFromAnEntryOfItsOwn()
+    {
+        var cases = new[] {
+            new CacheCase("profile", () => DatabaseAccessor.SaveUserInfo("{\"name\":\"Ann\"}"),
+                          () => DatabaseAccessor.LoadUserInfo(), reply => ((UserInfo)reply).name, "Ann"),
+            new CacheCase("songs", () => DatabaseAccessor.SaveMusicList("[{\"name\":\"Morning\",\"songId\":3}]"),
+                          () => DatabaseAccessor.LoadMusicList(), reply => ((MusicList)reply).GetMusicName(3),
+                          "Morning"),
+            new CacheCase("cards", () => DatabaseAccessor.SaveCardList("[{\"rarity\":\"UR\",\"cardId\":10}]"),
+                          () => DatabaseAccessor.LoadCardList(), reply => ((CardList)reply).FindCard(10).rarity, "UR"),
+            new CacheCase("shop", () => DatabaseAccessor.SaveShopItemList("[{\"category\":4,\"itemId\":1}]", "4"),
+                          () => DatabaseAccessor.LoadShopItemList("4"),
+                          reply => ((ShopItemList)reply).items[0].itemId, 1),
+            new CacheCase("notices", () => DatabaseAccessor.SaveNoticeList("[{\"noticeId\":2}]"),
+                          () => DatabaseAccessor.LoadNoticeList(),
+                          reply => ((Request17Reply)reply).items[0].noticeId, 2),
+            new CacheCase("levels", () => DatabaseAccessor.SaveEventList("[{\"level\":5}]"),
+                          () => DatabaseAccessor.LoadEventList(), reply => ((Request22Reply)reply).items[0].level, 5),
+            new CacheCase("extra", () => DatabaseAccessor.SaveExtraList("[{\"level\":6}]"),
+                          () => DatabaseAccessor.LoadExtraList(), reply => ((ExtraListReply)reply).items[0].level, 6),
+            new CacheCase("tips", () => DatabaseAccessor.SaveTipList("[{\"text\":\"hi\"}]"),
+                          () => DatabaseAccessor.LoadTipList(), reply => ((Request31Reply)reply).items[0].text, "hi"),
+            new CacheCase("song", () => DatabaseAccessor.SaveSongDetail("{\"name\":\"Dawn\"}", "3"),
+                          () => DatabaseAccessor.LoadSongDetail("3"), reply => ((Request20Reply)reply).name, "Dawn"),
+            new CacheCase("card", () => DatabaseAccessor.SaveCardDetail("{\"name\":\"Ace\"}", "3"),
+                          () => DatabaseAccessor.LoadCardDetail("3"), reply => ((Request24Reply)reply).name, "Ace"),
+            new CacheCase("item", () => DatabaseAccessor.SaveItemDetail("{\"name\":\"Tea\"}", "3"),
+                          () => DatabaseAccessor.LoadItemDetail("3"), reply => ((Request26Reply)reply).name, "Tea"),
+            new CacheCase("raw", () => DatabaseAccessor.SaveRawText("raw words"),
+                          () => DatabaseAccessor.LoadRawText(), reply => reply, "raw words"),
+        };
+        foreach (CacheCase each in cases)
+            Assert.IsNull(each.load(), each.name + ": never saved");
+        foreach (CacheCase each in cases)
+            each.save();
+        foreach (CacheCase each in cases)
+            Assert.AreEqual(each.expected, each.read(each.load()), each.name);
+        Assert.IsNull(DatabaseAccessor.LoadSongDetail("4"), "another id");
+    }
+
+    // A shop catalogue saved with no qualifier is an error of its caller's; it is still kept, under the bare key.
+    [Test]
+    public void AShopCatalogueWithoutQualifierIsLoggedAsAnErrorAndStillKept()
+    {
+        var errors = new System.Collections.Generic.List<string>();
+        Application.RegisterLogCallback((message, stack, type) => {
+            if (type == LogType.Error)
+                errors.Add(message);
+        });
+        try
+        {
+            DatabaseAccessor.SaveShopItemList("[{\"category\":4,\"itemId\":9}]", "4");
+            Assert.IsEmpty(errors, "a qualified catalogue");
+            DatabaseAccessor.SaveShopItemList("[{\"category\":2,\"itemId\":7}]", "");
+            Assert.That(errors, Has.Some.Contains("qualifier"));
+        }
+        finally
+        {
+            Application.RegisterLogCallback(null);
+        }
+        Assert.AreEqual(7, DatabaseAccessor.LoadShopItemList("").items[0].itemId);
+        Assert.AreEqual(9, DatabaseAccessor.LoadShopItemList("4").items[0].itemId);
+    }
+
+    // A stamp is the local year and the day of the year, 1 to 366.
+    [TestCase(2027, 1, 3, ExpectedResult = "2027-3")]
+    [TestCase(2027, 2, 14, ExpectedResult = "2027-45")]
+    [TestCase(2028, 12, 31, ExpectedResult = "2028-366")]
+    public string ADayStampIsTheYearAndTheDayOfTheYear(int year, int month, int day)
+    {
+        return GameUtil.DayStamp(new System.DateTime(year, month, day, 23, 59, 0));
     }
 
     // Damaged values read as missing, so the title offers a new player and the song-ready screen its default speed.

@@ -41,7 +41,14 @@ public class StepSliderTests : ScreenTest
         slider.flickThreshold = 100f;
         slider.followFinger = true;
         pages = new GameObject("Pages").AddComponent<LampSelector>();
-        pages.lamps = new IndicatorLamp[0];
+        pages.lamps = new IndicatorLamp[entries.Length];
+        for (int i = 0; i < entries.Length; ++i)
+        {
+            var lamp = new GameObject("Lamp" + i);
+            lamp.transform.parent = pages.transform;
+            lamp.SetActive(false);
+            pages.lamps[i] = new IndicatorLamp { lampObject = lamp };
+        }
         slider.pageIndicator = pages;
     }
 
@@ -63,6 +70,156 @@ public class StepSliderTests : ScreenTest
         for (int frame = 0; frame < 120 && slider.moveDirection != Vector3.zero; ++frame)
             yield return null;
         Assert.AreEqual(Vector3.zero, slider.moveDirection, "the step ended");
+    }
+
+    string Lit()
+    {
+        string lit = "";
+        foreach (IndicatorLamp lamp in pages.lamps)
+            lit += lamp.IsOn ? "o" : "-";
+        return lit;
+    }
+
+    float Elapsed(float since)
+    {
+        return Time.time - since;
+    }
+
+    // A step takes 0.2 s of engine time at the normal pace; each step call moves the page lamps by one, the
+    // switches step either way, and with no tick there is no sound source.
+    [PlayTest(MaxFrames = 400)]
+    public IEnumerator AStepTakesAFifthOfASecondAndThePageLampsFollowEachCall()
+    {
+        yield return null;
+        Assert.IsNull(slider.GetComponent<AudioSource>(), "no tick, no source");
+        float start = Time.time;
+        Assert.IsTrue(slider.StepRight(1));
+        Assert.AreEqual("-o--", Lit());
+        Assert.IsFalse(slider.StepLeft(1), "the left end, while a step runs");
+        while (slider.moveDirection != Vector3.zero && Elapsed(start) < 1f)
+            yield return null;
+        Assert.That(Elapsed(start), Is.InRange(0.2f - 1e-4f, 0.2f + VeltoEngine.Testing.Play.frameSeconds + 1e-3f),
+                    "the step's time");
+        Assert.AreEqual(kStep, slider.transform.localPosition.x, "the step went on");
+
+        slider.stepRightRequested = true;
+        yield return null;
+        foreach (object frame in UntilStill())
+            yield return frame;
+        Assert.AreEqual("--o-", Lit());
+        slider.stepLeftRequested = true;
+        yield return null;
+        foreach (object frame in UntilStill())
+            yield return frame;
+        Assert.AreEqual(kStep, slider.transform.localPosition.x, "the left switch steps left");
+        Assert.AreEqual("-o--", Lit());
+        Assert.IsTrue(Selected(entries[1]));
+    }
+
+    // Past the threshold, not at it: a positive drag steps left, a very fast one at the least pace; at the right end a
+    // drag to the right is damped; without following the finger a slow drag leaves the camera; a press changes
+    // nothing, and a step ending while the finger is down tells no entry until it is let go.
+    [PlayTest(MaxFrames = 400)]
+    public IEnumerator FlicksGoBothWaysAtTheirPaceAndTheCentreWaitsForTheRelease()
+    {
+        yield return null;
+        slider.OnDrag(new Vector2(-100f, 0f));
+        Assert.AreEqual(Vector3.zero, slider.moveDirection, "at the threshold: no flick");
+        slider.OnPress(false);
+        foreach (object frame in UntilStill())
+            yield return frame;
+
+        slider.dragTime = 0f;
+        slider.OnDrag(new Vector2(-150f, 0f));
+        Assert.AreEqual(Vector3.right, slider.moveDirection);
+        Assert.AreEqual(0.1f, slider.speedFactor, "the least pace");
+        slider.OnDrag(new Vector2(-30f, 0f));
+        Assert.AreEqual(0f, slider.dragOffset.x, "no finger following while a step runs");
+        foreach (object frame in UntilStill())
+            yield return frame;
+        Assert.IsFalse(Selected(entries[1]), "the finger is still down");
+        slider.OnPress(true);
+        Assert.IsTrue(slider.dragging, "a press changes nothing");
+        slider.OnPress(false);
+        Assert.IsTrue(Selected(entries[1]), "let go: the centre is told");
+
+        slider.OnDrag(new Vector2(150f, 0f));
+        Assert.AreEqual(Vector3.left, slider.moveDirection, "a drag to the right steps left");
+        slider.OnPress(false);
+        foreach (object frame in UntilStill())
+            yield return frame;
+        Assert.AreEqual(0f, slider.transform.localPosition.x);
+
+        slider.followFinger = false;
+        slider.OnDrag(new Vector2(-30f, 0f));
+        Assert.AreEqual(0f, slider.transform.localPosition.x, "the camera stays without following");
+        slider.OnPress(false);
+        slider.followFinger = true;
+
+        slider.StepRight(3);
+        foreach (object frame in UntilStill())
+            yield return frame;
+        slider.OnDrag(new Vector2(50f, 0f));
+        Assert.AreEqual(3 * kStep - 20f, slider.transform.localPosition.x, 1e-4f, "damped at the right end");
+        Assert.IsFalse(slider.StepRight(1));
+        Assert.AreEqual(Vector3.right, slider.moveDirection, "at the end a step springs back");
+        foreach (object frame in UntilStill())
+            yield return frame;
+        Assert.AreEqual(3 * kStep, slider.transform.localPosition.x, 1e-4f);
+    }
+
+    // Judged on release, a long drag follows the finger and steps when let go; a short one springs back, animated.
+    [PlayTest(MaxFrames = 400)]
+    public IEnumerator AFlickJudgedOnReleaseStepsWhenLetGo()
+    {
+        slider.flickOnRelease = true;
+        yield return null;
+        slider.OnDrag(new Vector2(-150f, 0f));
+        Assert.AreEqual(Vector3.zero, slider.moveDirection, "nothing steps during the drag");
+        Assert.AreEqual(60f, slider.transform.localPosition.x, 1e-4f);
+        slider.OnPress(false);
+        Assert.AreEqual(Vector3.right, slider.moveDirection, "the release flicks");
+        Assert.AreEqual(0f, slider.dragOffset.x, "the finger's offset went into the step");
+        foreach (object frame in UntilStill())
+            yield return frame;
+        Assert.AreEqual(kStep, slider.transform.localPosition.x, 1e-4f);
+        Assert.IsTrue(Selected(entries[1]));
+
+        slider.OnDrag(new Vector2(-40f, 0f));
+        slider.OnPress(false);
+        float start = Time.time;
+        yield return null;
+        Assert.That(slider.transform.localPosition.x, Is.InRange(kStep + 1f, kStep + 39f), "on its way back");
+        foreach (object frame in UntilStill())
+            yield return frame;
+        Assert.That(Elapsed(start), Is.InRange(0.08f - 1e-4f, 0.08f + VeltoEngine.Testing.Play.frameSeconds + 1e-3f),
+                    "0.08 s back");
+        Assert.AreEqual(kStep, slider.transform.localPosition.x, 1e-4f);
+    }
+
+    // Under a parent that doubles its width the steps are in the parent's units: the probes scale with it.
+    [PlayTest(MaxFrames = 200)]
+    public IEnumerator StepsAreInTheUnitsOfTheScaleReference()
+    {
+        var scaled = new GameObject("Scaled");
+        scaled.transform.localScale = new Vector3(2f, 1f, 1f);
+        slider.transform.parent = scaled.transform;
+        slider.scaleReference = scaled.transform;
+        slider.stepWidth = kStep / 2f;
+        try
+        {
+            yield return null;
+            Assert.IsTrue(slider.StepRight(1));
+            foreach (object frame in UntilStill())
+                yield return frame;
+            Assert.AreEqual(kStep, slider.transform.position.x, 1e-4f);
+            Assert.IsTrue(Selected(entries[1]));
+        }
+        finally
+        {
+            slider.transform.parent = null;
+            Object.DestroyImmediate(scaled);
+        }
     }
 
     [PlayTest(MaxFrames = 400)]
