@@ -89,7 +89,7 @@ TEST_F(ResourceManagerTest, ItsTypeTreeHoldsTheContainerAndTheRecordsOfWhatEachA
     for (const TypeTree& field : record->m_Children)
         fields.emplace_back(field.GetName(), field.GetType());
     EXPECT_EQ(fields, (std::vector<std::pair<std::string_view, std::string_view>>{{"m_Object", "PPtr<Object>"},
-                                                                                 {"m_Dependencies", "vector"}}));
+                                                                                  {"m_Dependencies", "vector"}}));
     const TypeTree* needed = FindTypeTreeNodeByPath(*record, "m_Dependencies.Array.data");
     ASSERT_NE(needed, nullptr);
     EXPECT_EQ(needed->GetType(), "PPtr<Object>");

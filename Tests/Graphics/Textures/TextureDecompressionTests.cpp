@@ -94,11 +94,10 @@ TEST(TextureDecompression, ATCBlendsByEighths)
         ElementsAre(Texel{0, 0, 0, 255}, Texel{192, 0, 0, 255}, Texel{255, 0, 0, 255}, Texel{255, 255, 255, 255}));
 
     // With alpha: an interpolated alpha block ahead of the colour block, alphas 255 and 0 in eight-step mode.
-    const std::vector<Texel> translucent = Decode(kTexFormatATC_RGBA, {255, 0, 0x88, 0x0E, 0, 0, 0, 0, 0x00, 0x7C, 0x1F,
-                                                                      0x00, 0xE4, 0xE4, 0xE4, 0xE4});
-    EXPECT_THAT(
-        std::vector<Texel>(translucent.begin(), translucent.begin() + 4),
-        ElementsAre(Texel{255, 0, 0, 255}, Texel{159, 0, 96, 0}, Texel{96, 0, 159, 219}, Texel{0, 0, 255, 36}));
+    const std::vector<Texel> translucent =
+        Decode(kTexFormatATC_RGBA, {255, 0, 0x88, 0x0E, 0, 0, 0, 0, 0x00, 0x7C, 0x1F, 0x00, 0xE4, 0xE4, 0xE4, 0xE4});
+    EXPECT_THAT(std::vector<Texel>(translucent.begin(), translucent.begin() + 4),
+                ElementsAre(Texel{255, 0, 0, 255}, Texel{159, 0, 96, 0}, Texel{96, 0, 159, 219}, Texel{0, 0, 255, 36}));
 }
 
 TEST(TextureDecompression, ETC1IndividualHalvesWithModifiers)
@@ -281,8 +280,8 @@ TEST(TextureDecompression, ShortDataReadsAsZerosAndUnknownFormatsAreRefused)
         DecompressTextureImage(kTexFormatForeign38, 4, 4, stored.data(), stored.size(), 4, 4, untouched.data()));
     // No data, or no room to decode into.
     EXPECT_FALSE(DecompressTextureImage(kTexFormatPVRTC_RGB4, 4, 4, nullptr, 0, 4, 4, untouched.data()));
-    EXPECT_FALSE(DecompressTextureImage(kTexFormatPVRTC_RGB4, 4, 4, stored.data(), stored.size(), 0, 4,
-                                        untouched.data()));
+    EXPECT_FALSE(
+        DecompressTextureImage(kTexFormatPVRTC_RGB4, 4, 4, stored.data(), stored.size(), 0, 4, untouched.data()));
     EXPECT_FALSE(DecompressTextureImage(kTexFormatPVRTC_RGB4, 4, 4, stored.data(), stored.size(), 4, 4, nullptr));
     EXPECT_THAT(untouched, Each(0xAB));
 }
