@@ -48,6 +48,8 @@ TEST(DeviceInfoTests, TabletsHaveTheirOwnDensity)
     EXPECT_EQ(GetScreenDPIOfModel("iPad2,4", 1.0f), 130.0f);
     EXPECT_EQ(GetScreenDPIOfModel("iPhone4,1", 2.0f), 320.0f);
     EXPECT_EQ(GetScreenDPIOfModel("x86_64", 1.0f), 160.0f);
+    // This machine is no tablet, and its pixels are the engine's.
+    EXPECT_EQ(GetScreenDPI(), 160.0f);
 }
 
 TEST(DeviceInfoTests, VersionsCompareNumberByNumber)
