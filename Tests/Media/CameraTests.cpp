@@ -8,12 +8,16 @@
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/TemporaryFolder.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <pthread.h>
 
@@ -45,6 +49,11 @@ TEST(CameraPresetTest, TakesTheNearestWidthTheSessionAccepts)
         {1000, {}, CapturePreset::Size1280x720},
         {100, {}, CapturePreset::Low},
         {560, {}, CapturePreset::Medium},
+        // Either side of the points half way between two rows.
+        {337, {}, CapturePreset::Medium},
+        {561, {}, CapturePreset::Size640x480},
+        {959, {}, CapturePreset::Size640x480},
+        {961, {}, CapturePreset::Size1280x720},
         {500, {CapturePreset::Low, CapturePreset::Size640x480}, CapturePreset::Size640x480},
         {500, {CapturePreset::Size1280x720}, CapturePreset::Size1280x720},
     };
@@ -209,6 +218,75 @@ TEST_F(CameraTest, AHandlerThatStopsAnotherSessionKeepsThatSessionsWaitingFrameF
     EXPECT_EQ(handed, 1);
     first.StopRunning();
     second.StopRunning();
+}
+
+// A frame handed over with padded rows: the copy takes each row's own bytes, bottom row first, and a width that is a
+// power of two keeps its layout even without sides that are not. A new capture forgets the buffer and the size.
+TEST_F(CameraTest, ACopiedFrameTakesEachRowOfItsOwnAndANewCaptureStartsAfresh)
+{
+    GetGraphicsCaps().npot = kNPOTNone;
+    auto frame = std::make_shared<PixelBuffer>();
+    frame->width = 8;
+    frame->height = 3;
+    frame->bytesPerRow = 8 * 4 + 12;
+    for (int row = 0; row < 3; ++row)
+    {
+        for (int x = 0; x < 8; ++x)
+            frame->bytes.insert(frame->bytes.end(), {static_cast<std::uint8_t>(row + 1), 2, 3, 4});
+        frame->bytes.insert(frame->bytes.end(), 12, 0xEE);
+    }
+    constexpr std::size_t kStride = 8 * 4;
+    std::vector<std::uint8_t> buffer(kStride * 3 + 16, 0xCD);
+    MyAVController controller;
+    controller.InitCapture(0, 192, 144, 30, 0);
+    controller.InitTexture(buffer.data(), kStride * 3);
+
+    controller.CaptureOutput(frame);
+
+    EXPECT_TRUE(controller.IsUpdated());
+    EXPECT_EQ(controller.GetWidth(), 8);
+    EXPECT_EQ(controller.GetHeight(), 3);
+    for (int row = 0; row < 3; ++row)
+    {
+        const std::uint8_t* copied = buffer.data() + static_cast<std::size_t>(row) * kStride;
+        EXPECT_EQ(copied[0], 3 - row) << row;
+        EXPECT_EQ(copied[kStride - 1], 4) << row;
+    }
+    EXPECT_THAT(std::vector(buffer.begin() + kStride * 3, buffer.end()), testing::Each(0xCD));
+
+    controller.InitCapture(0, 192, 144, 30, 0);
+    EXPECT_TRUE(controller.NeedInitTexture());
+    EXPECT_EQ(controller.GetWidth(), 0);
+    EXPECT_EQ(controller.GetHeight(), 0);
+    controller.InitTexture(nullptr, 0);
+    EXPECT_FALSE(controller.NeedInitTexture());
+    controller.InitCapture(0, 192, 144, 30, 0);
+    EXPECT_TRUE(controller.NeedInitTexture()) << "nor the textures";
+}
+
+// Starting runs the session, on a thread of its own named for its queue; pausing stops it and keeps it, stopping
+// lets it go.
+TEST_F(CameraTest, PausingKeepsTheSessionAndStoppingLetsItGo)
+{
+    MyAVController controller;
+    controller.InitCapture(0, 640, 480, 30, 1);
+    controller.Start();
+    ASSERT_NE(controller.GetCaptureSession(), nullptr);
+    EXPECT_TRUE(controller.GetCaptureSession()->IsRunning());
+    ASSERT_TRUE(WaitFor([&] { return controller.IsUpdated(); }));
+    std::vector<std::string> threads;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        threads.push_back(name);
+    }
+    EXPECT_THAT(threads, testing::Contains("cameraQueue"));
+    controller.Pause();
+    ASSERT_NE(controller.GetCaptureSession(), nullptr);
+    EXPECT_FALSE(controller.GetCaptureSession()->IsRunning());
+    controller.Stop();
+    EXPECT_EQ(controller.GetCaptureSession(), nullptr);
 }
 
 TEST_F(CameraTest, ACameraOutsideTheListMakesNoSession)

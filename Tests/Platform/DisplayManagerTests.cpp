@@ -154,6 +154,13 @@ TEST_F(DisplayManagerTests, ASecondScreenRenderingBelowItsSizeShowsItsOwnPicture
     EXPECT_THAT(ReadPixel(second.GetSurface(), second.GetSurface().systemFB, 31, 31), ElementsAre(0, 255, 0, 255));
     EXPECT_THAT(ReadPixel(second.GetSurface(), second.GetSurface().systemFB, 0, 0), ElementsAre(0, 255, 0, 255));
     EXPECT_THAT(ReadPixel(main, main.systemFB, 0, 0), ElementsAre(255, 0, 0, 255)) << "the main picture stays";
+
+    // The stretch leaves the viewport as it found it.
+    glViewport(1, 2, 3, 4);
+    second.Present(Manager().GetMainDisplay());
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_THAT(viewport, ElementsAre(1, 2, 3, 4));
 }
 
 TEST_F(DisplayManagerTests, TheMainScreensRenderingSizeGoesThroughTheScreenManager)

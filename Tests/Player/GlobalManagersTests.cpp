@@ -21,6 +21,7 @@
 #include "Objects/Transfer/MemoryCacheReader.h"
 #include "Objects/Transfer/MemoryCacheWriter.h"
 #include "Objects/Transfer/Transfers.h"
+#include "Platform/DeviceInfo.h"
 #include "Platform/Displays/DisplayManager.h"
 #include "Platform/Displays/GlesSupport.h"
 #include "Platform/Displays/MainDisplay.h"
@@ -264,6 +265,17 @@ PlayerSettings: { m_ActiveColorSpace: 1 }
     // Once chosen, the active colour space is what the settings answer, whatever their own choice and support.
     SetActiveGraphicsSetting(hasSRGB ? ColorSpace::Gamma : ColorSpace::Linear);
     EXPECT_NE(GetPlayerSettings()->GetActiveColorSpace(), expected);
+    CleanupGfxDevice();
+
+    // The start works out light pre-pass support from what the device can do and the memory the system has,
+    // replacing whatever was there.
+    ASSERT_TRUE(InitializeGfxDevice());
+    GraphicsCaps asked = GetGraphicsCaps();
+    asked.ComputeLightPrePassSupport(GetPhysicalMemoryMB());
+    CleanupGfxDevice();
+    GetGraphicsCaps().hasPrePassRenderLoop = !asked.hasPrePassRenderLoop;
+    ASSERT_TRUE(InitializeGfxDevice());
+    EXPECT_EQ(GetGraphicsCaps().hasPrePassRenderLoop, asked.hasPrePassRenderLoop);
     CleanupGfxDevice();
     SetLinearColorSpaceSupported(false);
 }

@@ -139,6 +139,19 @@ TEST_F(ScreenshotCaptureTests, OnlyTheLastRequestBeforeAPresentIsWritten)
     EXPECT_EQ(ReadPng(Documents("second.png")).width, 40);
 }
 
+// A capture while the last picture is still being written waits for it: both files are written whole.
+TEST_F(ScreenshotCaptureTests, ACaptureWhileThePreviousIsWrittenWaitsForIt)
+{
+    for (const char* name : {"one.png", "two.png", "three.png"})
+    {
+        ASSERT_TRUE(GetApplicationRequests().RequestScreenshot(name, 2));
+        CaptureScreenshotNow();
+    }
+    WaitForScreenshotWriter();
+    for (const char* name : {"one.png", "two.png", "three.png"})
+        EXPECT_EQ(ReadPng(Documents(name)).width, 80) << name;
+}
+
 TEST_F(ScreenshotCaptureTests, ANameThatLeavesTheDocumentsFolderIsRefused)
 {
     LogCapture log;

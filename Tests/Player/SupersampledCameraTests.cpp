@@ -19,6 +19,7 @@
 #include <png.h>
 
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace
@@ -81,6 +82,18 @@ protected:
         return rgb;
     }
 
+    static CameraTests::MessageProbe& AddProbe(Camera& camera)
+    {
+        return *static_cast<CameraTests::MessageProbe*>(
+            AddComponent(*camera.GetGameObject(), CameraTests::MessageProbe::kClassID));
+    }
+
+    static CameraTests::MessageProbe& ProbeOf(Camera& camera)
+    {
+        return *static_cast<CameraTests::MessageProbe*>(
+            camera.GetGameObject()->QueryComponent(CameraTests::MessageProbe::kClassID));
+    }
+
     TemporaryFolder m_Home;
     std::string m_PreviousHome;
 };
@@ -127,6 +140,59 @@ TEST_F(SupersampledCameraTests, TheCamerasDrawEveryTileAndKeepTheirOwnProjection
     computed.SetOrthographicSize(10.0f);
     EXPECT_NE(computed.GetProjectionMatrix(), computedProjection);
 }
+// Each tile moves every camera's picture by its share of a pixel of that camera, across by the tile's column and down
+// by its row: a perspective camera through its projection's offsets, an orthographic one through its translation.
+TEST_F(SupersampledCameraTests, EachTileShiftsEveryCameraByItsShareOfAPixel)
+{
+    // Both cameras are 64 pixels wide and 32 high.
+    Camera& perspective = MakeCamera("Perspective", {0, 0, 1, 1}, {0.0f, 0.0f, 1.0f, 0.5f});
+    Camera& orthographic = MakeCamera("Orthographic", {0, 1, 0, 1}, {0.0f, 0.5f, 1.0f, 0.5f});
+    orthographic.SetOrthographic(true);
+    using Shift = std::pair<float, float>;
+    std::vector<Shift> perspectiveShifts;
+    std::vector<Shift> orthographicShifts;
+    const Matrix4x4f perspectiveBase = perspective.GetProjectionMatrix();
+    const Matrix4x4f orthographicBase = orthographic.GetProjectionMatrix();
+    std::function<void()> followPerspective = [&] {
+        const Matrix4x4f& projection = perspective.GetProjectionMatrix();
+        perspectiveShifts.emplace_back(projection.Get(0, 2) - perspectiveBase.Get(0, 2),
+                                       projection.Get(1, 2) - perspectiveBase.Get(1, 2));
+        ProbeOf(perspective).reactions["OnPreRender"] = followPerspective;
+    };
+    std::function<void()> followOrthographic = [&] {
+        const Matrix4x4f& projection = orthographic.GetProjectionMatrix();
+        orthographicShifts.emplace_back(orthographicBase.Get(0, 3) - projection.Get(0, 3),
+                                        orthographicBase.Get(1, 3) - projection.Get(1, 3));
+        ProbeOf(orthographic).reactions["OnPreRender"] = followOrthographic;
+    };
+    AddProbe(perspective).reactions["OnPreRender"] = followPerspective;
+    AddProbe(orthographic).reactions["OnPreRender"] = followOrthographic;
+
+    // A factor of 1 takes the frame as it is drawn.
+    ASSERT_TRUE(GetApplicationRequests().RequestScreenshot("plain.png", 1));
+    CaptureScreenshotNow();
+    WaitForScreenshotWriter();
+    EXPECT_TRUE(perspectiveShifts.empty());
+
+    ASSERT_TRUE(GetApplicationRequests().RequestScreenshot("shifted.png", 2));
+    CaptureScreenshotNow();
+    WaitForScreenshotWriter();
+
+    // Tiles row by row: half a pixel back, then none, across and down.
+    const std::vector<Shift> expected = {
+        {-1.0f / 64, -1.0f / 32}, {0.0f, -1.0f / 32}, {-1.0f / 64, 0.0f}, {0.0f, 0.0f}};
+    for (const auto& [camera, shifts] :
+         {std::pair{"perspective", &perspectiveShifts}, {"orthographic", &orthographicShifts}})
+    {
+        ASSERT_EQ(shifts->size(), expected.size()) << camera;
+        for (std::size_t tile = 0; tile < expected.size(); ++tile)
+        {
+            EXPECT_FLOAT_EQ((*shifts)[tile].first, expected[tile].first) << camera << " tile " << tile;
+            EXPECT_FLOAT_EQ((*shifts)[tile].second, expected[tile].second) << camera << " tile " << tile;
+        }
+    }
+}
+
 // While the tiles render, mip-mapped textures sample sharper by the factor and every texture filters at full
 // anisotropy; afterwards all is as it was.
 TEST_F(SupersampledCameraTests, TexturesSampleSharperWhileTheTilesRenderAndAsBeforeAfter)
@@ -153,6 +219,8 @@ TEST_F(SupersampledCameraTests, TexturesSampleSharperWhileTheTilesRenderAndAsBef
         mippedBias = mipped.GetSettings().m_MipBias;
         plainBias = plain.GetSettings().m_MipBias;
         GetAnisoLimits(minimumDuring, maximumDuring);
+        // A script that moves the camera meanwhile finds it where it was afterwards.
+        camera.SetNormalizedViewportRect({0.0f, 0.0f, 0.5f, 0.5f});
     };
     ASSERT_TRUE(GetApplicationRequests().RequestScreenshot("sharp.png", 4));
     CaptureScreenshotNow();
@@ -163,6 +231,7 @@ TEST_F(SupersampledCameraTests, TexturesSampleSharperWhileTheTilesRenderAndAsBef
     EXPECT_EQ(minimumDuring, 16);
     EXPECT_EQ(maximumDuring, 16);
     EXPECT_FLOAT_EQ(mipped.GetSettings().m_MipBias, 0.25f);
+    EXPECT_EQ(camera.GetNormalizedViewportRect(), (Rectf{0.0f, 0.0f, 1.0f, 1.0f}));
     int minimumAfter = 0;
     int maximumAfter = 0;
     GetAnisoLimits(minimumAfter, maximumAfter);

@@ -223,6 +223,63 @@ TEST_F(HandMadeBundleTest, ABundleSharingAnyFileWithALoadedOneOpensNone)
     EXPECT_STREQ(link->GetName(), "first");
 }
 
+// Unloading a bundle without its objects leaves the objects in memory, outside every file: a copy of the bundle
+// opened afterwards loads objects of its own, and unloading that copy with its objects leaves the first ones alone.
+TEST_F(HandMadeBundleTest, UnloadingWithoutItsObjectsKeepsThemApartFromEveryFileOfTheBundle)
+{
+    const std::string bytes =
+        RawContainer({{"CAB-hand", m_File}, {"CAB-more", HandMadeFile{{{1, StoredLink("more")}}}.Assemble()}});
+    const auto request = CreateFromMemory(bytes);
+    ASSERT_NE(request->GetAssetBundle(), nullptr);
+    const InstanceID bundle = request->GetAssetBundle()->GetInstanceID();
+    Link* first = Load("CAB-hand", 2);
+    Link* more = Load("CAB-more", 1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(more, nullptr);
+
+    UnloadAssetBundleFiles(*request->GetAssetBundle(), false);
+
+    EXPECT_EQ(FindObjectInMemory(bundle), nullptr);
+    EXPECT_FALSE(GetPersistentManager().IsFileOpen("CAB-hand"));
+    EXPECT_FALSE(GetPersistentManager().IsFileOpen("CAB-more"));
+    const auto again = CreateFromMemory(bytes);
+    ASSERT_NE(again->GetAssetBundle(), nullptr);
+    std::vector<PPtr<Link>> copies;
+    for (const auto& [kept, path, pathID] : {std::tuple{first, "CAB-hand", 2}, std::tuple{more, "CAB-more", 1}})
+    {
+        Link* copy = Load(path, pathID);
+        ASSERT_NE(copy, nullptr) << path;
+        EXPECT_NE(copy, kept) << path;
+        copies.emplace_back(copy);
+    }
+    UnloadAssetBundleFiles(*again->GetAssetBundle(), true);
+    EXPECT_STREQ(first->GetName(), "first");
+    EXPECT_STREQ(more->GetName(), "more");
+
+    // What was destroyed with its files stays gone when the bundle opens once more.
+    const auto third = CreateFromMemory(bytes);
+    ASSERT_NE(third->GetAssetBundle(), nullptr);
+    for (const PPtr<Link>& copy : copies)
+        EXPECT_EQ(copy.Get(), nullptr);
+    UnloadAssetBundleFiles(*third->GetAssetBundle(), true);
+    DestroySingleObject(first);
+    DestroySingleObject(more);
+}
+
+// A bundle that no longer has any files says so, and stays.
+TEST_F(HandMadeBundleTest, ABundleWithoutFilesIsReportedAndStays)
+{
+    auto* bundle = CreateObject<AssetBundle>();
+    const InstanceID instanceID = bundle->GetInstanceID();
+    const LogCapture log;
+
+    UnloadAssetBundleFiles(*bundle, true);
+
+    EXPECT_THAT(log.Errors(), ElementsAre("Resource file has already been unloaded."));
+    EXPECT_EQ(FindObjectInMemory(instanceID), bundle);
+    DestroySingleObject(bundle);
+}
+
 // A bundle is told by the names of its files: the first one's prefix, or a level's as the second of several.
 TEST_F(HandMadeBundleTest, ABundleIsToldByTheNamesOfItsFiles)
 {

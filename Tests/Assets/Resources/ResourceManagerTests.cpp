@@ -1,5 +1,7 @@
 // The resource manager as a file written by hand stores it: what a load by path brings into memory with the asset.
 #include "Assets/Resources/ResourceManager.h"
+#include "Objects/Transfer/SerializedState.h"
+#include "Objects/Transfer/TypeTree.h"
 #include "Tests/Assets/Files/HandMadeFile.h"
 
 #include <gtest/gtest.h>
@@ -65,4 +67,30 @@ TEST_F(ResourceManagerTest, ALoadBringsWhatTheAssetNeedsRecordByRecordEachOnce)
     EXPECT_TRUE(IsLoaded(3));
     EXPECT_TRUE(IsLoaded(4));
     EXPECT_FALSE(IsLoaded(5));
+}
+
+// The stored form another builder writes: the container, then one record for each asset that needs others, naming the
+// asset and the assets it needs.
+TEST_F(ResourceManagerTest, ItsTypeTreeHoldsTheContainerAndTheRecordsOfWhatEachAssetNeeds)
+{
+    auto& resources = *CreateObject<ResourceManager>();
+    TypeTree tree;
+    BuildTypeTree(resources, tree, kNoTransferFlags);
+    DestroySingleObject(&resources);
+
+    std::vector<std::string_view> last;
+    for (auto child = std::prev(tree.m_Children.end(), 2); child != tree.m_Children.end(); ++child)
+        last.push_back(child->GetName());
+    EXPECT_EQ(last, (std::vector<std::string_view>{"m_Container", "m_DependentAssets"}));
+    const TypeTree* record = FindTypeTreeNodeByPath(tree, "m_DependentAssets.Array.data");
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetType(), "ResourceManager_Dependency");
+    std::vector<std::pair<std::string_view, std::string_view>> fields;
+    for (const TypeTree& field : record->m_Children)
+        fields.emplace_back(field.GetName(), field.GetType());
+    EXPECT_EQ(fields, (std::vector<std::pair<std::string_view, std::string_view>>{{"m_Object", "PPtr<Object>"},
+                                                                                  {"m_Dependencies", "vector"}}));
+    const TypeTree* needed = FindTypeTreeNodeByPath(*record, "m_Dependencies.Array.data");
+    ASSERT_NE(needed, nullptr);
+    EXPECT_EQ(needed->GetType(), "PPtr<Object>");
 }

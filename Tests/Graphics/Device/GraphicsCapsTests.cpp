@@ -39,6 +39,7 @@ TEST(GraphicsCaps, ExtensionTokensAreWholeWordsSeparatedBySpaces)
         {"GL_OES_depth_texture_cube_map GL_A", "GL_OES_depth_texture", false}, // only the start of a longer token
         {"GL_OES_depth_texture_cube_map GL_OES_depth_texture", "GL_OES_depth_texture", true},
         {"GL_X_GL_A GL_B", "GL_A", false}, // only the end of a longer token
+        {"GL_AB GL_A.B", "GL_A", false},
         {"GL_A GL_B GL_C", "GL_A", true},
         {"GL_A GL_B GL_C", "GL_C", true},
         {"GL_A\tGL_B", "GL_B", false}, // a tab does not separate

@@ -92,6 +92,12 @@ TEST(TextureDecompression, ATCBlendsByEighths)
     EXPECT_THAT(
         std::vector<Texel>(darkened.begin(), darkened.begin() + 4),
         ElementsAre(Texel{0, 0, 0, 255}, Texel{192, 0, 0, 255}, Texel{255, 0, 0, 255}, Texel{255, 255, 255, 255}));
+
+    // With alpha: an interpolated alpha block ahead of the colour block, alphas 255 and 0 in eight-step mode.
+    const std::vector<Texel> translucent =
+        Decode(kTexFormatATC_RGBA, {255, 0, 0x88, 0x0E, 0, 0, 0, 0, 0x00, 0x7C, 0x1F, 0x00, 0xE4, 0xE4, 0xE4, 0xE4});
+    EXPECT_THAT(std::vector<Texel>(translucent.begin(), translucent.begin() + 4),
+                ElementsAre(Texel{255, 0, 0, 255}, Texel{159, 0, 96, 0}, Texel{96, 0, 159, 219}, Texel{0, 0, 255, 36}));
 }
 
 TEST(TextureDecompression, ETC1IndividualHalvesWithModifiers)
@@ -272,8 +278,113 @@ TEST(TextureDecompression, ShortDataReadsAsZerosAndUnknownFormatsAreRefused)
     EXPECT_FALSE(DecompressTextureImage(kTexFormatRGBA32, 4, 4, stored.data(), stored.size(), 4, 4, untouched.data()));
     EXPECT_FALSE(
         DecompressTextureImage(kTexFormatForeign38, 4, 4, stored.data(), stored.size(), 4, 4, untouched.data()));
+    // No data, or no room to decode into.
+    EXPECT_FALSE(DecompressTextureImage(kTexFormatPVRTC_RGB4, 4, 4, nullptr, 0, 4, 4, untouched.data()));
+    EXPECT_FALSE(
+        DecompressTextureImage(kTexFormatPVRTC_RGB4, 4, 4, stored.data(), stored.size(), 0, 4, untouched.data()));
+    EXPECT_FALSE(DecompressTextureImage(kTexFormatPVRTC_RGB4, 4, 4, stored.data(), stored.size(), 4, 4, nullptr));
     EXPECT_THAT(untouched, Each(0xAB));
 }
+// The smallest grid is 2 x 2 blocks at either rate, and every texel blends the four blocks around it, wrapping at the
+// edges. Modulation 0 everywhere: each texel takes the low colour, black in block (0, 0) and white in the others.
+TEST(TextureDecompression, PVRTCAFourByFourLevelBlendsTheFourBlocksOfTheSmallestGrid)
+{
+    const Bytes black = {0, 0, 0, 0, 0x00, 0x80, 0x00, 0x80};
+    const Bytes white = {0, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF};
+    Bytes grid;
+    for (const Bytes* block : {&black, &white, &white, &white})
+        grid.insert(grid.end(), block->begin(), block->end());
+    const auto grey = [](int value) { return Texel{value, value, value, 255}; };
+
+    const std::vector<Texel> four = Decode(kTexFormatPVRTC_RGB4, grid);
+    EXPECT_EQ(At(four, 2, 2), grey(0)) << "the centre of block (0, 0)";
+    EXPECT_EQ(At(four, 0, 2), grey(128)) << "half way to block (1, 0), across the left edge";
+    EXPECT_EQ(At(four, 2, 0), grey(128)) << "half way to block (0, 1), across the top edge";
+    EXPECT_EQ(At(four, 0, 0), grey(191)) << "a quarter of each of the four";
+
+    const std::vector<Texel> two = Decode(kTexFormatPVRTC_RGBA2, grid);
+    EXPECT_EQ(At(two, 0, 2), grey(128)) << "half way to block (1, 0), eight texels wide";
+    EXPECT_EQ(At(two, 2, 2), grey(64));
+}
+
+// A grid longer one way than the other: the twiddled bits of the shorter side, then the rest of the longer one.
+TEST(TextureDecompression, PVRTCANonSquareGridPutsTheLongerSidesRestAboveTheTwiddledBits)
+{
+    const Bytes black = {0, 0, 0, 0, 0x00, 0x80, 0x00, 0x80};
+    const Bytes white = {0, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF};
+    Bytes grid;
+    for (int block = 0; block < 8; ++block)
+        grid.insert(grid.end(), block == 4 ? white.begin() : black.begin(), block == 4 ? white.end() : black.end());
+
+    const std::vector<Texel> wide = Decode(kTexFormatPVRTC_RGB4, grid, 16, 8);
+    EXPECT_EQ(At(wide, 10, 2, 16), (Texel{255, 255, 255, 255})) << "block (2, 0) of 4 x 2";
+    EXPECT_EQ(At(wide, 2, 2, 16), (Texel{0, 0, 0, 255}));
+    const std::vector<Texel> tall = Decode(kTexFormatPVRTC_RGB4, grid, 8, 16);
+    EXPECT_EQ(At(tall, 2, 10, 8), (Texel{255, 255, 255, 255})) << "block (0, 2) of 2 x 4";
+    EXPECT_EQ(At(tall, 2, 2, 8), (Texel{0, 0, 0, 255}));
+}
+
+// Both colours translucent: the high one of 3 bits of alpha and 4, 4 and 4 of colour, the low one of 3, 4, 4 and 3
+// bits; each is widened to five bits (four of alpha), then to eight, to the nearest.
+TEST(TextureDecompression, PVRTCTranslucentColoursWidenEachOfTheirChannels)
+{
+    // High: alpha 3, red 10, green 0, blue 9. Low: alpha 7, red 0, green 10, blue 5.
+    const auto level = [](std::uint8_t modulation) {
+        Bytes blocks;
+        for (int block = 0; block < 4; ++block)
+            blocks.insert(blocks.end(), {modulation, modulation, modulation, modulation, 0xAA, 0x70, 0x09, 0x3A});
+        return blocks;
+    };
+    EXPECT_THAT(Decode(kTexFormatPVRTC_RGBA4, level(0xFF), 8, 8), Each(Texel{173, 0, 156, 102}));
+    EXPECT_THAT(Decode(kTexFormatPVRTC_RGBA4, level(0x00), 8, 8), Each(Texel{0, 173, 181, 238}));
+}
+
+// The interpolated 2-bit mode fills a texel from its neighbours to the nearest weight. Stored values: 3 and 1 left and
+// right of texel (1, 0), 3 and 1 above and below it; the two flag bits stand for the low bits of the values of texels
+// (0, 0) and (4, 2), both 3.
+TEST(TextureDecompression, PVRTCFilledTexelsRoundToTheNearestWeight)
+{
+    const struct
+    {
+        const char* fill;
+        std::uint32_t modulation;
+    } cases[] = {{"left and right", 0x01200307}, {"above and below", 0x01300307}, {"all four", 0x01200306}};
+    for (const auto& c : cases)
+    {
+        Bytes two;
+        for (int block = 0; block < 4; ++block)
+        {
+            for (int shift = 0; shift < 32; shift += 8)
+                two.push_back(static_cast<std::uint8_t>(c.modulation >> shift));
+            two.insert(two.end(), {0x01, 0x80, 0xFF, 0xFF});
+        }
+        const std::vector<Texel> texels = Decode(kTexFormatPVRTC_RGB2, two, 16, 8);
+        EXPECT_EQ(At(texels, 1, 0, 16)[0], 191) << c.fill << ": six eighths";
+        EXPECT_EQ(At(texels, 0, 0, 16)[0], 255) << c.fill;
+        EXPECT_EQ(At(texels, 4, 2, 16)[0], 255) << c.fill;
+    }
+}
+
+// A level narrower than the destination lands in its rows as the destination lays them out; a destination smaller
+// than the level takes only what fits.
+TEST(TextureDecompression, PVRTCWritesOnlyIntoTheDestinationsOwnRows)
+{
+    Bytes white;
+    for (int block = 0; block < 4; ++block)
+        white.insert(white.end(), {0, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF});
+    std::vector<std::uint8_t> wide(4 * 4 * 4, 0xCD);
+    ASSERT_TRUE(DecompressTextureImage(kTexFormatPVRTC_RGB4, 2, 2, white.data(), white.size(), 4, 4, wide.data()));
+    for (const int texel : {0, 1, 4, 5})
+        EXPECT_EQ(wide[static_cast<std::size_t>(texel) * 4], 255) << texel;
+    for (const int texel : {2, 3, 6, 7, 8})
+        EXPECT_EQ(wide[static_cast<std::size_t>(texel) * 4], 0xCD) << texel;
+
+    std::vector<std::uint8_t> small(4 * 4 * 4 + 16, 0xCD);
+    ASSERT_TRUE(DecompressTextureImage(kTexFormatPVRTC_RGB4, 8, 8, white.data(), white.size(), 4, 4, small.data()));
+    EXPECT_THAT(std::vector(small.begin(), small.begin() + 64), Each(255));
+    EXPECT_THAT(std::vector(small.begin() + 64, small.end()), Each(0xCD));
+}
+
 TEST(TextureDecompression, TheETC2EntriesAndTheReadBackEntryDecodeAsTheFormatCodesDo)
 {
     // One block that decodes differently under each of the three formats.
