@@ -115,6 +115,54 @@ public class LayerTests
         Assert.AreSame(eyes.transform.Find("Eye 1").camera, layer.layerCamera);
     }
 
+    // All 32 object layers count, and of the cameras that draw the layer's the first the engine lists is taken.
+    [Test]
+    public void TheLayerTakesTheFirstOfTheCamerasThatDrawAnObjectLayerAboveSixteen()
+    {
+        var eyes = (GameObject)Object.Instantiate(Resources.Load("Effects/Eyes"));
+        ParticleLayer layer = TestLayers.Build(1, l => l.gameObject.layer = 24);
+        Camera first = null;
+        int drawing = 0;
+        foreach (Object each in Object.FindSceneObjectsOfType(typeof(Camera)))
+        {
+            var camera = (Camera)each;
+            if ((camera.cullingMask & (1 << 24)) == 0)
+                continue;
+            ++drawing;
+            if (first == null)
+                first = camera;
+        }
+        Assert.AreEqual(2, drawing);
+        Assert.AreSame(first, layer.layerCamera);
+        Object.DestroyImmediate(eyes);
+    }
+
+    // A layer alone, with no camera, no effect above it and no anchor, says so: errors for the first two, a warning
+    // for the third, which it then takes its own transform for.
+    [Test]
+    public void ALayerAloneSaysWhatItLacks()
+    {
+        var heard = new List<string>();
+        var loose = new GameObject("Loose layer");
+        ParticleLayer layer = loose.AddComponent<ParticleLayer>();
+        layer.maxNodes = 1;
+        layer.renderKind = 99;
+        Application.RegisterLogCallback((message, stack, type) => heard.Add(type + ": " + message));
+        try
+        {
+            layer.StartLayer();
+        }
+        finally
+        {
+            Application.RegisterLogCallback(null);
+        }
+        CollectionAssert.Contains(heard, "Error: No camera draws the layer of effect layer Loose layer");
+        CollectionAssert.Contains(heard, "Error: Effect layer Loose layer has no effect above it");
+        CollectionAssert.Contains(heard, "Warning: Effect layer Loose layer has no anchor; it follows itself");
+        Assert.AreSame(loose.transform, layer.anchor);
+        Object.DestroyImmediate(loose);
+    }
+
     [Test]
     public void StoppingRetiresEndlessNodesAtOnceAndLetsMortalOnesRunOut()
     {
