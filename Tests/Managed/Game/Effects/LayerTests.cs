@@ -52,7 +52,8 @@ public class LayerTests
     {
         ParticleLayer layer = TestLayers.Build(40, l => {
             l.nodesPerSecond = 4000f;
-            l.direction = new Vector3(0f, 1f, 0f);
+            // Not of unit length: the launch makes it so.
+            l.direction = new Vector3(0f, 3f, 0f);
             l.endlessLife = false;
             l.lifeLow = 2f;
             l.lifeHigh = 3f;
