@@ -67,6 +67,8 @@ public class LayerTests
             l.scaleYLow = 6f;
             l.scaleYHigh = 7f;
             l.startColor = new Color(1f, 0f, 0f, 1f);
+            l.uvOrigin = new Vector2(0.25f, 0.5f);
+            l.uvSize = new Vector2(0.5f, 0.25f);
         });
         layer.UpdateLayer(0.01f);
         Assert.AreEqual(0, layer.idleCount);
@@ -90,6 +92,8 @@ public class LayerTests
                 most[v] = Mathf.Max(most[v], drawn[v]);
             }
             Assert.AreEqual(new Color(1f, 0f, 0f, 1f), node.color);
+            Assert.AreEqual(new Vector2(0.25f, 0.5f), node.uvOrigin, "the layer's texture rectangle");
+            Assert.AreEqual(new Vector2(0.5f, 0.25f), node.uvSize);
         }
         for (int v = 0; v < 5; ++v)
         {
