@@ -168,6 +168,40 @@ public class LayerTests
         Object.DestroyImmediate(loose);
     }
 
+    // Taking a node that is not idle, or giving back one that is not in use, changes nothing; with none idle, or none
+    // in use, the layer says so as an error.
+    [Test]
+    public void TakingOrGivingBackANodeTheWrongWayChangesNothing()
+    {
+        ParticleLayer layer = TestLayers.Build(2, null);
+        ParticleNode first = TestLayers.Node(layer, 0);
+        ParticleNode second = TestLayers.Node(layer, 1);
+        var heard = new List<string>();
+        Application.RegisterLogCallback((message, stack, type) => heard.Add(type + ": " + message));
+        try
+        {
+            layer.ReleaseNode(first);
+            Assert.AreEqual(2, layer.idleCount, "none in use");
+            layer.TakeNode(first);
+            layer.TakeNode(first);
+            Assert.AreEqual(1, layer.idleCount, "taken once");
+            Assert.AreSame(first, layer.activeNodes[0]);
+            layer.TakeNode(second);
+            layer.TakeNode(second);
+            Assert.AreEqual(0, layer.idleCount);
+            layer.ReleaseNode(first);
+            layer.ReleaseNode(first);
+            Assert.AreEqual(1, layer.idleCount, "given back once");
+            Assert.AreSame(first, layer.idleNodes[0]);
+        }
+        finally
+        {
+            Application.RegisterLogCallback(null);
+        }
+        CollectionAssert.Contains(heard, "Error: Effect layer " + layer.name + " has no node in use to release");
+        CollectionAssert.Contains(heard, "Error: Effect layer " + layer.name + " has no idle node to take");
+    }
+
     [Test]
     public void StoppingRetiresEndlessNodesAtOnceAndLetsMortalOnesRunOut()
     {
