@@ -39,8 +39,10 @@ public class LayerTests
         Assert.IsNull(layer.EmitOneAt(Vector3.zero), "none idle");
         Assert.AreEqual(0, layer.idleCount);
 
+        Assert.Greater(TestLayers.Node(layer, 3).age, 0f);
         layer.ResetLayer();
         Assert.AreEqual(4, layer.idleCount);
+        Assert.AreEqual(0f, TestLayers.Node(layer, 3).age, "each node in use recycled");
         ParticleNode placed = layer.EmitOneAt(new Vector3(1f, 2f, 3f));
         Assert.AreSame(TestLayers.Node(layer, 0), placed);
         Assert.AreEqual(new Vector3(1f, 2f, 3f), placed.localPosition);
