@@ -239,6 +239,7 @@ public class LayerTests
             l.endlessLife = false;
             l.lifeLow = l.lifeHigh = 0.25f;
         });
+        Assert.IsFalse(byCurve.IsFinished(0f), "all idle, but its curve is still to run");
         byCurve.UpdateLayer(0.1f);
         Assert.IsFalse(byCurve.IsFinished(0f), "its nodes are in use");
         for (int i = 0; i < 30 && !byCurve.IsFinished(0f); ++i)
