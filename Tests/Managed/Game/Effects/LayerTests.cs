@@ -278,6 +278,20 @@ public class LayerTests
         layer.SetCollisionTarget(target);
         Assert.AreEqual(2, TestLayers.Complaints().Length, "no collision, no target");
         Assert.IsNull(layer.collisionTarget);
+
+        // A layer that does not pull is warned about a pull target, whatever its mode.
+        ParticleLayer still = TestLayers.Build(1, l => l.pullMode = (int)PullMode.TowardTarget);
+        var heard = new List<string>();
+        Application.RegisterLogCallback((message, stack, type) => heard.Add(type + ": " + message));
+        try
+        {
+            still.SetPullTarget(target);
+        }
+        finally
+        {
+            Application.RegisterLogCallback(null);
+        }
+        CollectionAssert.Contains(heard, "Warning: Effect layer " + still.name + " does not pull towards a target");
     }
 
     [Test]
