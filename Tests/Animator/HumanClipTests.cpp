@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace strovan;
 
 namespace
@@ -70,6 +72,13 @@ TEST(HumanClipTest, UnderHeightFromFeetTheLowestFootCarriesTheMotionFrame)
     EXPECT_NEAR(clip.output->pose.m_RootX.t.y, 1.0f - 0.2f - kLevel, 1e-5f);
     EXPECT_NEAR(clip.output->leftFootX.t.y, 0.1f - 0.1f - kLevel, 1e-5f);
     EXPECT_NEAR(clip.output->rightFootX.t.y, 0.5f - 0.1f - kLevel, 1e-5f);
+
+    // The same with the feet exchanged: the right foot carries the frame.
+    clip.Set(1.0f, -0.5f, -0.5f, -1.0f, -0.6f);
+    clip.Evaluate();
+    EXPECT_NEAR(clip.output->deltaX.t.y, 0.1f, 1e-5f);
+    EXPECT_NEAR(clip.output->pose.m_RootX.t.y, 1.0f - 0.2f - kLevel, 1e-5f);
+    EXPECT_NEAR(clip.output->rightFootX.t.y, 0.1f - 0.1f - kLevel, 1e-5f);
 
     // Raising the higher foot moves only that foot.
     clip.Set(1.0f, -1.0f, -0.6f, -0.4f, -0.4f);
@@ -199,11 +208,16 @@ TEST(HumanClipTest, AMirroredGoalTargetIsTheOtherSidesGoalMirroredAndTurned)
         int kind, otherSide;
         float4 turn;
     };
-    const Case cases[] = {{2, 3, float4(0, 1, 0, 0)}, {3, 2, float4(0, 1, 0, 0)}, {4, 5, float4(0, 0, 1, 0)}};
+    const Case cases[] = {{1, 1, float4(0, 0, 0, 1)},
+                          {2, 3, float4(0, 1, 0, 0)},
+                          {3, 2, float4(0, 1, 0, 0)},
+                          {4, 5, float4(0, 0, 1, 0)}};
     for (const Case& c : cases)
     {
         WalkClip clip;
         clip.Set(WalkClip::kBodyTurn, 0.1f, 0.3f);
+        // The body leans sideways as well, by the knee curve's 0.1.
+        clip.constant->m_IndexArray[kRootSlot + 5] = WalkClip::kKnee;
         clip.input.targetTime = 0.75f;
         clip.input.targetKind = c.otherSide;
         const xform plain = clip.Evaluate(0.25f, 0.5f).targetX;
@@ -258,11 +272,15 @@ TEST(HumanClipTest, LoopBlendOptionsTieTheFramesToTheStartAndABackwardWrapPasses
     walking.constant->m_LoopBlend = true;
     walking.constant->m_LoopBlendPositionXZ = true;
     walking.constant->m_DeltaPose.m_RootX.t = float4(1, 0, 0, 0);
+    walking.constant->m_StartX.t.z = 0.5f;
     walking.input.targetTime = 0.75f;
     const ClipOutput& walked = walking.Evaluate(0.25f, 0.5f);
     EXPECT_EQ(walked.deltaX.t.x, 0.0f);
     EXPECT_NEAR(walked.targetX.t.x, 0.0f, 1e-6f);
     EXPECT_NEAR(walked.pose.m_RootX.t.x, 0.5f - 0.5f * 1.0f, 1e-5f);
+    EXPECT_NEAR(walked.pose.m_RootX.t.z, -0.5f, 1e-5f);
+    // The previous frame stays at the start too: the left foot at 0.1 under the body at 0.25, less its share.
+    EXPECT_NEAR(walked.leftFootX.t.x, 0.25f - 0.25f * 1.0f + 0.1f, 1e-5f);
 
     WalkClip looping;
     looping.constant->m_LoopBlend = true;
@@ -270,6 +288,39 @@ TEST(HumanClipTest, LoopBlendOptionsTieTheFramesToTheStartAndABackwardWrapPasses
     // From 0.1 back to 0.9: back 0.1 to the start, then from the end back 0.1.
     EXPECT_NEAR(looping.Evaluate(0.1f, 0.9f).deltaX.t.x, -0.2f, 1e-4f);
     EXPECT_NEAR(looping.Evaluate(0.9f, 1.1f).deltaX.t.x, 0.2f, 1e-4f);
+    // A change that doubles the body ends it at half its move and half its size: the step after the end is halved.
+    looping.constant->m_DeltaPose.m_RootX.s = float4(2, 2, 2, 1);
+    const xform wrapped = looping.Evaluate(0.9f, 1.1f).deltaX;
+    EXPECT_NEAR(wrapped.t.x, (0.5f - 0.9f) + 0.5f * 0.1f, 1e-4f);
+    EXPECT_NEAR(wrapped.t.y, -1.1f + 0.5f * 1.1f, 1e-4f);
+    ExpectNear4(wrapped.s, float4(1, 1, 1, 1), 1e-6f);
+    // Backwards the end is only re-entered: its size is not divided out.
+    const xform back = looping.Evaluate(0.1f, 0.9f).deltaX;
+    EXPECT_NEAR(back.t.x, -0.1f + (0.9f - 0.5f), 1e-4f);
+    EXPECT_NEAR(back.t.y, 0.0f, 1e-4f);
+    // Forwards the start is re-entered, so a start of double size counts once, in the end it gives.
+    looping.constant->m_StartX.s = float4(2, 2, 2, 1);
+    const xform forward = looping.Evaluate(0.9f, 1.1f).deltaX;
+    EXPECT_NEAR(forward.t.x, 0.2f, 1e-4f);
+    EXPECT_NEAR(forward.t.y, 0.0f, 1e-4f);
+}
+
+// The root motion keeps only the turn about the vertical; a half turn, with no real part, still gives one.
+TEST(HumanClipTest, TheRootMotionTurnIsAboutTheVertical)
+{
+    WalkClip turning;
+    turning.Set(WalkClip::kBodyTurn, 0.1f, 0.3f);
+    const float4 turn = turning.Evaluate(0.25f, 0.5f).deltaX.q;
+    const float4 expected = Normalize4(float4(0, std::tan(std::atan(0.2f) - std::atan(0.15f)), 0, 1));
+    ExpectNear4(turn, expected, 1e-5f);
+
+    WalkClip halfTurn;
+    halfTurn.Set(WalkClip::kBodyTurn, 0.0f, 1.0f);
+    halfTurn.Set(WalkClip::kKnee, 1.0f, 0.0f);
+    halfTurn.constant->m_IndexArray[kRootSlot + 6] = WalkClip::kKnee;
+    const float4 half = halfTurn.Evaluate(0.0f, 1.0f).deltaX.q;
+    EXPECT_NEAR(std::fabs(half.y), 1.0f, 1e-5f);
+    EXPECT_NEAR(std::fabs(half.w), 1.0e-6f, 2e-7f);
 }
 
 // Mirrored, the left foot comes from the right one: mirrored, then turned a half turn about y; and the other way.
@@ -289,6 +340,13 @@ TEST(HumanClipTest, MirroredFeetComeFromTheOtherSideTurnedAboutTheVertical)
     };
     expect(mirrored.leftFootX, right);
     expect(mirrored.rightFootX, left);
+
+    // A mirrored clip mirrors on its own, and a mirrored state mirrors it back.
+    clip.constant->m_Mirror = true;
+    clip.input.mirror = false;
+    expect(clip.Evaluate(0.25f, 0.5f).leftFootX, right);
+    clip.input.mirror = true;
+    ExpectNear4(clip.Evaluate(0.25f, 0.5f).leftFootX.t, left.t);
 }
 
 // The keep options take the start as the frames' origin: keeping the orientation turns the root motion's path into
@@ -333,4 +391,88 @@ TEST(HumanClipTest, UnderHeightFromFeetTheTargetAndTheEndStandOnTheirLowestFeet)
     input.time = 1.1f;
     EvaluateHumanClip(*clip.constant, input, *clip.output, *clip.workspace);
     EXPECT_NEAR(clip.output->deltaX.t.y, (-0.3f - 0.36f) + (0.04f + 0.3f), 1e-5f);
+    // Each end foot is its start foot moved by its own goal's change: the left one ends at -0.2, the right one,
+    // starting at -0.1, at -0.6, and the end frame stands on it.
+    clip.constant->m_RightFootStartX.t.y = -0.1f;
+    clip.constant->m_DeltaPose.m_GoalArray[kLeftFootGoal].m_X.t.y = 0.1f;
+    clip.constant->m_DeltaPose.m_GoalArray[kRightFootGoal].m_X.t.y = -0.5f;
+    EvaluateHumanClip(*clip.constant, input, *clip.output, *clip.workspace);
+    EXPECT_NEAR(clip.output->deltaX.t.y, (-0.6f - 0.36f) + (0.04f + 0.3f), 1e-5f);
+}
+
+// The end body undoes the clip's change from the start: its turn is the change's turn taken back and its size the
+// start's divided by the change's, though a target body always has unit size. A goal target at the end is sampled
+// at the clip's stop, and under loop blending carries the goal's whole change.
+TEST(HumanClipTest, AnEndTargetUndoesTheChangeAndSamplesItsGoalAtTheStop)
+{
+    WalkClip turned;
+    const float4 turn = Normalize4(float4(0, 0.3f, 0, 1));
+    turned.constant->m_DeltaPose.m_RootX.t = float4(4, 0, 0, 0);
+    turned.constant->m_DeltaPose.m_RootX.q = turn;
+    turned.constant->m_DeltaPose.m_RootX.s = float4(2, 2, 2, 1);
+    turned.input.targetKind = 1;
+    turned.input.targetTime = 1.0f;
+    const xform end = turned.Evaluate(0.25f, 0.5f).targetX;
+    ExpectNear4(end.t, Rotate(QuatConj(turn), float4(2, 0, 0, 0)) - float4(0.5f, 1.1f + kLevel, 0, 0));
+    ExpectNear4(Dot4(end.q, QuatConj(turn)) < 0.0f ? -end.q : end.q, QuatConj(turn));
+    ExpectNear4(end.s, float4(1, 1, 1, 1), 1e-6f);
+
+    WalkClip stepping;
+    stepping.Set(WalkClip::kLeftFootX, 0.1f, 0.5f);
+    stepping.constant->m_DeltaPose.m_RootX.t = float4(5, 0, 0, 0);
+    stepping.input.targetKind = 2;
+    stepping.input.targetTime = 1.0f;
+    // The end body at x 5 and the foot 0.5 beyond it, seen from the body at 0.5.
+    EXPECT_NEAR(stepping.Evaluate(0.25f, 0.5f).targetX.t.x, 5.0f, 1e-4f);
+    stepping.constant->m_LoopBlend = true;
+    stepping.constant->m_DeltaPose.m_GoalArray[kLeftFootGoal].m_X.t = float4(0, 0, 0.8f, 0);
+    EXPECT_NEAR(stepping.Evaluate(0.25f, 0.5f).targetX.t.z, 0.8f, 1e-4f);
+}
+
+// Whatever the loop blending does, the feet are the pose's feet at the previous time, and a target is the pose's
+// body root or goal at the target time, carried from the target's motion frame into the current one.
+TEST(HumanClipTest, TheFeetAndTargetsAgreeWithThePoseAtTheirOwnTimes)
+{
+    WalkClip clip;
+    clip.Set(WalkClip::kBodyTurn, 0.1f, 0.3f);
+    clip.Set(WalkClip::kLeftFootX, 0.1f, 0.3f);
+    clip.Set(WalkClip::kRightFootX, 0.2f, -0.2f);
+    clip.constant->m_LoopBlend = true;
+    HumanPose& change = clip.constant->m_DeltaPose;
+    change.m_RootX.t = float4(1, 0.2f, 0.3f, 0);
+    change.m_RootX.q = Normalize4(float4(0.2f, 0.1f, 0, 1));
+    change.m_GoalArray[kLeftFootGoal].m_X.t = float4(0, 0.1f, 0.4f, 0);
+    change.m_GoalArray[kRightFootGoal].m_X.t = float4(0.3f, 0, -0.2f, 0);
+    change.m_GoalArray[kRightFootGoal].m_X.q = Normalize4(float4(0, 0, 0.2f, 1));
+
+    const auto pose = [&clip](float time) {
+        clip.input.targetKind = 0;
+        return clip.Evaluate(time, time).pose;
+    };
+    const HumanPose early = pose(0.25f);
+    const HumanPose late = pose(0.75f);
+    const auto expectSame = [](const xform& got, const xform& expected) {
+        ExpectNear4(got.t, expected.t);
+        ExpectNear4(Dot4(got.q, expected.q) < 0.0f ? -got.q : got.q, expected.q);
+    };
+
+    clip.input.targetTime = 0.75f;
+    xform targets[4];
+    for (int kind = 0; kind < 4; ++kind)
+    {
+        clip.input.targetKind = kind;
+        const ClipOutput& out = clip.Evaluate(0.25f, 0.5f);
+        targets[kind] = out.targetX;
+        if (kind == 0)
+        {
+            SCOPED_TRACE("feet");
+            expectSame(out.leftFootX, early.m_GoalArray[kLeftFootGoal].m_X);
+            expectSame(out.rightFootX, early.m_GoalArray[kRightFootGoal].m_X);
+            expectSame(out.motionX, xform{});
+        }
+    }
+    SCOPED_TRACE("targets");
+    expectSame(XformInvMul(targets[0], targets[1]), late.m_RootX);
+    expectSame(XformInvMul(targets[0], targets[2]), late.m_GoalArray[kLeftFootGoal].m_X);
+    expectSame(XformInvMul(targets[0], targets[3]), late.m_GoalArray[kRightFootGoal].m_X);
 }
