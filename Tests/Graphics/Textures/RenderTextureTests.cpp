@@ -23,6 +23,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -252,11 +253,14 @@ TEST_F(RenderTextureTest, CreateRefusesWhatTheDeviceCannotMake)
     EXPECT_EQ(big.GetDataHeight(), 2048);
     big.Release();
     // Halving stops at a side of four.
-    RenderTexture& thin = Make(8192, 4);
-    EXPECT_TRUE(thin.Create());
-    EXPECT_EQ(thin.GetDataWidth(), 2048);
-    EXPECT_EQ(thin.GetDataHeight(), 4);
-    thin.Release();
+    for (const auto& [width, height] : {std::pair{8192, 4}, std::pair{4, 8192}})
+    {
+        RenderTexture& thin = Make(width, height);
+        EXPECT_TRUE(thin.Create());
+        EXPECT_EQ(thin.GetDataWidth(), std::min(width, 2048)) << width;
+        EXPECT_EQ(thin.GetDataHeight(), std::min(height, 2048)) << width;
+        thin.Release();
+    }
 
     caps.npotRT = kNPOTNone;
     RenderTexture& odd = Make(300, 300);
@@ -882,6 +886,9 @@ TEST_F(RenderTextureTest, TemporariesAreRenderTexturesOfTheirOwnUntilThePoolIsEm
     ASSERT_NE(taken, nullptr);
     ASSERT_NE(free, nullptr);
     EXPECT_FALSE(taken->GetSRGB());
+    // So a request in the default mode is met again by the texture it got.
+    pool.ReleaseTempBuffer(free);
+    ASSERT_EQ(pool.GetTempBuffer(8, 8, kDepthFormat16, kRTFormatARGB32, 0, kReadWriteDefault, 1), free);
     ASSERT_TRUE(RenderTexture::SetActive(taken));
     RenderTexture::ReleaseAll();
     EXPECT_FALSE(taken->IsCreated());
