@@ -106,6 +106,7 @@ public:
     bool GetDepthSurfaceFlag() const { return m_DepthSurfaceFlag; }
     void SetDepthSurfaceFlag(bool flag) { m_DepthSurfaceFlag = flag; }
     void SetDiscardFlag(bool flag) { m_DiscardFlag = flag; }
+    bool GetDiscardFlag() const { return m_DiscardFlag; }
     bool IsDepthSampled() const { return m_DepthSampled; }
     TextureID GetDepthTextureID() const { return m_DepthTextureID; }
     RenderSurface* GetColorSurface() const { return m_ColorSurface; }

@@ -359,13 +359,14 @@ TEST_F(CameraTest, ATemporaryOfSideMinusOneTakesTheSideOfTheCameraThatRenders)
     // 200 x 100 pixels of window: a viewport of 100.5 x 50.4 pixels.
     camera.SetNormalizedViewportRect({0.0f, 0.0f, 0.5025f, 0.504f});
     std::vector<RenderTexture*> taken;
-    ProbeOf(camera).reactions["OnPreRender"] = [&] {
+    const auto takeTemporaries = [&] {
         taken.push_back(pool.GetTempBuffer(kCameraSide, kCameraSide, kDepthFormatNone, kRTFormatARGB32, 0, 0, 1));
         taken.push_back(pool.GetTempBuffer(kCameraSide, 40, kDepthFormatNone, kRTFormatARGB32, 0, 0, 1));
         taken.push_back(
             pool.GetTempBuffer(kCameraSide, kCameraSide, kDepthFormatNone, kRTFormatARGB32, kTempBufferCube, 0, 1));
         taken.push_back(pool.GetTempBuffer(0, kCameraSide, kDepthFormatNone, kRTFormatARGB32, 0, 0, 1));
     };
+    ProbeOf(camera).reactions["OnPreRender"] = takeTemporaries;
     RenderFrame();
 
     ASSERT_EQ(taken.size(), 4u);
@@ -379,6 +380,15 @@ TEST_F(CameraTest, ATemporaryOfSideMinusOneTakesTheSideOfTheCameraThatRenders)
     EXPECT_EQ(taken[3], nullptr);
     // Outside a camera's render there is no side to take.
     EXPECT_EQ(pool.GetTempBuffer(kCameraSide, kCameraSide, kDepthFormatNone, kRTFormatARGB32, 0, 0, 1), nullptr);
+    // Nor is there for a cube map, even where the camera's sides would make one.
+    camera.SetNormalizedViewportRect({0.0f, 0.0f, 0.32f, 0.64f});
+    ProbeOf(camera).reactions["OnPreRender"] = takeTemporaries;
+    RenderFrame();
+    ASSERT_EQ(taken.size(), 8u);
+    ASSERT_NE(taken[4], nullptr);
+    EXPECT_EQ(taken[4]->GetDataWidth(), 64);
+    EXPECT_EQ(taken[4]->GetDataHeight(), 64);
+    EXPECT_EQ(taken[6], nullptr);
 
     pool.ReleaseAllTempBuffers();
     DestroyRenderBufferManager();

@@ -1,5 +1,7 @@
 // Render textures on Mesa: drawing into one and showing it, every refusal of Create, the setters on a created
 // texture, the stored form from bytes written by hand, and the pool of temporaries frame by frame.
+#include "Core/ColorSpace.h"
+#include "Graphics/Device/GLES2Internal.h"
 #include "Graphics/Device/GfxDevice.h"
 #include "Graphics/Device/GraphicsCaps.h"
 #include "Graphics/Shaders/FastPropertyName.h"
@@ -10,14 +12,18 @@
 #include "Graphics/Textures/RenderTexture.h"
 #include "Graphics/Textures/TextureClasses.h"
 #include "Objects/Lifetime/Destruction.h"
+#include "Objects/Managers/ManagerContext.h"
 #include "Objects/ObjectRegistry.h"
 #include "Objects/Transfer/MemoryCacheReader.h"
+#include "Objects/Settings/PlayerSettings.h"
 #include "Objects/Transfer/Transfers.h"
+#include "Platform/ScreenManager.h"
 #include "Tests/Support/GraphicsTest.h"
 #include "Tests/Support/LogCapture.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -153,6 +159,43 @@ TEST_F(RenderTextureTest, AGrabThatStartsLeftOfTheTargetTakesOnlyThePartInside)
     }
 }
 
+TEST_F(RenderTextureTest, AGrabThatStartsBelowTheTargetTakesOnlyTheRowsInsideAndAMultisampledOneIsResolved)
+{
+    // Both textures are blue to begin with; the back buffer is red on its lower half and green on its upper.
+    RenderTexture& grab = Make(64, 64);
+    RenderTexture& multisampled = Make(64, 64);
+    multisampled.SetAntiAliasing(4);
+    for (RenderTexture* texture : {&grab, &multisampled})
+    {
+        ASSERT_TRUE(RenderTexture::SetActive(texture));
+        Device().Clear(kClearAll, {0, 0, 1, 1}, 1.0f, 0);
+    }
+    RenderTexture::SetActive(nullptr);
+    Device().SetViewport(0, 0, kWidth, kHeight);
+    Device().Clear(kClearAll, {0, 1, 0, 1}, 1.0f, 0);
+    DrawQuad(-1, -1, 1, 0, {255, 0, 0, 255});
+
+    // Sixteen rows lie below the target: the 32 that remain are the red half. The multisampled texture takes the
+    // whole of it into the surface it is shown from.
+    RenderTexture::GrabPixels(grab, 0, -16, 64, 48);
+    RenderTexture::GrabPixels(multisampled, 0, 0, 64, 64);
+    const struct
+    {
+        RenderTexture* texture;
+        std::array<int, 4> row8, row40, row56;
+    } shown[] = {{&grab, {255, 0, 0, 255}, {0, 0, 255, 255}, {0, 0, 255, 255}},
+                 {&multisampled, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 255, 0, 255}}};
+    for (const auto& [texture, row8, row40, row56] : shown)
+    {
+        SCOPED_TRACE(texture->GetAntiAliasing());
+        Device().Clear(kClearAll, {0, 0, 0, 1}, 1.0f, 0);
+        DrawQuad(-1, -1, 1, 1, {255, 255, 255, 255}, texture->GetDeviceTextureID());
+        EXPECT_TRUE(IsNearColor(ReadPixel(32, 8), row8)) << testing::PrintToString(ReadPixel(32, 8));
+        EXPECT_TRUE(IsNearColor(ReadPixel(32, 40), row40)) << testing::PrintToString(ReadPixel(32, 40));
+        EXPECT_TRUE(IsNearColor(ReadPixel(32, 56), row56)) << testing::PrintToString(ReadPixel(32, 56));
+    }
+}
+
 TEST_F(RenderTextureTest, EachSixteenBitColourFormatIsDrawnIntoAndShown)
 {
     for (const int format : {kRTFormatRGB565, kRTFormatARGB4444, kRTFormatARGB1555})
@@ -209,6 +252,15 @@ TEST_F(RenderTextureTest, CreateRefusesWhatTheDeviceCannotMake)
     EXPECT_EQ(big.GetDataWidth(), 2048);
     EXPECT_EQ(big.GetDataHeight(), 2048);
     big.Release();
+    // Halving stops at a side of four.
+    for (const auto& [width, height] : {std::pair{8192, 4}, std::pair{4, 8192}})
+    {
+        RenderTexture& thin = Make(width, height);
+        EXPECT_TRUE(thin.Create());
+        EXPECT_EQ(thin.GetDataWidth(), std::min(width, 2048)) << width;
+        EXPECT_EQ(thin.GetDataHeight(), std::min(height, 2048)) << width;
+        thin.Release();
+    }
 
     caps.npotRT = kNPOTNone;
     RenderTexture& odd = Make(300, 300);
@@ -263,18 +315,122 @@ TEST_F(RenderTextureTest, CreateRefusesWhatTheDeviceCannotMake)
 
 TEST_F(RenderTextureTest, DepthSurfaceIsSampledOnlyWhereTheDeviceCan)
 {
-    GetGraphicsCaps().hasDepthSurfaceSampling = true;
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.hasDepthSurfaceSampling = true;
     RenderTexture& sampled = Make(16, 16);
     ASSERT_TRUE(sampled.Create());
     EXPECT_TRUE(sampled.IsDepthSampled());
+    // Sampled depth takes no anisotropy, and its texture is set up along with the colour.
+    sampled.GetSettings().m_Aniso = 4;
+    const std::uint64_t before = Device().GetTextureContentVersion(sampled.GetDepthTextureID());
+    sampled.ApplySettings();
+    EXPECT_EQ(sampled.GetSettings().m_Aniso, 0);
+    EXPECT_GT(Device().GetTextureContentVersion(sampled.GetDepthTextureID()), before);
     sampled.Release();
-    GetGraphicsCaps().hasDepthSurfaceSampling = false;
+
+    // Nothing is sampled without a depth format, nor on a device that leaves such sampling out.
+    RenderTexture& noDepth = Make(16, 16, kRTFormatARGB32, kDepthFormatNone);
+    ASSERT_TRUE(noDepth.Create());
+    EXPECT_FALSE(noDepth.IsDepthSampled());
+    caps.excludesDepthSurfaceSampling = true;
+    RenderTexture& excluded = Make(16, 16);
+    ASSERT_TRUE(excluded.Create());
+    EXPECT_FALSE(excluded.IsDepthSampled());
+    caps.excludesDepthSurfaceSampling = false;
+    caps.hasDepthSurfaceSampling = false;
     RenderTexture& plain = Make(16, 16);
     ASSERT_TRUE(plain.Create());
     EXPECT_FALSE(plain.IsDepthSampled());
     RenderTexture::SetActive(&plain);
     Device().Clear(kClearAll, {0, 1, 0, 1}, 1.0f, 0);
     EXPECT_TRUE(IsNearColor(ReadPixel(4, 4), {0, 255, 0, 255}));
+}
+
+// What Create asks of the device: a mip chain only where render textures take one and at power-of-two sides, the
+// depth-surface flag, shadow-map depth, and several samples (with a surface to resolve into) only when flat.
+TEST_F(RenderTextureTest, CreateAsksTheDeviceForTheSurfacesTheDescriptionNames)
+{
+    GraphicsCaps& caps = GetGraphicsCaps();
+    ASSERT_TRUE(caps.hasMultiSample);
+    caps.hasDepthSurfaceSampling = false;
+    caps.supportsRenderTextureFormat[kRTFormatShadowMap] = true;
+    struct Case
+    {
+        const char* name;
+        int width, color, dimension, samples;
+        bool mipCaps, mip, depthSurface;
+        std::uint32_t colorFlags, depthFlags;
+        int colorSamples;
+        bool resolve;
+    };
+    const Case cases[] = {
+        {"plain", 16, kRTFormatARGB32, Fenwright::kTexDim2D, 1, true, false, false, 0, 0, 1, false},
+        {"mip chain", 16, kRTFormatARGB32, Fenwright::kTexDim2D, 1, true, true, false, kSurfaceCreateMipmap, 0, 1,
+         false},
+        {"mip chain the device cannot make", 16, kRTFormatARGB32, Fenwright::kTexDim2D, 1, false, true, false, 0, 0, 1,
+         false},
+        {"mip chain at a side of 24", 24, kRTFormatARGB32, Fenwright::kTexDim2D, 1, true, true, false, 0, 0, 1, false},
+        {"depth-surface flag", 16, kRTFormatARGB32, Fenwright::kTexDim2D, 1, true, false, true, 0,
+         kSurfaceCreateSampleOnly, 1, false},
+        {"shadow map", 16, kRTFormatShadowMap, Fenwright::kTexDim2D, 1, true, false, false, 0, kSurfaceCreateShadowMap,
+         1, false},
+        {"multisampled", 16, kRTFormatARGB32, Fenwright::kTexDim2D, 4, true, false, false, 0, 0, 4, true},
+        {"multisampled cube map", 16, kRTFormatARGB32, Fenwright::kTexDimCube, 4, true, false, false, 0, 0, 1, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        caps.hasMipMappedRenderTextures = c.mipCaps;
+        RenderTexture& texture = Make(c.width, 16, c.color);
+        texture.SetDimension(c.dimension);
+        texture.SetAntiAliasing(c.samples);
+        texture.SetMipMap(c.mip);
+        texture.SetDepthSurfaceFlag(c.depthSurface);
+        ASSERT_TRUE(texture.Create());
+        ASSERT_NE(texture.GetColorSurface(), nullptr);
+        ASSERT_NE(texture.GetDepthSurface(), nullptr);
+        EXPECT_EQ(texture.GetColorSurface()->flags, c.colorFlags);
+        EXPECT_EQ(texture.GetDepthSurface()->flags, c.depthFlags);
+        EXPECT_EQ(texture.GetColorSurface()->samples, c.colorSamples);
+        EXPECT_EQ(texture.GetResolveSurface() != nullptr, c.resolve);
+        texture.Release();
+    }
+}
+
+// In linear colour space a texture stores sRGB values when asked, but not in the high-dynamic-range format; its
+// colour surface and its stored colour space say so.
+TEST_F(RenderTextureTest, InLinearColourSpaceAnSRGBTextureIsMadeAsSuch)
+{
+    PlayerSettings* settings = CreateObject<PlayerSettings>();
+    settings->ResetDefaults();
+    SetManagerInContext(ManagerSlot::PlayerSettings, settings);
+    const ColorSpace before = GetActiveGraphicsSetting();
+    SetActiveGraphicsSetting(ColorSpace::Linear);
+    struct Restore
+    {
+        ColorSpace colorSpace;
+        ~Restore()
+        {
+            SetActiveGraphicsSetting(colorSpace);
+            SetManagerInContext(ManagerSlot::PlayerSettings, nullptr);
+        }
+    } restore{before};
+
+    RenderTexture& hdr = Make(16, 16, Device().GetDefaultHDRRenderTextureFormat());
+    hdr.SetSRGBReadWrite(true);
+    EXPECT_FALSE(hdr.GetSRGB());
+    RenderTexture& plain = Make(16, 16);
+    RenderTexture& sRGB = Make(16, 16);
+    sRGB.SetSRGBReadWrite(true);
+    EXPECT_TRUE(sRGB.GetSRGB());
+    for (RenderTexture* texture : {&plain, &sRGB})
+    {
+        SCOPED_TRACE(texture->GetSRGB());
+        EXPECT_TRUE(texture->Create());
+        ASSERT_NE(texture->GetColorSurface(), nullptr);
+        EXPECT_EQ(texture->GetColorSurface()->flags, texture->GetSRGB() ? std::uint32_t{kSurfaceCreateSRGB} : 0u);
+        EXPECT_EQ(texture->GetStoredColorSpace(), texture->GetSRGB() ? 1 : 0);
+    }
 }
 
 TEST_F(RenderTextureTest, SettersRefuseOnACreatedTexture)
@@ -533,6 +689,36 @@ TEST_F(RenderTextureTest, ActivatingTheActiveTargetAgainChangesNothing)
     GetGraphicsCaps().hasRenderToTexture = true;
 }
 
+// Asked to, activation resolves a multisampled target that stays the target. The back buffer takes the screen's
+// whole size as its viewport.
+TEST_F(RenderTextureTest, ActivationResolvesOnRequestAndGivesTheBackBufferTheScreensViewport)
+{
+    RenderTexture& target = Make(16, 16);
+    target.SetAntiAliasing(4);
+    ASSERT_TRUE(RenderTexture::SetActive(&target));
+    Device().Clear(kClearAll, {0, 0, 1, 1}, 1.0f, 0);
+    RenderTexture::SetActive(nullptr);
+    ASSERT_TRUE(RenderTexture::SetActive(&target));
+    Device().Clear(kClearAll, {1, 1, 1, 1}, 1.0f, 0);
+    EXPECT_FALSE(RenderTexture::SetActive(&target, -1, kResolvePrevious));
+    // To the back buffer past the render texture's own switch, which would resolve it again.
+    RenderSurface* none = nullptr;
+    Device().SetRenderTargets(1, &none, nullptr, -1, 0);
+    Device().SetActiveRenderTexture(nullptr);
+    Device().SetViewport(0, 0, kWidth, kHeight);
+    Device().Clear(kClearAll, {0, 0, 0, 1}, 1.0f, 0);
+    DrawQuad(-1, -1, 1, 1, {255, 255, 255, 255}, target.GetDeviceTextureID());
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), {255, 255, 255, 255})) << testing::PrintToString(ReadPixel(32, 32));
+
+    CreateScreenManager();
+    GetScreenManager()->SetSize(40, 24);
+    ASSERT_TRUE(RenderTexture::SetActive(&Make(8, 8)));
+    EXPECT_EQ(Device().GetViewport(), (GfxViewport{0, 0, 8, 8}));
+    ASSERT_TRUE(RenderTexture::SetActive(nullptr));
+    EXPECT_EQ(Device().GetViewport(), (GfxViewport{0, 0, 40, 24}));
+    DestroyScreenManager();
+}
+
 TEST_F(RenderTextureTest, ReadsItsStoredFormFromBytes)
 {
     // m_Name "RT", 64 x 32, twenty samples, 16-bit depth, RGB565, mip map, no sRGB, then the texture settings.
@@ -631,6 +817,8 @@ TEST_F(RenderTextureTest, ATemporaryComesBackOnlyForTheSameRequestAndClamped)
     RenderTexture* kept = pool.GetTempBuffer(64, 32, kDepthFormat16, kRTFormatARGB32, 0, kReadWriteLinear, 1);
     ASSERT_NE(kept, nullptr);
     kept->GetSettings().m_WrapMode = GLTextureSettings::kWrapRepeat;
+    kept->GetSettings().m_FilterMode = GLTextureSettings::kFilterNearest;
+    kept->GetSettings().m_MipBias = 1.5f;
     pool.ReleaseTempBuffer(kept);
     struct Case
     {
@@ -668,6 +856,17 @@ TEST_F(RenderTextureTest, ATemporaryComesBackOnlyForTheSameRequestAndClamped)
     pool.ReleaseTempBuffer(square);
     EXPECT_EQ(pool.GetTempBuffer(64, 32, kDepthFormat16, kRTFormatARGB32, 0, kReadWriteLinear, 1), kept);
     EXPECT_EQ(kept->GetSettings().m_WrapMode, GLTextureSettings::kWrapClamp);
+    EXPECT_EQ(kept->GetSettings().m_FilterMode, GLTextureSettings::kFilterBilinear);
+    EXPECT_EQ(kept->GetSettings().m_MipBias, 0.0f);
+    // Handed out again to discard its contents, a temporary carries the flag until it is handed out without.
+    RenderTexture* reused = kept;
+    for (const std::uint32_t flags : {std::uint32_t{kTempBufferDiscard}, 0u})
+    {
+        pool.ReleaseTempBuffer(reused);
+        reused = pool.GetTempBuffer(64, 32, kDepthFormat16, kRTFormatARGB32, flags, kReadWriteLinear, 1);
+        ASSERT_NE(reused, nullptr);
+        EXPECT_EQ(reused->GetDiscardFlag(), flags != 0) << flags;
+    }
 
     // The high-dynamic-range format stores no sRGB values, so an sRGB request for it is met by the same texture.
     RenderTexture* hdr = pool.GetTempBuffer(64, 32, kDepthFormat16, kRTFormatDefaultHDR, 0, kReadWriteSRGB, 1);
@@ -687,6 +886,9 @@ TEST_F(RenderTextureTest, TemporariesAreRenderTexturesOfTheirOwnUntilThePoolIsEm
     ASSERT_NE(taken, nullptr);
     ASSERT_NE(free, nullptr);
     EXPECT_FALSE(taken->GetSRGB());
+    // So a request in the default mode is met again by the texture it got.
+    pool.ReleaseTempBuffer(free);
+    ASSERT_EQ(pool.GetTempBuffer(8, 8, kDepthFormat16, kRTFormatARGB32, 0, kReadWriteDefault, 1), free);
     ASSERT_TRUE(RenderTexture::SetActive(taken));
     RenderTexture::ReleaseAll();
     EXPECT_FALSE(taken->IsCreated());
