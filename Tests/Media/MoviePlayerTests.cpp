@@ -1,12 +1,15 @@
 #include "Media/MoviePlayerContext.h"
 
 #include "Platform/Displays/SurfaceBlitter.h"
+#include "Platform/PlayerPreferences.h"
+#include "Platform/PreferencesStore.h"
 #include "Platform/ScreenManager.h"
 #include "Tests/Media/TestMovies.h"
 #include "Tests/Support/GraphicsTest.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 namespace
@@ -104,6 +107,42 @@ TEST_F(MoviePlayerTest, ATouchOrResigningActiveEndsTheMovie)
     StopCurrentMovie();
     EXPECT_FALSE(MoviePlayerContext::IsPlaying());
     EXPECT_EQ(m_Host.pauses, (std::vector<bool>{true, false, true, false}));
+}
+
+// The movie's settings reach its controller; a finish lets go of the cancel view and the controller, and the view's
+// going writes the preferences.
+TEST_F(MoviePlayerTest, TheSettingsReachTheControllerAndAFinishLetsGoOfEverything)
+{
+    OpenPlayerPreferencesAt(m_Folder.Path("preferences"));
+    GetPlayerPreferences()->SetInt("movie seen", 1);
+    std::shared_ptr<MoviePlayerContext> context =
+        MoviePlayerContext::InitAndPlay(m_Movie, {0.25f, 0.5f, 0.75f, 1}, 2, 3, true);
+    MoviePlayerContext::RunLoopTurn();
+    VeltoVideoViewController* controller = context->GetMovieController();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->GetView().GetBackgroundColor(), (std::array<float, 4>{0.25f, 0.5f, 0.75f, 1}));
+    EXPECT_EQ(controller->GetControlStyle(), 2);
+    EXPECT_EQ(controller->GetScalingMode(), 3);
+    ASSERT_NE(context->GetAuxView(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(m_Folder.Path("preferences")));
+
+    context->Stop();
+    EXPECT_EQ(context->GetAuxView(), nullptr);
+    EXPECT_EQ(context->GetMovieController(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(m_Folder.Path("preferences"))) << "written as the movie's view went";
+    ClosePlayerPreferences();
+}
+
+// A movie begun while one plays replaces it: the first goes at the next turn, taking its view and the pause with it.
+TEST_F(MoviePlayerTest, ANewMovieReplacesThePlayingOne)
+{
+    Play(m_Movie, false);
+    MoviePlayerContext::RunLoopTurn();
+    Play(m_Movie, false);
+    EXPECT_EQ(m_Host.pauses, (std::vector<bool>{true, true}));
+    MoviePlayerContext::RunLoopTurn();
+    EXPECT_EQ(m_Host.pauses, (std::vector<bool>{true, true, false}));
+    EXPECT_TRUE(MoviePlayerContext::TickPresentedMovie()) << "the second movie is up";
 }
 
 TEST(MovieOrientationTest, ConvertsInterfaceOrientations)

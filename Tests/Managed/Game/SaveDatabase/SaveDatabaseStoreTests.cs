@@ -1,4 +1,5 @@
 using System;
+using System.Collections;
 using System.Diagnostics;
 using System.IO;
 using System.Linq;
@@ -372,8 +373,105 @@ public class SaveDatabaseStoreTests
         Assert.Throws<ArgumentException>(() => new SaveDatabaseCipher("short"));
 
         // Every setter flushes: the file holds the value before anything else saves.
-        store.SetPlainInt("flushed", 5);
-        StringAssert.Contains("flushed", File.ReadAllText(GameData.PreferencesPath));
+        store.SetPlainInt("flushedInt", 5);
+        store.SetPlainString("flushedText", "x");
+        foreach (string key in new[] { "flushedInt", "flushedText" })
+            StringAssert.Contains(key, File.ReadAllText(GameData.PreferencesPath));
+    }
+
+    // Sixteen characters make a key, and only they take part; key bytes short of 32 are refused, and said so in the
+    // log; an empty cipher text is refused as an argument.
+    [Test]
+    public void TheCipherTakesSixteenCharactersOrThirtyTwoBytes()
+    {
+        var sixteen = new SaveDatabaseCipher("0123456789abcdef");
+        Assert.AreEqual(new SaveDatabaseCipher("0123456789abcdefXYZ").EncryptString("v"), sixteen.EncryptString("v"));
+        Assert.Throws<ArgumentException>(() => new SaveDatabaseCipher("0123456789abcde"));
+        VeltoEngine.Testing.Play.CaptureLog();
+        Assert.Throws<ArgumentException>(() => new SaveDatabaseCipher(new byte[20]));
+        Assert.That(VeltoEngine.Testing.Play.LoggedMessages(), Has.Some.Contains("the key has 20 bytes, 32 are needed"));
+        Assert.Throws<ArgumentException>(() => sixteen.DecryptString(""));
+    }
+
+    // Every vector form of both families keeps each component under its own key, and reads as zero once any one of
+    // them, the last included, is gone. Identifiers are kept as their hyphenated text; missing numbers and bools give
+    // the caller's default.
+    [Test]
+    public void EveryVectorFormNeedsAllItsComponentsAndIdentifiersAreKeptAsText()
+    {
+        SaveDatabaseStore store = SaveDatabaseStore.Instance;
+        var forms = new[] {
+            new { Name = "v2", Last = "_vy", Expected = (object)new Vector2(1.5f, -2), Zero = (object)Vector2.zero,
+                  Set = (Action<string>)(key => store.SetVector2(key, new Vector2(1.5f, -2))),
+                  Get = (Func<string, object>)(key => store.GetVector2(key)) },
+            new { Name = "v3", Last = "_vz", Expected = (object)new Vector3(1.5f, -2, 3.25f), Zero = (object)Vector3.zero,
+                  Set = (Action<string>)(key => store.SetVector3(key, new Vector3(1.5f, -2, 3.25f))),
+                  Get = (Func<string, object>)(key => store.GetVector3(key)) },
+            new { Name = "v4", Last = "_vw", Expected = (object)new Vector4(1.5f, -2, 3.25f, -4.5f),
+                  Zero = (object)Vector4.zero,
+                  Set = (Action<string>)(key => store.SetVector4(key, new Vector4(1.5f, -2, 3.25f, -4.5f))),
+                  Get = (Func<string, object>)(key => store.GetVector4(key)) },
+            new { Name = "plain v2", Last = "_vy", Expected = (object)new Vector2(1.5f, -2), Zero = (object)Vector2.zero,
+                  Set = (Action<string>)(key => store.SetPlainVector2(key, new Vector2(1.5f, -2))),
+                  Get = (Func<string, object>)(key => store.GetPlainVector2(key)) },
+            new { Name = "plain v3", Last = "_vz", Expected = (object)new Vector3(1.5f, -2, 3.25f),
+                  Zero = (object)Vector3.zero,
+                  Set = (Action<string>)(key => store.SetPlainVector3(key, new Vector3(1.5f, -2, 3.25f))),
+                  Get = (Func<string, object>)(key => store.GetPlainVector3(key)) },
+            new { Name = "plain v4", Last = "_vw", Expected = (object)new Vector4(1.5f, -2, 3.25f, -4.5f),
+                  Zero = (object)Vector4.zero,
+                  Set = (Action<string>)(key => store.SetPlainVector4(key, new Vector4(1.5f, -2, 3.25f, -4.5f))),
+                  Get = (Func<string, object>)(key => store.GetPlainVector4(key)) },
+        };
+        foreach (var form in forms)
+        {
+            Assert.AreEqual(form.Zero, form.Get(form.Name), form.Name + " never written");
+            form.Set(form.Name);
+            Assert.AreEqual(form.Expected, form.Get(form.Name), form.Name);
+            PlayerPrefs.DeleteKey(form.Name + "#" + form.Last);
+            Assert.AreEqual(form.Zero, form.Get(form.Name), form.Name + " without its last component");
+        }
+
+        Guid id = Guid.NewGuid();
+        store.SetGuid("guid", id);
+        store.SetPlainGuid("plainGuid", id);
+        Assert.AreEqual(id.ToString(), new SaveDatabaseCipher(GameSettings.SaveKey).DecryptString(
+                                           PlayerPrefs.GetString("guid")));
+        Assert.AreEqual(id.ToString(), PlayerPrefs.GetString("plainGuid"));
+
+        Assert.AreEqual(2.5f, store.GetFloat("none", 2.5f));
+        Assert.AreEqual(2.5f, store.GetPlainFloat("none", 2.5f));
+        Assert.IsTrue(store.GetPlainBool("none", true));
+        Assert.IsFalse(store.GetPlainBool("none", false));
+    }
+
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator TheStoreOutlivesASceneLoad()
+    {
+        SaveDatabaseStore store = SaveDatabaseStore.Instance;
+        foreach (object frame in Wait.LevelLoaded("LoosePanel"))
+            yield return frame;
+        Assert.IsTrue(store != null, "the store survives the load");
+        Assert.AreSame(store, SaveDatabaseStore.Instance);
+    }
+
+    // The store is the one a scene holds when there is one, else one made for it and named after its type. Quitting
+    // the application lets it go: the next use sets it up again, with the key of the settings.
+    [Test]
+    public void TheStoreIsTheOneInTheSceneElseOneMadeForIt()
+    {
+        GameData.Forget(SaveDatabaseStore.Instance);
+        SaveDatabaseStore made = SaveDatabaseStore.Instance;
+        StringAssert.Contains("SaveDatabaseStore", made.gameObject.name);
+        GameData.Forget(made);
+
+        var placed = new GameObject("placed store").AddComponent<SaveDatabaseStore>();
+        Assert.AreSame(placed, SaveDatabaseStore.Instance);
+        placed.ChangeKey(Enumerable.Range(1, 32).Select(value => (byte)value).ToArray());
+        VeltoEngine.Testing.Play.SendEngineMessage(placed, "OnApplicationQuit", null);
+        Assert.AreSame(placed, SaveDatabaseStore.Instance);
+        SaveDatabaseStore.Instance.SetString("name", "Ann");
+        Assert.AreEqual(new SaveDatabaseCipher(GameSettings.SaveKey).EncryptString("Ann"), PlayerPrefs.GetString("name"));
     }
 }
 }
