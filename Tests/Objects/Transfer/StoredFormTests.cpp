@@ -168,6 +168,18 @@ TEST(StoredForm, ValueTypesDescribeThemselves)
     EXPECT_EQ(OutlineOf<ColorRGBA>(), "ColorRGBA value 4 v2 {UInt32 rgba 4 #1}");
     EXPECT_EQ(OutlineOf<BitField>(), "BitField value 4 v2 {UInt32 m_Bits 4 #400001}");
 
+    const std::string xyzw = " 16 #200000 {float x 4 #200000, float y 4 #200000, float z 4 #200000, float w 4 #200000}";
+    EXPECT_EQ(OutlineOf<Vector4f>(), "Vector4f value" + xyzw);
+    EXPECT_EQ(OutlineOf<Quaternionf>(), "Quaternionf value" + xyzw);
+    const std::string xyz = " 12 #200000 {float x 4 #200000, float y 4 #200000, float z 4 #200000}";
+    EXPECT_EQ(OutlineOf<AABB>(), "AABB value 24 {Vector3f m_Center" + xyz + ", Vector3f m_Extent" + xyz + "}");
+
+    std::string elements;
+    for (const char* row : {"0", "1", "2", "3"})
+        for (const char* column : {"0", "1", "2", "3"})
+            elements += std::string(elements.empty() ? " {" : ", ") + "float e" + row + column + " 4";
+    EXPECT_EQ(OutlineOf<Matrix4x4f>(), "Matrix4x4f value 64" + elements + "}");
+
     const std::string rect = " 16 v2 {float x 4, float y 4, float width 4, float height 4}";
     EXPECT_EQ(OutlineOf<CharacterInfo>(), "CharacterInfo value 41 v2 #8000 {unsigned int index 4, Rectf uv" + rect +
                                               ", Rectf vert" + rect + ", float width 4, bool flipped 1 #4000}");

@@ -103,6 +103,8 @@ public class ObjectTests
         Assert.AreEqual("null", copy.ToString());
         Assert.AreEqual(instanceID, copy.GetInstanceID());
         Assert.Throws<NullReferenceException>(() => Console.WriteLine(copy.name));
+        Assert.Throws<NullReferenceException>(() => copy.name = "Jukebox");
+        Assert.Throws<NullReferenceException>(() => copy.hideFlags = HideFlags.DontSave);
     }
 
     [Test]
