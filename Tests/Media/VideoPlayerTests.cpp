@@ -226,7 +226,7 @@ TEST_F(VideoPlayerTest, AMovieFromTheNetworkDoesNotPlayToATexture)
 }
 
 // A frame's texture is smooth between its pixels, enlarged or reduced, and does not wrap at its edges; released, its
-// textures are gone.
+// textures are gone. GL errors on the way are told.
 TEST_F(VideoPlayerTest, SampledFramesAreSmoothAndClampedAndReleased)
 {
     const auto isPure = [](const std::array<std::uint8_t, 4>& pixel) {
@@ -239,6 +239,10 @@ TEST_F(VideoPlayerTest, SampledFramesAreSmoothAndClampedAndReleased)
     const unsigned enlarged = UploadVideoSample(sampling, corners, 2, 2);
     ASSERT_NE(enlarged, 0u);
     EXPECT_EQ(LastVideoSampleTexture(sampling), enlarged);
+    // Left unbound, so that the device's own record of the bound texture holds.
+    GLint bound = -1;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(bound, 0);
     SurfaceBlitter::DrawTexture(enlarged, 0);
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{kWidth - 1, 0}, std::pair{0, kHeight - 1}})
         EXPECT_TRUE(isPure(ReadPixel(x, y))) << x << ", " << y;
@@ -252,6 +256,14 @@ TEST_F(VideoPlayerTest, SampledFramesAreSmoothAndClampedAndReleased)
     ASSERT_NE(reduced, 0u);
     SurfaceBlitter::DrawTexture(reduced, 0);
     EXPECT_TRUE(IsNearColor(ReadPixel(kWidth / 2, kHeight / 2), {128, 128, 128, 255}, 10));
+
+    // A frame too wide for the device: the error is told with where it arose.
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    testing::internal::CaptureStdout();
+    UploadVideoSample(sampling, PixelBuffer{1, 1, 4, {0, 0, 0, 255}}, maxSize + 1, 1);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("OpenGLES error 0x0501 in Classes/Velto/CMVideoSampling:"), std::string::npos) << printed;
 
     EXPECT_TRUE(glIsTexture(enlarged) && glIsTexture(reduced));
     ReleaseVideoSampling(sampling);
