@@ -115,7 +115,7 @@ TEST_F(DisplayConnectionTests, TheMainTargetIsTheMultisampledThenTheSmallerThenT
     };
     // A rendering size that differs in one direction only needs its own target too.
     for (const Case& c : {Case{0, -1, -1, false, false}, Case{1, 64, 32, false, false}, Case{0, 32, 16, true, false},
-                          Case{0, 64, 16, true, false}, Case{0, 32, 32, true, false}, Case{4, -1, -1, false, true},
+                          Case{0, 64, 16, true, false}, Case{0, 32, 32, true, false}, Case{4, -1, -1, false, true}, Case{2, 32, 16, true, true},
                           Case{4, 32, 16, true, true}})
     {
         SCOPED_TRACE(testing::Message() << c.samples << " samples at " << c.renderW << "x" << c.renderH);
@@ -254,10 +254,11 @@ TEST_F(DisplayConnectionTests, PresentResolvesAndStretchesTheFrameOntoTheScreenB
 TEST_F(DisplayConnectionTests, TheDeviceIsGivenTheMainTargetsBuffers)
 {
     SetDeviceSurfaceOperations({Wrap, Wrap, Destroy});
-    for (const auto& [samples, renderW, renderH] : {std::tuple{4, 32, 16}, std::tuple{0, 16, 32}, std::tuple{0, -1, -1}})
+    for (const auto& [samples, renderW, renderH, use24bitDepth] :
+         {std::tuple{4, 32, 16, true}, std::tuple{0, 16, 32, false}, std::tuple{0, -1, -1, true}})
     {
         SCOPED_TRACE(testing::Message() << samples << " samples at " << renderW << "x" << renderH);
-        Main().RecreateSurface(false, true, samples, renderW, renderH);
+        Main().RecreateSurface(false, use24bitDepth, samples, renderW, renderH);
         VeltoRenderingSurface& surface = Surface();
         RegisterDeviceSurfaces(surface);
         ASSERT_NE(surface.veltoColorBuffer, nullptr);
@@ -274,7 +275,7 @@ TEST_F(DisplayConnectionTests, TheDeviceIsGivenTheMainTargetsBuffers)
         EXPECT_EQ(depth.texture, 0u);
         EXPECT_EQ(depth.renderbuffer, surface.depthRB);
         EXPECT_EQ(depth.height, static_cast<int>(surface.targetH));
-        EXPECT_TRUE(depth.isDeep);
+        EXPECT_EQ(depth.isDeep, use24bitDepth);
 
         const void* colorRecord = surface.veltoColorBuffer;
         const void* depthRecord = surface.veltoDepthBuffer;
