@@ -1,10 +1,19 @@
 #include "Media/VideoPlayer.h"
 
+#include "Media/VideoPlayerView.h"
 #include "Platform/Displays/SurfaceBlitter.h"
+#include "Platform/Displays/VideoTextures.h"
 #include "Tests/Media/TestMovies.h"
 #include "Tests/Support/GraphicsTest.h"
+#include "Tests/Support/LoopbackHttpServer.h"
 
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace
 {
@@ -137,5 +146,127 @@ TEST_F(VideoPlayerTest, AMovieThatCannotBeOpenedLeavesThePlayerNotReady)
     EXPECT_EQ(m_Delegate.readyCount, 0);
     EXPECT_FALSE(m_Player.LoadVideo(""));
     EXPECT_FALSE(VideoPlayer::CanPlayToTexture("http://127.0.0.1/movie.mkv"));
+}
+
+// A movie wider than it is tall, shown in a view: each side of its size is its own, every row of the frame is drawn,
+// and the view shows its background alone while it has no player.
+TEST_F(VideoPlayerTest, PlaysAWideMovieIntoAView)
+{
+    const std::string wide = MakeColorMovie(m_Folder, "wide", 24, 16, kFps);
+    VideoPlayerView view;
+    view.SetBackgroundColor({0, 0, 1, 1});
+    view.Draw();
+    EXPECT_TRUE(IsNearColor(ReadPixel(kWidth / 2, kHeight / 2), {0, 0, 255, 255}));
+    ASSERT_TRUE(m_Player.LoadVideo(wide));
+    EXPECT_EQ(m_Player.GetVideoWidth(), 24);
+    EXPECT_EQ(m_Player.GetVideoHeight(), 16);
+    ASSERT_TRUE(m_Player.PlayToView(&view));
+    EXPECT_EQ(view.GetPlayer(), &m_Player);
+    m_Now += 0.1;
+    view.Draw();
+    for (const int y : {2, kHeight / 2, kHeight - 3})
+        EXPECT_TRUE(IsNearColor(ReadPixel(kWidth / 2, y), FrameColor(1))) << y;
+    // Later within the same frame nothing is uploaded again.
+    const unsigned texture = m_Player.CurFrameTexture();
+    m_Now += 0.05;
+    EXPECT_EQ(m_Player.CurFrameTexture(), texture);
+}
+
+// Without a delegate the player still becomes ready and plays to its end, where it stops. Loading the movie again
+// starts it over; unloading forgets it.
+TEST_F(VideoPlayerTest, PlaysToItsEndWithoutADelegateAndUnloadsToNothing)
+{
+    m_Player.SetDelegate(nullptr);
+    ASSERT_TRUE(m_Player.LoadVideo(m_Movie));
+    ASSERT_TRUE(m_Player.PlayToTexture());
+    m_Now += 2.5;
+    m_Player.Update();
+    EXPECT_FALSE(m_Player.IsPlaying());
+    ASSERT_TRUE(m_Player.LoadVideo(m_Movie));
+    EXPECT_TRUE(m_Player.IsReadyToPlay());
+    EXPECT_DOUBLE_EQ(m_Player.GetCurrentSeconds(), 0);
+    m_Player.UnloadPlayer();
+    EXPECT_EQ(m_Player.GetVideoHeight(), 0);
+    EXPECT_EQ(m_Player.GetDurationSeconds(), 0.0f);
+    EXPECT_EQ(m_Player.CurFrameTexture(), 0u);
+}
+
+// A movie gone from its file when a seek back reads it again: the error is told and no frame is shown.
+TEST_F(VideoPlayerTest, AReaderThatCannotOpenTellsItsErrorAndShowsNoFrame)
+{
+    ASSERT_TRUE(m_Player.LoadVideo(m_Movie));
+    ASSERT_TRUE(m_Player.PlayToTexture());
+    m_Now += 0.6;
+    ASSERT_NE(m_Player.CurFrameTexture(), 0u);
+    std::filesystem::remove(m_Movie);
+    testing::internal::CaptureStdout();
+    m_Player.SeekTo(0.1f);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.rfind("[prepareReader]Error: ", 0), 0u) << printed;
+    EXPECT_EQ(m_Player.CurFrameTexture(), 0u);
+}
+
+// A movie from the network plays, but not into a texture.
+TEST_F(VideoPlayerTest, AMovieFromTheNetworkDoesNotPlayToATexture)
+{
+    std::ifstream file(m_Movie, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    LoopbackHttpServer server;
+    server.SetRoute("/colors.mkv",
+                    [&](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Ok(bytes, "video/x-matroska"); });
+    const std::string url = server.GetUrl("/colors.mkv");
+    EXPECT_FALSE(VideoPlayer::CanPlayToTexture(url));
+    ASSERT_TRUE(m_Player.LoadVideo(url));
+    ASSERT_TRUE(m_Player.IsReadyToPlay());
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(m_Player.PlayToTexture());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[prepareReader]Error: non-file url. no video to texture.\n");
+    m_Now += 0.1;
+    EXPECT_EQ(m_Player.CurFrameTexture(), 0u);
+}
+
+// A frame's texture is smooth between its pixels, enlarged or reduced, and does not wrap at its edges; released, its
+// textures are gone. GL errors on the way are told.
+TEST_F(VideoPlayerTest, SampledFramesAreSmoothAndClampedAndReleased)
+{
+    const auto isPure = [](const std::array<std::uint8_t, 4>& pixel) {
+        return std::all_of(pixel.begin(), pixel.begin() + 3, [](std::uint8_t c) { return c < 8 || c > 247; });
+    };
+    VideoSampling sampling;
+    InitVideoSampling(sampling);
+    // BGRA: red, green / blue, white.
+    const PixelBuffer corners{2, 2, 8, {0, 0, 255, 255, 0, 255, 0, 255, 255, 0, 0, 255, 255, 255, 255, 255}};
+    const unsigned enlarged = UploadVideoSample(sampling, corners, 2, 2);
+    ASSERT_NE(enlarged, 0u);
+    EXPECT_EQ(LastVideoSampleTexture(sampling), enlarged);
+    // Left unbound, so that the device's own record of the bound texture holds.
+    GLint bound = -1;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(bound, 0);
+    SurfaceBlitter::DrawTexture(enlarged, 0);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{kWidth - 1, 0}, std::pair{0, kHeight - 1}})
+        EXPECT_TRUE(isPure(ReadPixel(x, y))) << x << ", " << y;
+    EXPECT_TRUE(IsNearColor(ReadPixel(kWidth / 2, kHeight / 2), {128, 128, 128, 255}, 10));
+
+    // Columns of black and white, two to a pixel of the window.
+    PixelBuffer stripes{kWidth * 2, 2, kWidth * 8, {}};
+    for (int i = 0; i < kWidth * 4; ++i)
+        stripes.bytes.insert(stripes.bytes.end(), 4, static_cast<std::uint8_t>(i % 2 == 0 ? 0 : 255));
+    const unsigned reduced = UploadVideoSample(sampling, stripes, kWidth * 2, 2);
+    ASSERT_NE(reduced, 0u);
+    SurfaceBlitter::DrawTexture(reduced, 0);
+    EXPECT_TRUE(IsNearColor(ReadPixel(kWidth / 2, kHeight / 2), {128, 128, 128, 255}, 10));
+
+    // A frame too wide for the device: the error is told with where it arose.
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    testing::internal::CaptureStdout();
+    UploadVideoSample(sampling, PixelBuffer{1, 1, 4, {0, 0, 0, 255}}, maxSize + 1, 1);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("OpenGLES error 0x0501 in Classes/Velto/CMVideoSampling:"), std::string::npos) << printed;
+
+    EXPECT_TRUE(glIsTexture(enlarged) && glIsTexture(reduced));
+    ReleaseVideoSampling(sampling);
+    EXPECT_FALSE(glIsTexture(enlarged) || glIsTexture(reduced));
 }
 } // namespace

@@ -7,14 +7,40 @@
 #include <gmock/gmock.h>
 
 #include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
 #include <SDL2/SDL.h>
 
 #include <array>
 #include <cstdint>
+#include <tuple>
+#include <vector>
 
 namespace
 {
 using Pixel = std::array<std::uint8_t, 4>;
+
+// What the device is given for one of a surface's buffers; released records are kept to be looked at.
+struct WrappedBuffer
+{
+    GLuint texture = 0;
+    GLuint renderbuffer = 0;
+    int width = 0;
+    int height = 0;
+    bool isDeep = false;
+};
+std::vector<WrappedBuffer*> s_Destroyed;
+
+void* Wrap(void* previous, GLuint texture, GLuint renderbuffer, int width, int height, bool isDeep)
+{
+    auto* record = previous != nullptr ? static_cast<WrappedBuffer*>(previous) : new WrappedBuffer;
+    *record = {texture, renderbuffer, width, height, isDeep};
+    return record;
+}
+
+void Destroy(void* record)
+{
+    s_Destroyed.push_back(static_cast<WrappedBuffer*>(record));
+}
 
 // The main screen on the offscreen video driver: real GL with no display.
 class DisplayConnectionTests : public testing::Test
@@ -51,12 +77,24 @@ protected:
         glDisable(GL_SCISSOR_TEST);
     }
 
+    static GLint RenderbufferParameter(GLuint renderbuffer, GLenum parameter)
+    {
+        GLint value = 0;
+        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, parameter, &value);
+        return value;
+    }
     static GLint RenderbufferFormat(GLuint renderbuffer)
     {
-        GLint format = 0;
-        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_INTERNAL_FORMAT, &format);
-        return format;
+        return RenderbufferParameter(renderbuffer, GL_RENDERBUFFER_INTERNAL_FORMAT);
+    }
+
+    // The name of what is attached at `attachment` of the bound framebuffer, 0 for nothing.
+    static GLuint AttachedName(GLenum attachment)
+    {
+        GLint name = 0;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
+        return static_cast<GLuint>(name);
     }
 
     MainDisplay m_Display;
@@ -77,7 +115,7 @@ TEST_F(DisplayConnectionTests, TheMainTargetIsTheMultisampledThenTheSmallerThenT
     };
     // A rendering size that differs in one direction only needs its own target too.
     for (const Case& c : {Case{0, -1, -1, false, false}, Case{1, 64, 32, false, false}, Case{0, 32, 16, true, false},
-                          Case{0, 64, 16, true, false}, Case{0, 32, 32, true, false}, Case{4, -1, -1, false, true},
+                          Case{0, 64, 16, true, false}, Case{0, 32, 32, true, false}, Case{4, -1, -1, false, true}, Case{2, 32, 16, true, true},
                           Case{4, 32, 16, true, true}})
     {
         SCOPED_TRACE(testing::Message() << c.samples << " samples at " << c.renderW << "x" << c.renderH);
@@ -93,8 +131,22 @@ TEST_F(DisplayConnectionTests, TheMainTargetIsTheMultisampledThenTheSmallerThenT
         EXPECT_NE(surface.depthRB, 0u);
         const GLuint expected = c.hasMultisample ? surface.msaaFB : c.hasTarget ? surface.targetFB : surface.systemFB;
         EXPECT_EQ(GetMainTargetFramebuffer(surface), expected);
+        EXPECT_EQ(GetCurrentTargetFramebuffer(), expected) << "the device renders into the main target";
         glBindFramebuffer(GL_FRAMEBUFFER, expected);
         EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+        // The depth buffer, of the rendering size and sample count, is the main target's depth and stencil.
+        EXPECT_EQ(AttachedName(GL_DEPTH_ATTACHMENT), surface.depthRB);
+        EXPECT_EQ(AttachedName(GL_STENCIL_ATTACHMENT),
+                  GetGLESCapabilities().isPackedDepthStencilSupported ? surface.depthRB : 0u);
+        EXPECT_EQ(RenderbufferParameter(surface.depthRB, GL_RENDERBUFFER_WIDTH), static_cast<GLint>(surface.targetW));
+        EXPECT_EQ(RenderbufferParameter(surface.depthRB, GL_RENDERBUFFER_HEIGHT), static_cast<GLint>(surface.targetH));
+        if (c.hasMultisample)
+        {
+            EXPECT_EQ(RenderbufferParameter(surface.depthRB, GL_RENDERBUFFER_SAMPLES_EXT),
+                      RenderbufferParameter(surface.msaaColorRB, GL_RENDERBUFFER_SAMPLES_EXT));
+            EXPECT_EQ(RenderbufferParameter(surface.msaaColorRB, GL_RENDERBUFFER_HEIGHT),
+                      static_cast<GLint>(surface.targetH));
+        }
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
 }
@@ -141,18 +193,138 @@ TEST_F(DisplayConnectionTests, WithoutMultisamplingNothingMultisampledIsMade)
     QueryGLESCapabilities();
 }
 
+// Red and blue halves under a green top row, stretched from a smaller frame onto the 64 x 32 screen buffer: smooth
+// where they meet, every edge its own colour alone, at either colour depth.
 TEST_F(DisplayConnectionTests, PresentResolvesAndStretchesTheFrameOntoTheScreenBuffer)
 {
-    for (const int samples : {0, 4})
+    constexpr Pixel kGreen{0, 255, 0, 255};
+    struct Case
     {
-        SCOPED_TRACE(samples);
-        Main().RecreateSurface(true, false, samples, 16, 8);
+        int samples;
+        bool use32bitColor;
+        int renderW;
+        int renderH;
+    };
+    for (const Case& c : {Case{0, true, 16, 8}, Case{4, true, 16, 8}, Case{0, false, 16, 8}, Case{4, true, 8, 16}})
+    {
+        SCOPED_TRACE(testing::Message() << c.samples << " samples, 32-bit colour " << c.use32bitColor << " at "
+                                        << c.renderW << "x" << c.renderH);
+        Main().RecreateSurface(c.use32bitColor, false, c.samples, c.renderW, c.renderH);
         BindMainTargetFramebuffer(Surface());
-        DrawHalves(16, 8);
+        DrawHalves(c.renderW, c.renderH);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, c.renderH - 1, c.renderW, 1);
+        glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
         FinishSurfaceForPresent(Surface(), Surface());
+        EXPECT_EQ(GetCurrentTargetFramebuffer(), Surface().systemFB) << "the stretch draws into the screen buffer";
         EXPECT_EQ(ReadPixel(Surface().systemFB, 2, 16), kRed);
         EXPECT_EQ(ReadPixel(Surface().systemFB, 61, 16), kBlue);
+        EXPECT_EQ(ReadPixel(Surface().systemFB, 0, 16), kRed);
+        EXPECT_EQ(ReadPixel(Surface().systemFB, 63, 16), kBlue);
+        EXPECT_EQ(ReadPixel(Surface().systemFB, 2, 0), kRed);
+        EXPECT_EQ(ReadPixel(Surface().systemFB, 2, 31), kGreen);
+        const Pixel seam = ReadPixel(Surface().systemFB, 32, 16);
+        EXPECT_GT(seam[0], 40);
+        EXPECT_GT(seam[2], 40);
     }
+
+    // A frame larger than the screen is reduced smoothly too: columns of black and white become grey.
+    Main().RecreateSurface(true, false, 0, 128, 64);
+    BindMainTargetFramebuffer(Surface());
+    glViewport(0, 0, 128, 64);
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    for (int x = 0; x < 128; x += 2)
+    {
+        glScissor(x, 0, 1, 64);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    FinishSurfaceForPresent(Surface(), Surface());
+    const Pixel grey = ReadPixel(Surface().systemFB, 20, 16);
+    EXPECT_NEAR(grey[0], 128, 10);
+}
+
+// The device is given the buffer that the frame is drawn into (the multisampled one, else the smaller target, else
+// the screen buffer's own) and the depth buffer, at the rendering size and depths; releasing destroys both records.
+TEST_F(DisplayConnectionTests, TheDeviceIsGivenTheMainTargetsBuffers)
+{
+    SetDeviceSurfaceOperations({Wrap, Wrap, Destroy});
+    for (const auto& [samples, renderW, renderH, use24bitDepth] :
+         {std::tuple{4, 32, 16, true}, std::tuple{0, 16, 32, false}, std::tuple{0, -1, -1, true}})
+    {
+        SCOPED_TRACE(testing::Message() << samples << " samples at " << renderW << "x" << renderH);
+        Main().RecreateSurface(false, use24bitDepth, samples, renderW, renderH);
+        VeltoRenderingSurface& surface = Surface();
+        RegisterDeviceSurfaces(surface);
+        ASSERT_NE(surface.veltoColorBuffer, nullptr);
+        ASSERT_NE(surface.veltoDepthBuffer, nullptr);
+        const WrappedBuffer color = *static_cast<WrappedBuffer*>(surface.veltoColorBuffer);
+        const WrappedBuffer depth = *static_cast<WrappedBuffer*>(surface.veltoDepthBuffer);
+        const GLuint texture = surface.msaaFB != 0 ? 0 : surface.targetFB != 0 ? surface.targetColorRT
+                                                                                 : surface.systemColorTexture;
+        EXPECT_EQ(color.texture, texture);
+        EXPECT_EQ(color.renderbuffer, surface.msaaFB != 0 ? surface.msaaColorRB : 0u);
+        EXPECT_EQ(color.width, static_cast<int>(surface.targetW));
+        EXPECT_EQ(color.height, static_cast<int>(surface.targetH));
+        EXPECT_FALSE(color.isDeep);
+        EXPECT_EQ(depth.texture, 0u);
+        EXPECT_EQ(depth.renderbuffer, surface.depthRB);
+        EXPECT_EQ(depth.height, static_cast<int>(surface.targetH));
+        EXPECT_EQ(depth.isDeep, use24bitDepth);
+
+        const void* colorRecord = surface.veltoColorBuffer;
+        const void* depthRecord = surface.veltoDepthBuffer;
+        s_Destroyed.clear();
+        ReleaseDeviceSurfaces(surface);
+        EXPECT_THAT(s_Destroyed, testing::UnorderedElementsAre(colorRecord, depthRecord));
+        EXPECT_EQ(surface.veltoColorBuffer, nullptr);
+        EXPECT_EQ(surface.veltoDepthBuffer, nullptr);
+        for (WrappedBuffer* record : s_Destroyed)
+            delete record;
+        s_Destroyed.clear();
+    }
+    SetDeviceSurfaceOperations({});
+}
+
+// Each buffer goes with the operation that releases it; the depth buffer stays while a smaller or multisampled target
+// is the main one, and goes with the screen buffer when that is the main one.
+TEST_F(DisplayConnectionTests, TheDestroyOperationsReleaseTheirBuffers)
+{
+    Main().RecreateSurface(true, true, 4, 32, 16);
+    VeltoRenderingSurface& surface = Surface();
+    const VeltoRenderingSurface built = surface;
+    DestroyScreenSurface(surface);
+    EXPECT_FALSE(glIsFramebuffer(built.systemFB));
+    EXPECT_FALSE(glIsTexture(built.systemColorTexture));
+    EXPECT_EQ(surface.systemFB, 0u);
+    EXPECT_TRUE(glIsRenderbuffer(built.depthRB));
+    EXPECT_EQ(surface.depthRB, built.depthRB);
+    DestroyTargetSurface(surface);
+    EXPECT_FALSE(glIsTexture(built.targetColorRT));
+    EXPECT_FALSE(glIsFramebuffer(built.targetFB));
+    EXPECT_FALSE(glIsRenderbuffer(built.msaaColorRB));
+    EXPECT_FALSE(glIsFramebuffer(built.msaaFB));
+    DestroyDepthBuffer(surface);
+    EXPECT_FALSE(glIsRenderbuffer(built.depthRB));
+
+    // Without multisampling in the context no multisampled buffer is made, whatever the sample count asks.
+    QueryGLESCapabilities(false);
+    surface.msaaSamples = 4;
+    BuildTargetSurface(surface);
+    EXPECT_EQ(surface.msaaFB, 0u);
+    QueryGLESCapabilities();
+
+    Main().RecreateSurface(true, true, 0, -1, -1);
+    const GLuint depth = surface.depthRB;
+    ASSERT_TRUE(glIsRenderbuffer(depth));
+    DestroyScreenSurface(surface);
+    EXPECT_FALSE(glIsRenderbuffer(depth));
+    EXPECT_EQ(surface.depthRB, 0u);
 }
 
 // No display shows a window of the offscreen video driver: present finishes the frame in the screen buffer, where
@@ -191,10 +363,25 @@ TEST_F(DisplayConnectionTests, TheGraphicsDeviceMayResolveTheMultisampledFrameIn
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     EXPECT_EQ(WouldResolveMainSurfaceInto(Surface().msaaFB), 0);
     EXPECT_EQ(WouldResolveMainSurfaceInto(Surface().systemFB), 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, Surface().systemFB);
     EXPECT_EQ(ResolveMainSurfaceInto(framebuffer, texture, 0, 0, 0), 1);
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), Surface().systemFB) << "the binding is left as found";
     EXPECT_EQ(ReadPixel(framebuffer, 1, 1), kRed);
     EXPECT_EQ(ReadPixel(framebuffer, 62, 30), kBlue);
     glDeleteTextures(1, &texture);
+    glDeleteFramebuffers(1, &framebuffer);
+
+    // Into a colour renderbuffer in place of a texture.
+    GLuint renderbuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glGenRenderbuffers(1, &renderbuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, ChooseColorFormat(true), 64, 32);
+    EXPECT_EQ(ResolveMainSurfaceInto(framebuffer, 0, renderbuffer, 0, 0), 1);
+    EXPECT_EQ(ReadPixel(framebuffer, 62, 30), kBlue);
+    glDeleteRenderbuffers(1, &renderbuffer);
     glDeleteFramebuffers(1, &framebuffer);
 }
 
