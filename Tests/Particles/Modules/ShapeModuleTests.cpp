@@ -472,6 +472,47 @@ TEST_F(ShapeModuleTest, MeshPointsBlendTheCornersOfTheTriangleDrawn)
     }
 }
 
+TEST_F(ShapeModuleTest, StripsAreCachedAsTrianglesAndOtherKindsOfMeshAreNotUsed)
+{
+    Mesh& mesh = *CreateObject<Mesh>();
+    mesh.OnLoaded(LoadMode::CreatedFromCode);
+    const Vector3f positions[] = {{-1, 0, 0}, {0, 0, 0}, {-1, 1, 0}, {2, 0, 0}, {2, 2, 0}};
+    // Two triangles, of areas 0.5 and 3, and two degenerate ones between them.
+    const std::int32_t strip[] = {0, 1, 2, 2, 3, 4};
+    mesh.SetVertices(positions, 5);
+    mesh.SetIndices(strip, 6, 0, kPrimitiveTriangleStripDeprecated);
+    auto* system = CreateObject<ParticleSystem>();
+    ShapeModule& shape = system->GetShapeModule();
+    shape.type = ShapeModule::kMesh;
+    shape.mesh = PPtr<Mesh>(&mesh);
+    shape.ResolveMesh(*system, m_Settings);
+    ASSERT_EQ(shape.GetCachedTriangles().size(), 2u);
+    EXPECT_EQ(shape.GetCachedTriangles()[0].area, 3.0f);
+    EXPECT_EQ(shape.GetTotalArea(), 3.5f);
+    Vector3f low;
+    Vector3f high;
+    shape.ExtendBounds(low, high, {1, 1, 1}, 0.0f, 0.0f);
+    EXPECT_EQ(low, Vector3f(-1, 0, 0));
+    EXPECT_EQ(high, Vector3f(2, 2, 0));
+
+    mesh.SetIndices(strip, 6, 0, kPrimitiveLines);
+    shape.ResolveMesh(*system, m_Settings);
+    EXPECT_FALSE(shape.HasCachedMesh());
+    EXPECT_TRUE(shape.GetCachedTriangles().empty());
+    const ParticleBuffer particles = Place(shape, 1);
+    EXPECT_EQ(particles.place[0], Vector3f::kZero);
+    EXPECT_EQ(particles.motion[0], Vector3f(0, 0, 1));
+
+    // Corners but no triangles: nothing to emit from, even from the corners.
+    mesh.SetIndices(strip, 0, 0, kPrimitiveTriangles);
+    shape.ResolveMesh(*system, m_Settings);
+    ASSERT_TRUE(shape.HasCachedMesh());
+    EXPECT_EQ(shape.GetCachedVertices().size(), 5u);
+    const ParticleBuffer untouched = Place(shape, 1);
+    EXPECT_EQ(untouched.place[0], Vector3f::kZero);
+    EXPECT_EQ(untouched.motion[0], Vector3f(0, 0, 1));
+}
+
 TEST_F(ShapeModuleTest, TrianglesArePickedByTheirShareOfTheArea)
 {
     // A triangle of area 2 and one of area 6, apart along x.
