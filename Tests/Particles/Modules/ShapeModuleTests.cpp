@@ -1,4 +1,5 @@
 // Where new particles start and which way they leave.
+#include "Core/Math/Quaternionf.h"
 #include "Graphics/GraphicsClasses.h"
 #include "Objects/Lifetime/Creation.h"
 #include "Objects/Lifetime/Destruction.h"
@@ -48,6 +49,15 @@ protected:
 TEST_F(ShapeModuleTest, StoredSettingsAreClamped)
 {
     ShapeModule shape;
+    EXPECT_TRUE(shape.enabled);
+    EXPECT_EQ(shape.type, ShapeModule::kCone);
+    EXPECT_EQ(shape.radius, 1.0f);
+    EXPECT_EQ(shape.angle, 25.0f);
+    EXPECT_EQ(shape.length, 5.0f);
+    EXPECT_EQ(Vector3f(shape.boxX, shape.boxY, shape.boxZ), Vector3f(1, 1, 1));
+    EXPECT_EQ(shape.placementMode, ShapeModule::kVertex);
+    EXPECT_FALSE(shape.randomDirection);
+
     shape.radius = 0.0f;
     shape.angle = 120.0f;
     shape.type = 12;
@@ -62,8 +72,16 @@ TEST_F(ShapeModuleTest, StoredSettingsAreClamped)
     EXPECT_EQ(shape.boxX, 0.0f);
     EXPECT_EQ(shape.length, 0.0f);
     shape.angle = std::nanf("");
+    shape.type = -1;
+    shape.placementMode = 5;
+    shape.boxY = -2.0f;
+    shape.boxZ = -3.0f;
     shape.Validate();
     EXPECT_EQ(shape.angle, 0.0f);
+    EXPECT_EQ(shape.type, 0);
+    EXPECT_EQ(shape.placementMode, 2);
+    EXPECT_EQ(shape.boxY, 0.0f);
+    EXPECT_EQ(shape.boxZ, 0.0f);
 }
 
 TEST_F(ShapeModuleTest, SpherePointsComeFromTheModulesDrawsInOrder)
@@ -82,6 +100,90 @@ TEST_F(ShapeModuleTest, SpherePointsComeFromTheModulesDrawsInOrder)
         EXPECT_NEAR(particles.place[i].y, expected[i].y, 2e-6f);
         EXPECT_NEAR(particles.place[i].z, expected[i].z, 2e-6f);
     }
+}
+
+TEST_F(ShapeModuleTest, EveryShapesPointsComeFromTheDrawsInOrder)
+{
+    // Worked out by the same separate model, for seed 77, radius 2, a 30 degree cone 5 long and a 2 x 4 x 6 box.
+    struct Case
+    {
+        std::int32_t type;
+        bool randomDirection;
+        Vector3f place[2];
+        Vector3f motion[2];
+    };
+    const Case cases[] = {
+        {ShapeModule::kHemisphere, false, {{-1.3044405f, 0.3911912f, 0.1365318f}, {0.0149001f, 0.8653135f, 0.9910716f}},
+         {{-0.9530769f, 0.2858201f, 0.0997556f}, {0.0113244f, 0.6576552f, 0.7532339f}}},
+        {ShapeModule::kCone, false, {{-1.2814301f, 0.4152746f, 0}, {-0.8023856f, -1.6919353f, 0}},
+         {{-0.3447681f, 0.1117294f, 0.9320148f}, {-0.2037636f, -0.4296624f, 0.8796992f}}},
+        // The direction comes from a disk point of its own, drawn after the place.
+        {ShapeModule::kCone, true, {{-1.2814301f, 0.4152746f, 0}, {0.0291216f, 1.6912203f, 0}},
+         {{-0.2037636f, -0.4296624f, 0.8796992f}, {-0.0832197f, -0.1892986f, 0.9783866f}}},
+        {ShapeModule::kConeShell, false, {{-1.9025869f, 0.6165736f, 0}, {-1.9157095f, 0.5745059f, 0}},
+         {{-0.4756467f, 0.1541434f, 0.8660254f}, {-0.4789274f, 0.1436265f, 0.8660254f}}},
+        {ShapeModule::kConeShell, true, {{-1.9025869f, 0.6165736f, 0}, {1.4285085f, -1.3997726f, 0}},
+         {{-0.4116287f, 0.1234441f, 0.9029526f}, {0.0075542f, 0.4387075f, 0.8985981f}}},
+        {ShapeModule::kBox, false, {{-0.0997556f, -0.1854842f, 1.0771292f}, {0.7532339f, -1.0109611f, 1.2916108f}},
+         {{0, 0, 1}, {0, 0, 1}}},
+        {ShapeModule::kConeVolume, false, {{-1.8338840f, 0.5943090f, 1.4934533f}, {0.9909219f, -0.9709885f, 1.3683830f}},
+         {{-0.3447681f, 0.1117294f, 0.9320148f}, {0.1970929f, -0.1931282f, 0.9611742f}}},
+        {ShapeModule::kConeVolumeShell, false,
+         {{-3.2019849f, 1.0376711f, 2.3658559f}, {-0.9891681f, -2.0857906f, 0.5342643f}},
+         {{-0.4756467f, 0.1541434f, 0.8660254f}, {-0.2142487f, -0.4517715f, 0.8660254f}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " random " << c.randomDirection);
+        ShapeModule shape;
+        shape.type = c.type;
+        shape.randomDirection = c.randomDirection;
+        shape.radius = 2.0f;
+        shape.angle = 30.0f;
+        shape.boxX = 2.0f;
+        shape.boxY = 4.0f;
+        shape.boxZ = 6.0f;
+        const ParticleBuffer particles = Place(shape, 2);
+        for (int i = 0; i < 2; ++i)
+        {
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                EXPECT_NEAR(particles.place[i][axis], c.place[i][axis], 2e-6f) << i << " " << axis;
+                EXPECT_NEAR(particles.motion[i][axis], c.motion[i][axis], 2e-6f) << i << " " << axis;
+            }
+        }
+    }
+}
+
+TEST_F(ShapeModuleTest, TheEmitterTurnsAndStretchesTheOffsetAndTheDirection)
+{
+    // A quarter turn about x and a shift along x; the shift is not the shape's to add.
+    ShapeModule shape;
+    shape.type = ShapeModule::kBox;
+    shape.boxX = 2.0f;
+    shape.boxY = 4.0f;
+    shape.boxZ = 6.0f;
+    m_Settings.randomSeed = 77;
+    shape.Reseed(m_Settings);
+    m_State.emitterScale = Vector3f(1.0f, 1.0f, 2.0f);
+    Matrix4x4f emitter;
+    emitter.SetTR({10, 0, 0}, AxisAngleToQuaternion(Vector3f::kXAxis, kPi / 2.0f));
+    ParticleBuffer particles;
+    particles.EnableSpinAxis();
+    AddTestParticle(particles, {.place = {1, 0, 0}, .motion = {0, 0, 2}});
+    shape.PlaceParticles(m_Settings, m_State, particles, emitter, 0);
+    const Vector3f place(1.0f - 0.0997556f, -2.1542584f, -0.1854842f);
+    const Vector3f motion(0, -2, 0);
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        EXPECT_NEAR(particles.place[0][axis], place[axis], 2e-6f) << axis;
+        EXPECT_NEAR(particles.motion[0][axis], motion[axis], 2e-6f) << axis;
+    }
+    // Heading across z, the particle spins about the axis square to z and to its offset.
+    const Vector3f axis = Normalize(Vector3f(2.1542584f, -0.0997556f, 0.0f));
+    EXPECT_NEAR(particles.spinAxis[0].x, axis.x, 2e-6f);
+    EXPECT_NEAR(particles.spinAxis[0].y, axis.y, 2e-6f);
+    EXPECT_EQ(particles.spinAxis[0].z, 0.0f);
 }
 
 TEST_F(ShapeModuleTest, EachShapeKeepsItsParticlesInsideAndTheirSpeed)
@@ -274,6 +376,143 @@ TEST_F(ShapeModuleTest, MeshPlacementPicksVerticesAndTriangles)
     EXPECT_EQ(particles.motion[0], Vector3f(0, 0, 1));
 }
 
+TEST_F(ShapeModuleTest, MeshPointsBlendTheCornersOfTheTriangleDrawn)
+{
+    // Two triangles, the later one twice the area of the first, with their own normals and colours at each corner.
+    Mesh& mesh = *CreateObject<Mesh>();
+    mesh.OnLoaded(LoadMode::CreatedFromCode);
+    const Vector3f positions[] = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 4}};
+    const Vector3f normals[] = {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+    const ColorRGBA colors[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 51}};
+    const std::int32_t triangles[] = {0, 1, 2, 0, 3, 1};
+    mesh.SetVertices(positions, 4);
+    mesh.SetNormals(normals, 4);
+    mesh.SetColors32(colors, 4);
+    mesh.SetIndices(triangles, 6, 0, kPrimitiveTriangles);
+    auto* system = CreateObject<ParticleSystem>();
+    ShapeModule& shape = system->GetShapeModule();
+    shape.type = ShapeModule::kMesh;
+    shape.mesh = PPtr<Mesh>(&mesh);
+    shape.ResolveMesh(*system, m_Settings);
+    ASSERT_EQ(shape.GetCachedTriangles().size(), 2u);
+    EXPECT_EQ(shape.GetCachedTriangles()[0].area, 4.0f);
+
+    // Worked out by a separate model of the draws, seed 77; the edge rows land on each of the three edges.
+    struct Row
+    {
+        std::int32_t mode;
+        Vector3f place;
+        Vector3f motion;
+        ColorRGBA color;
+    };
+    const Row rows[] = {
+        {ShapeModule::kEdge, {0.8126720f, 0.0000000f, 2.3746560f}, {0.5648211f, -0.8252134f, 0.0000000f}, {151, 255, 151, 134}},
+        {ShapeModule::kEdge, {0.0000000f, 0.0000000f, 2.0623777f}, {0.0000000f, -0.7288062f, 0.6847200f}, {255, 131, 131, 150}},
+        {ShapeModule::kEdge, {0.5785084f, 0.0000000f, 0.0000000f}, {0.3769516f, 0.0000000f, 0.9262329f}, {181, 74, 0, 255}},
+        {ShapeModule::kEdge, {0.7546006f, 1.2453994f, 0.0000000f}, {0.5182078f, 0.8552547f, 0.0000000f}, {0, 96, 159, 255}},
+        {ShapeModule::kEdge, {1.0839193f, 0.0000000f, 0.0000000f}, {0.7637621f, 0.0000000f, 0.6454979f}, {117, 138, 0, 255}},
+        {ShapeModule::kEdge, {0.5981656f, 1.4018345f, 0.0000000f}, {0.3924662f, 0.9197664f, 0.0000000f}, {0, 76, 179, 255}},
+        {ShapeModule::kTriangle, {0.2663010f, 0.0000000f, 1.2819139f}, {0.2057113f, -0.4951243f, 0.8441178f}, {221, 116, 82, 190}},
+        {ShapeModule::kTriangle, {1.4305370f, 0.0749435f, 0.0000000f}, {0.9439657f, 0.0494529f, 0.3263176f}, {63, 182, 10, 255}},
+        {ShapeModule::kTriangle, {1.6342125f, 0.0977705f, 0.0000000f}, {0.9851014f, 0.0589359f, 0.1615604f}, {34, 208, 12, 255}},
+        {ShapeModule::kTriangle, {0.2276337f, 0.0000000f, 0.3730269f}, {0.1411308f, -0.1156366f, 0.9832143f}, {226, 53, 24, 236}},
+        {ShapeModule::kTriangle, {0.5814861f, 1.0722848f, 0.0000000f}, {0.4585893f, 0.8456581f, 0.2730538f}, {44, 74, 137, 255}},
+        {ShapeModule::kTriangle, {1.5106120f, 0.0000000f, 0.1133614f}, {0.9607134f, -0.0360476f, 0.2751916f}, {62, 200, 7, 249}},
+    };
+    for (const std::int32_t mode : {ShapeModule::kEdge, ShapeModule::kTriangle})
+    {
+        shape.placementMode = mode;
+        const ParticleBuffer particles = Place(shape, 6);
+        int i = 0;
+        for (const Row& row : rows)
+        {
+            if (row.mode != mode)
+                continue;
+            SCOPED_TRACE(testing::Message() << "mode " << mode << " particle " << i);
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                EXPECT_NEAR(particles.place[i][axis], row.place[axis], 2e-6f) << axis;
+                EXPECT_NEAR(particles.motion[i][axis], row.motion[axis], 2e-6f) << axis;
+            }
+            EXPECT_EQ(particles.baseColor[i], row.color);
+            ++i;
+        }
+    }
+    shape.placementMode = ShapeModule::kVertex;
+    const ParticleBuffer corners = Place(shape, 6);
+    const int picked[] = {1, 0, 0, 0, 2, 1};
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ(corners.place[i], positions[picked[i]]) << i;
+        EXPECT_EQ(corners.baseColor[i], colors[picked[i]]) << i;
+    }
+
+    Vector3f low;
+    Vector3f high;
+    shape.ExtendBounds(low, high, {1, 1, 1}, 0.0f, 0.0f);
+    EXPECT_EQ(low, Vector3f(0, 0, 0));
+    EXPECT_EQ(high, Vector3f(2, 2, 4));
+
+    // A mesh without normals sends its particles nowhere, and one without colours leaves theirs alone. With no
+    // direction the spin axis comes from the offset, and with neither it is y.
+    Mesh& bare = *CreateObject<Mesh>();
+    bare.OnLoaded(LoadMode::CreatedFromCode);
+    const Vector3f barePositions[] = {{0, 0, 0}, {0, 2, 0}, {0, 0, 1}};
+    bare.SetVertices(barePositions, 3);
+    bare.SetIndices(triangles, 3, 0, kPrimitiveTriangles);
+    shape.mesh = PPtr<Mesh>(&bare);
+    shape.ResolveMesh(*system, m_Settings);
+    const ParticleBuffer still = Place(shape, 3);
+    const Vector3f spinAxes[] = {Vector3f::kYAxis, Vector3f::kYAxis, {-1, 0, 0}};
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(still.motion[i], Vector3f::kZero) << i;
+        EXPECT_EQ(still.baseColor[i], (ColorRGBA{255, 255, 255, 255})) << i;
+        EXPECT_EQ(still.spinAxis[i], spinAxes[i]) << i;
+    }
+}
+
+TEST_F(ShapeModuleTest, StripsAreCachedAsTrianglesAndOtherKindsOfMeshAreNotUsed)
+{
+    Mesh& mesh = *CreateObject<Mesh>();
+    mesh.OnLoaded(LoadMode::CreatedFromCode);
+    const Vector3f positions[] = {{-1, 0, 0}, {0, 0, 0}, {-1, 1, 0}, {2, 0, 0}, {2, 2, 0}};
+    // Two triangles, of areas 0.5 and 3, and two degenerate ones between them.
+    const std::int32_t strip[] = {0, 1, 2, 2, 3, 4};
+    mesh.SetVertices(positions, 5);
+    mesh.SetIndices(strip, 6, 0, kPrimitiveTriangleStripDeprecated);
+    auto* system = CreateObject<ParticleSystem>();
+    ShapeModule& shape = system->GetShapeModule();
+    shape.type = ShapeModule::kMesh;
+    shape.mesh = PPtr<Mesh>(&mesh);
+    shape.ResolveMesh(*system, m_Settings);
+    ASSERT_EQ(shape.GetCachedTriangles().size(), 2u);
+    EXPECT_EQ(shape.GetCachedTriangles()[0].area, 3.0f);
+    EXPECT_EQ(shape.GetTotalArea(), 3.5f);
+    Vector3f low;
+    Vector3f high;
+    shape.ExtendBounds(low, high, {1, 1, 1}, 0.0f, 0.0f);
+    EXPECT_EQ(low, Vector3f(-1, 0, 0));
+    EXPECT_EQ(high, Vector3f(2, 2, 0));
+
+    mesh.SetIndices(strip, 6, 0, kPrimitiveLines);
+    shape.ResolveMesh(*system, m_Settings);
+    EXPECT_FALSE(shape.HasCachedMesh());
+    EXPECT_TRUE(shape.GetCachedTriangles().empty());
+    const ParticleBuffer particles = Place(shape, 1);
+    EXPECT_EQ(particles.place[0], Vector3f::kZero);
+    EXPECT_EQ(particles.motion[0], Vector3f(0, 0, 1));
+
+    // Corners but no triangles: nothing to emit from, even from the corners.
+    mesh.SetIndices(strip, 0, 0, kPrimitiveTriangles);
+    shape.ResolveMesh(*system, m_Settings);
+    ASSERT_TRUE(shape.HasCachedMesh());
+    EXPECT_EQ(shape.GetCachedVertices().size(), 5u);
+    const ParticleBuffer untouched = Place(shape, 1);
+    EXPECT_EQ(untouched.place[0], Vector3f::kZero);
+    EXPECT_EQ(untouched.motion[0], Vector3f(0, 0, 1));
+}
+
 TEST_F(ShapeModuleTest, TrianglesArePickedByTheirShareOfTheArea)
 {
     // A triangle of area 2 and one of area 6, apart along x.
@@ -317,5 +556,69 @@ TEST_F(ShapeModuleTest, BoundsCoverTheShapeAndItsTravel)
     shape.ExtendBounds(low, high, {1, 1, 1}, 0.0f, 2.0f);
     EXPECT_EQ(low, Vector3f(-3, -3, -3));
     EXPECT_EQ(high, Vector3f(3, 3, 3));
+}
+
+TEST_F(ShapeModuleTest, BoundsFollowEachShapesDirections)
+{
+    // Radius 1, a 30 degree cone 2 long, no scale.
+    struct Case
+    {
+        std::int32_t type;
+        bool randomDirection;
+        float nearDistance;
+        float farDistance;
+        Vector3f low;
+        Vector3f high;
+    };
+    const Case cases[] = {
+        {ShapeModule::kHemisphere, false, 0.0f, 2.0f, {-3, -3, 0}, {3, 3, 3}},
+        {ShapeModule::kCone, false, 0.0f, 2.0f, {-2, -2, 0}, {2, 2, 2}},
+        // Cones keep their own directions when these are drawn at random, and a negative near distance counts.
+        {ShapeModule::kCone, true, -1.0f, 2.0f, {-2, -2, -1}, {2, 2, 2}},
+        {ShapeModule::kSphere, true, 0.0f, -2.0f, {-3, -3, -3}, {3, 3, 3}},
+        {ShapeModule::kSphere, false, -3.0f, 1.0f, {-3, -3, -3}, {3, 3, 3}},
+        {ShapeModule::kConeVolume, false, 0.0f, 0.0f, {-2, -2, 0}, {2, 2, 1.7320508f}},
+        {ShapeModule::kConeVolumeShell, false, 0.0f, 2.0f, {-3, -3, 0}, {3, 3, 3.7320508f}},
+        // No mesh: the zero box.
+        {ShapeModule::kMesh, false, 0.0f, 0.0f, {0, 0, 0}, {0, 0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " random " << c.randomDirection);
+        ShapeModule shape;
+        shape.type = c.type;
+        shape.randomDirection = c.randomDirection;
+        shape.angle = 30.0f;
+        shape.length = 2.0f;
+        Vector3f low(9, 9, 9);
+        Vector3f high(9, 9, 9);
+        shape.ExtendBounds(low, high, {1, 1, 1}, c.nearDistance, c.farDistance);
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            EXPECT_NEAR(low[axis], c.low[axis], 1e-6f) << axis;
+            EXPECT_NEAR(high[axis], c.high[axis], 1e-6f) << axis;
+        }
+    }
+}
+
+TEST_F(ShapeModuleTest, ResolvingReseedsAndSeedZeroDrawsAFreshSeed)
+{
+    auto* system = CreateObject<ParticleSystem>();
+    ShapeModule& shape = system->GetShapeModule();
+    shape.type = ShapeModule::kSphereShell;
+    shape.radius = 2.0f;
+    Place(shape, 5);
+    // Resolving starts the draws over: the first point for seed 77 again.
+    shape.ResolveMesh(*system, m_Settings);
+    ParticleBuffer particles;
+    AddTestParticle(particles, {.motion = {0, 0, 1}});
+    shape.PlaceParticles(m_Settings, m_State, particles, Matrix4x4f::kIdentity, 0);
+    EXPECT_NEAR(particles.place[0].x, -1.9061539f, 2e-6f);
+    EXPECT_NEAR(particles.place[0].y, 0.5716402f, 2e-6f);
+    EXPECT_NEAR(particles.place[0].z, -0.1995113f, 2e-6f);
+
+    const ParticleBuffer first = Place(shape, 1, 0);
+    const ParticleBuffer second = Place(shape, 1, 0);
+    EXPECT_NE(first.place[0], second.place[0]);
 }
 } // namespace
