@@ -647,21 +647,38 @@ public class ControlTests
 
     // The cells follow from the styles' margins and fixed size; a tap between cells picks the nearest. A 2 x 2 grid
     // in (10, 10, 220, 120) with margins of 20 has cells 100 x 50 at x 10 and 130, y 10 and 80. Of a 300-wide
-    // toolbar, three cells of the skin's "tab mid" variant (margins 30) are 80 wide at 0, 110 and 220.
+    // toolbar, three cells of the skin's "tab mid" variant (margins 30) are 80 wide at 0, 110 and 220; with a first
+    // variant of margins 60 they are at 0, 140 and 220, with a last one of margins 60 at 0, 80 and 220. Of four, with
+    // an inner variant of right margin 30, 60 wide at 0, 60, 150 and 240. Rows 20 apart by a bottom margin alone are
+    // 50 high at 10 and 80.
     [PlayTest(MaxFrames = 30)]
     public IEnumerator WhereATapLandsFollowsTheMarginsFixedSizeAndToolbarVariants()
     {
         GUIStyle spaced = Spaced("spaced", 20, 20);
         GUIStyle low = Spaced("low", 0, 0);
         low.fixedHeight = 20;
+        GUIStyle below = Spaced("below", 0, 0);
+        below.margin.bottom = 20;
         GUIStyle tab = Spaced("tab", 0, 0);
         GUISkin skin = new GUISkin();
-        skin.customStyles = new[] { tab, Spaced("tabmid", 30, 0) };
+        GUIStyle wideMid = Spaced("widemid", 0, 0);
+        wideMid.margin.right = 30;
+        skin.customStyles = new[] {
+            tab, Spaced("tabmid", 30, 0), Spaced("lead", 0, 0), Spaced("leadleft", 60, 0), Spaced("tail", 0, 0),
+            Spaced("tailright", 60, 0), Spaced("wide", 0, 0), wideMid,
+        };
         var cases = new[] {
             new { name = "between columns", grid = 0, x = 125f, y = 30f, expected = 1 },
+            new { name = "midway between columns", grid = 0, x = 120f, y = 30f, expected = 0 },
             new { name = "between rows", grid = 0, x = 60f, y = 66f, expected = 0 },
             new { name = "fixed height", grid = 1, x = 60f, y = 45f, expected = 2 },
             new { name = "toolbar gap", grid = 2, x = 205f, y = 15f, expected = 1 },
+            new { name = "first variant", grid = 3, x = 215f, y = 15f, expected = 1 },
+            new { name = "last variant", grid = 4, x = 85f, y = 15f, expected = 1 },
+            new { name = "before the last", grid = 4, x = 175f, y = 15f, expected = 1 },
+            new { name = "inner gaps", grid = 5, x = 235f, y = 15f, expected = 3 },
+            new { name = "larger of top and bottom", grid = 6, x = 60f, y = 78f, expected = 2 },
+            new { name = "above the second row", grid = 6, x = 60f, y = 65f, expected = 0 },
         };
         int which = 0;
         int picked = -1;
@@ -673,8 +690,13 @@ public class ControlTests
                 picked = GUI.SelectionGrid(new Rect(10, 10, 220, 120), picked, four, 2, spaced);
             else if (which == 1)
                 picked = GUI.SelectionGrid(new Rect(10, 10, 200, 100), picked, four, 2, low);
+            else if (which == 6)
+                picked = GUI.SelectionGrid(new Rect(10, 10, 200, 120), picked, four, 2, below);
+            else if (which == 5)
+                picked = GUI.Toolbar(new Rect(0, 0, 300, 30), picked, four, skin.FindStyle("wide"));
             else
-                picked = GUI.Toolbar(new Rect(0, 0, 300, 30), picked, new[] { "a", "b", "c" }, tab);
+                picked = GUI.Toolbar(new Rect(0, 0, 300, 30), picked, new[] { "a", "b", "c" },
+                                     skin.FindStyle(new[] { "tab", "lead", "tail" }[which - 2]));
         });
         try
         {
@@ -695,16 +717,23 @@ public class ControlTests
         }
     }
 
+    // The grid holds the hot control from the press to the release and then lets go of it; an empty toolbar keeps
+    // the selection given.
     [PlayTest(MaxFrames = 8)]
     public IEnumerator AGridReleasedFarAwayKeepsItsSelection()
     {
         int cell = 1;
         bool changed = false;
+        int emptyPick = 0;
+        var hot = new System.Collections.Generic.List<bool>();
         GuiScript.Add(() =>
         {
             GUI.changed = false;
+            emptyPick = GUI.Toolbar(new Rect(300, 10, 100, 30), 7, new string[0]);
             cell = GUI.SelectionGrid(new Rect(10, 10, 200, 100), cell, new string[] { "1", "2", "3", "4" }, 2);
             changed |= GUI.changed;
+            if (Event.current.type == EventType.Used)
+                hot.Add(GUIUtility.hotControl != 0);
         });
         yield return null;
 
@@ -714,6 +743,8 @@ public class ControlTests
         yield return null;
         Assert.AreEqual(1, cell);
         Assert.IsFalse(changed, "nothing picked, nothing changed");
+        Assert.AreEqual(new[] { true, false }, hot.ToArray(), "hot from the press to the release");
+        Assert.AreEqual(7, emptyPick);
 
         // Released just beside the grid, the nearest cell wins.
         GuiScript.Queue(EventType.MouseDown, 150, 80, 0, 0, KeyCode.None, '\0', EventModifiers.None);

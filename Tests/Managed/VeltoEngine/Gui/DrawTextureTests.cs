@@ -206,7 +206,7 @@ public class DrawTextureTests
         }));
     }
 
-    // Every form of the label, box, toggle and repeat button draws as its full form does with the skin's style for its
+    // Every form of the label, box, toggle, repeat button, toolbar and selection grid draws as its full form does with the skin's style for its
     // kind, or with the style given, and with the text or picture given; a label and a button draw where a box of
     // their style does. Each form in a cell of a grid, beside what it should draw as in the next cell, compared point
     // by point.
@@ -220,6 +220,10 @@ public class DrawTextureTests
         picture.Apply();
         var text = new GUIContent("ab");
         var image = new GUIContent(picture);
+        string[] pair = { "a", "b" };
+        var texts = new[] { new GUIContent("a"), new GUIContent("b") };
+        Texture[] pictures = { picture, picture };
+        var images = new[] { new GUIContent(picture), new GUIContent(picture) };
         // Each form, and what it should draw as.
         var forms = new Draw[][] {
             new Draw[] { (r, k) => GUI.Label(r, "ab"), (r, k) => GUI.Label(r, text, k.label) },
@@ -242,8 +246,20 @@ public class DrawTextureTests
             new Draw[] { (r, k) => GUI.RepeatButton(r, "ab", k.label), (r, k) => GUI.Label(r, text, k.label) },
             new Draw[] { (r, k) => GUI.RepeatButton(r, picture, k.label), (r, k) => GUI.Label(r, image, k.label) },
             new Draw[] { (r, k) => GUI.RepeatButton(r, text, k.label), (r, k) => GUI.Label(r, text, k.label) },
+            new Draw[] { (r, k) => GUI.Toolbar(r, 1, pair), (r, k) => GUI.Toolbar(r, 1, texts, k.button) },
+            new Draw[] { (r, k) => GUI.Toolbar(r, 1, pictures), (r, k) => GUI.Toolbar(r, 1, images, k.button) },
+            new Draw[] { (r, k) => GUI.Toolbar(r, 1, texts), (r, k) => GUI.Toolbar(r, 1, texts, k.button) },
+            new Draw[] { (r, k) => GUI.Toolbar(r, 1, texts, null), (r, k) => GUI.Toolbar(r, 1, texts, k.button) },
+            new Draw[] { (r, k) => GUI.Toolbar(r, 1, pair, k.box), (r, k) => GUI.Toolbar(r, 1, texts, k.box) },
+            new Draw[] { (r, k) => GUI.Toolbar(r, 1, pictures, k.box), (r, k) => GUI.Toolbar(r, 1, images, k.box) },
+            new Draw[] { (r, k) => GUI.SelectionGrid(r, 1, pair, 2), (r, k) => GUI.SelectionGrid(r, 1, texts, 2, k.button) },
+            new Draw[] { (r, k) => GUI.SelectionGrid(r, 1, pictures, 2), (r, k) => GUI.SelectionGrid(r, 1, images, 2, k.button) },
+            new Draw[] { (r, k) => GUI.SelectionGrid(r, 1, texts, 2), (r, k) => GUI.SelectionGrid(r, 1, texts, 2, k.button) },
+            new Draw[] { (r, k) => GUI.SelectionGrid(r, 1, texts, 2, null), (r, k) => GUI.SelectionGrid(r, 1, texts, 2, k.button) },
+            new Draw[] { (r, k) => GUI.SelectionGrid(r, 1, pair, 2, k.box), (r, k) => GUI.SelectionGrid(r, 1, texts, 2, k.box) },
+            new Draw[] { (r, k) => GUI.SelectionGrid(r, 1, pictures, 2, k.box), (r, k) => GUI.SelectionGrid(r, 1, images, 2, k.box) },
         };
-        System.Func<int, Rect> cell = i => new Rect(10 + 100 * (i % 5), 100 + 80 * (i / 5), 80, 60);
+        System.Func<int, Rect> cell = i => new Rect(10 + 100 * (i % 5), 10 + 70 * (i / 5), 80, 60);
         GuiScript gui = GuiScript.Add(() =>
         {
             GUI.DrawTexture(new Rect(0, 0, kWidth, kHeight), black);
@@ -279,6 +295,100 @@ public class DrawTextureTests
         {
             Play.DestroyGameObject(gui);
             Object.DestroyImmediate(picture);
+        }
+    }
+
+    // A toolbar draws its first, inner and last buttons with the skin's variants of its style's name: an absent first
+    // or last variant falls back to the inner one. The selected button has the on
+    // look; a lone button, and every cell of a selection grid, the style's own. Each row of 40 x 30 cells beside the
+    // same cells drawn one by one with the styles they should have, compared point by point.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator ToolbarButtonsTakeTheirEdgeVariantsAndTheSelectedOneItsOnLook()
+    {
+        // The first, inner and last variant, or the style itself (S), of each cell.
+        var rows = new[] {
+            new { skin = 0, count = 4, selected = 2, grid = false, expected = "LMMR" },
+            new { skin = 0, count = 4, selected = 0, grid = false, expected = "LMMR" },
+            new { skin = 0, count = 4, selected = 3, grid = false, expected = "LMMR" },
+            new { skin = 0, count = 4, selected = -1, grid = false, expected = "LMMR" },
+            new { skin = 0, count = 4, selected = 4, grid = false, expected = "LMMR" },
+            new { skin = 0, count = 2, selected = -1, grid = false, expected = "LR" },
+            new { skin = 0, count = 1, selected = -1, grid = false, expected = "S" },
+            new { skin = 0, count = 1, selected = 0, grid = false, expected = "S" },
+            new { skin = 1, count = 3, selected = 1, grid = false, expected = "MMM" },
+            new { skin = 2, count = 3, selected = 1, grid = false, expected = "LMM" },
+            new { skin = 0, count = 4, selected = 1, grid = true, expected = "SSSS" },
+        };
+        GUISkin[] skins = null;
+        GuiScript ground = GuiScript.AddBlackGround();
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            if (skins == null)
+            {
+                GUISkin builtIn = GUI.skin;
+                var innerOnly = new GUISkin();
+                innerOnly.customStyles = new[] { builtIn.FindStyle("buttonmid") };
+                var firstOnly = new GUISkin();
+                firstOnly.customStyles = new[] { builtIn.FindStyle("buttonleft"), builtIn.FindStyle("buttonmid") };
+                skins = new[] { builtIn, innerOnly, firstOnly };
+            }
+            for (int i = 0; i < rows.Length; ++i)
+            {
+                GUI.skin = skins[rows[i].skin];
+                // A grid of the inner variant, whose cells touch.
+                GUIStyle button = rows[i].grid ? skins[0].FindStyle("buttonmid") : skins[0].button;
+                var cells = new GUIContent[rows[i].count];
+                for (int c = 0; c < cells.Length; ++c)
+                    cells[c] = new GUIContent();
+                var r = new Rect(10, 100 + 40 * i, 40 * cells.Length, 30);
+                if (rows[i].grid)
+                    GUI.SelectionGrid(r, rows[i].selected, cells, cells.Length, button);
+                else
+                    GUI.Toolbar(r, rows[i].selected, cells, button);
+                if (Event.current.type != EventType.Repaint)
+                    continue;
+                // Drawn clipped to their row, as the toolbar draws its cells.
+                GUI.BeginGroup(new Rect(270, r.y, r.width, r.height));
+                GUIStyle chosen = null;
+                for (int c = 0; c < cells.Length; ++c)
+                {
+                    char kind = rows[i].expected[c];
+                    GUIStyle style = kind == 'S' ? button : GUI.skin.FindStyle(
+                        "button" + (kind == 'L' ? "left" : kind == 'M' ? "mid" : "right"));
+                    if (c == rows[i].selected)
+                        chosen = style;
+                    else
+                        style.Draw(new Rect(40 * c, 0, 40, 30), cells[c], false, false, false, false);
+                }
+                if (chosen != null)
+                    chosen.Draw(new Rect(40 * rows[i].selected, 0, 40, 30), cells[0], false, false, true, false);
+                GUI.EndGroup();
+            }
+            GUI.skin = skins[0];
+        });
+        try
+        {
+            yield return null;
+            yield return null;
+            for (int i = 0; i < rows.Length; ++i)
+            {
+                for (int y = 0; y < 30; y += 2)
+                {
+                    for (int x = 0; x < 40 * rows[i].count; x += 2)
+                    {
+                        int top = kHeight - 1 - 100 - 40 * i - y;
+                        Color32 seen = OffscreenDevice.ReadPixel(null, 10 + x, top);
+                        Color32 wanted = OffscreenDevice.ReadPixel(null, 270 + x, top);
+                        if (!seen.Equals(wanted))
+                            Assert.Fail("row " + i + " at " + x + ", " + y + ": " + seen + " where " + wanted);
+                    }
+                }
+            }
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+            Play.DestroyGameObject(ground);
         }
     }
 
