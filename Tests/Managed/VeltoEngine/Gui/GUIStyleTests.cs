@@ -458,12 +458,157 @@ public class GUIStyleTests
     public void AMissingStyleWarnsAndGivesTheRedErrorStyle()
     {
         GUISkin skin = new GUISkin();
-        Play.CaptureLog();
-        GUIStyle first = skin.GetStyle("absent");
-        Assert.AreSame(first, skin.GetStyle("absent"));
-        Assert.AreEqual(2, Play.LoggedMessages().Length, "one warning per call");
+        skin.name = "Panels";
+        var heard = new System.Collections.Generic.List<string>();
+        Application.RegisterLogCallback((message, stack, type) => heard.Add(type + ": " + message));
+        GUIStyle first, second;
+        try
+        {
+            first = skin.GetStyle("absent");
+            second = skin.GetStyle("absent");
+        }
+        finally
+        {
+            Application.RegisterLogCallback(null);
+        }
+        Assert.AreSame(first, second);
+        Assert.AreEqual(2, heard.Count, "one warning per call");
+        StringAssert.StartsWith("Warning: ", heard[0]);
+        StringAssert.Contains("absent", heard[0]);
+        StringAssert.Contains("Panels", heard[0]);
         Assert.IsTrue(first.stretchHeight);
+        Assert.IsNull(skin.FindStyle("absent"), "finding says nothing");
+        Assert.AreEqual(2, heard.Count);
+
+        // A destroyed skin finds nothing, and says so.
+        Assert.IsNotNull(skin.FindStyle("box"));
         Object.DestroyImmediate(skin);
+        Play.CaptureLog();
+        Assert.IsNull(skin.FindStyle("box"));
+        Assert.AreEqual(1, Play.LoggedMessages().Length);
+    }
+
+    // The style given for a missing name writes its text in red.
+    [PlayTest(MaxFrames = 4)]
+    public System.Collections.IEnumerator TheErrorStyleWritesInRed()
+    {
+        OffscreenDevice.Open(540, 960);
+        GuiScript ground = GuiScript.AddBlackGround();
+        GUISkin skin = null;
+        Play.CaptureLog();
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            if (skin == null)
+            {
+                skin = new GUISkin();
+                skin.font = Resources.Load("Fonts/Plain") as Font;
+            }
+            GUI.skin = skin;
+            GUIStyle error = skin.GetStyle("absent");
+            if (GuiScript.repainting)
+                error.Draw(new Rect(50, 100, 400, 80), new GUIContent("MWMW"), false, false, false, false);
+        });
+        try
+        {
+            yield return null;
+            yield return null;
+            Color32 brightest = new Color32(0, 0, 0, 255);
+            for (int y = 100; y < 180; y += 2)
+                for (int x = 50; x < 450; x += 2)
+                {
+                    Color32 c = OffscreenDevice.ReadPixel(null, x, 960 - 1 - y);
+                    if (c.r + c.g + c.b > brightest.r + brightest.g + brightest.b)
+                        brightest = c;
+                }
+            Assert.Greater(brightest.r, 200, "the text is drawn");
+            Assert.AreEqual(0, brightest.g);
+            Assert.AreEqual(0, brightest.b);
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+            Play.DestroyGameObject(ground);
+            Object.DestroyImmediate(skin);
+            OffscreenDevice.Close();
+        }
+    }
+
+    // The built-in styles come first, in the order the skin enters them, then the custom styles that are there in
+    // their array's order.
+    [Test]
+    public void ASkinEnumeratesItsBuiltInStylesInOrderThenItsCustomOnes()
+    {
+        string[] builtIn = { "box", "button", "toggle", "label", "window", "textfield", "textarea", "horizontalslider",
+                             "horizontalsliderthumb", "verticalslider", "verticalsliderthumb", "horizontalscrollbar",
+                             "horizontalscrollbarthumb", "horizontalscrollbarleftbutton",
+                             "horizontalscrollbarrightbutton", "verticalscrollbar", "verticalscrollbarthumb",
+                             "verticalscrollbarupbutton", "verticalscrollbardownbutton", "scrollview" };
+        GUISkin skin = new GUISkin();
+        var names = new System.Collections.Generic.List<string>();
+        foreach (GUIStyle style in skin)
+            names.Add(style.name);
+        Assert.AreEqual(builtIn, names.ToArray());
+
+        var first = new GUIStyle();
+        first.name = "Zeta";
+        var second = new GUIStyle();
+        second.name = "Alpha";
+        skin.customStyles = new[] { first, null, second };
+        names.Clear();
+        foreach (GUIStyle style in skin)
+            names.Add(style.name);
+        Assert.AreEqual(22, names.Count);
+        Assert.AreEqual(new[] { "box", "button" }, names.GetRange(0, 2).ToArray());
+        Assert.AreEqual(new[] { "Zeta", "Alpha" }, names.GetRange(20, 2).ToArray());
+        Object.DestroyImmediate(skin);
+    }
+
+    // The skin made current gives its font to every style without one, and a font set on the current skin counts
+    // at once; set on another skin it waits until that skin is made current.
+    [PlayTest(MaxFrames = 3)]
+    public System.Collections.IEnumerator TheCurrentSkinsFontIsEveryStylesDefaultAtOnce()
+    {
+        Font plain = Resources.Load("Fonts/Plain") as Font;
+        GUISkin mine = null;
+        float builtInHeight = 0, plainHeight = 0, whileAnotherGetsIt = 0, madeCurrent = 0, setWhileCurrent = 0;
+        int announced = 0;
+        var changed = typeof(GUISkin).GetField("skinChanged", System.Reflection.BindingFlags.NonPublic |
+                                                                  System.Reflection.BindingFlags.Static);
+        var unstyled = new GUIStyle();
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            if (!GuiScript.repainting)
+                return;
+            GUISkin builtIn = GUI.skin;
+            if (mine == null)
+                mine = new GUISkin();
+            builtInHeight = unstyled.lineHeight;
+            mine.font = plain;
+            whileAnotherGetsIt = unstyled.lineHeight;
+            changed.SetValue(null, (GUISkin.SkinChangedCallback)(() => ++announced));
+            try
+            {
+                GUI.skin = mine;
+            }
+            finally
+            {
+                changed.SetValue(null, null);
+            }
+            madeCurrent = unstyled.lineHeight;
+            mine.font = builtIn.font;
+            setWhileCurrent = unstyled.lineHeight;
+            mine.font = plain;
+            plainHeight = unstyled.lineHeight;
+        });
+        yield return null;
+        yield return null;
+        Play.DestroyGameObject(gui);
+        Assert.AreNotEqual(builtInHeight, plainHeight, "the two fonts differ");
+        Assert.AreEqual(builtInHeight, whileAnotherGetsIt);
+        Assert.AreEqual(plainHeight, madeCurrent);
+        Assert.AreEqual(builtInHeight, setWhileCurrent);
+        Assert.AreEqual(1, announced);
+        Object.DestroyImmediate(mine);
     }
 
     [Test]

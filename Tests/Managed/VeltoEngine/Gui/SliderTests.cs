@@ -120,6 +120,8 @@ public class SliderTests
             // The thumb of 25 covers 70 to 80.
             yield return gui.StartCoroutine(Tap(80.5f, 110));
             Assert.AreEqual(25.0f, value);
+            yield return gui.StartCoroutine(Tap(69.5f, 110));
+            Assert.AreEqual(25.0f, value);
         }
         finally
         {
@@ -184,24 +186,228 @@ public class SliderTests
         Assert.AreEqual(released, value, "a release stops it");
     }
 
+    private static GUIStyle Padded(int left, int right, int top, int bottom)
+    {
+        var style = new GUIStyle();
+        style.padding.left = left;
+        style.padding.right = right;
+        style.padding.top = top;
+        style.padding.bottom = bottom;
+        return style;
+    }
+
+    private sealed class Press
+    {
+        public string name;
+        public Rect r;
+        public bool h = true;
+        public GUIStyle trough;
+        // 0: the test's thumb, 10 wide by its padding; 1 and 2: the built-in skin's horizontal and vertical slider
+        // thumbs, 16 by 16 by their fixed sizes.
+        public int thumb;
+        public float start = 0, end = 100, size = 0, value;
+        public Vector2 press;
+        public float move;
+        public float expected;
+    }
+
+    // Where the thumb lies, in both orientations and over both directions of range, found by pressing just inside
+    // its hit area (which leaves the value) or beside it (which jumps or pages), and where a press, jump or drag
+    // ends up after clamping. Each press and release is used up by the slider.
+    [PlayTest(MaxFrames = 120)]
+    public IEnumerator TheThumbLiesWhereItsRangeTroughPaddingAndOrientationPutIt()
+    {
+        MakeStyles();
+        // Trough paddings of 8 above and below leave a horizontal thumb 4 high; in 216 points a thumb 16 wide has
+        // 2 points a unit over 0..100, and so has one 16 high in a column of 226 padded by 5 at its ends (and 4 at
+        // its sides).
+        GUIStyle thinTrough = Padded(0, 0, 8, 8), column = Padded(4, 4, 5, 5);
+        var wide = new Rect(20, 100, 216, 20);
+        var tall = new Rect(300, 100, 20, 226);
+        var cases = new[] {
+            // 70..86 by 108..112, hit within 70..86 by 104..116.
+            new Press { name = "near the top of a thin thumb", r = wide, trough = thinTrough, thumb = 1, value = 25,
+                        press = new Vector2(85, 105), expected = 25 },
+            new Press { name = "near the bottom of a thin thumb", r = wide, trough = thinTrough, thumb = 1,
+                        value = 25, press = new Vector2(85, 114), expected = 25 },
+            new Press { name = "a jump past the end", r = kTrough, trough = s_Trough, value = 25,
+                        press = new Vector2(228, 110), expected = 100 },
+            new Press { name = "a drag past the end", r = kTrough, trough = s_Trough, value = 90,
+                        press = new Vector2(205, 110), move = 35, expected = 100 },
+            // Drawn at 100, so dragged back by 20 points from there.
+            new Press { name = "a drag from beyond the range", r = kTrough, trough = s_Trough, value = 150,
+                        press = new Vector2(225, 110), move = -20, expected = 90 },
+            // 100..130, the full trough height.
+            new Press { name = "on a reversed thumb", r = kTrough, trough = s_Trough, start = 100, end = 0, size = 10,
+                        value = 50, press = new Vector2(115, 110), expected = 50 },
+            // 304..316 by 155..171.
+            new Press { name = "on a vertical thumb", r = tall, h = false, trough = column, thumb = 2, value = 25,
+                        press = new Vector2(314, 169), expected = 25 },
+            // (155 - 8) / 2.
+            new Press { name = "a vertical jump", r = tall, h = false, trough = column, thumb = 2, value = 25,
+                        press = new Vector2(310, 255), expected = 73.5f },
+            // 185..221.
+            new Press { name = "on a reversed vertical thumb", r = tall, h = false, trough = column, thumb = 2,
+                        start = 100, end = 0, size = 10, value = 50, press = new Vector2(310, 190), expected = 50 },
+            // 205..241: above it a page up.
+            new Press { name = "a page above a vertical thumb", r = tall, h = false, trough = column, thumb = 2,
+                        size = 10, value = 50, press = new Vector2(310, 150), expected = 41 },
+        };
+        Press c = null;
+        float value = 0;
+        bool downUsed = false, upUsed = false;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            if (c == null)
+                return;
+            GUIStyle[] thumbs = { s_Thumb, GUI.skin.horizontalSliderThumb, GUI.skin.verticalSliderThumb };
+            int id = GUIUtility.GetControlID(FocusType.Passive);
+            EventType type = Event.current.type;
+            value = GUI.Slider(c.r, value, c.size, c.start, c.end, c.trough, thumbs[c.thumb], c.h, id);
+            if (type == EventType.MouseDown)
+                downUsed = Event.current.type == EventType.Used;
+            if (type == EventType.MouseUp)
+                upUsed = Event.current.type == EventType.Used;
+        });
+        try
+        {
+            foreach (Press each in cases)
+            {
+                c = each;
+                value = c.value;
+                downUsed = upUsed = false;
+                yield return null;
+                Device.Touch(0, TouchPhase.Began, c.press.x, c.press.y);
+                yield return null;
+                Vector2 at = c.press;
+                if (c.move != 0)
+                {
+                    at = c.h ? new Vector2(at.x + c.move, at.y) : new Vector2(at.x, at.y + c.move);
+                    Device.Touch(0, TouchPhase.Moved, at.x, at.y, c.press.x, c.press.y);
+                    yield return null;
+                }
+                Device.Touch(0, TouchPhase.Ended, at.x, at.y);
+                yield return null;
+                yield return null;
+                Assert.AreEqual(c.expected, value, c.name);
+                Assert.IsTrue(downUsed, c.name + ": the press is used");
+                Assert.IsTrue(upUsed, c.name + ": the release is used");
+            }
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
+    // Held left of the thumb a scrollbar's trough pages at the press, again 250 ms later and then every 30 ms, each
+    // step a change, until the thumb reaches the mouse, which lets go of it; held on the other side of the thumb than
+    // where paging began, it waits, and a drag while paging moves nothing.
+    [PlayTest(MaxFrames = 120)]
+    public IEnumerator HeldPagingKeepsItsTimesAndItsSideAndStopsAtTheMouse()
+    {
+        float value = 50;
+        bool changedWithEachStep = true;
+        int hot = -1;
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            MakeStyles();
+            int id = GUIUtility.GetControlID(FocusType.Passive);
+            float before = value;
+            GUI.changed = false;
+            value = GUI.Slider(kTrough, value, 10, 0, 100, s_Trough, s_Thumb, true, id);
+            if (value != before && !GUI.changed)
+                changedWithEachStep = false;
+            hot = GUIUtility.hotControl;
+        });
+        try
+        {
+            yield return null;
+            // The thumb of 50 covers 120 to 150.
+            Device.Touch(0, TouchPhase.Began, 40, 110);
+            yield return null;
+            Assert.AreEqual(41.0f, value);
+            var stepFrames = new System.Collections.Generic.List<int>();
+            float last = value;
+            for (int frame = 1; frame <= 40; frame++)
+            {
+                yield return null;
+                if (value != last)
+                    stepFrames.Add(frame);
+                last = value;
+            }
+            // 41, 32, 23, 14, 5: then the thumb covers 30 to 60, under the mouse.
+            Assert.AreEqual(5.0f, value);
+            Assert.AreEqual(4, stepFrames.Count);
+            int delay = Mathf.RoundToInt(0.25f / Play.frameSeconds);
+            Assert.GreaterOrEqual(stepFrames[0], delay, "the first repeat after 250 ms");
+            Assert.LessOrEqual(stepFrames[0], delay + 1);
+            int every = Mathf.CeilToInt(0.03f / Play.frameSeconds);
+            for (int i = 1; i < stepFrames.Count; i++)
+                Assert.AreEqual(every, stepFrames[i] - stepFrames[i - 1], "then every 30 ms");
+            Assert.IsTrue(changedWithEachStep);
+            Assert.AreEqual(0, hot, "the thumb under the mouse lets go of it");
+            Device.Touch(0, TouchPhase.Ended, 40, 110);
+            yield return null;
+            yield return null;
+
+            // Right of the thumb a page up; then held left of it, paging waits, and the drag moves nothing.
+            Device.Touch(0, TouchPhase.Began, 200, 110);
+            yield return null;
+            Assert.AreEqual(14.0f, value);
+            Device.Touch(0, TouchPhase.Moved, 25, 110, 200, 110);
+            for (int frame = 0; frame < 20; frame++)
+                yield return null;
+            Assert.AreEqual(14.0f, value);
+            Device.Touch(0, TouchPhase.Ended, 25, 110);
+            yield return null;
+            yield return null;
+
+            // A drag that began outside the slider, after its own drag has ended, does not move it.
+            Device.Touch(0, TouchPhase.Began, 60, 110);
+            yield return null;
+            Device.Touch(0, TouchPhase.Moved, 80, 110, 60, 110);
+            yield return null;
+            Device.Touch(0, TouchPhase.Ended, 80, 110);
+            yield return null;
+            yield return null;
+            Assert.AreEqual(24.0f, value);
+            Device.Touch(0, TouchPhase.Began, 150, 140);
+            yield return null;
+            Device.Touch(0, TouchPhase.Moved, 170, 140, 150, 140);
+            yield return null;
+            Device.Touch(0, TouchPhase.Ended, 170, 140);
+            yield return null;
+            Assert.AreEqual(24.0f, value);
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
     [PlayTest(MaxFrames = 8)]
     public IEnumerator AnEmptyRangeOrAMissingStyleIgnoresPresses()
     {
         float empty = 5;
         float unstyled = 5;
+        float untroughed = 5;
         GuiScript gui = GuiScript.Add(() =>
         {
             MakeStyles();
             empty = GUI.HorizontalSlider(kTrough, empty, 5, 5, s_Trough, s_Thumb);
             unstyled = GUI.HorizontalSlider(new Rect(20, 300, 210, 20), unstyled, 0, 100, s_Trough, null);
+            untroughed = GUI.HorizontalSlider(new Rect(20, 400, 210, 20), untroughed, 0, 100, null, s_Thumb);
         });
         yield return null;
 
         yield return gui.StartCoroutine(Tap(200, 110));
         yield return gui.StartCoroutine(Tap(200, 310));
+        yield return gui.StartCoroutine(Tap(200, 410));
 
         Assert.AreEqual(5.0f, empty);
         Assert.AreEqual(5.0f, unstyled);
+        Assert.AreEqual(5.0f, untroughed);
     }
 
     // A vertical scrollbar with arrow buttons 20 high, found in the skin by the bar's name.
