@@ -208,10 +208,8 @@ TEST(HumanClipTest, AMirroredGoalTargetIsTheOtherSidesGoalMirroredAndTurned)
         int kind, otherSide;
         float4 turn;
     };
-    const Case cases[] = {{1, 1, float4(0, 0, 0, 1)},
-                          {2, 3, float4(0, 1, 0, 0)},
-                          {3, 2, float4(0, 1, 0, 0)},
-                          {4, 5, float4(0, 0, 1, 0)}};
+    const Case cases[] = {
+        {1, 1, float4(0, 0, 0, 1)}, {2, 3, float4(0, 1, 0, 0)}, {3, 2, float4(0, 1, 0, 0)}, {4, 5, float4(0, 0, 1, 0)}};
     for (const Case& c : cases)
     {
         WalkClip clip;

@@ -212,8 +212,9 @@ TEST_F(VideoPlayerTest, AMovieFromTheNetworkDoesNotPlayToATexture)
     std::ifstream file(m_Movie, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     LoopbackHttpServer server;
-    server.SetRoute("/colors.mkv",
-                    [&](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Ok(bytes, "video/x-matroska"); });
+    server.SetRoute("/colors.mkv", [&](const LoopbackHttpServer::Request&) {
+        return LoopbackHttpServer::Ok(bytes, "video/x-matroska");
+    });
     const std::string url = server.GetUrl("/colors.mkv");
     EXPECT_FALSE(VideoPlayer::CanPlayToTexture(url));
     ASSERT_TRUE(m_Player.LoadVideo(url));

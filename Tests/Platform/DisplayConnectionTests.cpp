@@ -115,8 +115,8 @@ TEST_F(DisplayConnectionTests, TheMainTargetIsTheMultisampledThenTheSmallerThenT
     };
     // A rendering size that differs in one direction only needs its own target too.
     for (const Case& c : {Case{0, -1, -1, false, false}, Case{1, 64, 32, false, false}, Case{0, 32, 16, true, false},
-                          Case{0, 64, 16, true, false}, Case{0, 32, 32, true, false}, Case{4, -1, -1, false, true}, Case{2, 32, 16, true, true},
-                          Case{4, 32, 16, true, true}})
+                          Case{0, 64, 16, true, false}, Case{0, 32, 32, true, false}, Case{4, -1, -1, false, true},
+                          Case{2, 32, 16, true, true}, Case{4, 32, 16, true, true}})
     {
         SCOPED_TRACE(testing::Message() << c.samples << " samples at " << c.renderW << "x" << c.renderH);
         Main().RecreateSurface(true, true, c.samples, c.renderW, c.renderH);
@@ -265,8 +265,9 @@ TEST_F(DisplayConnectionTests, TheDeviceIsGivenTheMainTargetsBuffers)
         ASSERT_NE(surface.veltoDepthBuffer, nullptr);
         const WrappedBuffer color = *static_cast<WrappedBuffer*>(surface.veltoColorBuffer);
         const WrappedBuffer depth = *static_cast<WrappedBuffer*>(surface.veltoDepthBuffer);
-        const GLuint texture = surface.msaaFB != 0 ? 0 : surface.targetFB != 0 ? surface.targetColorRT
-                                                                                 : surface.systemColorTexture;
+        const GLuint texture = surface.msaaFB != 0     ? 0
+                               : surface.targetFB != 0 ? surface.targetColorRT
+                                                       : surface.systemColorTexture;
         EXPECT_EQ(color.texture, texture);
         EXPECT_EQ(color.renderbuffer, surface.msaaFB != 0 ? surface.msaaColorRB : 0u);
         EXPECT_EQ(color.width, static_cast<int>(surface.targetW));
