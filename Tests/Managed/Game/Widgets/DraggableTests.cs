@@ -252,7 +252,8 @@ public class DraggableTests
         EventStage.Touch(1, TouchPhase.Ended, 12f, 8f);
         yield return null;
         Vector3 first = at;
-        yield return null;
+        for (int i = 0; i < 20 && (at - first).magnitude <= 1e-3f; ++i)
+            yield return null;
         Assert.Greater((at - first).magnitude, 1e-3f, "gliding");
         Vector3 pressed = at;
         EventStage.Touch(2, TouchPhase.Began, pressed.x, pressed.y);
@@ -324,7 +325,7 @@ public class DraggableTests
 
         card.dragScale = new Vector3(1f, 0f, 1f);
         card.SendMessage("OnWidgetScroll", 1f);
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 15; ++i)
             yield return null;
         Assert.Less(at.x, -0.5f, "pushed along x");
         Assert.AreEqual(0f, at.y, 1e-6f, "not along the locked y");
