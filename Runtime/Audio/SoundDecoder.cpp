@@ -45,8 +45,10 @@ sf_count_t Seek(sf_count_t offset, int whence, void* user)
         base = stream.position;
     else if (whence == SEEK_END)
         base = size;
-    const sf_count_t target = base + offset;
-    if (target < 0 || target > size)
+    // Past the end is a place, as in a file: reads there give nothing. The sound library seeks over a chunk of samples
+    // cut short to look for chunks after it; refused, it would read on from the samples as if they were chunks.
+    sf_count_t target = 0;
+    if (__builtin_add_overflow(base, offset, &target) || target < 0)
         return -1;
     stream.position = target;
     return stream.position;
@@ -55,7 +57,7 @@ sf_count_t Seek(sf_count_t offset, int whence, void* user)
 sf_count_t Read(void* destination, sf_count_t count, void* user)
 {
     MemoryStream& stream = *static_cast<MemoryStream*>(user);
-    const sf_count_t left = static_cast<sf_count_t>(stream.bytes.size()) - stream.position;
+    const sf_count_t left = std::max<sf_count_t>(static_cast<sf_count_t>(stream.bytes.size()) - stream.position, 0);
     const sf_count_t taken = std::clamp<sf_count_t>(count, 0, left);
     if (taken > 0)
         std::memcpy(destination, stream.bytes.data() + stream.position, static_cast<std::size_t>(taken));

@@ -132,6 +132,12 @@ TEST_F(SoundOutputTest, AChunkLongerThanItsFileIsRefusedButCutSamplesStillPlay)
     for (int shift = 0; shift < 32; shift += 8)
         listAfterTheSamples[4 + shift / 8] = static_cast<std::uint8_t>(riffSize >> shift);
     const std::vector<std::uint8_t> cut(wav.begin(), wav.end() - 600);
+    // Samples that claim half a megabyte, whose first bytes read as a list with a chunk of nearly four gigabytes: the
+    // library must look for what follows past the end, not among the samples.
+    std::vector<std::uint8_t> cutOverChunkLikeSamples = wav;
+    const std::uint8_t chunkLikeSamples[] = {0x01, 0x00, 0x08, 0x00, 'L', 'I', 'S', 'T', 0x20, 0x00, 0x00, 0x00,
+                                             'I',  'N',  'F',  'O',  'I', 'S', 'V', 'T', 0xf4, 0xff, 0xff, 0xff};
+    std::ranges::copy(chunkLikeSamples, cutOverChunkLikeSamples.begin() + 40);
     // The wide form: its first chunk gives the sizes, and its samples chunk says to look there.
     const auto wide = [&](std::uint64_t samplesSize, std::size_t cutBy) {
         std::vector<std::uint8_t> bytes = {'R', 'F', '6', '4', 0xff, 0xff, 0xff, 0xff, 'W', 'A',
@@ -180,6 +186,7 @@ TEST_F(SoundOutputTest, AChunkLongerThanItsFileIsRefusedButCutSamplesStillPlay)
         {"wide form, cut samples", wideCut, 0, "its chunk 'data' runs past the end of its"},
         {"wide form, whole", wideWhole, 800, nullptr},
         {"cut samples", cut, 500, nullptr},
+        {"cut samples that read as chunks", cutOverChunkLikeSamples, 800, nullptr},
         {"list inside", listInside, 800, nullptr},
         {"odd chunk", oddChunk, 800, nullptr},
     };
