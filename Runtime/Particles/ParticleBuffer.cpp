@@ -37,8 +37,12 @@ bool ParticleBuffer::Resize(std::size_t count)
 void ParticleBuffer::SetBirthTimerCount(int count)
 {
     count = std::clamp(count, 0, kMaxBirthTimers);
+    // An array taken back into use still holds the carries of the particles it held before.
     for (int timer = m_BirthTimerCount; timer < count; ++timer)
+    {
+        birthTimers[timer].resize_initialized(0);
         birthTimers[timer].resize_initialized(GetCount(), 0.0f);
+    }
     m_BirthTimerCount = count;
 }
 

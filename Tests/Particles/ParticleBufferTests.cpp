@@ -145,6 +145,19 @@ TEST(ParticleBufferTest, NewBirthTimersStartAtZero)
         for (const float value : buffer.birthTimers[timer])
             EXPECT_EQ(value, 0.0f);
     }
+    // A timer dropped and taken up again starts from zero too, whether the particles grew or shrank meanwhile.
+    for (const std::size_t count : {std::size_t{3}, std::size_t{5}, std::size_t{8}})
+    {
+        buffer.Resize(5);
+        buffer.birthTimers[1][0] = 4.0f;
+        buffer.birthTimers[1][4] = 4.0f;
+        buffer.SetBirthTimerCount(1);
+        buffer.Resize(count);
+        buffer.SetBirthTimerCount(2);
+        ASSERT_EQ(buffer.birthTimers[1].size(), count);
+        for (const float value : buffer.birthTimers[1])
+            EXPECT_EQ(value, 0.0f) << count;
+    }
 }
 
 TEST(ParticleBufferTest, AppendingWithoutTheAxisLeavesTheDestinationAxes)
