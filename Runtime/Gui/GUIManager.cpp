@@ -141,8 +141,9 @@ void GUIManager::DoGUIEvent(InputEvent& source, bool isQueuedEvent)
     bool used = false;
     for (const InstanceID id : registered)
     {
+        // One that an earlier pass switched off has left the list and hears no more of this event.
         const MonoBehaviour* behaviour = FindBehaviour(id);
-        if (behaviour == nullptr)
+        if (behaviour == nullptr || (dialog == nullptr && std::ranges::find(m_Behaviours, id) == m_Behaviours.end()))
             continue;
         if (behaviour->GetUseGUILayout())
             layoutScripts.push_back(id);

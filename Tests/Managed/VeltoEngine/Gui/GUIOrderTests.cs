@@ -11,6 +11,7 @@ public class DepthProbe : MonoBehaviour
     public static string seen = "";
     public int depth;
     public bool takesPresses;
+    public MonoBehaviour disablesOnPress;
     public int depthBefore = -100;
     public int depthRead = -100;
 
@@ -25,6 +26,8 @@ public class DepthProbe : MonoBehaviour
             seen += name + ":" + current.type + " ";
             if (takesPresses)
                 current.Use();
+            if (disablesOnPress != null && current.type == EventType.MouseDown)
+                disablesOnPress.enabled = false;
         }
     }
 }
@@ -114,6 +117,19 @@ public class GUIOrderTests
         {
             Play.DestroyGameObject(other);
         }
+    }
+
+    // A script switched off by an earlier one's pass hears nothing more of that event.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator AScriptDisabledDuringThePressHearsNoMoreOfIt()
+    {
+        back.useGUILayout = false;
+        back.disablesOnPress = front;
+        Device.Touch(1, TouchPhase.Began, 50, 50);
+        yield return null;
+        Assert.AreEqual("back:MouseDown ", DepthProbe.seen);
+        Device.Touch(1, TouchPhase.Ended, 50, 50);
+        yield return null;
     }
 
     // Among the scripts without layout, one that uses the press keeps it from the later ones and from every other.
