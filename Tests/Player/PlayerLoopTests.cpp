@@ -3,6 +3,7 @@
 #include "Assets/Files/PathNamePersistentManager.h"
 #include "Assets/Loading/PreloadManager.h"
 #include "Core/Files/PathName.h"
+#include "Graphics/Procedural/SubstanceProcessing.h"
 #include "Graphics/Renderers/IntermediateRenderer.h"
 #include "Graphics/Textures/RenderBufferManager.h"
 #include "Graphics/Textures/RenderTexture.h"
@@ -274,6 +275,20 @@ TEST_F(PlayerLoopTest, EachFrameAgesThePooledTemporaries)
     EXPECT_EQ(pool.GetFrameCounter(), counter + 20);
     EXPECT_EQ(pool.GetFreeCount(), 0u);
     DestroyRenderBufferManager();
+}
+
+// A generation queue, when a host makes one, is stepped at the start of each frame: its finished work is taken in.
+TEST_F(PlayerLoopTest, EachFrameStepsTheProceduralQueueWhenThereIsOne)
+{
+    Camera& camera = MakeCamera("Camera");
+    RunFrame(camera);
+    SubstanceProcessing& queue = CreateSubstanceProcessing();
+    queue.StopGeneration();
+    queue.AppendResult(new SubstanceJob);
+    RunFrame(camera);
+    EXPECT_EQ(queue.CountResults(), 0u);
+    EXPECT_EQ(queue.GetPostCount(), 1);
+    DestroySubstanceProcessing();
 }
 
 // A resolution asked for during a frame is laid out by the screen at that frame's end.

@@ -24,9 +24,10 @@ using testing::SizeIs;
 
 constexpr const char* kURL = "http://example.test/songs.bundle";
 constexpr std::uint32_t kDataOffset = 64;
-// Where the header of Container holds its stream version, the bytes received that its one level needs and the payload
-// bytes that level needs.
+// Where the header of Container holds its stream version, the levels needed before the start, the bytes received that
+// its one level needs and the payload bytes that level needs.
 constexpr std::size_t kStreamVersionOffset = 9;
+constexpr std::size_t kLevelsNeededOffset = 25;
 constexpr std::size_t kLevelReceivedEndOffset = 33;
 constexpr std::size_t kLevelEndOffset = 37;
 
@@ -155,9 +156,8 @@ TEST(WebStreamHeaderTest, TellsACutHeaderFromAnInvalidOne)
     EXPECT_EQ(header.completeSize, kDataOffset);
     EXPECT_EQ(ParseVeltoWebStreamHeader(header, AsBytes("X" + bytes)), HeaderParseResult::Invalid);
 
-    constexpr std::size_t kLevelsNeeded = 25;
     std::string moreNeededThanThere = bytes;
-    moreNeededThanThere.replace(kLevelsNeeded, 4, Word(2));
+    moreNeededThanThere.replace(kLevelsNeededOffset, 4, Word(2));
     EXPECT_EQ(ParseVeltoWebStreamHeader(header, AsBytes(moreNeededThanThere)), HeaderParseResult::Invalid);
 
     // The complete size came with stream version 2; older headers end with their level table.
@@ -430,5 +430,87 @@ TEST_F(WebStreamThreadTest, ADownloadTooLargeForTheCacheCarriesOnInMemory)
     EXPECT_FALSE(stream->HasCacheURL());
     EXPECT_TRUE(ReadFromBlocks(stream->GetFiles().at(0)) == m_Noise);
     EXPECT_FALSE(GetCachingManager().IsVersionCached(kURL, 1));
+}
+// A memory stream lists a file once its last byte is stored, and not one byte before.
+TEST_F(WebStreamThreadTest, AFileIsListedOnceItsLastByteIsStored)
+{
+    // The first chunk holds the header and 131008 bytes of the payload.
+    constexpr std::size_t kFirstChunkEnd = 131'072 - kDataOffset;
+    const std::string rest(200'000 - kFirstChunkEnd - 1, 's');
+    const std::string payload =
+        Padded(Word(3) + Entry("edge", kDataOffset, kFirstChunkEnd - kDataOffset) + Entry("past", kFirstChunkEnd, 1) +
+               Entry("rest", kFirstChunkEnd + 1, rest.size())) +
+        std::string(kFirstChunkEnd - kDataOffset, 'e') + "p" + rest;
+    std::string bundle = Raw(payload);
+    bundle.replace(kLevelEndOffset, 4, Word(100'000));
+    Stream stream(new VeltoWebStream("", 1, 0));
+    stream->Retain();
+    stream->FeedData(AsBytes(bundle).first(131'072), false);
+    for (int poll = 0; poll < 500 && !stream->IsReady(); ++poll)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        stream->UpdateProgress();
+    }
+    ASSERT_TRUE(stream->IsReady());
+    const std::vector<WebStreamFileEntry> early = stream->GetFiles();
+    ASSERT_THAT(early, SizeIs(1));
+    EXPECT_EQ(early[0].name, "edge");
+
+    stream->FeedData(AsBytes(bundle).subspan(131'072), true);
+    stream->WaitForCompletion();
+    EXPECT_EQ(stream->GetError(), "");
+    EXPECT_THAT(stream->GetFiles(), SizeIs(3));
+}
+
+// What the console hears: a plain payload longer than its header says, and where a download was cached.
+TEST_F(WebStreamThreadTest, TheConsoleHearsOfAPayloadTooLongAndOfWhereADownloadWasCached)
+{
+    const std::string raw = Raw(m_Payload);
+    testing::internal::CaptureStdout();
+    {
+        const LogCapture log;
+        EXPECT_EQ(Download(raw + "xyz", "")->GetError(), "Bad file length.");
+    }
+    EXPECT_THAT(testing::internal::GetCapturedStdout(),
+                HasSubstr(Format("Processing more than expected, %zu < %zu", m_Payload.size(), m_Payload.size() + 3)));
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Download(raw, kURL)->GetError(), "");
+    EXPECT_THAT(testing::internal::GetCapturedStdout(),
+                HasSubstr(Format("%s cached to %s\n", kURL, GetCachingManager().GetBundleFolder(kURL, 1).c_str())));
+}
+
+// With no level needed before the start, the overall progress asks for level -1: out of range, so 0 and a logged
+// error, as for a level past the table.
+TEST_F(WebStreamThreadTest, AProgressQueryOutsideTheLevelTableGivesZeroAndAnError)
+{
+    std::string bundle = Raw(m_Payload);
+    bundle.replace(kLevelsNeededOffset, 4, Word(0));
+    const LogCapture log;
+    const Stream stream = Download(bundle, "");
+    EXPECT_EQ(stream->GetError(), "");
+    EXPECT_EQ(stream->GetProgressForLevel(0), 1.0f);
+    EXPECT_EQ(stream->GetProgress(), 0.0f);
+    EXPECT_EQ(stream->GetProgressForLevel(1), 0.0f);
+    EXPECT_THAT(log.Errors(), ElementsAre("GetProgressForLevel level index is out of range",
+                                          "GetProgressForLevel level index is out of range"));
+}
+
+// A cache too full for a download makes room by evicting what it holds, and counts the entry's files and its record.
+TEST_F(WebStreamThreadTest, AFullCacheMakesRoomForADownloadAndCountsItsRecordToo)
+{
+    constexpr const char* kOtherURL = "http://example.test/other.bundle";
+    GetCachingManager().SetCache("Room", static_cast<std::int64_t>(m_Payload.size() * 3 / 2));
+    ASSERT_EQ(Download(Raw(m_Payload), kOtherURL)->GetError(), "");
+    ASSERT_TRUE(GetCachingManager().IsVersionCached(kOtherURL, 1));
+
+    const Stream stream = Download(Raw(m_Payload), kURL);
+    EXPECT_EQ(stream->GetError(), "");
+    EXPECT_TRUE(stream->HasCacheURL());
+    ExpectCached();
+    EXPECT_FALSE(GetCachingManager().IsVersionCached(kOtherURL, 1));
+    const std::string info = GetCachingManager().GetBundleFolder(kURL, 1) + "/__info";
+    EXPECT_EQ(GetCachingManager().GetCurrentCache()->GetUsedSize(),
+              static_cast<std::int64_t>(m_Run.size() + m_Noise.size() + std::filesystem::file_size(info)));
 }
 } // namespace

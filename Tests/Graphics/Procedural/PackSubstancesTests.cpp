@@ -54,9 +54,12 @@ TEST_F(PackSubstancesTest, MaterialsOfOnePackageShareOneLinkAndPushThePackageOnc
     ProceduralTexture& gradient = MakeTexture(22);
     ProceduralMaterial& first = MakeUnqueued(archive, {&checker});
     ProceduralMaterial& second = MakeUnqueued(archive, {&gradient});
+    // A mark of an earlier link goes when no input alters the texture now.
+    gradient.SetStateFlags(ProceduralTexture::kStateAltered);
     LogCapture log;
     PackSubstances({&first, &second});
     EXPECT_TRUE(log.IsEmpty());
+    EXPECT_EQ(gradient.GetStateFlags() & ProceduralTexture::kStateAltered, 0u);
     ASSERT_NE(first.GetLinkedData(), nullptr);
     EXPECT_EQ(first.GetLinkedData(), second.GetLinkedData());
     EXPECT_EQ(first.GetLinkedData()->referenceCount, 2);
@@ -269,6 +272,39 @@ TEST_F(PackSubstancesTest, TheLastHolderFreesTheLinkAndADestroyedMaterialLetsGo)
     DestroySingleObject(&second);
     EXPECT_EQ(substanceBytes(), unlinked);
     EXPECT_EQ(secondTexture.GetOwningMaterial(), nullptr);
+}
+
+// The first input that cannot be fixed ends the fixing: the inputs after it stay inputs of the renderer.
+TEST_F(PackSubstancesTest, AnInputThatCannotBeFixedLeavesTheLaterOnesToTheRenderer)
+{
+    SubstanceArchive& archive = MakeArchive();
+    ProceduralTexture& texture = MakeTexture(21);
+    std::vector<SubstanceInput> inputs = CheckerInputs();
+    // An identifier that the package does not have.
+    inputs.front().internalIdentifier = 99;
+    ProceduralMaterial& material = MakeUnqueued(archive, {&texture}, inputs, ProceduralMaterial::kFlagFixedAtLink);
+    PackSubstances({&material});
+    ASSERT_NE(material.GetLinkedData(), nullptr);
+    EXPECT_EQ(material.FindInput("$outputsize")->internalIndex, SubstanceInput::kNotFound);
+    EXPECT_NE(material.FindInput("$randomseed")->internalIndex, SubstanceInput::kNotFound);
+    EXPECT_EQ(GetSubstancePlatformCode(), 19u);
+}
+
+// A link that no material of the list takes is freed with its renderer.
+TEST_F(PackSubstancesTest, ALinkThatNoMaterialTakesIsFreed)
+{
+    SubstanceArchive& archive = MakeArchive();
+    ProceduralTexture& texture = MakeTexture(21);
+    // Only a material whose link-time inputs are fixed may lack them in its renderer.
+    std::vector<SubstanceInput> inputs = CheckerInputs();
+    inputs.front().internalIdentifier = 99;
+    ProceduralMaterial& material = MakeUnqueued(archive, {&texture}, inputs);
+    const std::size_t before = MemoryManager::AllocatorForLabel(MemoryLabel::Substance)->GetAllocatedMemorySize();
+    LogCapture log;
+    PackSubstances({&material});
+    EXPECT_THAT(log.Errors(), ElementsAre("Failed to pack substances (SubstanceInputDesc)"));
+    EXPECT_TRUE(material.IsBroken());
+    EXPECT_EQ(MemoryManager::AllocatorForLabel(MemoryLabel::Substance)->GetAllocatedMemorySize(), before);
 }
 
 TEST_F(PackSubstancesTest, InputsFixedAtLinkTimeGiveTheirValuesTowardZeroToTheLinkedData)

@@ -10,6 +10,9 @@
 #include "Core/Files/PathName.h"
 #include "Core/Memory/MemoryManager.h"
 #include "Core/Threads/Thread.h"
+#include "Objects/Managers/ManagerContext.h"
+#include "Objects/Managers/TimeManager.h"
+#include "Platform/RealtimeClock.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/TemporaryFolder.h"
 
@@ -50,6 +53,12 @@ std::uintptr_t LastRenderThread(const ProceduralMaterial& material, int* renders
     EXPECT_EQ(substanceHandleGetRenderStatistics(material.GetRendererHandle(), renders, &thread), 0);
     return thread;
 }
+
+struct SteppedClock final : RealtimeClock
+{
+    double GetSeconds() const override { return seconds; }
+    double seconds = 10.0;
+};
 
 std::uintptr_t AsNumber(Thread::ID thread)
 {
@@ -148,9 +157,14 @@ TEST_F(SubstanceProcessingTest, InputValuesOfLinkedMaterialsWaitForARebuildReque
 
     material.SetInputValue("tiles", {3, 0, 0, 0});
     EXPECT_EQ(Queue().CountInputChanges(), 1u);
+    // A waiting value is work for the thread, and holds the load stamp open until the frame step drops it.
+    EXPECT_FALSE(Queue().IsLoadStampFinished());
+    const int posts = Queue().GetPostCount();
     Queue().Update(false);
+    EXPECT_EQ(Queue().GetPostCount(), posts + 1);
     EXPECT_EQ(Queue().CountInputChanges(), 0u);
     EXPECT_EQ(Queue().CountRebuilds(), 0u);
+    EXPECT_TRUE(Queue().IsLoadStampFinished());
 
     material.SetInputValue("tiles", {3, 0, 0, 0});
     material.SetInputValue("tiles", {2, 0, 0, 0});
@@ -215,10 +229,47 @@ TEST_F(SubstanceProcessingTest, AValueForAMaterialThatWaitsToBeLinkedIsAppliedAt
     material.SetInputValue("tiles", {5.4f, 0, 0, 0});
     EXPECT_EQ(material.FindInput("tiles")->value.scalar[0], 5.0f);
     EXPECT_EQ(Queue().CountInputChanges(), 0u);
-    // Rebuild requests of an unlinked material only keep it waiting.
+    // Rebuild requests of an unlinked material only keep it waiting; one that loads nothing by itself is marked as
+    // asked for while playing.
     material.RebuildTextures();
     EXPECT_EQ(Queue().CountWaiting(), 1u);
     EXPECT_EQ(Queue().CountRebuilds(), 0u);
+    EXPECT_EQ(material.GetFlags() & ProceduralMaterial::kFlagRequestedWhilePlaying, 0u);
+    ProceduralTexture& askedTexture = MakeTexture(22);
+    ProceduralMaterial& asked =
+        MakeMaterial(&archive, {&askedTexture}, CheckerInputs(), 0, ProceduralMaterial::kLoadingNothing);
+    asked.RebuildTextures();
+    EXPECT_EQ(asked.GetFlags() & ProceduralMaterial::kFlagRequestedWhilePlaying,
+              ProceduralMaterial::kFlagRequestedWhilePlaying);
+    EXPECT_EQ(Queue().CountWaiting(), 2u);
+    DestroySingleObject(&asked);
+    // Linked while it still waits, it takes a value at once too.
+    PackSubstances({&material});
+    ASSERT_NE(material.GetLinkedData(), nullptr);
+    ASSERT_EQ(Queue().CountWaiting(), 1u);
+    material.SetInputValue("tiles", {3, 0, 0, 0});
+    EXPECT_EQ(material.FindInput("tiles")->value.scalar[0], 3.0f);
+    EXPECT_EQ(Queue().CountInputChanges(), 0u);
+}
+
+// A broken material enters no list and takes no value, and one that is linked already is not queued to be linked.
+TEST_F(SubstanceProcessingTest, BrokenMaterialsEnterNoListAndLinkedOnesAreNotLinkedAgain)
+{
+    auto [material, texture] = MakeLinkedChecker();
+    ASSERT_NE(material.GetLinkedData(), nullptr);
+    Queue().QueueGeneration(material);
+    EXPECT_EQ(Queue().CountWaiting(), 0u);
+
+    const float tiles = material.FindInput("tiles")->value.scalar[0];
+    material.AddFlags(ProceduralMaterial::kFlagBroken);
+    material.SetInputValue("tiles", {tiles + 1, 0, 0, 0});
+    material.RebuildTextures();
+    EXPECT_TRUE(Queue().IsIdle());
+    material.ReleaseLinkedData();
+    material.SetInputValue("tiles", {tiles + 1, 0, 0, 0});
+    Queue().QueueGeneration(material);
+    EXPECT_TRUE(Queue().IsIdle());
+    EXPECT_EQ(material.FindInput("tiles")->value.scalar[0], tiles);
 }
 
 TEST_F(SubstanceProcessingTest, DestroyedMaterialsLeaveEveryList)
@@ -238,6 +289,15 @@ TEST_F(SubstanceProcessingTest, DestroyedMaterialsLeaveEveryList)
     DestroySingleObject(&linked);
     EXPECT_EQ(Queue().CountInputChanges(), 0u);
     EXPECT_EQ(Queue().CountWaiting(), 1u);
+    // And a rebuild request goes with its material.
+    ProceduralTexture& rebuiltTexture = MakeTexture(21);
+    ProceduralMaterial& rebuilt =
+        MakeMaterial(&archive, {&rebuiltTexture}, CheckerInputs(), 0, ProceduralMaterial::kLoadingNothing);
+    PackSubstances({&rebuilt});
+    rebuilt.RebuildTextures();
+    ASSERT_EQ(Queue().CountRebuilds(), 1u);
+    DestroySingleObject(&rebuilt);
+    EXPECT_EQ(Queue().CountRebuilds(), 0u);
     // A texture's destruction takes its material out too.
     DestroySingleObject(&waitingTexture);
     EXPECT_EQ(Queue().CountWaiting(), 0u);
@@ -343,6 +403,10 @@ TEST_F(SubstanceProcessingTest, TheFrameStepAdvancesAnimatedMaterials)
     ProceduralMaterial& material = MakeMaterial(&archive, {&texture}, inputs, ProceduralMaterial::kFlagAnimated);
     material.UpdateAnimation(-1.0f);
     EXPECT_EQ(material.GetLastAnimationTime(), -1.0f);
+    // A material without the flag is left alone by the frame step.
+    ProceduralTexture& stillTexture = MakeTexture(22);
+    ProceduralMaterial& still = MakeMaterial(&archive, {&stillTexture}, inputs);
+    still.UpdateAnimation(-1.0f);
     // The wait for the load stamp, which this material holds up, steps the queue but leaves animations alone.
     ASSERT_FALSE(Queue().IsLoadStampFinished());
     Queue().WaitForLoadStamp();
@@ -352,8 +416,27 @@ TEST_F(SubstanceProcessingTest, TheFrameStepAdvancesAnimatedMaterials)
     EXPECT_EQ(material.GetLastAnimationTime(), -1.0f);
     Queue().Update(false);
     EXPECT_EQ(material.GetLastAnimationTime(), 0.0f);
+    EXPECT_EQ(still.GetLastAnimationTime(), -1.0f);
     ASSERT_TRUE(PumpUntilGenerated(texture));
     EXPECT_EQ(material.FindInput("$time")->value.scalar[0], 0.0f);
     EXPECT_FALSE(material.IsBroken());
+
+    // With a time manager, the step takes its current time: here that of a stepped clock, some frames on.
+    SteppedClock clock;
+    SetRealtimeClock(&clock);
+    TimeManager* time = CreateObject<TimeManager>();
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        clock.seconds += 0.25;
+        time->Update();
+    }
+    const double now = time->GetCurrentTime();
+    SetManagerInContext(ManagerSlot::TimeManager, time);
+    Queue().Update(false);
+    SetManagerInContext(ManagerSlot::TimeManager, nullptr);
+    DestroySingleObject(time);
+    SetRealtimeClock(nullptr);
+    EXPECT_GT(now, 0.5);
+    EXPECT_EQ(material.GetLastAnimationTime(), static_cast<float>(now));
 }
 } // namespace

@@ -179,8 +179,15 @@ public class SaveDatabaseStoreTests
             Assert.AreEqual(entry[1], PlayerPrefs.GetString(entry[0]), entry[0]);
         }
         Assert.AreEqual("", store.GetString("bad padding"));
+        // Text read as it is still says that the noise did not decipher.
         foreach (string[] entry in noise)
+        {
+            string line = "The saved value " + entry[0] + " cannot be read";
+            int before = VeltoEngine.Testing.Play.LoggedMessages().Count(message => message.Contains(line));
             Assert.AreEqual("", store.GetString(entry[0]), entry[0]);
+            Assert.AreEqual(before + 1, VeltoEngine.Testing.Play.LoggedMessages().Count(message => message.Contains(line)),
+                            entry[0]);
+        }
         store.SetString("note", "\uD83C\uDFB5 1");
         Assert.AreEqual("\uD83C\uDFB5 1", store.GetString("note"), "a surrogate pair in a text");
         Assert.IsNull(store.GetBytes("number"));
@@ -268,6 +275,7 @@ public class SaveDatabaseStoreTests
         store.SetInt("int", -12);
         store.SetFloat("float", 76543.21f);
         store.SetBool("bool", true);
+        store.SetBool("off", false);
         store.SetBytes("bytes", new byte[] {0, 1, 255});
         Guid id = Guid.NewGuid();
         store.SetGuid("guid", id);
@@ -279,12 +287,14 @@ public class SaveDatabaseStoreTests
         Assert.AreEqual(-12, store.GetInt("int", 0));
         Assert.AreEqual(76543.21f, store.GetFloat("float", 0));
         Assert.AreEqual(1, store.GetInt("bool", 0));
+        Assert.AreEqual(0, store.GetInt("off", 7));
         CollectionAssert.AreEqual(new byte[] {0, 1, 255}, store.GetBytes("bytes"));
         Assert.AreEqual(id, store.GetGuid("guid"));
         Assert.AreEqual(new Vector4(1.5f, -2, 3, 4), store.GetVector4("vector"));
         Assert.AreEqual(12345.67f, store.GetPlainFloat("plainFloat", 0));
         Assert.AreEqual(new Vector3(10, 20, 30), store.GetPlainVector3("plainVector"));
         Assert.AreEqual(false, store.GetPlainBool("plainBool", true));
+        Assert.AreEqual(0, store.GetPlainInt("plainBool", 7));
 
         store.SetInt("two", 2);
         Assert.IsFalse(store.GetBool("two", true), "only 1 is true");
@@ -373,10 +383,17 @@ public class SaveDatabaseStoreTests
         Assert.Throws<ArgumentException>(() => new SaveDatabaseCipher("short"));
 
         // Every setter flushes: the file holds the value before anything else saves.
-        store.SetPlainInt("flushedInt", 5);
-        store.SetPlainString("flushedText", "x");
-        foreach (string key in new[] { "flushedInt", "flushedText" })
-            StringAssert.Contains(key, File.ReadAllText(GameData.PreferencesPath));
+        var setters = new[] {
+            new { Key = "flushedInt", Set = (Action)(() => store.SetPlainInt("flushedInt", 5)) },
+            new { Key = "flushedText", Set = (Action)(() => store.SetPlainString("flushedText", "x")) },
+            new { Key = "flushedFloat", Set = (Action)(() => store.SetPlainFloat("flushedFloat", 0.5f)) },
+            new { Key = "flushedVector#_vy", Set = (Action)(() => store.SetPlainVector2("flushedVector", Vector2.one)) },
+        };
+        foreach (var setter in setters)
+        {
+            setter.Set();
+            StringAssert.Contains(setter.Key, File.ReadAllText(GameData.PreferencesPath));
+        }
     }
 
     // Sixteen characters make a key, and only they take part; key bytes short of 32 are refused, and said so in the
@@ -389,8 +406,23 @@ public class SaveDatabaseStoreTests
         Assert.Throws<ArgumentException>(() => new SaveDatabaseCipher("0123456789abcde"));
         VeltoEngine.Testing.Play.CaptureLog();
         Assert.Throws<ArgumentException>(() => new SaveDatabaseCipher(new byte[20]));
+        // Fewer than 16 bytes are refused without a word; 31 are refused as short.
+        Assert.Throws<ArgumentException>(() => new SaveDatabaseCipher(new byte[8]));
+        Assert.That(VeltoEngine.Testing.Play.LoggedMessages(), Has.Exactly(1).Contains("bytes, 32 are needed"));
         Assert.That(VeltoEngine.Testing.Play.LoggedMessages(), Has.Some.Contains("the key has 20 bytes, 32 are needed"));
+        Assert.Throws<ArgumentException>(() => new SaveDatabaseCipher(new byte[31]));
+        Assert.That(VeltoEngine.Testing.Play.LoggedMessages(), Has.Some.Contains("the key has 31 bytes, 32 are needed"));
         Assert.Throws<ArgumentException>(() => sixteen.DecryptString(""));
+
+        // Of key bytes the first 32 take part, the last of them too, and no more.
+        byte[] bytes = Enumerable.Range(1, 33).Select(value => (byte)value).ToArray();
+        byte[] lastChanged = (byte[])bytes.Clone();
+        lastChanged[31] ^= 0x80;
+        byte[] pastChanged = (byte[])bytes.Clone();
+        pastChanged[32] ^= 0x80;
+        string stored = new SaveDatabaseCipher(bytes).EncryptString("v");
+        Assert.AreNotEqual(stored, new SaveDatabaseCipher(lastChanged).EncryptString("v"));
+        Assert.AreEqual(stored, new SaveDatabaseCipher(pastChanged).EncryptString("v"));
     }
 
     // Every vector form of both families keeps each component under its own key, and reads as zero once any one of
