@@ -101,6 +101,8 @@ public class GUIPassTests
                 logged |= message.Contains("Exception");
             Assert.AreEqual(wrapping == 2, logged, "an error logged, with the exit wrapped " + wrapping + " deep");
             StringAssert.Contains("Layout MouseDown", probe.events, "wrapped " + wrapping + " deep");
+            Assert.Throws<System.ArgumentException>(() => GUILayout.Label("L"),
+                                                    "the left pass ended, wrapped " + wrapping + " deep");
             Device.Touch(1, TouchPhase.Ended, 150, 150);
             yield return null;
             if (wrapping < 2)
