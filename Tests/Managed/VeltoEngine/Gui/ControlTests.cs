@@ -724,7 +724,7 @@ public class ControlTests
 
     // The grid holds the hot control from the press to the release and then lets go of it; an empty toolbar keeps
     // the selection given.
-    [PlayTest(MaxFrames = 8)]
+    [PlayTest(MaxFrames = 12)]
     public IEnumerator AGridReleasedFarAwayKeepsItsSelection()
     {
         int cell = 1;
@@ -766,6 +766,12 @@ public class ControlTests
         yield return null;
         Assert.AreEqual(new[] { true, true, false }, hot.ToArray(), "the press, the drag and the release used");
         Assert.AreEqual(0, cell);
+
+        // Nearest still within reach at 2000 points: under a squared distance of 1e7.
+        GuiScript.Queue(EventType.MouseDown, 150, 80, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+        GuiScript.Queue(EventType.MouseUp, 2210, 80, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+        yield return null;
+        Assert.AreEqual(3, cell);
     }
 
     [PlayTest(MaxFrames = 8)]
