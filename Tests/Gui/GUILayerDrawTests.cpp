@@ -308,6 +308,15 @@ TEST_F(GUILayerDraw, AFontTextureThatOverflowsGrowsAndTextAlreadyShownStaysRight
     for (const char16_t c : std::u16string(u"AZaz09Hello"))
         EXPECT_NE(glyphs.GetCharacterInfo(c, 0, 0), nullptr) << static_cast<char>(c);
     EXPECT_EQ(shown.GetText(), "Hello");
+
+    // The texture's stored pixels follow the glyphs, and its device copy is the only one: unloading it keeps it.
+    const auto* texture = ObjectCast<Texture2D>(font.GetTexture());
+    ASSERT_NE(texture, nullptr);
+    ASSERT_NE(texture->GetRawImageData(), nullptr);
+    EXPECT_TRUE(std::equal(glyphs.GetPixels().begin(), glyphs.GetPixels().end(), texture->GetRawImageData()));
+    ObjectCast<Texture2D>(font.GetTexture())->UnloadFromDevice(false);
+    RenderCamera(camera);
+    EXPECT_EQ(ReadRect(0, 56, 256, 72), before);
 }
 
 TEST_F(GUILayerDraw, JapaneseIsDrawnFromTheFallbackFamilies)

@@ -62,6 +62,8 @@ TEST_F(GUIStateTest, AUsedEventGivesNoIDAndOutsideAPassTheSharedCounterHandsThem
     const int next = GetSharedGUIState().nextControlID;
     EXPECT_EQ(State().GetControlID(kA, kKeyboard), next);
     EXPECT_EQ(State().GetControlID(kA, kKeyboard), next + 1);
+    EXPECT_EQ(State().GetControlIDWithRect(kA, kKeyboard, {0, 0, 10, 10}), next + 2);
+    EXPECT_EQ(State().GetControlID(kA, kKeyboard), next + 3);
 }
 
 TEST_F(GUIStateTest, ANameGoesToTheNextControlThatCanTakeFocusInItsPassAndTheLaterOfTwoKeepsIt)
@@ -74,6 +76,7 @@ TEST_F(GUIStateTest, ANameGoesToTheNextControlThatCanTakeFocusInItsPassAndTheLat
     State().SetNextControlName("twice");
     State().GetControlID(kA, kKeyboard);
     State().SetNextControlName("twice");
+    State().GetControlID(kB, kPassive);
     const int later = State().GetControlID(kA, kKeyboard);
     State().SetNextControlName("left over");
     State().ClearBehaviourGUIState();
@@ -112,12 +115,21 @@ TEST_F(GUIStateTest, APassStartsWhiteEnabledUnchangedAtDepthOneAndTooltipsLastOn
 {
     EXPECT_EQ(State().depth, 0);
     EXPECT_TRUE(State().enabled);
+    EXPECT_TRUE(State().keyboardFocusVisible);
+    const SharedGUIState fresh;
+    EXPECT_EQ(fresh.nextControlID, 1) << "0 is no control";
+    EXPECT_EQ(fresh.hotControl, 0);
+    EXPECT_TRUE(fresh.hoverAllowed);
     BehaviourGUIState list;
     State().color = {1, 0, 0, 1};
+    State().backgroundColor = {0, 1, 0, 1};
+    State().contentColor = {0, 0, 1, 1};
     State().enabled = false;
     State().changed = true;
     EXPECT_EQ(State().SetBehaviourGUIState(list), 1);
     EXPECT_EQ(State().color, GUIState::kWhite);
+    EXPECT_EQ(State().backgroundColor, GUIState::kWhite);
+    EXPECT_EQ(State().contentColor, GUIState::kWhite);
     EXPECT_TRUE(State().enabled);
     EXPECT_FALSE(State().changed);
     EXPECT_EQ(State().depth, 1);
@@ -170,6 +182,8 @@ TEST_F(TabTest, TabMovesThroughTheControlsAndWrapsBetweenScriptsBothWays)
     EXPECT_EQ(Cycle(false), m_IDs[1][1]) << "back from the first, around to the last";
     EXPECT_EQ(Cycle(false), m_IDs[1][0]);
     EXPECT_EQ(Cycle(false), m_IDs[0][1]);
+    State().keyboardControl = 0;
+    EXPECT_EQ(Cycle(false), m_IDs[1][1]) << "no focus: back to the last control of the last script";
 }
 
 TEST_F(GUIStateTest, TabPassesOverAControlDrawnWithTheGUIDisabled)
@@ -199,10 +213,38 @@ TEST_F(GUIStateTest, TabWithNothingFocusableClearsTheFocus)
     Begin(list, InputEventType::KeyDown);
     State().GetControlID(kA, kPassive);
     State().ClearBehaviourGUIState();
-    State().keyboardControl = 99;
     BehaviourGUIState* lists[] = {&list};
-    State().CycleKeyboardControl(lists, true);
-    EXPECT_EQ(State().keyboardControl, 0);
+    for (const bool forward : {true, false})
+    {
+        State().keyboardControl = 99;
+        State().CycleKeyboardControl(lists, forward);
+        EXPECT_EQ(State().keyboardControl, 0) << forward;
+        State().keyboardControl = 99;
+        State().CycleKeyboardControl({}, forward);
+        EXPECT_EQ(State().keyboardControl, 0) << "no list took part; " << forward;
+    }
+}
+
+// Between events the keyboard focus, the names and the focus-visible flag live in the keyboard state.
+TEST_F(GUIStateTest, TheKeyboardStateLendsTheFocusAndTheNamesForAnEventAndTakesThemBack)
+{
+    GUIKeyboardState kept;
+    kept.keyboardControl = 5;
+    kept.keyboardFocusVisible = false;
+    kept.namedControls = std::make_unique<NamedControls>(NamedControls{{"field", {5, -1}}});
+    kept.LoadIntoGUIState(State());
+    EXPECT_EQ(State().keyboardControl, 5);
+    EXPECT_FALSE(State().keyboardFocusVisible);
+    EXPECT_EQ(State().GetNameOfFocusedControl(), "field");
+
+    State().keyboardControl = 7;
+    State().keyboardFocusVisible = true;
+    kept.SaveFromGUIState(State());
+    EXPECT_EQ(kept.keyboardControl, 7);
+    EXPECT_TRUE(kept.keyboardFocusVisible);
+    ASSERT_NE(kept.namedControls, nullptr);
+    EXPECT_EQ(State().namedControls, nullptr) << "given back";
+    EXPECT_EQ(State().windowState, nullptr);
 }
 // A key-down pass records the first and last focusable IDs and the neighbours of the keyboard control, passing over
 // native and passive controls; other passes record nothing, and each pass starts afresh.

@@ -59,6 +59,7 @@ struct StoredFontParts
     std::int32_t material = 0;
     std::int32_t texture = 0;
     std::vector<std::int32_t> fallbacks;
+    std::int32_t defaultStyle = 0;
 };
 
 // A dynamic font with the four bytes "abcd" of font data, the names "Arial" and "IPAGothic", and `fontDataCount` as
@@ -73,7 +74,7 @@ Bytes HandMadeDynamicFont(std::int32_t fontDataCount = 4, float fontSize = 12.7f
     w.Int(1).Raw("\x41\x00\x56\x00", 4).Float(-1.5f); // kerning pair A, V
     w.Float(0.1f);
     w.Int(fontDataCount).Raw("abcd", 4).Align();
-    w.Float(fontSize).Float(11.0f).Int(0);
+    w.Float(fontSize).Float(11.0f).Int(refs.defaultStyle);
     w.Int(2).Str("Arial").Str("IPAGothic");
     w.Int(static_cast<std::int32_t>(refs.fallbacks.size()));
     for (const std::int32_t fallback : refs.fallbacks)
@@ -131,6 +132,24 @@ TEST_F(FontTests, AStoredDynamicFontReadsAndWritesInFieldOrder)
     // Read again, it keeps the glyphs it holds at run time rather than the file's empty table.
     Read(*font, written);
     EXPECT_EQ(font->GetCharacterRects().size(), 1u);
+}
+
+TEST_F(FontTests, AStoredDefaultStyleShapesEveryGlyphButNotItsRecord)
+{
+    float advances[2] = {};
+    for (const int style : {FontStyle::kNormal, FontStyle::kBold})
+    {
+        StoredFontParts parts;
+        parts.defaultStyle = style;
+        Font* font = CreateObject<Font>();
+        Read(*font, HandMadeDynamicFont(4, 24.0f, parts));
+        font->OnLoaded(LoadMode::Default);
+        ASSERT_TRUE(font->RequestCharactersInTexture(u"W", 0, FontStyle::kNormal, {}));
+        const CharacterInfo* w = font->GetCharacterInfo(u'W', 0, FontStyle::kNormal);
+        ASSERT_NE(w, nullptr) << "found under the style asked for";
+        advances[style] = w->width;
+    }
+    EXPECT_GT(advances[FontStyle::kBold], advances[FontStyle::kNormal]) << "rendered bold";
 }
 
 TEST_F(FontTests, AStaticFontStoresItsGlyphs)

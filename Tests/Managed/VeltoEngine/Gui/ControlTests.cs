@@ -649,8 +649,8 @@ public class ControlTests
     // in (10, 10, 220, 120) with margins of 20 has cells 100 x 50 at x 10 and 130, y 10 and 80. Of a 300-wide
     // toolbar, three cells of the skin's "tab mid" variant (margins 30) are 80 wide at 0, 110 and 220; with a first
     // variant of margins 60 they are at 0, 140 and 220, with a last one of margins 60 at 0, 80 and 220. Of four, with
-    // an inner variant of right margin 30, 60 wide at 0, 60, 150 and 240. Rows 20 apart by a bottom margin alone are
-    // 50 high at 10 and 80.
+    // an inner variant of right margin 30, 60 wide at 0, 60, 150 and 240; with one of left margin 30, 52.5 wide at 0,
+    // 82.5, 165 and 247.5. Rows 20 apart by a bottom margin alone are 50 high at 10 and 80.
     [PlayTest(MaxFrames = 30)]
     public IEnumerator WhereATapLandsFollowsTheMarginsFixedSizeAndToolbarVariants()
     {
@@ -663,9 +663,11 @@ public class ControlTests
         GUISkin skin = new GUISkin();
         GUIStyle wideMid = Spaced("widemid", 0, 0);
         wideMid.margin.right = 30;
+        GUIStyle insetMid = Spaced("insetmid", 0, 0);
+        insetMid.margin.left = 30;
         skin.customStyles = new[] {
             tab, Spaced("tabmid", 30, 0), Spaced("lead", 0, 0), Spaced("leadleft", 60, 0), Spaced("tail", 0, 0),
-            Spaced("tailright", 60, 0), Spaced("wide", 0, 0), wideMid,
+            Spaced("tailright", 60, 0), Spaced("wide", 0, 0), wideMid, Spaced("inset", 0, 0), insetMid,
         };
         var cases = new[] {
             new { name = "between columns", grid = 0, x = 125f, y = 30f, expected = 1 },
@@ -679,6 +681,7 @@ public class ControlTests
             new { name = "inner gaps", grid = 5, x = 235f, y = 15f, expected = 3 },
             new { name = "larger of top and bottom", grid = 6, x = 60f, y = 78f, expected = 2 },
             new { name = "above the second row", grid = 6, x = 60f, y = 65f, expected = 0 },
+            new { name = "inner left margins", grid = 8, x = 72f, y = 15f, expected = 1 },
         };
         int which = 0;
         int picked = -1;
@@ -694,6 +697,8 @@ public class ControlTests
                 picked = GUI.SelectionGrid(new Rect(10, 10, 200, 120), picked, four, 2, below);
             else if (which == 5)
                 picked = GUI.Toolbar(new Rect(0, 0, 300, 30), picked, four, skin.FindStyle("wide"));
+            else if (which == 8)
+                picked = GUI.Toolbar(new Rect(0, 0, 300, 30), picked, four, skin.FindStyle("inset"));
             else
                 picked = GUI.Toolbar(new Rect(0, 0, 300, 30), picked, new[] { "a", "b", "c" },
                                      skin.FindStyle(new[] { "tab", "lead", "tail" }[which - 2]));
@@ -719,7 +724,7 @@ public class ControlTests
 
     // The grid holds the hot control from the press to the release and then lets go of it; an empty toolbar keeps
     // the selection given.
-    [PlayTest(MaxFrames = 8)]
+    [PlayTest(MaxFrames = 12)]
     public IEnumerator AGridReleasedFarAwayKeepsItsSelection()
     {
         int cell = 1;
@@ -752,6 +757,21 @@ public class ControlTests
         yield return null;
         Assert.AreEqual(3, cell);
         Assert.IsTrue(changed, "a pick is a change");
+
+        // A drag between the press and the release is the grid's too.
+        hot.Clear();
+        GuiScript.Queue(EventType.MouseDown, 150, 80, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+        GuiScript.Queue(EventType.MouseDrag, 40, 30, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+        GuiScript.Queue(EventType.MouseUp, 40, 30, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+        yield return null;
+        Assert.AreEqual(new[] { true, true, false }, hot.ToArray(), "the press, the drag and the release used");
+        Assert.AreEqual(0, cell);
+
+        // Nearest still within reach at 2000 points: under a squared distance of 1e7.
+        GuiScript.Queue(EventType.MouseDown, 150, 80, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+        GuiScript.Queue(EventType.MouseUp, 2210, 80, 0, 0, KeyCode.None, '\0', EventModifiers.None);
+        yield return null;
+        Assert.AreEqual(3, cell);
     }
 
     [PlayTest(MaxFrames = 8)]

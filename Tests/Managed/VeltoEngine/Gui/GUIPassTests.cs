@@ -101,6 +101,8 @@ public class GUIPassTests
                 logged |= message.Contains("Exception");
             Assert.AreEqual(wrapping == 2, logged, "an error logged, with the exit wrapped " + wrapping + " deep");
             StringAssert.Contains("Layout MouseDown", probe.events, "wrapped " + wrapping + " deep");
+            Assert.Throws<System.ArgumentException>(() => GUILayout.Label("L"),
+                                                    "the left pass ended, wrapped " + wrapping + " deep");
             Device.Touch(1, TouchPhase.Ended, 150, 150);
             yield return null;
             if (wrapping < 2)
@@ -219,6 +221,7 @@ public class GUIPassTests
             "topLevel", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Instance);
         var rect = topLevel.FieldType.GetField("rect");
         var widths = new System.Collections.Generic.Dictionary<string, float>();
+        var heights = new System.Collections.Generic.Dictionary<string, float>();
         bool reselected = true;
         GuiScript gui = GuiScript.Add(() =>
         {
@@ -232,6 +235,7 @@ public class GUIPassTests
                 rect.SetValue(own, new Rect(0, 0, -1, -1));
                 endGUI.Invoke(null, new object[] { mode });
                 widths[type + " " + mode] = ((Rect)rect.GetValue(own)).width;
+                heights[type + " " + mode] = ((Rect)rect.GetValue(own)).height;
                 select.Invoke(null, new object[] { 424242, true });
                 endGUI.Invoke(null, new object[] { mode });
                 reselected &= topLevel.GetValue(current.GetValue(null)) == own;
@@ -245,6 +249,8 @@ public class GUIPassTests
             Assert.AreEqual(-1f, widths["Layout 0"]);
             Assert.That(widths["Layout 1"] > 0 && widths["Layout 1"] < Screen.width, "within the screen");
             Assert.AreEqual((float)Screen.width, widths["Layout 2"], "the whole screen");
+            Assert.AreEqual(20f, heights["Layout 1"], "as tall as the label");
+            Assert.AreEqual((float)Screen.height, heights["Layout 2"], "the whole screen");
             Assert.AreEqual(-1f, widths["Layout 5"]);
             foreach (int mode in new[] { 0, 1, 2, 5 })
                 Assert.AreEqual(-1f, widths["Repaint " + mode], "no layout on a repaint, mode " + mode);

@@ -103,6 +103,7 @@ public class GuiLayoutTests
         Rect inRoot = new Rect();
         Rect inArea = new Rect();
         Rect onUsed = new Rect();
+        Rect rootRect = new Rect();
         bool openAfterUsedEnd = false;
         const System.Reflection.BindingFlags hidden =
             System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Static;
@@ -118,6 +119,7 @@ public class GuiLayoutTests
                 Event.current.Use();
             GUILayoutUtility.GetRect(GUIContent.none, plain, GUILayout.Width(2000), GUILayout.Height(10));
             Rect root = GUILayoutUtility.GetRect(GUIContent.none, stretching, GUILayout.Height(10));
+            GUILayoutUtility.GetRect(GUIContent.none, plain, GUILayout.Width(10), GUILayout.Height(3000));
             object outside = topLevel.GetValue(current.GetValue(null));
             GUILayout.BeginArea(new Rect(20, 500, 100, 300));
             GUILayoutUtility.GetRect(GUIContent.none, plain, GUILayout.Width(2000), GUILayout.Height(10));
@@ -127,6 +129,7 @@ public class GuiLayoutTests
             {
                 inRoot = root;
                 inArea = area;
+                rootRect = (Rect)topLevel.FieldType.GetField("rect").GetValue(outside);
             }
             else if (Event.current.type == EventType.Used)
             {
@@ -140,6 +143,7 @@ public class GuiLayoutTests
             yield return null;
             Assert.AreEqual(new Rect(0, 10, 540, 10), inRoot);
             Assert.AreEqual(new Rect(0, 10, 100, 10), inArea);
+            Assert.AreEqual(new Rect(0, 0, Screen.width, Screen.height), rootRect, "no taller than the screen either");
             GuiScript.Queue(EventType.MouseDown, 5, 5, 0, 0, KeyCode.None, '\0', EventModifiers.None);
             yield return null;
             Assert.AreEqual(new Rect(0, 0, 1, 1), onUsed);
@@ -399,6 +403,94 @@ public class GuiLayoutTests
         }
     }
 
+    // A script and a window of the same ID keep caches of their own, each for good; only group classes make groups.
+    [Test]
+    public void ScriptsAndWindowsKeepCachesApartAndOnlyGroupClassesMakeGroups()
+    {
+        const System.Reflection.BindingFlags hidden =
+            System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Static;
+        var select = typeof(GUILayoutUtility).GetMethod("SelectIDList", hidden);
+        object script = select.Invoke(null, new object[] { 4711, false });
+        object window = select.Invoke(null, new object[] { 4711, true });
+        Assert.AreNotSame(script, window);
+        Assert.AreSame(script, select.Invoke(null, new object[] { 4711, false }));
+        Assert.AreSame(window, select.Invoke(null, new object[] { 4711, true }));
+
+        var create = typeof(GUILayoutUtility).GetMethod("CreateGroupOfType", hidden);
+        System.Type scrollGroup = typeof(GUILayoutUtility).Assembly.GetType("VeltoEngine.GUIScrollGroup");
+        Assert.AreEqual(scrollGroup, create.Invoke(null, new object[] { scrollGroup }).GetType());
+        var refused = Assert.Throws<System.Reflection.TargetInvocationException>(
+            () => create.Invoke(null, new object[] { typeof(string) }));
+        Assert.IsInstanceOf<System.ArgumentException>(refused.InnerException);
+    }
+
+    // A later event that opens a group where the layout event asked for a rectangle is told which event it was.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator AGroupWhereTheLayoutEventHadARectangleIsRefused()
+    {
+        string refusal = null;
+        GUIStyle plain = new GUIStyle();
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            if (Event.current.type == EventType.Layout)
+            {
+                GUILayoutUtility.GetRect(GUIContent.none, plain, GUILayout.Width(10), GUILayout.Height(10));
+                return;
+            }
+            if (!GuiScript.repainting)
+                return;
+            try
+            {
+                GUILayout.BeginVertical();
+                GUILayout.EndVertical();
+            }
+            catch (System.ArgumentException error)
+            {
+                refusal = error.Message;
+            }
+        });
+        try
+        {
+            yield return null;
+            yield return null;
+            Assert.IsNotNull(refusal);
+            StringAssert.EndsWith("Repaint", refusal);
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
+    // An area's contents sit inside its style's padding.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator AnAreaPlacesItsContentsInsideItsStylesPadding()
+    {
+        GUIStyle plain = new GUIStyle();
+        GUIStyle padded = new GUIStyle();
+        padded.padding.left = 7;
+        padded.padding.top = 5;
+        Rect inArea = new Rect();
+        GuiScript gui = GuiScript.Add(() =>
+        {
+            GUILayout.BeginArea(new Rect(20, 500, 100, 300), GUIContent.none, padded);
+            Rect area = GUILayoutUtility.GetRect(GUIContent.none, plain, GUILayout.Width(10), GUILayout.Height(10));
+            GUILayout.EndArea();
+            if (GuiScript.repainting)
+                inArea = area;
+        });
+        try
+        {
+            yield return null;
+            yield return null;
+            Assert.AreEqual(new Rect(7, 5, 10, 10), inArea);
+        }
+        finally
+        {
+            Play.DestroyGameObject(gui);
+        }
+    }
+
     // Outside a GUI pass the layout calls refuse to run.
     [Test]
     public void LayoutCallsOutsideAGUIPassAreRefused()
@@ -411,6 +503,7 @@ public class GuiLayoutTests
             () => GUILayout.Window(1, new Rect(0, 0, 10, 10), id => { }, "W"),
             () => GUILayout.Label("L"),
             () => GUILayout.Button("B"),
+            () => GUILayoutUtility.GetRect(GUIContent.none, GUIStyle.none),
         };
         for (int i = 0; i < calls.Length; ++i)
         {

@@ -328,6 +328,7 @@ public class WindowTests
             window = GUILayout.Window(3, window, id =>
             {
                 Rect r = GUILayoutUtility.GetRect(GUIContent.none, wide, GUILayout.Width(350), GUILayout.Height(20));
+                GUILayoutUtility.GetRect(GUIContent.none, wide, GUILayout.Width(10), GUILayout.Height(300));
                 if (GuiScript.repainting)
                     placed = r;
             }, "Wide");
@@ -338,6 +339,8 @@ public class WindowTests
 
         Assert.AreEqual(350.0f, placed.width);
         Assert.GreaterOrEqual(window.width, 350.0f, "widened to its content");
+        Assert.GreaterOrEqual(window.height, 320.0f, "and heightened");
+        Assert.AreEqual(new Vector2(10, 10), new Vector2(window.x, window.y), "where it was");
     }
 
     // A laid-out window's options size it (here a width of 250 for a window declared 100 wide), and its contents are
