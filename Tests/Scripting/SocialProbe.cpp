@@ -86,6 +86,14 @@ void Social_AddScore(MonoString* playerID, MonoString* category, std::int64_t va
     Social_AddScoreDated(playerID, category, value, 0);
 }
 
+// Progress the service holds for the signed-in player, reported from elsewhere.
+void Social_AddProgress(MonoString* identifier, double percentComplete)
+{
+    if (s_Service != nullptr)
+        s_Service->ReportAchievement(ScriptingStringToStdString(identifier), percentComplete, false,
+                                     [](const std::string&) {});
+}
+
 void Social_FailNext(MonoString* reason)
 {
     if (s_Service != nullptr)
@@ -132,6 +140,7 @@ const InternalCallTable kSocialCalls("VeltoEngine.Testing.Social",
                                          INTERNAL_CALL("AddAchievement", Social_AddAchievement),
                                          INTERNAL_CALL("AddScore", Social_AddScore),
                                          INTERNAL_CALL("AddScoreDated", Social_AddScoreDated),
+                                         INTERNAL_CALL("AddProgress", Social_AddProgress),
                                          INTERNAL_CALL("FailNext", Social_FailNext),
                                          INTERNAL_CALL("DeliverAnswers", Social_DeliverAnswers),
                                          INTERNAL_CALL("get_userName", Social_get_userName),

@@ -29,6 +29,10 @@ public static class Social
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void AddScoreDated(string playerID, string category, long value, long date);
 
+    // Progress of the signed-in player that the service holds, as if reported from another device.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void AddProgress(string id, double percent);
+
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void FailNext(string reason);
 

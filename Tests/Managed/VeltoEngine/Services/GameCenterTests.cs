@@ -120,7 +120,7 @@ public class GameCenterTests
         Assert.AreEqual(2, Social.reportedScoreCount);
     }
 
-    [PlayTest(MaxFrames = 50)]
+    [PlayTest(MaxFrames = 60)]
     public IEnumerator ALowerProgressIsRefusedAndFailedReportsAnswerAndMayBeTriedAgain()
     {
         Social.UseDevice("Ada", "G:7");
@@ -128,6 +128,8 @@ public class GameCenterTests
         while (Social.Deliver())
             yield return null;
 
+        // Progress made elsewhere, which the cache takes in when it loads.
+        Social.AddProgress("gems", 70);
         // The first report loads the cache; when that fails the report still answers.
         Social.FailNext("The server is busy");
         GameCenterPlatform.ReportProgress("combo", 60, Note("no cache"));
@@ -164,10 +166,13 @@ public class GameCenterTests
         GameCenterPlatform.ReportProgress("stars", 120, Note("beyond"));
         while (Social.Deliver())
             yield return null;
+        GameCenterPlatform.ReportProgress("gems", 50, Note("below the service's"));
+        while (Social.Deliver())
+            yield return null;
 
         CollectionAssert.AreEqual(
             new[] { "no cache:False", "sixty:True", "fifty:False", "sixty again:False", "eighty:False", "seventy:True",
-                    "failed:False", "retried:True", "complete:True", "beyond:False" },
+                    "failed:False", "retried:True", "complete:True", "beyond:False", "below the service's:False" },
             m_Answers);
     }
 
@@ -281,7 +286,7 @@ public class GameCenterTests
             Assert.AreEqual(one[1], one[0]);
     }
 
-    [PlayTest(MaxFrames = 50)]
+    [PlayTest(MaxFrames = 60)]
     public IEnumerator AchievementsAreDescribedReportedReloadedAndReset()
     {
         Social.UseDevice("Ada", "G:7");
@@ -339,6 +344,13 @@ public class GameCenterTests
         CollectionAssert.AreEqual(new[] { "cached:False", "reset:True" }, m_Answers.GetRange(2, 2),
                                   "refused from the cache at once, which stays as it was after a reset");
         Assert.AreEqual(0, achievements.Length);
+        // The load replaced the cache with what the service holds, nothing after the reset.
+        GameCenterPlatform.ReportProgress("combo", 100, Note("after the load"));
+        Social.FailNext("The server is busy");
+        GameCenterPlatform.ResetAllAchievements(Note("failed reset"));
+        while (Social.Deliver())
+            yield return null;
+        CollectionAssert.AreEqual(new[] { "after the load:True", "failed reset:False" }, m_Answers.GetRange(4, 2));
 
         // Descriptions that fail to load are none, not the ones loaded before.
         Social.FailNext("The server is busy");
