@@ -113,9 +113,11 @@ TEST_F(DisplayConnectionTests, TheMainTargetIsTheMultisampledThenTheSmallerThenT
         bool hasTarget;
         bool hasMultisample;
     };
-    // A rendering size that differs in one direction only needs its own target too.
+    // A rendering size that differs in one direction only needs its own target too, and going back to the screen's
+    // size from a target that differed in one direction only drops it again.
     for (const Case& c : {Case{0, -1, -1, false, false}, Case{1, 64, 32, false, false}, Case{0, 32, 16, true, false},
-                          Case{0, 64, 16, true, false}, Case{0, 32, 32, true, false}, Case{4, -1, -1, false, true},
+                          Case{0, 64, 16, true, false}, Case{0, -1, -1, false, false}, Case{0, 32, 16, true, false},
+                          Case{0, 32, 32, true, false}, Case{0, -1, -1, false, false}, Case{4, -1, -1, false, true},
                           Case{2, 32, 16, true, true}, Case{4, 32, 16, true, true}})
     {
         SCOPED_TRACE(testing::Message() << c.samples << " samples at " << c.renderW << "x" << c.renderH);
@@ -172,11 +174,68 @@ TEST_F(DisplayConnectionTests, ARebuildChangesOnlyWhatChanged)
     EXPECT_EQ(Surface().depthFormat, ChooseDepthFormat(true, GetGLESCapabilities().isPackedDepthStencilSupported));
     EXPECT_EQ(RenderbufferFormat(Surface().depthRB), static_cast<GLint>(Surface().depthFormat));
 
-    // Only the colour: the multisampled buffer the frame is drawn into takes the new format too.
+    // Only the colour: the multisampled buffer the frame is drawn into takes the new format too, and the device is
+    // given it although the depth buffer stays.
+    SetDeviceSurfaceOperations({Wrap, Wrap, Destroy});
+    RegisterDeviceSurfaces(Surface());
+    auto& color = *static_cast<WrappedBuffer*>(Surface().veltoColorBuffer);
+    color.renderbuffer = 0;
+    const GLuint depth = Surface().depthRB;
     Main().RecreateSurface(false, true, 2, 32, 16);
+    EXPECT_EQ(Surface().depthRB, depth);
     EXPECT_EQ(RenderbufferFormat(Surface().msaaColorRB), static_cast<GLint>(ChooseColorFormat(false)));
+    EXPECT_EQ(color.renderbuffer, Surface().msaaColorRB);
     glBindFramebuffer(GL_FRAMEBUFFER, GetMainTargetFramebuffer(Surface()));
     EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    ReleaseDeviceSurfaces(Surface());
+    for (WrappedBuffer* record : s_Destroyed)
+        delete record;
+    s_Destroyed.clear();
+    SetDeviceSurfaceOperations({});
+}
+
+// A pending rendering size is applied at present with the surface's own formats and sample count.
+TEST_F(DisplayConnectionTests, APresentAppliesTheRequestedSizeKeepingTheSamples)
+{
+    Main().RecreateSurface(true, true, 2, -1, -1);
+    Main().RequestRenderingResolution(32, 16);
+    Main().Present(Main());
+    EXPECT_FALSE(Main().NeedsRecreateSurface());
+    EXPECT_EQ(Surface().targetW, 32u);
+    EXPECT_EQ(Surface().targetH, 16u);
+    EXPECT_EQ(Surface().msaaSamples, 2);
+    EXPECT_TRUE(Surface().use24bitDepth);
+    EXPECT_EQ(Main().GetRequestedRenderingSize().height, 16);
+}
+
+// The surface and the device's records of it go with the connection.
+TEST_F(DisplayConnectionTests, AScreenThatGoesReleasesItsBuffers)
+{
+    SetDeviceSurfaceOperations({Wrap, Wrap, Destroy});
+    DisplayManager::Instance()->ScreenDidConnect({2, {16, 16}});
+    DisplayConnection& second = *DisplayManager::Instance()->GetDisplay(2);
+    EnsureDisplayReady(second);
+    // With a smaller target of its own, the depth buffer is not the screen buffer's.
+    second.RequestRenderingResolution(8, 8);
+    second.Present(Main());
+    const VeltoRenderingSurface built = second.GetSurface();
+    ASSERT_NE(built.targetFB, 0u);
+    ASSERT_NE(built.depthRB, 0u);
+    void* color = nullptr;
+    void* depth = nullptr;
+    GetDisplayRenderingBuffers(2, &color, &depth);
+    EXPECT_EQ(color, built.veltoColorBuffer);
+    EXPECT_EQ(depth, built.veltoDepthBuffer);
+    EXPECT_NE(color, depth);
+    s_Destroyed.clear();
+    DisplayManager::Instance()->ScreenDidDisconnect(2);
+    EXPECT_THAT(s_Destroyed, testing::UnorderedElementsAre(built.veltoColorBuffer, built.veltoDepthBuffer));
+    // The screens share their buffers' names: the main one sees that it is gone.
+    EXPECT_FALSE(glIsRenderbuffer(built.depthRB));
+    for (WrappedBuffer* record : s_Destroyed)
+        delete record;
+    s_Destroyed.clear();
+    SetDeviceSurfaceOperations({});
 }
 
 TEST_F(DisplayConnectionTests, WithoutMultisamplingNothingMultisampledIsMade)
@@ -185,6 +244,10 @@ TEST_F(DisplayConnectionTests, WithoutMultisamplingNothingMultisampledIsMade)
     Main().RecreateSurface(false, true, 4, -1, -1);
     EXPECT_EQ(Surface().msaaSamples, 0);
     EXPECT_EQ(Surface().msaaFB, 0u);
+    // A sample count the context cannot have is no change either.
+    const GLuint depth = Surface().depthRB;
+    Main().RecreateSurface(false, true, 4, -1, -1);
+    EXPECT_EQ(Surface().depthRB, depth);
     // 16-bit colour, 24-bit depth with stencil in one buffer where the context has that.
     EXPECT_EQ(Surface().colorFormat, 0x8D62u);
     EXPECT_EQ(Surface().depthFormat, 0x88F0u);

@@ -4,6 +4,8 @@
 
 #include "Tests/Support/OffscreenVideo.h"
 
+#include <SDL2/SDL.h>
+
 #include <gmock/gmock.h>
 
 #include <array>
@@ -38,11 +40,17 @@ TEST_F(DisplayManagerTests, ASecondScreenComesAndGoesAndTheListFollows)
     Manager().ScreenDidConnect({2, {320, 200}});
     Manager().ScreenDidConnect({3, {100, 80}});
     EXPECT_TRUE(IsDisplayAvailable(3));
-    // The second screen's window and surface come when it is first asked about.
+    // The second screen's window and surface come when it is first asked about; until then it has its mode's size.
     EXPECT_FALSE(Manager().GetDisplay(2)->HasView());
+    EXPECT_EQ(Manager().GetDisplay(2)->GetScreenSize().width, 320);
+    EXPECT_EQ(Manager().GetDisplay(2)->GetScreenSize().height, 200);
+    EXPECT_EQ(Manager().GetDisplay(2)->GetRequestedRenderingSize().width, -1);
     EXPECT_EQ(GetDisplaySize(2).width, 320);
     EXPECT_EQ(GetDisplaySize(2).height, 200);
     EXPECT_TRUE(Manager().GetDisplay(2)->HasView());
+    SDL_Window* const window = Manager().GetDisplay(2)->GetWindow();
+    EXPECT_EQ(Manager().GetDisplay(2)->CreateView(Manager().GetWindowOptions()), "");
+    EXPECT_EQ(Manager().GetDisplay(2)->GetWindow(), window) << "a screen keeps its window";
     Manager().PresentAllButMain();
 
     std::vector<std::uintptr_t> disconnected;
@@ -109,6 +117,10 @@ TEST_F(DisplayManagerTests, ASecondScreensRenderingSizeChangesAtItsNextPresent)
     EXPECT_EQ(second.GetSurface().targetW, 160u);
     EXPECT_EQ(second.GetSurface().targetH, 100u);
     EXPECT_NE(second.GetSurface().targetFB, 0u);
+    EXPECT_EQ(second.GetRequestedRenderingSize().height, 100);
+    // Asking about a screen that is ready leaves its surface as it is.
+    EXPECT_EQ(GetDisplaySize(2).width, 320);
+    EXPECT_EQ(second.GetSurface().targetW, 160u);
 
     // Nothing usable falls back to the screen's own size.
     second.RequestRenderingResolution(0, 0);
@@ -179,6 +191,59 @@ TEST_F(DisplayManagerTests, TheMainScreensRenderingSizeGoesThroughTheScreenManag
     int height = -1;
     GetRenderingSize(width, height);
     EXPECT_EQ((std::pair{width, height}), (std::pair{0, 0}));
+}
+
+// A screen is readied with the player's buffer formats, and the engine goes on drawing into the main screen.
+TEST_F(DisplayManagerTests, AScreenIsReadiedInThePlayersFormatsAndTheMainTargetStaysBound)
+{
+    Manager().SetDisplayBufferSettings(false, true);
+    Manager().ScreenDidConnect({2, {32, 32}});
+    VeltoRenderingSurface& main = Manager().GetMainDisplay().GetSurface();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    EXPECT_EQ(GetDisplaySize(2).width, 32);
+
+    const VeltoRenderingSurface& second = Manager().GetDisplay(2)->GetSurface();
+    EXPECT_FALSE(second.use32bitColor);
+    EXPECT_TRUE(second.use24bitDepth);
+    EXPECT_EQ(SDL_GL_GetCurrentContext(), main.context);
+    GLint bound = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), GetMainTargetFramebuffer(main));
+}
+
+// Presenting applies a screen's pending rendering size; the main screen is presented only while the application is
+// active and presenting is not held back, and not with the second screens.
+TEST_F(DisplayManagerTests, EachPresentReachesItsOwnScreens)
+{
+    Manager().ScreenDidConnect({2, {32, 32}});
+    DisplayConnection& main = Manager().GetMainDisplay();
+    DisplayConnection& second = *Manager().GetDisplay(2);
+    EnsureDisplayReady(second);
+    const auto requestBoth = [&] {
+        main.RequestRenderingResolution(24, 32);
+        second.RequestRenderingResolution(16, 16);
+    };
+    requestBoth();
+    Manager().PresentAllButMain();
+    EXPECT_TRUE(main.NeedsRecreateSurface());
+    EXPECT_FALSE(second.NeedsRecreateSurface());
+    requestBoth();
+    Manager().PresentAll();
+    EXPECT_FALSE(main.NeedsRecreateSurface());
+    EXPECT_FALSE(second.NeedsRecreateSurface());
+
+    for (const bool isInactive : {true, false})
+    {
+        SetApplicationInactive(isInactive);
+        SetPresentSuppressed(!isInactive);
+        main.RequestRenderingResolution(24, 32);
+        PresentMainDisplay();
+        EXPECT_TRUE(main.NeedsRecreateSurface()) << isInactive;
+    }
+    SetPresentSuppressed(false);
+    PresentMainDisplay();
+    EXPECT_FALSE(main.NeedsRecreateSurface());
+    EXPECT_EQ(main.GetSurface().targetW, 24u);
 }
 
 TEST(DisplayLinkTests, TheIntervalIsSixtyDividedByTheFrameRateAtLeastOne)

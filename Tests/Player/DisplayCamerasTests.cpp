@@ -92,6 +92,8 @@ TEST_F(DisplayCamerasTests, CamerasOfAScreenThatGoesLoseTheirTargetBeforeItsBuff
     Camera& both = MakeCamera(second);
     Camera& depthOnly = MakeCamera(second);
     depthOnly.SetTargetBuffers(nullptr, second.veltoDepthBuffer);
+    Camera& colorOnly = MakeCamera(second);
+    colorOnly.SetTargetBuffers(second.veltoColorBuffer, nullptr);
     Camera& other = MakeCamera(third);
     Camera& window = MakeCamera({});
     void* const secondColor = second.veltoColorBuffer;
@@ -108,6 +110,7 @@ TEST_F(DisplayCamerasTests, CamerasOfAScreenThatGoesLoseTheirTargetBeforeItsBuff
     EXPECT_EQ(both.GetTargetColorBuffer(), nullptr);
     EXPECT_EQ(both.GetTargetDepthBuffer(), nullptr);
     EXPECT_EQ(depthOnly.GetTargetDepthBuffer(), nullptr);
+    EXPECT_EQ(colorOnly.GetTargetColorBuffer(), nullptr);
     EXPECT_EQ(other.GetTargetColorBuffer(), third.veltoColorBuffer);
     EXPECT_EQ(other.GetTargetDepthBuffer(), third.veltoDepthBuffer);
     EXPECT_EQ(window.GetTargetColorBuffer(), nullptr);

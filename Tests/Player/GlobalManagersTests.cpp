@@ -280,6 +280,47 @@ PlayerSettings: { m_ActiveColorSpace: 1 }
     SetLinearColorSpaceSupported(false);
 }
 
+// The graphics start sizes the main screen's rendering by the player settings and builds its surface in their formats,
+// ready to draw into: graphics are up, screenshots are allowed and the whole target is the viewport.
+TEST_F(GlobalManagersTest, TheGraphicsStartBuildsTheMainScreenAsThePlayerSettingsSay)
+{
+    m_Folder.Write("Content/Settings.yaml", R"(
+BuildSettings: { levels: [Scenes/Title] }
+PlayerSettings: { targetResolution: 5, use32BitDisplayBuffer: false, use24BitDepthBuffer: true }
+)");
+    Build();
+    StartPlayer();
+    HoldOffscreenVideo();
+    MainDisplay display;
+    ASSERT_EQ(display.Open("Graphics start test", true, {48, 64}), "");
+    CreateScreenManager();
+    ASSERT_TRUE(InitGLESContext());
+    EXPECT_EQ(GetScreenManager()->GetWidth(), 320);
+    EXPECT_EQ(GetScreenManager()->GetHeight(), 480);
+    EXPECT_FALSE(DisplayManager::Instance()->Use32BitDisplayBuffer());
+    EXPECT_TRUE(DisplayManager::Instance()->Use24BitDepthBuffer());
+
+    ASSERT_FALSE(IsGraphicsUp());
+    ASSERT_TRUE(InitGLESSurface());
+    const VeltoRenderingSurface& surface = DisplayManager::Instance()->GetMainDisplay().GetSurface();
+    EXPECT_TRUE(IsGraphicsUp());
+    EXPECT_TRUE(surface.allowScreenshot);
+    EXPECT_FALSE(surface.use32bitColor);
+    EXPECT_TRUE(surface.use24bitDepth);
+    EXPECT_EQ(surface.targetW, 320u);
+    EXPECT_EQ(surface.targetH, 480u);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_THAT(viewport, ElementsAre(0, 0, 320, 480));
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), GetMainTargetFramebuffer(surface));
+    SetScreenshotOperations({});
+    SetTargetFramebufferListener(nullptr);
+    SetGraphicsUp(false);
+    DestroyScreenManager();
+}
+
 // One sample a pixel is no multisampling at all.
 TEST_F(GlobalManagersTest, AStoredSingleSampleMeansNoAntiAliasing)
 {

@@ -6,7 +6,8 @@ namespace
 {
 TEST(GraphicsStartupTests, TheRenderingSizeFollowsTheTargetResolutionSetting)
 {
-    const DisplaySize screen{640, 960};
+    // A screen of no fixed size's own, so that each fixed size differs from it.
+    const DisplaySize screen{600, 900};
     struct Case
     {
         int setting;
@@ -14,9 +15,9 @@ TEST(GraphicsStartupTests, TheRenderingSizeFollowsTheTargetResolutionSetting)
         DisplaySize size;
     };
     for (const Case& c :
-         {Case{0, 0, {640, 960}}, Case{3, 8, {384, 576}}, Case{3, 7, {320, 480}}, Case{3, 0, {480, 720}},
-          Case{4, 8, {512, 768}}, Case{4, 7, {480, 720}}, Case{4, 0, {640, 960}}, Case{5, 0, {320, 480}},
-          Case{6, 0, {640, 960}}, Case{7, 0, {768, 1024}}, Case{9, 0, {640, 960}}})
+         {Case{0, 0, {600, 900}}, Case{3, 8, {360, 540}}, Case{3, 7, {300, 450}}, Case{3, 0, {450, 675}},
+          Case{4, 8, {480, 720}}, Case{4, 7, {450, 675}}, Case{4, 0, {600, 900}}, Case{5, 0, {320, 480}},
+          Case{6, 0, {640, 960}}, Case{7, 0, {768, 1024}}, Case{9, 0, {600, 900}}})
     {
         const DisplaySize size = ChooseRenderingSize(c.setting, c.generation, screen);
         EXPECT_EQ(size.width, c.size.width) << c.setting << " " << c.generation;

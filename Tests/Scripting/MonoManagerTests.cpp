@@ -4,6 +4,7 @@
 #include "Scripting/MonoManager.h"
 #include "Scripting/MonoScript.h"
 #include "Scripting/ScriptingMethod.h"
+#include "Scripting/ScriptingRuntime.h"
 #include "Scripting/ScriptingWrapper.h"
 #include "Tests/Scripting/ScriptingTestEngine.h"
 #include "Tests/Support/BuiltContentTest.h"
@@ -78,6 +79,57 @@ TEST_F(MonoManagerTests, FillsTheCommonSlotsWhoseClassesExist)
     ASSERT_NE(common.GetMethod(CommonSlot::IEnumeratorMoveNext), nullptr);
     EXPECT_STREQ(common.GetMethod(CommonSlot::IEnumeratorMoveNext)->GetName(), "MoveNext");
     EXPECT_EQ(common.GetClass(CommonSlot::IEnumeratorMoveNext), nullptr);
+
+    // Each slot holds its own class, or its own method's class, from the engine, the core library or the game
+    // services; a quiet slot whose class this engine lacks stays empty.
+    struct Row
+    {
+        CommonSlot slot;
+        const char* nameSpace;
+        const char* name;
+    };
+    for (const Row& row :
+         {Row{CommonSlot::MonoBehaviour, "VeltoEngine", "MonoBehaviour"},
+          Row{CommonSlot::Vector2, "VeltoEngine", "Vector2"},
+          Row{CommonSlot::Vector3, "VeltoEngine", "Vector3"},
+          Row{CommonSlot::Quaternion, "VeltoEngine", "Quaternion"},
+          Row{CommonSlot::Color, "VeltoEngine", "Color"},
+          Row{CommonSlot::Color32, "VeltoEngine", "Color32"},
+          Row{CommonSlot::Collider, "VeltoEngine", "Collider"},
+          Row{CommonSlot::Camera, "VeltoEngine", "Camera"},
+          Row{CommonSlot::SerializeField, "VeltoEngine", "SerializeField"},
+          Row{CommonSlot::Enum, "System", "Enum"},
+          Row{CommonSlot::SystemObject, "System", "Object"},
+          Row{CommonSlot::UInt16, "System", "UInt16"},
+          Row{CommonSlot::Int32, "System", "Int32"},
+          Row{CommonSlot::Double, "System", "Double"},
+          Row{CommonSlot::WaitForSeconds, "VeltoEngine", "WaitForSeconds"},
+          Row{CommonSlot::Coroutine, "VeltoEngine", "Coroutine"},
+          Row{CommonSlot::Event, "VeltoEngine", "Event"},
+          Row{CommonSlot::EventSecondCopy, "VeltoEngine", "Event"},
+          Row{CommonSlot::HideInInspector, "VeltoEngine", "HideInInspector"},
+          Row{CommonSlot::GUIStyle, "VeltoEngine", "GUIStyle"},
+          Row{CommonSlot::AnimationCurve, "VeltoEngine", "AnimationCurve"},
+          Row{CommonSlot::Gradient, "VeltoEngine", "Gradient"},
+          Row{CommonSlot::GameCenterPlatform, "VeltoEngine.SocialPlatforms.GameCenter", "GameCenterPlatform"},
+          Row{CommonSlot::GcScoreData, "VeltoEngine.SocialPlatforms.GameCenter", "GcScoreData"},
+          Row{CommonSlot::GcUserProfileData, "VeltoEngine.SocialPlatforms.GameCenter", "GcUserProfileData"}})
+    {
+        MonoClass* klass = common.GetClass(row.slot);
+        ASSERT_NE(klass, nullptr) << row.name;
+        EXPECT_STREQ(mono_class_get_namespace(klass), row.nameSpace) << row.name;
+        EXPECT_STREQ(mono_class_get_name(klass), row.name);
+    }
+    for (const auto& [slot, name] : {std::pair{CommonSlot::CallLogCallback, "CallLogCallback"},
+                                     {CommonSlot::InvokeStatic, "InvokeStatic"},
+                                     {CommonSlot::IEnumeratorCurrent, "get_Current"},
+                                     {CommonSlot::IDisposableDispose, "Dispose"},
+                                     {CommonSlot::EndGUI, "EndGUI"}})
+    {
+        ASSERT_NE(common.GetMethod(slot), nullptr) << name;
+        EXPECT_STREQ(common.GetMethod(slot)->GetName(), name);
+    }
+    EXPECT_EQ(common.GetClass(CommonSlot::RPC), nullptr);
 }
 
 TEST_F(MonoManagerTests, AManagerWithoutTheEngineAssemblyHasNoClasses)
@@ -126,6 +178,47 @@ TEST_F(MonoManagerTests, ASecondLoadIsReportedAndLoadsAnyway)
     EXPECT_EQ(after, manager.GetMethodRegistry().GetMethodFromRuntimeMethod(instantiate));
 }
 
+// What a load no longer asks for is let go of: an assembly left out, the types found in it, and everything when the
+// engine's own assembly is missing.
+TEST_F(MonoManagerTests, AReloadLetsGoOfWhatItNoLongerLoads)
+{
+    LogCapture log;
+    MonoManager& manager = MakeOther({"VeltoEngine.dll", "Unused.dll", "VeltoEngine.Tests.dll"});
+    ASSERT_EQ(manager.ReloadAssembly({true, false, true}), MonoManager::ReloadResult::Loaded);
+    ASSERT_NE(manager.FindClassInAssembly("VeltoEngine.Tests", "InvocationSubject", "VeltoEngine.Tests.dll"), nullptr);
+    ASSERT_NE(manager.GetTypeRegistry().GetType("VeltoEngine.Tests", "InvocationSubject"), nullptr);
+    EXPECT_EQ(manager.GetAssemblyIndexOfImage(nullptr), -1) << "the place never loaded holds no image";
+
+    EXPECT_EQ(manager.ReloadAssembly({true, false, false}), MonoManager::ReloadResult::Loaded);
+    EXPECT_EQ(manager.FindClassInAssembly("VeltoEngine.Tests", "InvocationSubject", "VeltoEngine.Tests.dll"), nullptr);
+    EXPECT_EQ(manager.GetTypeRegistry().GetType("VeltoEngine.Tests", "InvocationSubject"), nullptr);
+    ASSERT_NE(manager.GetScriptingClassByIndex(ClassID::Object), nullptr);
+
+    // An engine assembly without the engine's classes leaves no class of the engine mapped.
+    manager.SetAssemblyNames({"nunit.framework.dll"});
+    EXPECT_EQ(manager.ReloadAssembly({true}), MonoManager::ReloadResult::Loaded);
+    EXPECT_EQ(manager.ScriptingClassToClassID(Engine().GetScriptingClassByIndex(ClassID::Object)), ClassID::Undefined);
+
+    manager.SetAssemblyNames({"VeltoEngine.dll"});
+    ASSERT_EQ(manager.ReloadAssembly({true}), MonoManager::ReloadResult::Loaded);
+    ASSERT_NE(manager.GetScriptingClassByIndex(ClassID::Object), nullptr);
+    manager.SetAssemblyNames({"Absent.dll"});
+    EXPECT_EQ(manager.ReloadAssembly({true}), MonoManager::ReloadResult::EngineAssemblyMissing);
+    EXPECT_EQ(manager.GetEngineImage(), nullptr);
+    EXPECT_EQ(manager.GetScriptingClassByIndex(ClassID::Object), nullptr);
+    EXPECT_EQ(manager.ScriptingClassToClassID(Engine().GetScriptingClassByIndex(ClassID::Object)), ClassID::Undefined);
+    EXPECT_EQ(manager.GetCommonClasses().GetClass(CommonSlot::Camera), nullptr);
+}
+
+// The runtime starts once per process, and only with a folder to load its assemblies from.
+TEST(ScriptingRuntimeTests, ARuntimeThatRunsIsNotStartedAgain)
+{
+    ASSERT_TRUE(IsMonoRuntimeRunning());
+    EXPECT_FALSE(InitializeMonoRuntime({"Managed"}, "Managed"));
+    EXPECT_FALSE(InitializeMonoRuntime({}, "Managed"));
+    EXPECT_TRUE(IsMonoRuntimeRunning());
+}
+
 TEST_F(MonoManagerTests, AMissingEngineClassIsReportedUnlessQuiet)
 {
     LogCapture log;
@@ -146,6 +239,10 @@ TEST_F(MonoManagerTests, AnEngineAssemblyWithoutTheCommonClassesReportsEachMissi
     EXPECT_EQ(manager.GetCommonClasses().GetClass(CommonSlot::Camera), nullptr);
     EXPECT_TRUE(log.Contains("Unable to find type VeltoEngine.Camera"));
     EXPECT_FALSE(log.Contains("Unable to find type VeltoEngine.Collider"));
+    EXPECT_TRUE(
+        log.Contains("Mono Class HideInInspector couldn't be found! This might lead to random crashes later on!"));
+    // The engine's methods are found in the engine's assembly that the runtime holds; a quiet one goes unreported.
+    EXPECT_FALSE(log.Contains("Unable to find method CullAllTerrains in Terrain"));
 }
 
 TEST_F(MonoManagerTests, ALoadReleasesTheScriptInstancesOfLiveBehavioursAndDetachesEveryWrapper)

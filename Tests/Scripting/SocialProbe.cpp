@@ -9,6 +9,7 @@
 #include <mono/metadata/object.h>
 
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -38,6 +39,15 @@ void Social_UseDevice(MonoString* alias, MonoString* playerID)
     SetSocialService(s_Service.get());
 }
 
+// A device whose player, of the age and with the photo given, signs in when asked.
+void Social_UseAccount(MonoString* alias, MonoString* playerID, bool isUnderage, MonoArray* photo)
+{
+    Social_UseDevice(nullptr, nullptr);
+    SocialPlayer player = PlayerOf(alias, playerID);
+    player.isUnderage = isUnderage;
+    s_Service->SetAccount(std::move(player), ToBytes(photo));
+}
+
 void Social_AddPlayer(MonoString* alias, MonoString* playerID, bool isFriend, MonoArray* photo)
 {
     if (s_Service != nullptr)
@@ -58,7 +68,8 @@ void Social_AddAchievement(MonoString* identifier, MonoString* title, int points
     s_Service->AddAchievementDescription(std::move(description), ToBytes(image));
 }
 
-void Social_AddScore(MonoString* playerID, MonoString* category, std::int64_t value)
+// A date of 0 is now.
+void Social_AddScoreDated(MonoString* playerID, MonoString* category, std::int64_t value, std::int64_t date)
 {
     if (s_Service == nullptr)
         return;
@@ -66,7 +77,21 @@ void Social_AddScore(MonoString* playerID, MonoString* category, std::int64_t va
     score.playerID = ScriptingStringToStdString(playerID);
     score.category = ScriptingStringToStdString(category);
     score.value = value;
+    score.date = date;
     s_Service->AddScore(std::move(score));
+}
+
+void Social_AddScore(MonoString* playerID, MonoString* category, std::int64_t value)
+{
+    Social_AddScoreDated(playerID, category, value, 0);
+}
+
+// Progress the service holds for the signed-in player, reported from elsewhere.
+void Social_AddProgress(MonoString* identifier, double percentComplete)
+{
+    if (s_Service != nullptr)
+        s_Service->ReportAchievement(ScriptingStringToStdString(identifier), percentComplete, false,
+                                     [](const std::string&) {});
 }
 
 void Social_FailNext(MonoString* reason)
@@ -110,9 +135,12 @@ bool Social_get_hasPendingAnswers()
 const InternalCallTable kSocialCalls("VeltoEngine.Testing.Social",
                                      {
                                          INTERNAL_CALL("UseDevice", Social_UseDevice),
+                                         INTERNAL_CALL("UseAccount", Social_UseAccount),
                                          INTERNAL_CALL("AddPlayer", Social_AddPlayer),
                                          INTERNAL_CALL("AddAchievement", Social_AddAchievement),
                                          INTERNAL_CALL("AddScore", Social_AddScore),
+                                         INTERNAL_CALL("AddScoreDated", Social_AddScoreDated),
+                                         INTERNAL_CALL("AddProgress", Social_AddProgress),
                                          INTERNAL_CALL("FailNext", Social_FailNext),
                                          INTERNAL_CALL("DeliverAnswers", Social_DeliverAnswers),
                                          INTERNAL_CALL("get_userName", Social_get_userName),

@@ -10,6 +10,10 @@ public static class Social
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void UseDevice(string alias, string playerID);
 
+    // A device whose player, of that age and with that photo (PNG bytes or null), signs in when asked.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void UseAccount(string alias, string playerID, bool underage, byte[] photo);
+
     // A photo is PNG bytes, or null for a player without one.
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void AddPlayer(string alias, string playerID, bool isFriend, byte[] photo);
@@ -20,6 +24,14 @@ public static class Social
     // A score of any player, dated now.
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void AddScore(string playerID, string category, long value);
+
+    // A score of any player, dated in whole seconds since 1970.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void AddScoreDated(string playerID, string category, long value, long date);
+
+    // Progress of the signed-in player that the service holds, as if reported from another device.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void AddProgress(string id, double percent);
 
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern void FailNext(string reason);

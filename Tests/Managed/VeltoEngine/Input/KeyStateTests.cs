@@ -52,6 +52,8 @@ public class KeyStateTests
         Device.SetKey((int)KeyCode.Mouse0 - 1, false);
         Device.SetKey((int)KeyCode.Mouse6, false);
         Assert.IsTrue(Input.GetMouseButtonUp(2));
+        Assert.IsTrue(Input.GetKeyUp(KeyCode.Mouse2), "let go of");
+        Assert.IsFalse(Input.GetKeyDown(KeyCode.Mouse2));
     }
 
     [PlayTest(MaxFrames = 6)]

@@ -38,6 +38,11 @@ public class NotificationServicesTests
         Notifications.DeliverDeviceEvents();
 
         Assert.IsNull(NotificationServices.deviceToken);
+        Assert.IsNotNull(NotificationServices.registrationError);
+        // A new registration forgets the failure of the last.
+        Notifications.UseDevice(true);
+        NotificationServices.RegisterForRemoteNotificationTypes(RemoteNotificationType.Alert);
+        Assert.IsNull(NotificationServices.registrationError);
     }
 
     [Test]
@@ -68,6 +73,24 @@ public class NotificationServicesTests
         reset.applicationIconBadgeNumber = -1;
         NotificationServices.PresentLocalNotificationNow(reset);
         Assert.AreEqual(0, Notifications.badgeNumber, "-1 clears the badge");
+    }
+
+    // Destroy lets go of the native notification and forgets it, so that a second Destroy, the finaliser's, does
+    // nothing.
+    [Test]
+    public void ADestroyedNotificationForgetsItsNativeOneAndASecondDestroyIsHarmless()
+    {
+        System.Reflection.BindingFlags hidden =
+            System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Instance;
+        LocalNotification notification = new LocalNotification();
+        System.Reflection.FieldInfo wrapper = typeof(LocalNotification).GetField("notificationWrapper", hidden);
+        System.Reflection.MethodInfo destroy = typeof(LocalNotification).GetMethod("Destroy", hidden);
+        Assert.AreNotEqual(IntPtr.Zero, wrapper.GetValue(notification));
+        destroy.Invoke(notification, null);
+        Assert.AreEqual(IntPtr.Zero, wrapper.GetValue(notification));
+        destroy.Invoke(notification, null);
+        notification.applicationIconBadgeNumber = 3;
+        Assert.AreEqual(IntPtr.Zero, wrapper.GetValue(notification));
     }
 
     [Test]

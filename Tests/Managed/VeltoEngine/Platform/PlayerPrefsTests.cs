@@ -76,6 +76,10 @@ public class PlayerPrefsTests
         Assert.AreEqual(2.5f, PlayerPrefs.GetFloat("volume", 2.5f));
         Assert.AreEqual("none", PlayerPrefs.GetString("name", "none"));
         Assert.IsFalse(PlayerPrefs.HasKey("lives"));
+        // Without a default of their own, 0, 0 and the empty text.
+        Assert.AreEqual(0, PlayerPrefs.GetInt("lives"));
+        Assert.AreEqual(0.0f, PlayerPrefs.GetFloat("volume"));
+        Assert.AreEqual("", PlayerPrefs.GetString("name"));
     }
 
     [Test]

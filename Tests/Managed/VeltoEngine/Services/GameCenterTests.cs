@@ -61,8 +61,31 @@ public class GameCenterTests
         Assert.IsFalse(GameCenterPlatform.localUser.authenticated);
         Assert.AreEqual(76, GameCenterPlatform.localUser.image.width, "the placeholder stands in for a photo");
         Assert.AreEqual(76, GameCenterPlatform.localUser.image.height);
+        Assert.IsFalse(GameCenterPlatform.localUser.underage);
         Assert.AreEqual("", Social.userName);
         Assert.AreEqual(0, Social.reportedScoreCount);
+    }
+
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator ThePlayersOwnPhotoAndAgeComeWithTheSignIn()
+    {
+        Social.UseAccount("Ada", "G:7", true, Photo(5, 3, Color.red));
+        GameCenterPlatform.Authenticate(null, Note("sign-in"));
+        while (Social.Deliver())
+            yield return null;
+
+        CollectionAssert.AreEqual(new[] { "sign-in:True" }, m_Answers);
+        Assert.IsTrue(GameCenterPlatform.localUser.underage);
+        Assert.AreEqual(5, GameCenterPlatform.localUser.image.width, "the player's own photo");
+        Assert.AreEqual(3, GameCenterPlatform.localUser.image.height);
+
+        // A game without achievements answers with none.
+        AchievementDescription[] none = null;
+        GameCenterPlatform.LoadAchievementDescriptions(list => none = list);
+        while (Social.Deliver())
+            yield return null;
+        Assert.IsNotNull(none, "answered");
+        Assert.AreEqual(0, none.Length);
     }
 
     [PlayTest(MaxFrames = 12)]
@@ -75,6 +98,7 @@ public class GameCenterTests
         Assert.IsTrue(GameCenterPlatform.localUser.authenticated);
         Assert.AreEqual("Ada", GameCenterPlatform.localUser.userName);
         Assert.AreEqual("G:7", GameCenterPlatform.localUser.id);
+        Assert.IsFalse(GameCenterPlatform.localUser.underage);
 
         GameCenterPlatform.Authenticate(null, Note("again"));
         CollectionAssert.AreEqual(new[] { "sign-in:True", "again:True" }, m_Answers, "a signed-in player at once");
@@ -96,7 +120,7 @@ public class GameCenterTests
         Assert.AreEqual(2, Social.reportedScoreCount);
     }
 
-    [PlayTest(MaxFrames = 50)]
+    [PlayTest(MaxFrames = 60)]
     public IEnumerator ALowerProgressIsRefusedAndFailedReportsAnswerAndMayBeTriedAgain()
     {
         Social.UseDevice("Ada", "G:7");
@@ -104,6 +128,8 @@ public class GameCenterTests
         while (Social.Deliver())
             yield return null;
 
+        // Progress made elsewhere, which the cache takes in when it loads.
+        Social.AddProgress("gems", 70);
         // The first report loads the cache; when that fails the report still answers.
         Social.FailNext("The server is busy");
         GameCenterPlatform.ReportProgress("combo", 60, Note("no cache"));
@@ -140,10 +166,13 @@ public class GameCenterTests
         GameCenterPlatform.ReportProgress("stars", 120, Note("beyond"));
         while (Social.Deliver())
             yield return null;
+        GameCenterPlatform.ReportProgress("gems", 50, Note("below the service's"));
+        while (Social.Deliver())
+            yield return null;
 
         CollectionAssert.AreEqual(
             new[] { "no cache:False", "sixty:True", "fifty:False", "sixty again:False", "eighty:False", "seventy:True",
-                    "failed:False", "retried:True", "complete:True", "beyond:False" },
+                    "failed:False", "retried:True", "complete:True", "beyond:False", "below the service's:False" },
             m_Answers);
     }
 
@@ -192,6 +221,13 @@ public class GameCenterTests
         Assert.IsTrue(answered, "no identifiers answer with the users as they were");
         Assert.AreEqual("failed friends:False", m_Answers[1], "a failed load is not an empty list");
         Assert.AreEqual(2, GameCenterPlatform.localUser.friends.Length);
+
+        // The friends' identifiers come, but loading the players they name fails.
+        GameCenterPlatform.LoadFriends(null, Note("failed players"));
+        Social.FailNext("The server is busy");
+        while (Social.Deliver())
+            yield return null;
+        Assert.AreEqual("failed players:False", m_Answers[2]);
     }
 
     [Test]
@@ -250,12 +286,13 @@ public class GameCenterTests
             Assert.AreEqual(one[1], one[0]);
     }
 
-    [PlayTest(MaxFrames = 50)]
+    [PlayTest(MaxFrames = 60)]
     public IEnumerator AchievementsAreDescribedReportedReloadedAndReset()
     {
         Social.UseDevice("Ada", "G:7");
         Social.AddAchievement("combo", "Combo", 10, false, Photo(2, 2, Color.green));
         Social.AddAchievement("secret", "Secret", 50, true, null);
+        Social.AddAchievement("stars", "Stars", 20, false, Photo(3, 1, Color.blue));
         GameCenterPlatform.Authenticate(null, null);
         while (Social.Deliver())
             yield return null;
@@ -271,13 +308,16 @@ public class GameCenterTests
         while (Social.Deliver())
             yield return null;
 
-        Assert.AreEqual(2, descriptions.Length);
+        Assert.AreEqual(3, descriptions.Length);
+        Assert.AreEqual("combo", descriptions[0].id);
         Assert.AreEqual("Combo", descriptions[0].title);
         Assert.AreEqual("Combo done", descriptions[0].achievedDescription);
+        Assert.AreEqual("Combo to do", descriptions[0].unachievedDescription);
         Assert.AreEqual(10, descriptions[0].points);
         Assert.AreEqual(2, descriptions[0].image.width, "the image as the service has it");
         Assert.IsTrue(descriptions[1].hidden);
         Assert.IsNull(descriptions[1].image, "an achievement without an image keeps none");
+        Assert.AreEqual(3, descriptions[2].image.width, "each image to its own description");
         CollectionAssert.AreEqual(new[] { "stars:True", "stars:True" }, m_Answers, "the latest callback hears both");
         Assert.AreEqual(2, achievements.Length);
         Assert.AreEqual("combo", achievements[0].id);
@@ -304,9 +344,23 @@ public class GameCenterTests
         CollectionAssert.AreEqual(new[] { "cached:False", "reset:True" }, m_Answers.GetRange(2, 2),
                                   "refused from the cache at once, which stays as it was after a reset");
         Assert.AreEqual(0, achievements.Length);
+        // The load replaced the cache with what the service holds, nothing after the reset.
+        GameCenterPlatform.ReportProgress("combo", 100, Note("after the load"));
+        Social.FailNext("The server is busy");
+        GameCenterPlatform.ResetAllAchievements(Note("failed reset"));
+        while (Social.Deliver())
+            yield return null;
+        CollectionAssert.AreEqual(new[] { "after the load:True", "failed reset:False" }, m_Answers.GetRange(4, 2));
+
+        // Descriptions that fail to load are none, not the ones loaded before.
+        Social.FailNext("The server is busy");
+        GameCenterPlatform.LoadAchievementDescriptions(list => descriptions = list);
+        while (Social.Deliver())
+            yield return null;
+        Assert.AreEqual(0, descriptions.Length);
     }
 
-    [PlayTest(MaxFrames = 40)]
+    [PlayTest(MaxFrames = 60)]
     public IEnumerator ScoresAreReportedAndReloadedByCategoryAndLeaderboard()
     {
         Social.UseDevice("Ada", "G:7");
@@ -320,6 +374,10 @@ public class GameCenterTests
         GameCenterPlatform.ReportScore(3000000000, "hard", Note("score"));
         while (Social.Deliver())
             yield return null;
+        Social.FailNext("The server is busy");
+        GameCenterPlatform.ReportScore(10, "hard", Note("failed score"));
+        while (Social.Deliver())
+            yield return null;
         Score[] best = null;
         GameCenterPlatform.LoadScores("hard", list => best = list);
         Leaderboard board = GameCenterPlatform.CreateLeaderboard();
@@ -330,7 +388,7 @@ public class GameCenterTests
         while (Social.Deliver())
             yield return null;
 
-        CollectionAssert.AreEqual(new[] { "score:True", "board:True" }, m_Answers);
+        CollectionAssert.AreEqual(new[] { "score:True", "failed score:False", "board:True" }, m_Answers);
         Assert.IsFalse(board.loading);
         Assert.AreEqual(1, best.Length, "the best score only");
         Assert.AreEqual(5000000000, best[0].value);
@@ -339,6 +397,8 @@ public class GameCenterTests
         Assert.AreEqual(2, board.scores.Length, "ranks 2 and 3 of three");
         Assert.AreEqual(3000000000, board.scores[0].value);
         Assert.AreEqual("3000000000", board.scores[0].formattedValue);
+        Assert.AreEqual("hard", board.scores[0].leaderboardID);
+        Assert.Less((System.DateTime.UtcNow - board.scores[0].date).TotalMinutes, 5.0, "dated when reported");
         Assert.AreEqual(3, board.scores[1].rank);
         Assert.AreEqual(3000000000, board.localUserScore.value);
         Assert.AreEqual(2, board.localUserScore.rank);
@@ -355,6 +415,38 @@ public class GameCenterTests
         Assert.AreEqual("G:7", friends.scores[0].userID);
         Assert.AreEqual(2u, friends.maxRange);
 
+        // The best score of all time is an old one; today's leaderboards, with and without a filter, have none.
+        Social.AddScoreDated("G:2", "old", 40, 86400);
+        Score[] old = null;
+        GameCenterPlatform.LoadScores("old", list => old = list);
+        Leaderboard today = GameCenterPlatform.CreateLeaderboard();
+        today.id = "old";
+        today.timeScope = TimeScope.Today;
+        GameCenterPlatform.LoadScores(today, Note("today"));
+        while (Social.Deliver())
+            yield return null;
+        // The best of the local player's friends, and the player.
+        Leaderboard top = GameCenterPlatform.CreateLeaderboard();
+        top.id = "hard";
+        top.range = new Range(1, 1);
+        top.userScope = UserScope.FriendsOnly;
+        GameCenterPlatform.LoadScores(top, Note("top"));
+        while (Social.Deliver())
+            yield return null;
+        Assert.AreEqual(1, top.scores.Length);
+        Assert.AreEqual(2u, top.maxRange);
+        Leaderboard todayFiltered = GameCenterPlatform.CreateLeaderboard();
+        todayFiltered.id = "old";
+        todayFiltered.timeScope = TimeScope.Today;
+        todayFiltered.SetUserFilter(new[] { "G:2" });
+        GameCenterPlatform.LoadScores(todayFiltered, Note("today filtered"));
+        while (Social.Deliver())
+            yield return null;
+        Assert.AreEqual(1, old.Length);
+        Assert.AreEqual(40, old[0].value);
+        Assert.AreEqual(0, today.scores.Length);
+        Assert.AreEqual(0, todayFiltered.scores.Length);
+
         // A failed load answers the leaderboard's caller, and the leaderboard is no longer loading.
         Leaderboard failed = GameCenterPlatform.CreateLeaderboard();
         failed.id = "hard";
@@ -364,6 +456,22 @@ public class GameCenterTests
             yield return null;
         Assert.AreEqual("failed:False", m_Answers[m_Answers.Count - 1]);
         Assert.IsFalse(failed.loading);
+
+        // A leaderboard let go of while it loads still gets its answer.
+        Leaderboard dropped = GameCenterPlatform.CreateLeaderboard();
+        dropped.id = "hard";
+        GameCenterPlatform.LoadScores(dropped, Note("dropped"));
+        var boards = (List<GcLeaderboard>)typeof(GameCenterPlatform)
+                         .GetField("m_GcBoards", System.Reflection.BindingFlags.NonPublic |
+                                                     System.Reflection.BindingFlags.Static)
+                         .GetValue(null);
+        boards[boards.Count - 1].Dispose();
+        yield return null;
+        yield return null;
+        while (Social.Deliver())
+            yield return null;
+        Assert.AreEqual("dropped:True", m_Answers[m_Answers.Count - 1]);
+        Assert.AreEqual(3, dropped.scores.Length);
     }
 
     [Test]
