@@ -90,6 +90,7 @@ public:
     bool HasShadowVariants() const;
     // Gives the device back the pass's combiners and GPU programs; the device state is made again on next use.
     void ReleaseDeviceResources();
+    bool HasDeviceState() const { return m_HasDeviceState || m_Combiners != nullptr; }
     // Gives the frame's grab textures back to the temporary pool; the render loops call it once a frame.
     static void ReleaseGrabTextures();
 

@@ -221,6 +221,9 @@ bool Shader::ReleaseDeviceResources()
 {
     if (OwnsIntShader())
         m_IntShader->ReleaseDeviceResources();
+    // The shared default, which stands in for every shader that cannot draw, holds device state of its own.
+    if (s_DefaultIntShader != nullptr)
+        s_DefaultIntShader->ReleaseDeviceResources();
     return true;
 }
 

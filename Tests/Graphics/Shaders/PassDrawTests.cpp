@@ -477,5 +477,16 @@ TEST_F(PassDrawTest, ABrokenShaderDrawsMagenta)
     DrawWith(*material);
     SavePng("BrokenShader");
     EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), {255, 0, 255, 255}));
+
+    // The stand-in it draws with lets go of the device too, so that a device made after it still draws magenta.
+    const Fenwright::Pass& standIn = *broken.GetIntShader()->GetSubShaders()[0]->GetPasses()[0];
+    ASSERT_TRUE(standIn.HasDeviceState());
+    broken.ReleaseDeviceResources();
+    EXPECT_FALSE(standIn.HasDeviceState());
+    RecreateDevice(kGfxRendererGLES2);
+    const std::size_t errorsBefore = log.Errors().size();
+    DrawWith(*material);
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), {255, 0, 255, 255}));
+    EXPECT_EQ(log.Errors().size(), errorsBefore) << log.Errors().back();
 }
 } // namespace
