@@ -224,6 +224,16 @@ TEST_F(FontTests, ACountBeyondTheBytesLeftIsReportedAsCorruption)
         EXPECT_LE(font->GetFontData().size(), 4u);
     }
 }
+// Bytes that are no font file: the font says so, keeps the names it was stored with and looks for them on the device.
+TEST_F(FontTests, FontDataThatIsNoFontIsReportedAndTheStoredNamesStay)
+{
+    const LogCapture log;
+    Font* font = CreateObject<Font>();
+    Read(*font, HandMadeDynamicFont());
+    font->OnLoaded(LoadMode::Default);
+    EXPECT_THAT(log.Errors(), testing::Contains("Failed to load font from memory"));
+    EXPECT_THAT(font->GetFontNames(), testing::ElementsAre("Arial", "IPAGothic"));
+}
 } // namespace
 
 namespace
@@ -388,6 +398,8 @@ TEST_F(StaticFontTests, ItsOwnSizeIsNoOverride)
     EXPECT_EQ(font->GetCharacterInfo(u'a', 30, 0), own);
     EXPECT_THAT(log.Errors(),
                 testing::ElementsAre("Font size and style overrides are only supported for dynamic fonts."));
+    EXPECT_EQ(font->GetCharacterInfo(u'a', 12, 1), own) << "nor another style";
+    EXPECT_EQ(log.Errors().size(), 2u);
 }
 
 TEST_F(StaticFontTests, AFontFromAPreparedTextureLaysItsTableOut)
@@ -518,6 +530,20 @@ TEST_F(StoredStaticFontTests, AnOldFontsTextureUnitsBecomePixels)
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->width, 4.0f);
     EXPECT_EQ(a->vert, Rectf(0, 0, 16, -16));
+}
+
+// An old font with no texture to measure its units by keeps a scale of 1.
+TEST_F(StoredStaticFontTests, AnOldFontWithoutATextureKeepsItsUnits)
+{
+    Font* bare = CreateObject<Font>();
+    Read(*bare, StoredStaticFont(0, 0, 0.5f, -16.0f, {{'a', 0.25f}}));
+    bare->OnLoaded(LoadMode::Default);
+    EXPECT_EQ(bare->GetPixelScale(), 1.0f);
+    EXPECT_EQ(bare->GetLineSpacing(), 0.5f);
+    const CharacterInfo* a = bare->GetCharacterInfo('a', 0, 0);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->width, 0.25f);
+    EXPECT_EQ(a->vert, Rectf(0, 0, 1, -1));
 }
 
 // Names belong to dynamic fonts: a static font refuses them, a dynamic one stored without any searches "Arial".

@@ -20,6 +20,27 @@ using testing::ElementsAre;
 
 constexpr const char* kDejaVuFolder = "/usr/share/fonts/truetype/dejavu/";
 
+// A bitmap font of one 8 x 8 glyph, in the text form FreeType reads without outlines.
+constexpr const char* kPixelFont = "STARTFONT 2.1\n"
+                                   "FONT -misc-Pixel-Medium-R-Normal--8-80-75-75-C-80-ISO10646-1\n"
+                                   "SIZE 8 75 75\n"
+                                   "FONTBOUNDINGBOX 8 8 0 0\n"
+                                   "STARTPROPERTIES 3\n"
+                                   "FAMILY_NAME \"Pixel\"\n"
+                                   "PIXEL_SIZE 8\n"
+                                   "FONT_ASCENT 8\n"
+                                   "ENDPROPERTIES\n"
+                                   "CHARS 1\n"
+                                   "STARTCHAR A\n"
+                                   "ENCODING 65\n"
+                                   "SWIDTH 500 0\n"
+                                   "DWIDTH 8 0\n"
+                                   "BBX 8 8 0 0\n"
+                                   "BITMAP\n"
+                                   "FF\n81\n81\n81\n81\n81\n81\nFF\n"
+                                   "ENDCHAR\n"
+                                   "ENDFONT\n";
+
 std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -99,6 +120,7 @@ protected:
                        MakeFontCollection({ReadFile(std::string(kDejaVuFolder) + "DejaVuSansMono.ttf"),
                                            ReadFile(std::string(kDejaVuFolder) + "DejaVuSerif-Italic.ttf"),
                                            ReadFile(std::string(kDejaVuFolder) + "DejaVuSansMono-Bold.ttf")}));
+        m_Folder.Write("g-pixel.ttf", kPixelFont);
         m_Folder.Write("sans.fon", ReadFile(std::string(kDejaVuFolder) + "DejaVuSansMono.ttf"));
         m_Folder.Write("sans.pfb", ReadFile(std::string(kDejaVuFolder) + "DejaVuSansMono.ttf"));
         m_Folder.Write("below/Verdana.ttf", notAFont);
@@ -122,7 +144,7 @@ TEST_F(SystemFontsTests, TheScanListsFontFilesOfTheFolderOnly)
     for (const std::string& file : files)
         names.push_back(std::filesystem::path(file).filename().string());
     EXPECT_THAT(names, ElementsAre("ArialBold.ttf", "GeezaPro.ttf", "GeezaProBold.ttf", "arial.TTF", "b-condensed.ttf",
-                                   "c-bold.otf", "d-book.ttf", "e-light.dfont", "f-collection.ttc"))
+                                   "c-bold.otf", "d-book.ttf", "e-light.dfont", "f-collection.ttc", "g-pixel.ttf"))
         << "in byte order, any case of the four extensions, and no folder below";
 }
 
@@ -180,6 +202,159 @@ TEST_F(SystemFontsTests, TheKnownTableAndTheFallbackNamesAreThoseOfTheDevice)
                                                "LastResort"};
     EXPECT_EQ(GetFallbackFontNames(), expected);
     EXPECT_EQ(GetFallbackFontNames(), expected) << "asked twice, still eleven";
+}
+
+// A bitmap-only face, whatever its file is called: FreeType reads it, and the map leaves it out.
+TEST_F(SystemFontsTests, FacesThatCannotBeScaledAreLeftOut)
+{
+    FontFileInfo info;
+    int count = 0;
+    ASSERT_TRUE(GetFontFileInfo(m_Folder.Path("g-pixel.ttf"), 0, count, info));
+    EXPECT_EQ(info.family, "Pixel");
+    EXPECT_FALSE(info.faceFlags & 1) << "not scalable";
+    EXPECT_EQ(Location("Pixel", 0), "none");
+}
+
+// Every file of the device's table, by base name: family, style name, style flags and face flags.
+TEST_F(SystemFontsTests, TheKnownTableHoldsEveryFileOfTheDevice)
+{
+    struct Row
+    {
+        const char* baseName;
+        const char* family;
+        const char* styleName;
+        int styleFlags;
+        int faceFlags;
+    };
+    const Row rows[] = {
+        {"AppleColorEmoji", "Apple Color Emoji", "Regular", 0, 25},
+        {"AppleGothic", "AppleGothic", "Regular", 0, 57},
+        {"Arial", "Arial", "Regular", 0, 89},
+        {"ArialBold", "Arial", "Bold", 2, 89},
+        {"ArialBoldItalic", "Arial", "Bold Italic", 3, 89},
+        {"ArialHB", "Arial Hebrew", "Regular", 0, 25},
+        {"ArialHBBold", "Arial Hebrew", "Bold", 2, 25},
+        {"ArialItalic", "Arial", "Italic", 1, 89},
+        {"ArialRoundedMTBold", "Arial Rounded MT Bold", "Regular", 0, 89},
+        {"BanglaSangamMN", "Bangla Sangam MN", "Regular", 0, 25},
+        {"CourierNew", "Courier New", "Regular", 0, 31},
+        {"CourierNewBold", "Courier New", "Bold", 2, 29},
+        {"CourierNewBoldItalic", "Courier New", "Bold Italic", 3, 29},
+        {"CourierNewItalic", "Courier New", "Italic", 1, 29},
+        {"DB_LCD_Temp-Black", "DB LCD Temp", "Black", 0, 25},
+        {"DevanagariSangamMN", "Devanagari Sangam MN", "Regular", 0, 89},
+        {"Fallback", ".PhoneFallback", "Regular", 0, 25},
+        {"GeezaPro", "Geeza Pro", "Regular", 0, 25},
+        {"GeezaProBold", "Geeza Pro", "Bold", 0, 25},
+        {"Georgia", "Georgia", "Regular", 0, 25},
+        {"GeorgiaBold", "Georgia", "Bold", 2, 25},
+        {"GeorgiaBoldItalic", "Georgia", "Bold Italic", 3, 25},
+        {"GeorgiaItalic", "Georgia", "Italic", 1, 25},
+        {"GujaratiSangamMN", "Gujarati Sangam MN", "Regular", 0, 25},
+        {"GurmukhiMN", "Gurmukhi MN", "Regular", 0, 89},
+        {"HKGPW3UI", ".HKGPW3UI", "Regular", 0, 89},
+        {"HiraginoKakuGothicProNW3", "Hiragino Kaku Gothic ProN", "W3", 0, 57},
+        {"HiraginoKakuGothicProNW6", "Hiragino Kaku Gothic ProN", "W6", 2, 57},
+        {"Kailasa", "Kailasa", "Bold", 0, 89},
+        {"KannadaSangamMN", "Kannada Sangam MN", "Regular", 0, 25},
+        {"LastResort", ".LastResort", "Regular", 0, 25},
+        {"LockClock", ".Lock Clock", "Light", 0, 89},
+        {"MalayalamSangamMN", "Malayalam Sangam MN", "Regular", 0, 25},
+        {"OriyaSangamMN", "Oriya Sangam MN", "Regular", 0, 25},
+        {"PhoneKeyCaps", ".PhoneKeyCaps", "Regular", 2, 89},
+        {"PhoneKeyCapsTwo", ".PhoneKeyCapsTwo", "Regular", 2, 89},
+        {"PhonepadTwo", ".PhonepadTwo", "Regular", 0, 89},
+        {"STHeiti-Light", "Heiti TC", "Light", 0, 27},
+        {"STHeiti-Medium", "Heiti TC", "Medium", 2, 25},
+        {"SinhalaSangamMN", "Sinhala Sangam MN", "Regular", 0, 89},
+        {"TamilSangamMN", "Tamil Sangam MN", "Regular", 0, 25},
+        {"TeluguSangamMN", "Telugu Sangam MN", "Regular", 0, 25},
+        {"Thonburi", "Thonburi", "Regular", 0, 25},
+        {"ThonburiBold", "Thonburi", "Bold", 2, 25},
+        {"TimesNewRoman", "Times New Roman", "Regular", 0, 89},
+        {"TimesNewRomanBold", "Times New Roman", "Bold", 2, 89},
+        {"TimesNewRomanBoldItalic", "Times New Roman", "Bold Italic", 3, 89},
+        {"TimesNewRomanItalic", "Times New Roman", "Italic", 1, 89},
+        {"TrebuchetMS", "Trebuchet MS", "Regular", 0, 89},
+        {"TrebuchetMSBold", "Trebuchet MS", "Bold", 2, 89},
+        {"TrebuchetMSBoldItalic", "Trebuchet MS", "Bold Italic", 3, 89},
+        {"TrebuchetMSItalic", "Trebuchet MS", "Italic", 1, 89},
+        {"Verdana", "Verdana", "Regular", 0, 89},
+        {"VerdanaBold", "Verdana", "Bold", 2, 25},
+        {"VerdanaBoldItalic", "Verdana", "Bold Italic", 3, 25},
+        {"VerdanaItalic", "Verdana", "Italic", 1, 25},
+        {"Zapfino", "Zapfino", "Regular", 1, 25},
+        {"_H_AmericanTypewriter", "American Typewriter", "Regular", 0, 25},
+        {"_H_Baskerville", "Baskerville", "Regular", 0, 25},
+        {"_H_ChalkboardSE", "Chalkboard SE", "Light", 0, 89},
+        {"_H_Cochin", "Cochin", "Regular", 0, 91},
+        {"_H_Courier", "Courier", "Regular", 0, 25},
+        {"_H_Futura", "Futura", "Medium", 0, 25},
+        {"_H_Helvetica", "Helvetica", "Regular", 0, 25},
+        {"_H_HelveticaNeue", "Helvetica Neue", "Regular", 0, 25},
+        {"_H_HelveticaNeueExtras", "Helvetica Neue", "Light", 0, 25},
+        {"_H_MarkerFeltThin", "Marker Felt", "Thin", 0, 89},
+        {"_H_MarkerFeltWide", "Marker Felt", "Wide", 2, 89},
+        {"_H_Noteworthy", "Noteworthy", "Light", 0, 89},
+        {"_H_Palatino", "Palatino", "Regular", 0, 89},
+        {"_H_SnellRoundhand", "Snell Roundhand", "Regular", 0, 89},
+        {"_H__PO_Bodoni-Ornaments", "Bodoni Ornaments", "Regular", 0, 25},
+        {"_H__PO_Bodoni72-Book-SmallCaps", "Bodoni 72 Smallcaps", "Book", 0, 25},
+        {"_H__PO_Bodoni72-OldStyle", "Bodoni 72 Oldstyle", "Book", 0, 25},
+        {"_H__PO_Bodoni72", "Bodoni 72", "Book", 0, 25},
+        {"_H__PO_BradleyHand-Bold", "Bradley Hand", "Bold", 0, 25},
+        {"_H__PO_Didot", "Didot", "Regular", 0, 25},
+        {"_H__PO_GillSans", "Gill Sans", "Regular", 0, 25},
+        {"_H__PO_HoeflerText", "Hoefler Text", "Regular", 0, 25},
+        {"_H__PO_Optima", "Optima", "Regular", 0, 25},
+        {"_H__PO_PartyLET", "Party LET", "Plain", 0, 25},
+        {"_H__PO_ZapfDingbats", "Zapf Dingbats", "Regular", 0, 25},
+        {"_PO_AcademyEngraved", "Academy Engraved LET", "Plain", 0, 25},
+        {"_PO_Chalkduster", "Chalkduster", "Regular", 0, 89},
+        {"_PO_Copperplate", "Copperplate", "Regular", 0, 25},
+        {"_PO_HiraginoMinchoProNW3", "Hiragino Mincho ProN", "W3", 0, 57},
+        {"_PO_HiraginoMinchoProNW6", "Hiragino Mincho ProN", "W6", 2, 57},
+        {"_PO_Papyrus", "Papyrus", "Regular", 0, 25},
+        {"AcademyEngraved", "Academy Engraved LET", "Plain", 0, 25},
+        {"Chalkduster", "Chalkduster", "Regular", 0, 89},
+        {"Copperplate", "Copperplate", "Regular", 0, 25},
+        {"EuphemiaCAS", "Euphemia UCAS", "Regular", 0, 25},
+        {"HiraginoMinchoProNW3", "Hiragino Mincho ProN", "W3", 0, 57},
+        {"HiraginoMinchoProNW6", "Hiragino Mincho ProN", "W6", 2, 57},
+        {"Papyrus", "Papyrus", "Regular", 0, 25},
+        {"STFangsongCore", ".STFangsongCore", "Regular", 0, 57},
+        {"STKaitiCore", ".STKaitiCore", "Regular", 0, 57},
+        {"STSongCore", ".STSongCore", "Regular", 0, 57},
+        {"_H_Bodoni-Ornaments", "Bodoni Ornaments", "Regular", 0, 25},
+        {"_H_Bodoni72-Book-SmallCaps", "Bodoni 72 Smallcaps", "Book", 0, 25},
+        {"_H_Bodoni72-OldStyle", "Bodoni 72 Oldstyle", "Book", 0, 25},
+        {"_H_Bodoni72", "Bodoni 72", "Book", 0, 25},
+        {"_H_BradleyHand-Bold", "Bradley Hand", "Bold", 0, 25},
+        {"_H_Didot", "Didot", "Regular", 0, 25},
+        {"_H_GillSans", "Gill Sans", "Regular", 0, 25},
+        {"_H_HoeflerText", "Hoefler Text", "Regular", 0, 25},
+        {"_H_Marion", "Marion", "Regular", 0, 89},
+        {"_H_Optima", "Optima", "Regular", 0, 25},
+        {"_H_PartyLET", "Party LET", "Plain", 0, 25},
+        {"_H_ZapfDingbats", "Zapf Dingbats", "Regular", 0, 25},
+        {"AppleColorEmoji@2x", "Apple Color Emoji", "Regular", 0, 57},
+        {"AppleSDGothicNeoBold", "Apple SD Gothic Neo", "Bold", 0, 57},
+        {"AppleSDGothicNeoMedium", "Apple SD Gothic Neo", "Medium", 0, 57},
+        {"Symbol", "Symbol", "Regular", 0, 27},
+        {"_H_Avenir", "Avenir", "Book", 0, 89},
+        {"_H_AvenirNext", "Avenir Next", "Bold", 2, 89},
+        {"_H_AvenirNextCondensed", "Avenir Next Condensed", "Bold", 2, 89},
+    };
+    for (const Row& row : rows)
+    {
+        FontFileInfo info;
+        ASSERT_TRUE(LookupKnownFontFile(row.baseName, info)) << row.baseName;
+        EXPECT_EQ(info.family, row.family) << row.baseName;
+        EXPECT_EQ(info.styleName, row.styleName) << row.baseName;
+        EXPECT_EQ(info.styleFlags, row.styleFlags) << row.baseName;
+        EXPECT_EQ(info.faceFlags, row.faceFlags) << row.baseName;
+    }
+    EXPECT_EQ(std::size(rows), 117u);
 }
 
 TEST_F(SystemFontsTests, AFolderThatCannotBeOpenedGivesAnEmptyMap)
