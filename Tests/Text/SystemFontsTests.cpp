@@ -6,9 +6,12 @@
 #include "Text/SystemFonts.h"
 #include "Tools/Builder/FontPackageFiles.h"
 
+#include FT_ADVANCES_H
+
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -463,6 +466,74 @@ TEST_F(FontFaceSearchTests, RenderingModesChooseHintingAndMonochrome)
     ASSERT_TRUE(arial.RenderGlyph(U'S', 30, FontStyle::kNormal, 4096, glyph));
     EXPECT_THAT(log.Errors(), ElementsAre("Unknown font rendering mode."));
     EXPECT_GT(glyph.width, 0) << "and it renders unhinted";
+}
+
+// A style the face lacks is made by a transform: bold widens the glyph by a quarter, italic slants it by a quarter of
+// its height. Large enough that a pixel of rounding is far smaller than the difference of a wrong factor.
+TEST_F(FontFaceSearchTests, MadeStylesWidenAndSlantByAQuarter)
+{
+    FontFaces japanese;
+    japanese.SetFontNames({"Hiragino Kaku Gothic ProN"});
+    RenderedGlyph regular;
+    RenderedGlyph bold;
+    RenderedGlyph italic;
+    ASSERT_TRUE(japanese.RenderGlyph(U'田', 120, FontStyle::kNormal, 4096, regular));
+    ASSERT_TRUE(japanese.RenderGlyph(U'田', 120, FontStyle::kBold, 4096, bold));
+    ASSERT_TRUE(japanese.RenderGlyph(U'田', 120, FontStyle::kItalic, 4096, italic));
+    EXPECT_NEAR(bold.width, regular.width * 1.25, 2.0);
+    EXPECT_NEAR(italic.width, regular.width + regular.rows * 0.25, 2.0);
+    EXPECT_EQ(italic.rows, regular.rows);
+}
+
+// An italic face of the font's own bytes serves its plain style too, and is never slanted further.
+TEST_F(FontFaceSearchTests, OwnItalicBytesAreNotSlantedAgain)
+{
+    FontFaces faces;
+    const std::string bytes = ReadFile(std::string(kDejaVuFolder) + "DejaVuSans-Oblique.ttf");
+    std::string family;
+    ASSERT_TRUE(faces.SetFontData({bytes.begin(), bytes.end()}, &family));
+    faces.SetFontNames({family});
+    EXPECT_EQ(InkWidth(faces, U'H', FontStyle::kItalic), InkWidth(faces, U'H', FontStyle::kNormal));
+}
+
+// A glyph's metrics at a size: the em is the size in pixels, the advance is rounded to whole pixels, and the quad
+// starts at the glyph's own left bearing and top. "H" stands on the baseline.
+TEST_F(FontFaceSearchTests, AGlyphIsMeasuredAtItsSizeInWholePixels)
+{
+    const std::string path = std::string(kDejaVuFolder) + "DejaVuSans.ttf";
+    FT_Face face = nullptr;
+    ASSERT_EQ(FT_New_Face(GetFreeTypeLibrary(), path.c_str(), 0, &face), 0);
+    FT_Fixed units = 0;
+    ASSERT_EQ(FT_Get_Advance(face, FT_Get_Char_Index(face, ' '), FT_LOAD_NO_SCALE, &units), 0);
+    const double em = face->units_per_EM;
+    FT_Done_Face(face);
+
+    FontFaces faces;
+    faces.SetFontNames({"DejaVu Sans"});
+    RenderedGlyph glyph;
+    ASSERT_TRUE(faces.RenderGlyph(U' ', 100, FontStyle::kNormal, 4096, glyph));
+    EXPECT_EQ(glyph.advance, std::floor(static_cast<double>(units) * 100.0 / em + 0.5));
+    ASSERT_TRUE(faces.RenderGlyph(U'H', 40, FontStyle::kNormal, 4096, glyph));
+    EXPECT_GT(glyph.vert.x, 0.0f) << "a left bearing";
+    EXPECT_EQ(glyph.vert.y, static_cast<float>(glyph.rows));
+    EXPECT_EQ(glyph.vert.height, -static_cast<float>(glyph.rows));
+}
+
+// Hinting: mode 1 hints, modes 0 and 3 do not.
+TEST_F(FontFaceSearchTests, OnlyTheHintedModeHints)
+{
+    FontFaces arial;
+    arial.SetFontNames({"Arial"});
+    std::vector<std::uint8_t> pixels[4];
+    for (int mode : {0, 1, 3})
+    {
+        arial.SetRenderingMode(mode);
+        RenderedGlyph glyph;
+        ASSERT_TRUE(arial.RenderGlyph(U'S', 13, FontStyle::kNormal, 4096, glyph));
+        pixels[mode] = glyph.pixels;
+    }
+    EXPECT_EQ(pixels[3], pixels[0]);
+    EXPECT_NE(pixels[1], pixels[0]);
 }
 
 TEST_F(FontFaceSearchTests, ASpaceHasAnAdvanceAndNoPixels)
