@@ -94,6 +94,7 @@ public class FontTests
     [TestCase("[FF0000]AB[-] CD", 20, 0, "[FF0000]AB[-]\nCD")]
     [TestCase("[FF00G0]AB", 12, 0, "[FF00\nG0]A\nB")]
     [TestCase("[FF0000]AB", 10, 0, "[FF0000]AB")]
+    [TestCase("    A", 6, 0, " \n\nA")]
     public void WrapTextBreaksBetweenWordsAndInsideLongOnes(string text, int width, int lines, string expected)
     {
         UIBitmapFont font = TestFonts.MakeBlockFont();

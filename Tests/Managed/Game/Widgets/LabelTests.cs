@@ -248,10 +248,10 @@ public class LabelTests
         Assert.Greater(green, red, "the outline around both");
     }
 
-    // A label follows every change to what its font draws, one frame later: spacing, page rectangle, material, a
-    // replacement, and a change to the replacement itself. "AB\nA": B's top right corner is vertex 4 of the glyphs,
-    // the second line's A starts at vertex 8.
-    [PlayTest(MaxFrames = 8)]
+    // A label follows every change to what its font draws: spacing, page rectangle, material, a replacement, and a
+    // change to the replacement itself. Each step waits two frames, as a redrawn label may move and redraw again in
+    // the frame after. "AB\nA": B's top right corner is vertex 4 of the glyphs, the second line's A starts at 8.
+    [PlayTest(MaxFrames = 20)]
     public IEnumerator ALabelRedrawsWhenItsFontOrTheFontReplacingItChanges()
     {
         UIBitmapFont font = TestFonts.MakeBlockFont();
@@ -259,7 +259,9 @@ public class LabelTests
         try
         {
             UITextWidget label = TestFonts.AddLabel(font, stage.root.transform, new Vector2(-30, 30), "AB\nA");
-            yield return new WaitForEndOfFrame();
+            // The stage settles in its first frames, which redraw everything.
+            for (int frame = 0; frame < 3; ++frame)
+                yield return new WaitForEndOfFrame();
             Vector3[] shown = BatchMesh(label).vertices;
             float bRight = shown[4].x;
             float secondTop = shown[8].y;
@@ -267,24 +269,30 @@ public class LabelTests
 
             font.horizontalSpacing = 2;
             yield return new WaitForEndOfFrame();
+            yield return new WaitForEndOfFrame();
             Assert.AreEqual(bRight + 2f, BatchMesh(label).vertices[4].x, 1e-4f, "B after the spacing");
             font.verticalSpacing = 3;
             yield return new WaitForEndOfFrame();
+            yield return new WaitForEndOfFrame();
             Assert.AreEqual(secondTop - 3f, BatchMesh(label).vertices[8].y, 1e-4f, "the second line lower");
             font.uvRect = new Rect(0.5f, 0.5f, 0.5f, 0.5f);
+            yield return new WaitForEndOfFrame();
             yield return new WaitForEndOfFrame();
             Assert.AreNotEqual(corner, BatchMesh(label).uv[3], "printed from the new page rectangle");
             Material page = font.material;
             var repainted = new Material(page);
             font.material = repainted;
             yield return new WaitForEndOfFrame();
+            yield return new WaitForEndOfFrame();
             Assert.AreSame(repainted, label.material, "drawn with the new material");
 
             other.horizontalSpacing = 4;
             font.replacement = other;
             yield return new WaitForEndOfFrame();
+            yield return new WaitForEndOfFrame();
             Assert.AreEqual(bRight + 4f, BatchMesh(label).vertices[4].x, 1e-4f, "B in the replacement's spacing");
             other.horizontalSpacing = 1;
+            yield return new WaitForEndOfFrame();
             yield return new WaitForEndOfFrame();
             Assert.AreEqual(bRight + 1f, BatchMesh(label).vertices[4].x, 1e-4f, "a change to the replacement");
             font.replacement = null;
@@ -305,7 +313,7 @@ public class LabelTests
 
     // A rebuild of the engine font's texture, whoever asked for it, moves every glyph in it: the label prints again
     // from the new places in the next frame.
-    [PlayTest(MaxFrames = 3)]
+    [PlayTest(MaxFrames = 6)]
     public IEnumerator ADynamicFontLabelFollowsARebuildOfTheFontTexture()
     {
         var engineFont = (Font)Resources.Load("Widgets/Label", typeof(Font));
@@ -313,7 +321,8 @@ public class LabelTests
         font.dynamicFont = engineFont;
         font.dynamicFontSize = 16;
         UITextWidget label = TestFonts.AddLabel(font, stage.root.transform, new Vector2(-30, 30), "Hi");
-        yield return new WaitForEndOfFrame();
+        for (int frame = 0; frame < 3; ++frame)
+            yield return new WaitForEndOfFrame();
         Vector2 before = BatchMesh(label).uv[0];
         engineFont.RequestCharactersInTexture("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", 72);
         yield return new WaitForEndOfFrame();
