@@ -124,6 +124,9 @@ protected:
                                            ReadFile(std::string(kDejaVuFolder) + "DejaVuSerif-Italic.ttf"),
                                            ReadFile(std::string(kDejaVuFolder) + "DejaVuSansMono-Bold.ttf")}));
         m_Folder.Write("g-pixel.ttf", kPixelFont);
+        // The same bold italic face twice: the later one, its style name the plain one, replaces the first.
+        m_Folder.Write("h-serif.ttf", ReadFile(std::string(kDejaVuFolder) + "DejaVuSerif-BoldItalic.ttf"));
+        m_Folder.Write("i-serif.ttf", ReadFile(std::string(kDejaVuFolder) + "DejaVuSerif-BoldItalic.ttf"));
         m_Folder.Write("sans.fon", ReadFile(std::string(kDejaVuFolder) + "DejaVuSansMono.ttf"));
         m_Folder.Write("sans.pfb", ReadFile(std::string(kDejaVuFolder) + "DejaVuSansMono.ttf"));
         m_Folder.Write("below/Verdana.ttf", notAFont);
@@ -147,7 +150,8 @@ TEST_F(SystemFontsTests, TheScanListsFontFilesOfTheFolderOnly)
     for (const std::string& file : files)
         names.push_back(std::filesystem::path(file).filename().string());
     EXPECT_THAT(names, ElementsAre("ArialBold.ttf", "GeezaPro.ttf", "GeezaProBold.ttf", "arial.TTF", "b-condensed.ttf",
-                                   "c-bold.otf", "d-book.ttf", "e-light.dfont", "f-collection.ttc", "g-pixel.ttf"))
+                                   "c-bold.otf", "d-book.ttf", "e-light.dfont", "f-collection.ttc", "g-pixel.ttf",
+                                   "h-serif.ttf", "i-serif.ttf"))
         << "in byte order, any case of the four extensions, and no folder below";
 }
 
@@ -165,7 +169,8 @@ TEST_F(SystemFontsTests, KnownFilesAreEnteredFromTheTableAndOthersFromTheirOwnNa
     EXPECT_EQ(Location("DejaVu Sans Mono", 0), "f-collection.ttc:0") << "every face of a collection";
     EXPECT_EQ(Location("DejaVu Serif", 2), "f-collection.ttc:1");
     EXPECT_EQ(Location("DejaVu Sans Mono", 1), "f-collection.ttc:2");
-    EXPECT_EQ(GetSystemFontMap().size(), 8u);
+    EXPECT_EQ(Location("DejaVu Serif", 3), "i-serif.ttf:0") << "\"Bold Italic\" is the plain name of both styles";
+    EXPECT_EQ(GetSystemFontMap().size(), 9u);
 }
 
 TEST_F(SystemFontsTests, TheKnownTableAndTheFallbackNamesAreThoseOfTheDevice)
