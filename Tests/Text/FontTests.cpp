@@ -1,4 +1,7 @@
 #include "Graphics/GraphicsClasses.h"
+#include "Graphics/Shaders/FastPropertyName.h"
+#include "Graphics/Shaders/Material.h"
+#include "Graphics/Shaders/Shader.h"
 #include "Graphics/Textures/Texture2D.h"
 #include "Objects/Transfer/MemoryCacheReader.h"
 #include "Objects/Transfer/MemoryCacheWriter.h"
@@ -530,6 +533,30 @@ TEST_F(StoredStaticFontTests, AnOldFontsTextureUnitsBecomePixels)
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->width, 4.0f);
     EXPECT_EQ(a->vert, Rectf(0, 0, 16, -16));
+}
+
+// An old font without a texture of its own measures its units by its material's page.
+TEST_F(StoredStaticFontTests, AnOldFontMeasuresByItsMaterialsPage)
+{
+    Shader* shader = CreateObject<Shader>();
+    shader->ResetDefaults();
+    shader->SetScriptText(R"(Shader "Page" {
+    Properties { _MainTex ("Page", 2D) = "white" {} }
+    SubShader { Pass { SetTexture [_MainTex] { combine texture } } }
+})",
+                          false);
+    Material* material = Material::CreateMaterial(*shader, HideFlags::None);
+    auto* texture = CreateObject<Texture2D>();
+    ASSERT_TRUE(texture->InitTexture(128, 4, kTexFormatAlpha8, 0, 1));
+    material->SetTexture(Fenwright::FastPropertyName::Init("_MainTex"), texture->GetInstanceID());
+    Font* font = CreateObject<Font>();
+    Read(*font, StoredStaticFont(0, 0, 0.5f, -16.0f, {{'a', 0.25f}}));
+    font->SetDefaultMaterial(material);
+    font->OnLoaded(LoadMode::Default);
+    EXPECT_EQ(font->GetPixelScale(), 0.125f) << "16 over the page's 128";
+    const CharacterInfo* a = font->GetCharacterInfo('a', 0, 0);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->vert, Rectf(0, 0, 8, -8));
 }
 
 // An old font with no texture to measure its units by keeps a scale of 1.
