@@ -1,4 +1,7 @@
 #include "Graphics/GraphicsClasses.h"
+#include "Graphics/Shaders/FastPropertyName.h"
+#include "Graphics/Shaders/Material.h"
+#include "Graphics/Shaders/Shader.h"
 #include "Graphics/Textures/Texture2D.h"
 #include "Objects/Transfer/MemoryCacheReader.h"
 #include "Objects/Transfer/MemoryCacheWriter.h"
@@ -243,6 +246,16 @@ TEST_F(FontTests, ACountBeyondTheBytesLeftIsReportedAsCorruption)
         EXPECT_LE(font->GetFontData().size(), 4u);
     }
 }
+// Bytes that are no font file: the font says so, keeps the names it was stored with and looks for them on the device.
+TEST_F(FontTests, FontDataThatIsNoFontIsReportedAndTheStoredNamesStay)
+{
+    const LogCapture log;
+    Font* font = CreateObject<Font>();
+    Read(*font, HandMadeDynamicFont());
+    font->OnLoaded(LoadMode::Default);
+    EXPECT_THAT(log.Errors(), testing::Contains("Failed to load font from memory"));
+    EXPECT_THAT(font->GetFontNames(), testing::ElementsAre("Arial", "IPAGothic"));
+}
 } // namespace
 
 namespace
@@ -407,6 +420,8 @@ TEST_F(StaticFontTests, ItsOwnSizeIsNoOverride)
     EXPECT_EQ(font->GetCharacterInfo(u'a', 30, 0), own);
     EXPECT_THAT(log.Errors(),
                 testing::ElementsAre("Font size and style overrides are only supported for dynamic fonts."));
+    EXPECT_EQ(font->GetCharacterInfo(u'a', 12, 1), own) << "nor another style";
+    EXPECT_EQ(log.Errors().size(), 2u);
 }
 
 TEST_F(StaticFontTests, AFontFromAPreparedTextureLaysItsTableOut)
@@ -537,6 +552,44 @@ TEST_F(StoredStaticFontTests, AnOldFontsTextureUnitsBecomePixels)
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->width, 4.0f);
     EXPECT_EQ(a->vert, Rectf(0, 0, 16, -16));
+}
+
+// An old font without a texture of its own measures its units by its material's page.
+TEST_F(StoredStaticFontTests, AnOldFontMeasuresByItsMaterialsPage)
+{
+    Shader* shader = CreateObject<Shader>();
+    shader->ResetDefaults();
+    shader->SetScriptText(R"(Shader "Page" {
+    Properties { _MainTex ("Page", 2D) = "white" {} }
+    SubShader { Pass { SetTexture [_MainTex] { combine texture } } }
+})",
+                          false);
+    Material* material = Material::CreateMaterial(*shader, HideFlags::None);
+    auto* texture = CreateObject<Texture2D>();
+    ASSERT_TRUE(texture->InitTexture(128, 4, kTexFormatAlpha8, 0, 1));
+    material->SetTexture(Fenwright::FastPropertyName::Init("_MainTex"), texture->GetInstanceID());
+    Font* font = CreateObject<Font>();
+    Read(*font, StoredStaticFont(0, 0, 0.5f, -16.0f, {{'a', 0.25f}}));
+    font->SetDefaultMaterial(material);
+    font->OnLoaded(LoadMode::Default);
+    EXPECT_EQ(font->GetPixelScale(), 0.125f) << "16 over the page's 128";
+    const CharacterInfo* a = font->GetCharacterInfo('a', 0, 0);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->vert, Rectf(0, 0, 8, -8));
+}
+
+// An old font with no texture to measure its units by keeps a scale of 1.
+TEST_F(StoredStaticFontTests, AnOldFontWithoutATextureKeepsItsUnits)
+{
+    Font* bare = CreateObject<Font>();
+    Read(*bare, StoredStaticFont(0, 0, 0.5f, -16.0f, {{'a', 0.25f}}));
+    bare->OnLoaded(LoadMode::Default);
+    EXPECT_EQ(bare->GetPixelScale(), 1.0f);
+    EXPECT_EQ(bare->GetLineSpacing(), 0.5f);
+    const CharacterInfo* a = bare->GetCharacterInfo('a', 0, 0);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->width, 0.25f);
+    EXPECT_EQ(a->vert, Rectf(0, 0, 1, -1));
 }
 
 // Names belong to dynamic fonts: a static font refuses them, a dynamic one stored without any searches "Arial".

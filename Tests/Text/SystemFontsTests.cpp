@@ -6,9 +6,12 @@
 #include "Text/SystemFonts.h"
 #include "Tools/Builder/FontPackageFiles.h"
 
+#include FT_ADVANCES_H
+
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +22,27 @@ namespace
 using testing::ElementsAre;
 
 constexpr const char* kDejaVuFolder = "/usr/share/fonts/truetype/dejavu/";
+
+// A bitmap font of one 8 x 8 glyph, in the text form FreeType reads without outlines.
+constexpr const char* kPixelFont = "STARTFONT 2.1\n"
+                                   "FONT -misc-Pixel-Medium-R-Normal--8-80-75-75-C-80-ISO10646-1\n"
+                                   "SIZE 8 75 75\n"
+                                   "FONTBOUNDINGBOX 8 8 0 0\n"
+                                   "STARTPROPERTIES 3\n"
+                                   "FAMILY_NAME \"Pixel\"\n"
+                                   "PIXEL_SIZE 8\n"
+                                   "FONT_ASCENT 8\n"
+                                   "ENDPROPERTIES\n"
+                                   "CHARS 1\n"
+                                   "STARTCHAR A\n"
+                                   "ENCODING 65\n"
+                                   "SWIDTH 500 0\n"
+                                   "DWIDTH 8 0\n"
+                                   "BBX 8 8 0 0\n"
+                                   "BITMAP\n"
+                                   "FF\n81\n81\n81\n81\n81\n81\nFF\n"
+                                   "ENDCHAR\n"
+                                   "ENDFONT\n";
 
 std::string ReadFile(const std::string& path)
 {
@@ -99,6 +123,10 @@ protected:
                        MakeFontCollection({ReadFile(std::string(kDejaVuFolder) + "DejaVuSansMono.ttf"),
                                            ReadFile(std::string(kDejaVuFolder) + "DejaVuSerif-Italic.ttf"),
                                            ReadFile(std::string(kDejaVuFolder) + "DejaVuSansMono-Bold.ttf")}));
+        m_Folder.Write("g-pixel.ttf", kPixelFont);
+        // The same bold italic face twice: the later one, its style name the plain one, replaces the first.
+        m_Folder.Write("h-serif.ttf", ReadFile(std::string(kDejaVuFolder) + "DejaVuSerif-BoldItalic.ttf"));
+        m_Folder.Write("i-serif.ttf", ReadFile(std::string(kDejaVuFolder) + "DejaVuSerif-BoldItalic.ttf"));
         m_Folder.Write("sans.fon", ReadFile(std::string(kDejaVuFolder) + "DejaVuSansMono.ttf"));
         m_Folder.Write("sans.pfb", ReadFile(std::string(kDejaVuFolder) + "DejaVuSansMono.ttf"));
         m_Folder.Write("below/Verdana.ttf", notAFont);
@@ -122,7 +150,8 @@ TEST_F(SystemFontsTests, TheScanListsFontFilesOfTheFolderOnly)
     for (const std::string& file : files)
         names.push_back(std::filesystem::path(file).filename().string());
     EXPECT_THAT(names, ElementsAre("ArialBold.ttf", "GeezaPro.ttf", "GeezaProBold.ttf", "arial.TTF", "b-condensed.ttf",
-                                   "c-bold.otf", "d-book.ttf", "e-light.dfont", "f-collection.ttc"))
+                                   "c-bold.otf", "d-book.ttf", "e-light.dfont", "f-collection.ttc", "g-pixel.ttf",
+                                   "h-serif.ttf", "i-serif.ttf"))
         << "in byte order, any case of the four extensions, and no folder below";
 }
 
@@ -140,7 +169,8 @@ TEST_F(SystemFontsTests, KnownFilesAreEnteredFromTheTableAndOthersFromTheirOwnNa
     EXPECT_EQ(Location("DejaVu Sans Mono", 0), "f-collection.ttc:0") << "every face of a collection";
     EXPECT_EQ(Location("DejaVu Serif", 2), "f-collection.ttc:1");
     EXPECT_EQ(Location("DejaVu Sans Mono", 1), "f-collection.ttc:2");
-    EXPECT_EQ(GetSystemFontMap().size(), 8u);
+    EXPECT_EQ(Location("DejaVu Serif", 3), "i-serif.ttf:0") << "\"Bold Italic\" is the plain name of both styles";
+    EXPECT_EQ(GetSystemFontMap().size(), 9u);
 }
 
 TEST_F(SystemFontsTests, TheKnownTableAndTheFallbackNamesAreThoseOfTheDevice)
@@ -180,6 +210,159 @@ TEST_F(SystemFontsTests, TheKnownTableAndTheFallbackNamesAreThoseOfTheDevice)
                                                "LastResort"};
     EXPECT_EQ(GetFallbackFontNames(), expected);
     EXPECT_EQ(GetFallbackFontNames(), expected) << "asked twice, still eleven";
+}
+
+// A bitmap-only face, whatever its file is called: FreeType reads it, and the map leaves it out.
+TEST_F(SystemFontsTests, FacesThatCannotBeScaledAreLeftOut)
+{
+    FontFileInfo info;
+    int count = 0;
+    ASSERT_TRUE(GetFontFileInfo(m_Folder.Path("g-pixel.ttf"), 0, count, info));
+    EXPECT_EQ(info.family, "Pixel");
+    EXPECT_FALSE(info.faceFlags & 1) << "not scalable";
+    EXPECT_EQ(Location("Pixel", 0), "none");
+}
+
+// Every file of the device's table, by base name: family, style name, style flags and face flags.
+TEST_F(SystemFontsTests, TheKnownTableHoldsEveryFileOfTheDevice)
+{
+    struct Row
+    {
+        const char* baseName;
+        const char* family;
+        const char* styleName;
+        int styleFlags;
+        int faceFlags;
+    };
+    const Row rows[] = {
+        {"AppleColorEmoji", "Apple Color Emoji", "Regular", 0, 25},
+        {"AppleGothic", "AppleGothic", "Regular", 0, 57},
+        {"Arial", "Arial", "Regular", 0, 89},
+        {"ArialBold", "Arial", "Bold", 2, 89},
+        {"ArialBoldItalic", "Arial", "Bold Italic", 3, 89},
+        {"ArialHB", "Arial Hebrew", "Regular", 0, 25},
+        {"ArialHBBold", "Arial Hebrew", "Bold", 2, 25},
+        {"ArialItalic", "Arial", "Italic", 1, 89},
+        {"ArialRoundedMTBold", "Arial Rounded MT Bold", "Regular", 0, 89},
+        {"BanglaSangamMN", "Bangla Sangam MN", "Regular", 0, 25},
+        {"CourierNew", "Courier New", "Regular", 0, 31},
+        {"CourierNewBold", "Courier New", "Bold", 2, 29},
+        {"CourierNewBoldItalic", "Courier New", "Bold Italic", 3, 29},
+        {"CourierNewItalic", "Courier New", "Italic", 1, 29},
+        {"DB_LCD_Temp-Black", "DB LCD Temp", "Black", 0, 25},
+        {"DevanagariSangamMN", "Devanagari Sangam MN", "Regular", 0, 89},
+        {"Fallback", ".PhoneFallback", "Regular", 0, 25},
+        {"GeezaPro", "Geeza Pro", "Regular", 0, 25},
+        {"GeezaProBold", "Geeza Pro", "Bold", 0, 25},
+        {"Georgia", "Georgia", "Regular", 0, 25},
+        {"GeorgiaBold", "Georgia", "Bold", 2, 25},
+        {"GeorgiaBoldItalic", "Georgia", "Bold Italic", 3, 25},
+        {"GeorgiaItalic", "Georgia", "Italic", 1, 25},
+        {"GujaratiSangamMN", "Gujarati Sangam MN", "Regular", 0, 25},
+        {"GurmukhiMN", "Gurmukhi MN", "Regular", 0, 89},
+        {"HKGPW3UI", ".HKGPW3UI", "Regular", 0, 89},
+        {"HiraginoKakuGothicProNW3", "Hiragino Kaku Gothic ProN", "W3", 0, 57},
+        {"HiraginoKakuGothicProNW6", "Hiragino Kaku Gothic ProN", "W6", 2, 57},
+        {"Kailasa", "Kailasa", "Bold", 0, 89},
+        {"KannadaSangamMN", "Kannada Sangam MN", "Regular", 0, 25},
+        {"LastResort", ".LastResort", "Regular", 0, 25},
+        {"LockClock", ".Lock Clock", "Light", 0, 89},
+        {"MalayalamSangamMN", "Malayalam Sangam MN", "Regular", 0, 25},
+        {"OriyaSangamMN", "Oriya Sangam MN", "Regular", 0, 25},
+        {"PhoneKeyCaps", ".PhoneKeyCaps", "Regular", 2, 89},
+        {"PhoneKeyCapsTwo", ".PhoneKeyCapsTwo", "Regular", 2, 89},
+        {"PhonepadTwo", ".PhonepadTwo", "Regular", 0, 89},
+        {"STHeiti-Light", "Heiti TC", "Light", 0, 27},
+        {"STHeiti-Medium", "Heiti TC", "Medium", 2, 25},
+        {"SinhalaSangamMN", "Sinhala Sangam MN", "Regular", 0, 89},
+        {"TamilSangamMN", "Tamil Sangam MN", "Regular", 0, 25},
+        {"TeluguSangamMN", "Telugu Sangam MN", "Regular", 0, 25},
+        {"Thonburi", "Thonburi", "Regular", 0, 25},
+        {"ThonburiBold", "Thonburi", "Bold", 2, 25},
+        {"TimesNewRoman", "Times New Roman", "Regular", 0, 89},
+        {"TimesNewRomanBold", "Times New Roman", "Bold", 2, 89},
+        {"TimesNewRomanBoldItalic", "Times New Roman", "Bold Italic", 3, 89},
+        {"TimesNewRomanItalic", "Times New Roman", "Italic", 1, 89},
+        {"TrebuchetMS", "Trebuchet MS", "Regular", 0, 89},
+        {"TrebuchetMSBold", "Trebuchet MS", "Bold", 2, 89},
+        {"TrebuchetMSBoldItalic", "Trebuchet MS", "Bold Italic", 3, 89},
+        {"TrebuchetMSItalic", "Trebuchet MS", "Italic", 1, 89},
+        {"Verdana", "Verdana", "Regular", 0, 89},
+        {"VerdanaBold", "Verdana", "Bold", 2, 25},
+        {"VerdanaBoldItalic", "Verdana", "Bold Italic", 3, 25},
+        {"VerdanaItalic", "Verdana", "Italic", 1, 25},
+        {"Zapfino", "Zapfino", "Regular", 1, 25},
+        {"_H_AmericanTypewriter", "American Typewriter", "Regular", 0, 25},
+        {"_H_Baskerville", "Baskerville", "Regular", 0, 25},
+        {"_H_ChalkboardSE", "Chalkboard SE", "Light", 0, 89},
+        {"_H_Cochin", "Cochin", "Regular", 0, 91},
+        {"_H_Courier", "Courier", "Regular", 0, 25},
+        {"_H_Futura", "Futura", "Medium", 0, 25},
+        {"_H_Helvetica", "Helvetica", "Regular", 0, 25},
+        {"_H_HelveticaNeue", "Helvetica Neue", "Regular", 0, 25},
+        {"_H_HelveticaNeueExtras", "Helvetica Neue", "Light", 0, 25},
+        {"_H_MarkerFeltThin", "Marker Felt", "Thin", 0, 89},
+        {"_H_MarkerFeltWide", "Marker Felt", "Wide", 2, 89},
+        {"_H_Noteworthy", "Noteworthy", "Light", 0, 89},
+        {"_H_Palatino", "Palatino", "Regular", 0, 89},
+        {"_H_SnellRoundhand", "Snell Roundhand", "Regular", 0, 89},
+        {"_H__PO_Bodoni-Ornaments", "Bodoni Ornaments", "Regular", 0, 25},
+        {"_H__PO_Bodoni72-Book-SmallCaps", "Bodoni 72 Smallcaps", "Book", 0, 25},
+        {"_H__PO_Bodoni72-OldStyle", "Bodoni 72 Oldstyle", "Book", 0, 25},
+        {"_H__PO_Bodoni72", "Bodoni 72", "Book", 0, 25},
+        {"_H__PO_BradleyHand-Bold", "Bradley Hand", "Bold", 0, 25},
+        {"_H__PO_Didot", "Didot", "Regular", 0, 25},
+        {"_H__PO_GillSans", "Gill Sans", "Regular", 0, 25},
+        {"_H__PO_HoeflerText", "Hoefler Text", "Regular", 0, 25},
+        {"_H__PO_Optima", "Optima", "Regular", 0, 25},
+        {"_H__PO_PartyLET", "Party LET", "Plain", 0, 25},
+        {"_H__PO_ZapfDingbats", "Zapf Dingbats", "Regular", 0, 25},
+        {"_PO_AcademyEngraved", "Academy Engraved LET", "Plain", 0, 25},
+        {"_PO_Chalkduster", "Chalkduster", "Regular", 0, 89},
+        {"_PO_Copperplate", "Copperplate", "Regular", 0, 25},
+        {"_PO_HiraginoMinchoProNW3", "Hiragino Mincho ProN", "W3", 0, 57},
+        {"_PO_HiraginoMinchoProNW6", "Hiragino Mincho ProN", "W6", 2, 57},
+        {"_PO_Papyrus", "Papyrus", "Regular", 0, 25},
+        {"AcademyEngraved", "Academy Engraved LET", "Plain", 0, 25},
+        {"Chalkduster", "Chalkduster", "Regular", 0, 89},
+        {"Copperplate", "Copperplate", "Regular", 0, 25},
+        {"EuphemiaCAS", "Euphemia UCAS", "Regular", 0, 25},
+        {"HiraginoMinchoProNW3", "Hiragino Mincho ProN", "W3", 0, 57},
+        {"HiraginoMinchoProNW6", "Hiragino Mincho ProN", "W6", 2, 57},
+        {"Papyrus", "Papyrus", "Regular", 0, 25},
+        {"STFangsongCore", ".STFangsongCore", "Regular", 0, 57},
+        {"STKaitiCore", ".STKaitiCore", "Regular", 0, 57},
+        {"STSongCore", ".STSongCore", "Regular", 0, 57},
+        {"_H_Bodoni-Ornaments", "Bodoni Ornaments", "Regular", 0, 25},
+        {"_H_Bodoni72-Book-SmallCaps", "Bodoni 72 Smallcaps", "Book", 0, 25},
+        {"_H_Bodoni72-OldStyle", "Bodoni 72 Oldstyle", "Book", 0, 25},
+        {"_H_Bodoni72", "Bodoni 72", "Book", 0, 25},
+        {"_H_BradleyHand-Bold", "Bradley Hand", "Bold", 0, 25},
+        {"_H_Didot", "Didot", "Regular", 0, 25},
+        {"_H_GillSans", "Gill Sans", "Regular", 0, 25},
+        {"_H_HoeflerText", "Hoefler Text", "Regular", 0, 25},
+        {"_H_Marion", "Marion", "Regular", 0, 89},
+        {"_H_Optima", "Optima", "Regular", 0, 25},
+        {"_H_PartyLET", "Party LET", "Plain", 0, 25},
+        {"_H_ZapfDingbats", "Zapf Dingbats", "Regular", 0, 25},
+        {"AppleColorEmoji@2x", "Apple Color Emoji", "Regular", 0, 57},
+        {"AppleSDGothicNeoBold", "Apple SD Gothic Neo", "Bold", 0, 57},
+        {"AppleSDGothicNeoMedium", "Apple SD Gothic Neo", "Medium", 0, 57},
+        {"Symbol", "Symbol", "Regular", 0, 27},
+        {"_H_Avenir", "Avenir", "Book", 0, 89},
+        {"_H_AvenirNext", "Avenir Next", "Bold", 2, 89},
+        {"_H_AvenirNextCondensed", "Avenir Next Condensed", "Bold", 2, 89},
+    };
+    for (const Row& row : rows)
+    {
+        FontFileInfo info;
+        ASSERT_TRUE(LookupKnownFontFile(row.baseName, info)) << row.baseName;
+        EXPECT_EQ(info.family, row.family) << row.baseName;
+        EXPECT_EQ(info.styleName, row.styleName) << row.baseName;
+        EXPECT_EQ(info.styleFlags, row.styleFlags) << row.baseName;
+        EXPECT_EQ(info.faceFlags, row.faceFlags) << row.baseName;
+    }
+    EXPECT_EQ(std::size(rows), 117u);
 }
 
 TEST_F(SystemFontsTests, AFolderThatCannotBeOpenedGivesAnEmptyMap)
@@ -288,6 +471,74 @@ TEST_F(FontFaceSearchTests, RenderingModesChooseHintingAndMonochrome)
     ASSERT_TRUE(arial.RenderGlyph(U'S', 30, FontStyle::kNormal, 4096, glyph));
     EXPECT_THAT(log.Errors(), ElementsAre("Unknown font rendering mode."));
     EXPECT_GT(glyph.width, 0) << "and it renders unhinted";
+}
+
+// A style the face lacks is made by a transform: bold widens the glyph by a quarter, italic slants it by a quarter of
+// its height. Large enough that a pixel of rounding is far smaller than the difference of a wrong factor.
+TEST_F(FontFaceSearchTests, MadeStylesWidenAndSlantByAQuarter)
+{
+    FontFaces japanese;
+    japanese.SetFontNames({"Hiragino Kaku Gothic ProN"});
+    RenderedGlyph regular;
+    RenderedGlyph bold;
+    RenderedGlyph italic;
+    ASSERT_TRUE(japanese.RenderGlyph(U'田', 120, FontStyle::kNormal, 4096, regular));
+    ASSERT_TRUE(japanese.RenderGlyph(U'田', 120, FontStyle::kBold, 4096, bold));
+    ASSERT_TRUE(japanese.RenderGlyph(U'田', 120, FontStyle::kItalic, 4096, italic));
+    EXPECT_NEAR(bold.width, regular.width * 1.25, 2.0);
+    EXPECT_NEAR(italic.width, regular.width + regular.rows * 0.25, 2.0);
+    EXPECT_EQ(italic.rows, regular.rows);
+}
+
+// An italic face of the font's own bytes serves its plain style too, and is never slanted further.
+TEST_F(FontFaceSearchTests, OwnItalicBytesAreNotSlantedAgain)
+{
+    FontFaces faces;
+    const std::string bytes = ReadFile(std::string(kDejaVuFolder) + "DejaVuSans-Oblique.ttf");
+    std::string family;
+    ASSERT_TRUE(faces.SetFontData({bytes.begin(), bytes.end()}, &family));
+    faces.SetFontNames({family});
+    EXPECT_EQ(InkWidth(faces, U'H', FontStyle::kItalic), InkWidth(faces, U'H', FontStyle::kNormal));
+}
+
+// A glyph's metrics at a size: the em is the size in pixels, the advance is rounded to whole pixels, and the quad
+// starts at the glyph's own left bearing and top. "H" stands on the baseline.
+TEST_F(FontFaceSearchTests, AGlyphIsMeasuredAtItsSizeInWholePixels)
+{
+    const std::string path = std::string(kDejaVuFolder) + "DejaVuSans.ttf";
+    FT_Face face = nullptr;
+    ASSERT_EQ(FT_New_Face(GetFreeTypeLibrary(), path.c_str(), 0, &face), 0);
+    FT_Fixed units = 0;
+    ASSERT_EQ(FT_Get_Advance(face, FT_Get_Char_Index(face, ' '), FT_LOAD_NO_SCALE, &units), 0);
+    const double em = face->units_per_EM;
+    FT_Done_Face(face);
+
+    FontFaces faces;
+    faces.SetFontNames({"DejaVu Sans"});
+    RenderedGlyph glyph;
+    ASSERT_TRUE(faces.RenderGlyph(U' ', 100, FontStyle::kNormal, 4096, glyph));
+    EXPECT_EQ(glyph.advance, std::floor(static_cast<double>(units) * 100.0 / em + 0.5));
+    ASSERT_TRUE(faces.RenderGlyph(U'H', 40, FontStyle::kNormal, 4096, glyph));
+    EXPECT_GT(glyph.vert.x, 0.0f) << "a left bearing";
+    EXPECT_EQ(glyph.vert.y, static_cast<float>(glyph.rows));
+    EXPECT_EQ(glyph.vert.height, -static_cast<float>(glyph.rows));
+}
+
+// Hinting: mode 1 hints, modes 0 and 3 do not.
+TEST_F(FontFaceSearchTests, OnlyTheHintedModeHints)
+{
+    FontFaces arial;
+    arial.SetFontNames({"Arial"});
+    std::vector<std::uint8_t> pixels[4];
+    for (int mode : {0, 1, 3})
+    {
+        arial.SetRenderingMode(mode);
+        RenderedGlyph glyph;
+        ASSERT_TRUE(arial.RenderGlyph(U'S', 13, FontStyle::kNormal, 4096, glyph));
+        pixels[mode] = glyph.pixels;
+    }
+    EXPECT_EQ(pixels[3], pixels[0]);
+    EXPECT_NE(pixels[1], pixels[0]);
 }
 
 TEST_F(FontFaceSearchTests, ASpaceHasAnAdvanceAndNoPixels)

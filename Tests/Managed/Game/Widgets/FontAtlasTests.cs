@@ -339,5 +339,124 @@ public class FontAtlasTests
             Destroy(font, atlas);
         }
     }
+
+    // A 2 x 4 page sprite at (34, 2) whose paddings reach every edge of the page's right half: the page rectangle is
+    // that half, and the glyphs are cut to the sprite's own 2 x 4 pixels, on each of the four sides, whichever unit
+    // the atlas keeps its records in.
+    [TestCase(UIAtlasCoordinates.Pixels)]
+    [TestCase(UIAtlasCoordinates.Normalized)]
+    public void PaddingsOnEverySideGrowThePageAndTheSpriteCutsTheGlyphs(UIAtlasCoordinates units)
+    {
+        UIImageAtlas atlas;
+        UIBitmapFont font = MakeAtlasFont(out atlas, new Rect(34, 2, 2, 4));
+        UIAtlasSprite page = atlas.FindSprite("Glyphs");
+        page.paddingLeft = 1f;
+        page.paddingRight = 14f;
+        page.paddingTop = 0.5f;
+        page.paddingBottom = 6.5f;
+        atlas.coordinates = units;
+        Assert.AreEqual(new Rect(0.5f, 0f, 0.5f, 1f), font.uvRect);
+        BMGlyph a = font.fontData.GetGlyph('A');
+        Assert.AreEqual(new[] { 2, 2, 2, 4, 1, 2 }, new[] { a.x, a.y, a.width, a.height, a.offsetX, a.offsetY },
+                        "x, y, width, height and the offsets of what is left of A's 4 x 6 at (1, 1)");
+        Destroy(font, atlas);
+    }
+
+    // Premultiplied alpha is the atlas's while the font has one, else its own material's, asked again after every
+    // change of either. The page is the page sprite's whatever rectangle is set on the font, and a new sprite name
+    // takes the page from that sprite at once.
+    [Test]
+    public void ThePageAndItsAlphaFollowTheAtlasSpriteAndMaterial()
+    {
+        UIImageAtlas atlas;
+        UIBitmapFont font = MakeAtlasFont(out atlas, new Rect(32, 0, 32, 32));
+        UIBitmapFont own = TestFonts.MakeBlockFont();
+        Material plain = own.material;
+        var premultiplied = new Material(Shader.Find("Widgets/Premultiplied Colored"));
+        premultiplied.mainTexture = atlas.material.mainTexture;
+        try
+        {
+            Assert.IsFalse(own.premultiplied, "a plain page");
+            own.material = premultiplied;
+            Assert.IsTrue(own.premultiplied, "asked again of the new material");
+            own.material = plain;
+            Assert.IsFalse(own.premultiplied);
+            Material atlasPage = atlas.material;
+            atlas.material = premultiplied;
+            UITextWidget label = TestFonts.AddLabel(own, new GameObject("Interface").transform, Vector2.zero, "A");
+            own.atlas = atlas;
+            Assert.IsTrue(own.premultiplied, "the atlas's");
+            Assert.AreSame(premultiplied, label.material, "its label draws from the atlas at once");
+            Object.DestroyImmediate(label.transform.parent.gameObject);
+            own.atlas = null;
+            Assert.AreSame(premultiplied, own.material, "the atlas's material stays with the font");
+            Assert.IsTrue(own.premultiplied, "and is asked again");
+            own.material = plain;
+            atlas.material = atlasPage;
+
+            font.uvRect = new Rect(0f, 0f, 1f, 1f);
+            Assert.AreEqual(new Rect(0.5f, 0f, 0.5f, 1f), font.uvRect, "the page sprite's rectangle stands");
+            font.spriteName = "Star";
+            Assert.AreEqual(new Rect(-0.03125f, 0.75f, 0.1875f, 0.25f), font.uvRect, "the star's, with its paddings");
+
+            // A name the atlas lacks is forgotten, unless the font's object is named after a sprite.
+            font.spriteName = "Nowhere";
+            Assert.IsNull(font.sprite);
+            Assert.IsTrue(string.IsNullOrEmpty(font.spriteName), "not looked for again");
+            font.gameObject.name = "Glyphs";
+            font.spriteName = "Nowhere";
+            Assert.AreSame(atlas.FindSprite("Glyphs"), font.sprite, "found by the object's name");
+        }
+        finally
+        {
+            Object.DestroyImmediate(premultiplied);
+            TestFonts.Destroy(own);
+            Destroy(font, atlas);
+        }
+    }
+
+    // A symbol prints in by its sprite's paddings, as wide and high as its sprite, and moves the pen by its advance
+    // and the font's spacing; a refresh of the font takes a changed sprite. The first symbol in the list that fits
+    // wins, and it stands for all of its characters.
+    [Test]
+    public void ASymbolPrintsAtItsSpritesPlaceAndTheFirstFittingOneWins()
+    {
+        UIImageAtlas atlas;
+        UIBitmapFont font = MakeAtlasFont(out atlas, new Rect(32, 0, 32, 32));
+        try
+        {
+            Assert.AreEqual(new Vector2(18f / 8, 1f), font.MeasureText("A:)A", true, UISymbolStyle.Uncolored));
+            Assert.AreEqual(":)", font.FitLineEnd("AB:)", 13f / 8, true, UISymbolStyle.Uncolored), "12 and 5 > 13");
+            Assert.AreEqual(new Vector2(5f / 8, 1f), font.MeasureText("A:", true, UISymbolStyle.Uncolored),
+                            "a symbol longer than what is left of the text is not looked at");
+            // 4 x 2 from 8 x 8, a quarter of its width in on each side and half its height from the top.
+            UIAtlasSprite record = atlas.FindSprite("Star");
+            record.outer = new Rect(0, 0, 4, 2);
+            record.paddingTop = 0.5f;
+            font.RefreshUsers();
+            Assert.AreEqual(new Vector2(14f / 8, 1f), font.MeasureText("A:)A", true, UISymbolStyle.Uncolored));
+
+            font.horizontalSpacing = 1;
+            var verts = new UIKitList<Vector3>();
+            font.PrintText(":):)", new Color32(255, 255, 255, 255), verts, new UIKitList<Vector2>(),
+                           new UIKitList<Color32>(), true, UISymbolStyle.Uncolored, UITextAlignment.Left, 0, false);
+            Assert.AreEqual(8, verts.count);
+            Assert.AreEqual(new Vector3(5f / 8, -1f / 8, 0f), verts[0], "top right");
+            Assert.AreEqual(new Vector3(1f / 8, -3f / 8, 0f), verts[2], "bottom left");
+            Assert.AreEqual(8f / 8, verts[6].x, 1e-6f, "the second one 6 + 1 further, 1 in");
+            font.horizontalSpacing = 0;
+
+            font.AddSymbol(":", "Glyphs");
+            font.AddSymbol("AB", "Star");
+            Assert.AreEqual(new Vector2(4f / 8, 1f), font.MeasureText(":)", true, UISymbolStyle.Uncolored),
+                            "the star, listed before the page");
+            Assert.AreEqual(new Vector2(4f / 8, 1f), font.MeasureText("AB", true, UISymbolStyle.Uncolored),
+                            "B is part of the symbol");
+        }
+        finally
+        {
+            Destroy(font, atlas);
+        }
+    }
 }
 }

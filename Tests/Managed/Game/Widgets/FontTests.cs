@@ -1,6 +1,7 @@
 using System.Collections.Generic;
 using NUnit.Framework;
 using VeltoEngine;
+using VeltoEngine.Testing;
 
 namespace Game.Tests.Widgets
 {
@@ -92,6 +93,8 @@ public class FontTests
         [TestCase("AB CD", 0, 0, "AB CD")]
     [TestCase("[FF0000]AB[-] CD", 20, 0, "[FF0000]AB[-]\nCD")]
     [TestCase("[FF00G0]AB", 12, 0, "[FF00\nG0]A\nB")]
+    [TestCase("[FF0000]AB", 10, 0, "[FF0000]AB")]
+    [TestCase("    A", 6, 0, " \n\nA")]
     public void WrapTextBreaksBetweenWordsAndInsideLongOnes(string text, int width, int lines, string expected)
     {
         UIBitmapFont font = TestFonts.MakeBlockFont();
@@ -180,6 +183,8 @@ public class FontTests
         Assert.AreSame(a, b.replacement);
         a.replacement = a;
         Assert.IsNull(a.replacement);
+        Assert.IsTrue(a.DependsOn(a), "a font depends on itself");
+        Assert.IsFalse(a.DependsOn(null));
 
         b.replacement = c;
         c.replacement = a;
@@ -193,6 +198,175 @@ public class FontTests
                                                                System.Reflection.BindingFlags.Instance)
             .SetValue(a, b);
         Assert.AreEqual(new Vector2(10f / 8, 1), a.MeasureText("AB", false, UISymbolStyle.None));
+    }
+
+    // Kerning counts only between characters of one run: a line feed or another control character ends the run.
+    // B is kerned by +2 after A.
+    [TestCase("A\nB", 5, 2)]
+    [TestCase("A\tB", 10, 1)]
+    [TestCase("AB", 12, 1)]
+    public void KerningStopsAtLineFeedsAndControlCharacters(string text, int width, int lines)
+    {
+        UIBitmapFont font = TestFonts.MakeBlockFont();
+        font.fontData.GetGlyph('B').SetKerning('A', 2);
+        Assert.AreEqual(new Vector2(width / 8f, lines), font.MeasureText(text, false, UISymbolStyle.None));
+    }
+
+    // Fitting and wrapping charge each character its advance, the spacing after it and the kerning before it; a line
+    // feed starts a full line and counts as one, even where it is the whole line.
+    [Test]
+    public void FitAndWrapChargeSpacingAndKerningAndCountLineFeeds()
+    {
+        UIBitmapFont font = TestFonts.MakeBlockFont();
+        Assert.AreEqual("A\n\nB", font.WrapText("A\n\nB", 100 / 8f, 0), "an empty line");
+        Assert.AreEqual("ABC\nABC", font.WrapText("ABC\nABC", 15 / 8f, 0), "each line after a line feed is 15 wide");
+        Assert.AreEqual("A\nB", font.WrapText("A\nB\nC", 100 / 8f, 2), "the second line feed ends the second line");
+
+        font.fontData.GetGlyph('B').SetKerning('A', -2);
+        Assert.AreEqual("AB", font.FitLineEnd("AB", 8 / 8f, false, UISymbolStyle.None), "5 + 5 - 2");
+        Assert.AreEqual("AB", font.WrapText("AB", 8 / 8f, 0));
+        font.fontData.GetGlyph('B').SetKerning('A', 0);
+
+        font.horizontalSpacing = 2;
+        Assert.AreEqual("B", font.FitLineEnd("AB", 12 / 8f, false, UISymbolStyle.None), "7 + 7 > 12");
+        Assert.AreEqual("A\nB", font.WrapText("AB", 12 / 8f, 0));
+    }
+
+    // Where each glyph lands: a space only moves the pen, a glyph's offset moves its quad, the page's height scales
+    // the texture rows, and a glyph of a packed page lifts the one channel it lies in (0 and 15 are all channels).
+    [Test]
+    public void PrintingPlacesGlyphsAndLiftsTheirChannel()
+    {
+        UIBitmapFont font = TestFonts.MakeBlockFont();
+        var verts = new UIKitList<Vector3>();
+        var uvs = new UIKitList<Vector2>();
+        var cols = new UIKitList<Color32>();
+        var white = new Color32(255, 255, 255, 255);
+        font.fontData.GetGlyph('B').offsetX = 1;
+        font.fontData.texHeight = 64;
+        font.PrintText("A B", white, verts, uvs, cols, false, UISymbolStyle.None, UITextAlignment.Left, 0, false);
+        Assert.AreEqual(8, verts.count, "no quad for the space");
+        Assert.AreEqual(9f / 8, verts[7].x, 1e-6f, "B after A and the space, one pixel in");
+        Assert.AreEqual(1f - 1f / 64, uvs[3].y, 1e-6f, "one row down a page 64 rows high");
+
+        var channels = new[] { 0, 1, 2, 8, 15 };
+        var lifted = new[] { white, new Color32(124, 124, 255, 124), new Color32(124, 255, 124, 124),
+                             new Color32(124, 124, 124, 255), white };
+        for (int i = 0; i < channels.Length; ++i)
+        {
+            cols.Clear();
+            font.fontData.GetGlyph('A').channel = channels[i];
+            font.PrintText("A", white, verts, uvs, cols, false, UISymbolStyle.None, UITextAlignment.Left, 0, false);
+            Assert.AreEqual(lifted[i].ToString(), cols[0].ToString(), "channel " + channels[i]);
+        }
+
+        // A font with no glyphs and no engine font says so and prints nothing.
+        UIBitmapFont empty = new GameObject("Empty font").AddComponent<UIBitmapFont>();
+        verts.Clear();
+        Play.CaptureLog();
+        empty.PrintText("A", white, verts, uvs, cols, false, UISymbolStyle.None, UITextAlignment.Left, 0, false);
+        CollectionAssert.Contains(Play.LoggedMessages(), "A font with no glyphs and no engine font cannot print");
+        Assert.AreEqual(0, verts.count);
+        Object.DestroyImmediate(empty.gameObject);
+        TestFonts.Destroy(font);
+    }
+
+    // Where "A" (5 pixels) starts in a line of the given width: a centred line moves by the rounded half of what is
+    // left, and half a pixel more in an odd width; a line wider than the width is not moved back.
+    [TestCase(UITextAlignment.Center, 14, 4f)]
+    [TestCase(UITextAlignment.Center, 15, 5.5f)]
+    [TestCase(UITextAlignment.Center, 3, 0.5f)]
+    [TestCase(UITextAlignment.Right, 3, 0f)]
+    [TestCase(UITextAlignment.Right, 9, 4f)]
+    public void AlignmentMovesALineByWholePixelsAndHalfAnOddWidth(UITextAlignment alignment, int lineWidth, float x)
+    {
+        UIBitmapFont font = TestFonts.MakeBlockFont();
+        var verts = new UIKitList<Vector3>();
+        font.PrintText("A", new Color32(255, 255, 255, 255), verts, new UIKitList<Vector2>(), new UIKitList<Color32>(),
+                       false, UISymbolStyle.None, alignment, lineWidth, false);
+        Assert.AreEqual(x / 8, verts[3].x, 1e-6f);
+        TestFonts.Destroy(font);
+    }
+
+    // The engine's font at 16 pixels: the spacing follows every character in every operation, the style is the one
+    // asked of the engine font, and "j" ends on the bottom of its line. "HHH" is three advances w of H.
+    [Test]
+    public void ADynamicFontSpacesEveryOperationAndSitsItsGlyphsOnTheLine()
+    {
+        var engineFont = (Font)Resources.Load("Widgets/Label", typeof(Font));
+        var other = (Font)Resources.Load("Fonts/Plain", typeof(Font));
+        UIBitmapFont font = new GameObject("Dynamic").AddComponent<UIBitmapFont>();
+        font.dynamicFont = engineFont;
+        font.dynamicFontSize = 16;
+        var verts = new UIKitList<Vector3>();
+        var uvs = new UIKitList<Vector2>();
+        var cols = new UIKitList<Color32>();
+        var white = new Color32(255, 255, 255, 255);
+        try
+        {
+            engineFont.RequestCharactersInTexture("H", 16);
+            CharacterInfo h;
+            Assert.IsTrue(engineFont.GetCharacterInfo('H', out h, 16));
+            int w = Mathf.RoundToInt(h.width);
+            float plain = font.MeasureText("HH", false, UISymbolStyle.None).x;
+            Assert.AreEqual(2f * w / 16, plain, 1e-6f);
+
+            font.horizontalSpacing = 3;
+            Assert.AreEqual((2f * w + 6) / 16, font.MeasureText("HH", false, UISymbolStyle.None).x, 1e-6f);
+            Assert.AreEqual("HH", font.FitLineEnd("HHH", 3f * w / 16, false, UISymbolStyle.None));
+            Assert.AreEqual("HH\nH", font.WrapText("HHH", 3f * w / 16, 0));
+            font.PrintText("HH", white, verts, uvs, cols, false, UISymbolStyle.None, UITextAlignment.Left, 0, false);
+            Assert.AreEqual((w + 3f) / 16, verts[5].x - verts[1].x, 1e-6f, "the second H's left edge");
+            Assert.AreEqual(h.vert.x / 16, verts[1].x, 1e-6f, "the first H's left edge");
+            font.horizontalSpacing = 0;
+
+            Assert.AreEqual(new Vector2(h.uv.xMax, h.uv.yMin), uvs[0], "an upright glyph's top right");
+            Assert.AreEqual(new Vector2(h.uv.xMin, h.uv.yMax), uvs[2]);
+            verts.Clear();
+            uvs.Clear();
+            font.PrintText("-", white, verts, uvs, cols, false, UISymbolStyle.None, UITextAlignment.Left, 0, false);
+            CharacterInfo dash;
+            Assert.IsTrue(engineFont.GetCharacterInfo('-', out dash, 16));
+            Assert.IsTrue(dash.flipped, "a wide glyph is stored turned");
+            Assert.AreEqual(new Vector2(dash.uv.xMin, dash.uv.yMax), uvs[0], "so its corners turn too");
+            Assert.AreEqual(new Vector2(dash.uv.xMax, dash.uv.yMin), uvs[2]);
+
+            verts.Clear();
+            font.PrintText("j", white, verts, uvs, cols, false, UISymbolStyle.None, UITextAlignment.Left, 0, false);
+            Assert.AreEqual(-1f, verts[1].y, 1e-5f, "the bottom of j on the bottom of the line");
+
+            font.dynamicFontStyle = FontStyle.Bold;
+            Assert.AreEqual(FontStyle.Bold, font.dynamicFontStyle);
+            Assert.Greater(font.MeasureText("HH", false, UISymbolStyle.None).x, plain, "bold is wider");
+            font.dynamicFontStyle = FontStyle.Normal;
+
+            font.dynamicFontSize = 2;
+            Assert.AreEqual(4, font.dynamicFontSize);
+            font.dynamicFontSize = 200;
+            Assert.AreEqual(128, font.dynamicFontSize);
+            font.dynamicFontSize = 16;
+            Assert.AreSame(engineFont.material.mainTexture, font.dynamicTexture);
+
+            // An own material takes the engine font's texture; another engine font lets it go.
+            var own = new Material(Shader.Find("Widgets/Unlit Colored"));
+            font.material = own;
+            Assert.AreSame(own, font.material);
+            Assert.AreSame(engineFont.material.mainTexture, own.mainTexture);
+            UIBitmapFont sameFamily = new GameObject("Same family").AddComponent<UIBitmapFont>();
+            sameFamily.dynamicFont = other;
+            Assert.IsTrue(UIBitmapFont.AreRelated(font, sameFamily), "both engine fonts are DejaVu Sans");
+            Object.DestroyImmediate(sameFamily.gameObject);
+            UITextWidget label = TestFonts.AddLabel(font, new GameObject("Interface").transform, Vector2.zero, "H");
+            font.dynamicFont = other;
+            Assert.AreSame(other.material, font.material);
+            Assert.AreSame(other.material, label.material, "the label follows");
+            Object.DestroyImmediate(label.transform.parent.gameObject);
+            Object.DestroyImmediate(own);
+        }
+        finally
+        {
+            Object.DestroyImmediate(font.gameObject);
+        }
     }
 }
 }

@@ -247,5 +247,90 @@ public class LabelTests
         Assert.Greater(white, 15, "a white \"go\" on the second line only");
         Assert.Greater(green, red, "the outline around both");
     }
+
+    // A label follows every change to what its font draws: spacing, page rectangle, material, a replacement, and a
+    // change to the replacement itself. Each step waits two frames, as a redrawn label may move and redraw again in
+    // the frame after. "AB\nA": B's top right corner is vertex 4 of the glyphs, the second line's A starts at 8.
+    [PlayTest(MaxFrames = 20)]
+    public IEnumerator ALabelRedrawsWhenItsFontOrTheFontReplacingItChanges()
+    {
+        UIBitmapFont font = TestFonts.MakeBlockFont();
+        UIBitmapFont other = TestFonts.MakeBlockFont();
+        try
+        {
+            UITextWidget label = TestFonts.AddLabel(font, stage.root.transform, new Vector2(-30, 30), "AB\nA");
+            // The stage settles in its first frames, which redraw everything.
+            for (int frame = 0; frame < 3; ++frame)
+                yield return new WaitForEndOfFrame();
+            Vector3[] shown = BatchMesh(label).vertices;
+            float bRight = shown[4].x;
+            float secondTop = shown[8].y;
+            Vector2 corner = BatchMesh(label).uv[3];
+
+            font.horizontalSpacing = 2;
+            yield return new WaitForEndOfFrame();
+            yield return new WaitForEndOfFrame();
+            Assert.AreEqual(bRight + 2f, BatchMesh(label).vertices[4].x, 1e-4f, "B after the spacing");
+            font.verticalSpacing = 3;
+            yield return new WaitForEndOfFrame();
+            yield return new WaitForEndOfFrame();
+            Assert.AreEqual(secondTop - 3f, BatchMesh(label).vertices[8].y, 1e-4f, "the second line lower");
+            font.uvRect = new Rect(0.5f, 0.5f, 0.5f, 0.5f);
+            yield return new WaitForEndOfFrame();
+            yield return new WaitForEndOfFrame();
+            Assert.AreNotEqual(corner, BatchMesh(label).uv[3], "printed from the new page rectangle");
+            Material page = font.material;
+            var repainted = new Material(page);
+            font.material = repainted;
+            yield return new WaitForEndOfFrame();
+            yield return new WaitForEndOfFrame();
+            Assert.AreSame(repainted, label.material, "drawn with the new material");
+
+            other.horizontalSpacing = 4;
+            font.replacement = other;
+            yield return new WaitForEndOfFrame();
+            yield return new WaitForEndOfFrame();
+            Assert.AreEqual(bRight + 4f, BatchMesh(label).vertices[4].x, 1e-4f, "B in the replacement's spacing");
+            other.horizontalSpacing = 1;
+            yield return new WaitForEndOfFrame();
+            yield return new WaitForEndOfFrame();
+            Assert.AreEqual(bRight + 1f, BatchMesh(label).vertices[4].x, 1e-4f, "a change to the replacement");
+            font.replacement = null;
+            font.material = page;
+            Object.DestroyImmediate(repainted);
+        }
+        finally
+        {
+            TestFonts.Destroy(other);
+            TestFonts.Destroy(font);
+        }
+    }
+
+    Mesh BatchMesh(UITextWidget label)
+    {
+        return stage.panel.FindBatch(label.material, false).GetComponent<MeshFilter>().sharedMesh;
+    }
+
+    // A rebuild of the engine font's texture, whoever asked for it, moves every glyph in it: the label prints again
+    // from the new places in the next frame.
+    [PlayTest(MaxFrames = 6)]
+    public IEnumerator ADynamicFontLabelFollowsARebuildOfTheFontTexture()
+    {
+        var engineFont = (Font)Resources.Load("Widgets/Label", typeof(Font));
+        UIBitmapFont font = new GameObject("Dynamic").AddComponent<UIBitmapFont>();
+        font.dynamicFont = engineFont;
+        font.dynamicFontSize = 16;
+        UITextWidget label = TestFonts.AddLabel(font, stage.root.transform, new Vector2(-30, 30), "Hi");
+        for (int frame = 0; frame < 3; ++frame)
+            yield return new WaitForEndOfFrame();
+        Vector2 before = BatchMesh(label).uv[0];
+        engineFont.RequestCharactersInTexture("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", 72);
+        yield return new WaitForEndOfFrame();
+        CharacterInfo h;
+        Assert.IsTrue(engineFont.GetCharacterInfo('H', out h, 16), "asked for again by the label");
+        Assert.AreEqual(new Vector2(h.uv.xMax, h.uv.yMin), BatchMesh(label).uv[0], "H's top right corner");
+        Assert.AreNotEqual(before, BatchMesh(label).uv[0]);
+        Object.DestroyImmediate(font.gameObject);
+    }
 }
 }

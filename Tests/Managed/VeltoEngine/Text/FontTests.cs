@@ -116,5 +116,35 @@ public class FontTests
             font.fontNames = names;
         }
     }
+
+    // Records given by a script keep their size, style and order; a lookup answers with the size and style it was
+    // asked for, also from a font of one size and style, which says so.
+    [Test]
+    public void RecordsGivenByAScriptKeepTheirSizeStyleAndOrder()
+    {
+        Font font = LoadPlain();
+        var large = new CharacterInfo();
+        large.index = 'a';
+        large.width = 7;
+        large.size = 20;
+        large.style = FontStyle.Bold;
+        var plain = new CharacterInfo();
+        plain.index = 'b';
+        plain.width = 9;
+        font.characterInfo = new[] { large, plain };
+        CharacterInfo info;
+        Assert.IsTrue(font.GetCharacterInfo('a', out info, 20, FontStyle.Bold));
+        Assert.AreEqual(7f, info.width);
+        Assert.IsFalse(font.GetCharacterInfo('a', out info), "not at the font's own size and style");
+        Assert.AreEqual(9f, font.characterInfo[1].width, "in the order given");
+
+        var made = new Font("Made");
+        made.characterInfo = new[] { plain };
+        Play.CaptureLog();
+        Assert.IsTrue(made.GetCharacterInfo('b', out info, 30, FontStyle.Italic));
+        Assert.AreEqual(new object[] { 30, FontStyle.Italic, 9f }, new object[] { info.size, info.style, info.width });
+        CollectionAssert.Contains(Play.LoggedMessages(),
+                                  "Font size and style overrides are only supported for dynamic fonts.");
+    }
 }
 }
