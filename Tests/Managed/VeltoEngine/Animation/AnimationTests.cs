@@ -15,6 +15,11 @@ public class AnimatedFields : MonoBehaviour
     [System.NonSerialized] public Object held;
 }
 
+// Driven through the fields it inherits.
+public class DerivedAnimatedFields : AnimatedFields
+{
+}
+
 // A script that no object ever carries, so that the scripts know of no asset of it.
 public class NeverCarried : MonoBehaviour
 {
@@ -63,6 +68,27 @@ public class AnimationTests
         Assert.AreEqual(0, fields.count);
         Assert.IsTrue(animation.isPlaying);
         Assert.IsTrue(animation.IsPlaying("move"));
+    }
+
+    // A curve for a script's field drives the same field of a script derived from it.
+    [Test]
+    public void AScriptCurveDrivesAScriptDerivedFromItsClass()
+    {
+        var mover = new GameObject("Derived");
+        try
+        {
+            var animation = (Animation)mover.AddComponent(typeof(Animation));
+            var fields = (DerivedAnimatedFields)mover.AddComponent(typeof(DerivedAnimatedFields));
+            animation.AddClip(MakeClip(), "move");
+            animation.Play("move");
+            animation["move"].time = 0.5f;
+            animation.Sample();
+            Assert.AreEqual(5f, fields.level, 1e-4f);
+        }
+        finally
+        {
+            Object.DestroyImmediate(mover);
+        }
     }
 
     // Each flag reads back what was set, whatever the other holds.
