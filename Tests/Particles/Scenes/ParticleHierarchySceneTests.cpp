@@ -38,6 +38,14 @@ TEST_F(ParticleHierarchy, ARendererDrawsTheChildSystemsWithoutRenderersOfTheirOw
     EXPECT_EQ(ComponentOf<ParticleSystem>("Root/Plain/Hidden").GetParticleCount(), 1u);
     EXPECT_THAT(ColorAtPoint(-2.0f, -2.0f), IsNear(kBlack, 0));
     EXPECT_THAT(m_Log.Errors(), IsEmpty());
+
+    // Drawn as meshes, the systems the renderer draws keep an axis of rotation for each particle; the others do not.
+    ComponentOf<ParticleSystemRenderer>("Root").GetDrawSettings().renderMode = kParticleMeshInstances;
+    StepFrames(1, 0.02);
+    EXPECT_TRUE(ComponentOf<ParticleSystem>("Root").GetParticles().HasSpinAxis());
+    EXPECT_TRUE(ComponentOf<ParticleSystem>("Root/Offset").GetParticles().HasSpinAxis());
+    EXPECT_FALSE(ComponentOf<ParticleSystem>("Root/Offset/Own").GetParticles().HasSpinAxis());
+    EXPECT_FALSE(ComponentOf<ParticleSystem>("Root/Plain/Hidden").GetParticles().HasSpinAxis());
 }
 
 // Particles that no other particle comes near, with the mesh that each one shows.
