@@ -105,6 +105,25 @@ public:
     bool leaveWhenTold = false;
 };
 
+// Gathers what its transform says changed.
+class ChangeListener final : public Component
+{
+    DECLARE_OBJECT_CLASS_WITH_ID(ChangeListener, Component, ClassID{214}, false)
+
+public:
+    explicit ChangeListener(MemoryLabel label) : Super(label) {}
+
+    static void InitializeClass()
+    {
+        GetMessageHandler().RegisterReceiver(kClassID, Messages::kOnTransformChanged,
+                                             [](Object& self, MessageID, const MessageArgument& argument) {
+                                                 static_cast<ChangeListener&>(self).changes |= argument.AsInt();
+                                             });
+    }
+
+    int changes = 0;
+};
+
 class AnimationTest : public GameManagersTest
 {
 protected:
@@ -115,6 +134,7 @@ protected:
         RegisterAnimationClasses();
         RegisterObjectClass<StandInRenderer>();
         RegisterObjectClass<MotionUser>({.initialize = MotionUser::InitializeClass});
+        RegisterObjectClass<ChangeListener>({.initialize = ChangeListener::InitializeClass});
     }
 
     void SetUp() override
@@ -1434,7 +1454,7 @@ TEST_F(AnimationTest, MaterialCurvesSetTheNamedValueOfTheNamedMaterial)
     const AnimationCurve rise = Line(0.0f, 0.0f, 1.0f, 1.0f);
     const auto materialClass = static_cast<int>(ClassID::Material);
     for (const char* attribute : {"_Glow", "_Color.a", "[1]._Color.g", "[-1]._Color.r", "[5]._Glow", "_Color.red",
-                                  "_MainTex.scale.y", "_MainTex.offset.x", "_Tint.x", "_Tint.z"})
+                                  "_MainTex.scale.y", "_MainTex.offset.x", "_Tint.x", "_Tint.z", "_Rim.r", "_Edge.q"})
         clip->SetCurve("", materialClass, {}, attribute, &rise);
     AnimationCurve single;
     single.AddKey({0.0f, 0.5f, 0.0f, 0.0f});
@@ -1456,6 +1476,9 @@ TEST_F(AnimationTest, MaterialCurvesSetTheNamedValueOfTheNamedMaterial)
     const auto tint = own[0]->GetColor(Fenwright::FastPropertyName::Init("_Tint"));
     EXPECT_FLOAT_EQ(tint.r, 0.5f) << "x names the first component";
     EXPECT_FLOAT_EQ(tint.b, 0.5f) << "z names the third";
+    const auto rim = own[0]->GetColor(Fenwright::FastPropertyName::Init("_Rim"));
+    EXPECT_EQ(std::tuple(rim.r, rim.g, rim.b, rim.a), std::tuple(0.5f, 0.0f, 0.0f, 0.0f)) << "a lone r";
+    EXPECT_FLOAT_EQ(own[0]->GetColor(Fenwright::FastPropertyName::Init("_Edge")).r, 0.0f) << "q names nothing";
     EXPECT_FLOAT_EQ(own[0]->GetFloat(Fenwright::FastPropertyName::Init("_Shine")), 0.0f) << "a curve of one key";
     EXPECT_FLOAT_EQ(own[1]->GetColor(color).g, 0.5f);
     EXPECT_FLOAT_EQ(own[1]->GetFloat(glow), 0.0f);
@@ -1499,6 +1522,109 @@ TEST_F(AnimationTest, ABehavioursEnabledToggleIsDrivenAsABoolThatIsOnBeyondATiny
                       enabled ? 1 : 0);
         }
     }
+}
+
+// A component's float binds through its stored fields, by its own class or a base class; a field of another type
+// does not bind. The component scales its transform as it moves it.
+TEST_F(AnimationTest, FieldsBindByTheirTypeThroughTheComponentsClassOrABaseAndScalesAreWritten)
+{
+    // On an object of its own, where the component's own toggle does not come first.
+    GameObject& lens = CreateGameObjectWithTransform("Lens");
+    lens.QueryComponent<Transform>()->SetParent(transform);
+    auto& camera = *static_cast<Camera*>(AddComponent(lens, ClassID::Camera));
+    camera.SetEnabled(false);
+    camera.SetDepthTextureMode(0);
+    auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+    clip->SetName("lens");
+    const AnimationCurve rise = Line(0.0f, 0.0f, 1.0f, 100.0f);
+    const auto cameraID = static_cast<int>(ClassID::Camera);
+    clip->SetCurve("Lens", cameraID, {}, "field of view", &rise);
+    clip->SetCurve("Lens", cameraID, {}, "m_DepthTextureMode", &rise);
+    clip->SetCurve("Lens", static_cast<int>(ClassID::Behaviour), {}, "m_Enabled", &rise);
+    const AnimationCurve grow = Line(0.0f, 1.0f, 1.0f, 3.0f);
+    for (const char* axis : {"m_LocalScale.x", "m_LocalScale.y", "m_LocalScale.z"})
+        clip->SetCurve("", static_cast<int>(ClassID::Transform), {}, axis, &grow);
+    animation->AddClip(*clip);
+    animation->Play("lens", Animation::kStopSameLayer);
+    animation->GetState("lens")->SetTime(0.25);
+    animation->Sample();
+
+    EXPECT_FLOAT_EQ(camera.GetFieldOfView(), 25.0f);
+    EXPECT_EQ(camera.GetDepthTextureMode(), 0u) << "an integer field is not driven";
+    EXPECT_TRUE(camera.IsEnabled()) << "the camera's toggle, named by its base class";
+    EXPECT_FLOAT_EQ(transform->GetLocalScale().y, 1.5f);
+    EXPECT_FLOAT_EQ(transform->GetLocalPosition().y, 0.0f);
+}
+
+// The states that take part are looked up again when one takes another's place in the table of active states, and
+// the bindings again when a bound object is gone: a new object at its path is driven in its place.
+TEST_F(AnimationTest, AStateInAnothersPlaceAndANewObjectAtABoundPathAreDriven)
+{
+    const auto transformID = static_cast<int>(ClassID::Transform);
+    for (const auto& [name, attribute] :
+         {std::pair{"across", "m_LocalPosition.x"}, std::pair{"up", "m_LocalPosition.y"}})
+    {
+        auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+        clip->SetName(name);
+        const AnimationCurve rise = Line(0.0f, 0.0f, 1.0f, 2.0f);
+        clip->SetCurve("", transformID, {}, attribute, &rise);
+        clip->SetCurve("Arm", transformID, {}, attribute, &rise);
+        animation->AddClip(*clip);
+    }
+    GameObject* arm = &CreateGameObjectWithTransform("Arm");
+    arm->QueryComponent<Transform>()->SetParent(transform);
+    animation->Play("across", Animation::kStopSameLayer);
+    animation->GetState("across")->SetTime(0.5);
+    animation->Sample();
+    EXPECT_FLOAT_EQ(X(), 1.0f);
+    animation->GetState("across")->SetEnabled(false);
+    AnimationState& up = *animation->GetState("up");
+    up.SetEnabled(true);
+    up.SetWeight(1.0f);
+    up.SetTime(0.5);
+    animation->Sample();
+    EXPECT_FLOAT_EQ(transform->GetLocalPosition().y, 1.0f);
+
+    DestroyObjectImmediate(arm);
+    arm = &CreateGameObjectWithTransform("Arm");
+    arm->QueryComponent<Transform>()->SetParent(transform);
+    animation->Sample();
+    EXPECT_FLOAT_EQ(arm->QueryComponent<Transform>()->GetLocalPosition().y, 1.0f);
+}
+
+// Each animated transform is told which of its values the curves drive, and of physics when the component animates it.
+TEST_F(AnimationTest, AnimatedTransformsAreToldWhatTheCurvesChange)
+{
+    const auto transformID = static_cast<int>(ClassID::Transform);
+    const AnimationCurve level = Line(0.0f, 0.5f, 1.0f, 0.5f);
+    for (const auto& [attribute, physics, expected] :
+         {std::tuple{"m_LocalPosition.x", false, 1}, std::tuple{"m_LocalRotation.y", false, 2},
+          std::tuple{"m_LocalScale.z", false, 8}, std::tuple{"m_LocalPosition.x", true, 17}})
+    {
+        SCOPED_TRACE(attribute);
+        GameObject& body = CreateGameObjectWithTransform("Body");
+        auto& listener = *static_cast<ChangeListener*>(AddComponent(body, ChangeListener::kClassID));
+        auto& played = *static_cast<Animation*>(AddComponent(body, ClassID::Animation));
+        played.SetAnimatePhysics(physics);
+        auto* clip = static_cast<AnimationClip*>(CreateObjectFromClassID(ClassID::AnimationClip));
+        clip->SetName("pose");
+        clip->SetCurve("", transformID, {}, attribute, &level);
+        played.AddClip(*clip);
+        played.Play("pose", Animation::kStopSameLayer);
+        listener.changes = 0;
+        played.Sample();
+        EXPECT_EQ(listener.changes, expected);
+    }
+}
+
+// The hash of a curve's path, class and attribute; the transform's own attributes have known constant parts.
+TEST_F(AnimationTest, CurvesHashTheirPathClassAndAttribute)
+{
+    EXPECT_EQ(AnimationBinder::HashCurve("", 4, "m_LocalRotation"), 99729034u);
+    EXPECT_EQ(AnimationBinder::HashCurve("", 4, "m_LocalPosition"), 98156138u);
+    EXPECT_EQ(AnimationBinder::HashCurve("", 4, "m_LocalScale"), 19768241u);
+    EXPECT_EQ(AnimationBinder::HashCurve("Arm", 4, "m_LocalScale"), 19768241u ^ ((('A' << 8) + ('r' << 4) + 'm')));
+    EXPECT_EQ(AnimationBinder::HashCurve("", 1, ""), 2u) << "below 2 is 2";
 }
 
 TEST_F(AnimationTest, BlendShapeCurvesSetTheWeightOfAShapeTheMeshHasAndLogTheOthers)

@@ -17,6 +17,7 @@
 #include <numbers>
 #include <span>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -440,6 +441,48 @@ TEST_F(ParticleDrawTest, OnlyMeshesOfOneSubMeshAreKeptFromTheFirstSlotOnAndStrip
     }
     EXPECT_EQ(renderer.GetCachedMesh(2), nullptr);
     EXPECT_EQ(renderer.GetCachedMesh(3), nullptr);
+
+    // Loaded again without the first mesh, the cache keeps none of what it held; a mesh of lines gives no triangles.
+    Mesh& lines = MakeQuadMesh();
+    const std::int32_t lineIndices[] = {0, 1, 1, 3};
+    lines.SetIndices(lineIndices, 4, 0, kPrimitiveLines);
+    renderer.SetMesh(1, PPtr<Mesh>(&lines));
+    renderer.SetMesh(3, PPtr<Mesh>());
+    renderer.OnLoaded(LoadMode::CreatedFromCode);
+    EXPECT_EQ(renderer.GetCachedMesh(0), &lines);
+    EXPECT_TRUE(renderer.GetCachedIndices(0).empty());
+    EXPECT_EQ(renderer.GetCachedMesh(1), nullptr);
+}
+
+// A new renderer stays out of the scene until a system is found beside it; its settings start at their defaults,
+// and resetting it brings them back, with no meshes and no bounds.
+TEST_F(ParticleDrawTest, ARendererStartsOutOfTheSceneAndResetsToItsDefaults)
+{
+    GameObject& gameObject = CreateGameObjectWithTransform("Alone");
+    auto& renderer = *static_cast<ParticleSystemRenderer*>(AddComponent(gameObject, ClassID::ParticleSystemRenderer));
+    EXPECT_FALSE(renderer.GetVisibleSwitch());
+
+    ParticleDrawSettings& settings = renderer.GetDrawSettings();
+    settings = {.renderMode = 4,
+                .maxParticleSize = 3.0f,
+                .cameraVelocityScale = 1.0f,
+                .velocityScale = 1.0f,
+                .lengthScale = 7.0f,
+                .sortingFudge = 5.0f,
+                .normalDirection = 0.5f,
+                .sortMode = 2};
+    Mesh& mesh = MakeQuadMesh();
+    renderer.SetMesh(0, PPtr<Mesh>(&mesh));
+    renderer.SetLocalBounds({Vector3f(1.0f, 2.0f, 3.0f), Vector3f(4.0f, 5.0f, 6.0f)});
+    renderer.ResetDefaults();
+    renderer.OnLoaded(LoadMode::CreatedFromCode);
+    EXPECT_EQ(std::tuple(settings.renderMode, settings.maxParticleSize, settings.cameraVelocityScale,
+                         settings.velocityScale, settings.lengthScale, settings.sortingFudge, settings.normalDirection,
+                         settings.sortMode),
+              std::tuple(0, 0.5f, 0.0f, 0.0f, 2.0f, 0.0f, 1.0f, 0));
+    EXPECT_EQ(renderer.GetCachedMesh(0), nullptr);
+    EXPECT_EQ(renderer.GetLocalBounds().center, Vector3f::kZero);
+    EXPECT_EQ(renderer.GetLocalBounds().extent, Vector3f::kZero);
 }
 
 TEST_F(ParticleDrawTest, TheWorldBoxIsTheParticlesBoxTurnedAndMovedWithTheRenderer)

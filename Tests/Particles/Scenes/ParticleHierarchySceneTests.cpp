@@ -1,6 +1,7 @@
 // What a particle renderer draws beside its own system, and the meshes it copies, from scene files.
 #include "Graphics/Meshes/Mesh.h"
 #include "Objects/Lifetime/Destruction.h"
+#include "Objects/Transform.h"
 #include "Particles/ParticleRandom.h"
 #include "Particles/ParticleSystem.h"
 #include "Particles/ParticleSystemRenderer.h"
@@ -38,6 +39,21 @@ TEST_F(ParticleHierarchy, ARendererDrawsTheChildSystemsWithoutRenderersOfTheirOw
     EXPECT_EQ(ComponentOf<ParticleSystem>("Root/Plain/Hidden").GetParticleCount(), 1u);
     EXPECT_THAT(ColorAtPoint(-2.0f, -2.0f), IsNear(kBlack, 0));
     EXPECT_THAT(m_Log.Errors(), IsEmpty());
+
+    // Drawn as meshes, the systems the renderer draws keep an axis of rotation for each particle; the others do not.
+    ComponentOf<ParticleSystemRenderer>("Root").GetDrawSettings().renderMode = kParticleMeshInstances;
+    StepFrames(1, 0.02);
+    EXPECT_TRUE(ComponentOf<ParticleSystem>("Root").GetParticles().HasSpinAxis());
+    EXPECT_TRUE(ComponentOf<ParticleSystem>("Root/Offset").GetParticles().HasSpinAxis());
+    EXPECT_FALSE(ComponentOf<ParticleSystem>("Root/Offset/Own").GetParticles().HasSpinAxis());
+    EXPECT_FALSE(ComponentOf<ParticleSystem>("Root/Plain/Hidden").GetParticles().HasSpinAxis());
+
+    // Moved to the left of the root, the child widens the box on that side and the root's own side stays.
+    ComponentOf<Transform>("Root/Offset").SetLocalPosition(Vector3f(-3.0f, 0.0f, 0.0f));
+    StepFrames(1, 0.02);
+    const AABB moved = ComponentOf<ParticleSystemRenderer>("Root").GetLocalBounds();
+    EXPECT_NEAR(moved.GetMin().x, -3.71f, 0.01f);
+    EXPECT_NEAR(moved.GetMax().x, 0.71f, 0.01f);
 }
 
 // Particles that no other particle comes near, with the mesh that each one shows.

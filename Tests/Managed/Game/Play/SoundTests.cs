@@ -26,7 +26,9 @@ public class SoundTests
         MusicPlayer player = MakePlayer();
         Assert.AreEqual(0f, player.GetSongTime(), "no clip yet");
         player.SetStartTime(12.5f);
+        VeltoEngine.Testing.Play.CaptureLog();
         Assert.AreEqual(20f, player.PlayClip(Silence("Song", 20), false), 1e-4);
+        CollectionAssert.Contains(VeltoEngine.Testing.Play.LoggedMessages(), MusicPlayer.PlayLogText + 20f);
         Assert.AreEqual(12.5f, player.GetStartTime());
         Assert.AreEqual(12.5f, player.GetSongTime(), 1e-4);
         Assert.AreEqual(551250, player.source.timeSamples, "12.5 s of 44.1 kHz");
@@ -38,6 +40,11 @@ public class SoundTests
         player.Stop();
         Assert.IsFalse(player.IsPlaying());
         Assert.AreEqual(0f, player.GetSongTime());
+        // The clock goes by the clip's own rate.
+        player.SetStartTime(0.5f);
+        player.PlayClip(AudioClip.Create("Slow", 22050 * 4, 1, 22050, false, false), false);
+        Assert.AreEqual(11025, player.source.timeSamples);
+        Assert.AreEqual(0.5f, player.GetSongTime(), 1e-4);
         Object.DestroyImmediate(player.gameObject);
     }
 
@@ -45,7 +52,10 @@ public class SoundTests
     public void AMissingClipPlaysNothingAndLastsNoTime()
     {
         MusicPlayer player = MakePlayer();
+        VeltoEngine.Testing.Play.CaptureLog();
         Assert.AreEqual(0f, player.PlayPath("Songs/none-such", true));
+        CollectionAssert.Contains(VeltoEngine.Testing.Play.LoggedMessages(),
+                                  MusicPlayer.MissingClipText + "Songs/none-such");
         Assert.AreEqual("Songs/none-such", player.clipPath);
         Assert.IsTrue(player.destroyWhenDone);
         Assert.IsFalse(player.IsPlaying());
@@ -95,7 +105,8 @@ public class SoundTests
             staying.PlayClip(clip, false);
             yield return null;
             Assert.IsTrue(going != null, "not before the clip is done");
-            for (int i = 0; i < 60 && going != null; ++i)
+            // Four frames of 0.025 s make the clip's length; one more for the end of the frame.
+            for (int i = 0; i < 5 && going != null; ++i)
                 yield return null;
             Assert.IsTrue(going == null, "gone after its 0.1 s");
             Assert.IsTrue(staying != null);
@@ -126,6 +137,47 @@ public class SoundTests
             if (second != null)
                 Object.DestroyImmediate(second);
         }
+    }
+
+    // With none left, the first sound player to wake is the one; a second that wakes after it removes its object.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator TheFirstSoundPlayerToWakeIsTheOne()
+    {
+        Object.DestroyImmediate(SoundEffectPlayer.Instance.gameObject);
+        var first = new GameObject("FirstSounds");
+        var second = new GameObject("SecondSounds");
+        try
+        {
+            first.AddComponent<SoundEffectPlayer>();
+            second.AddComponent<SoundEffectPlayer>();
+            yield return null;
+            Assert.IsTrue(first != null && second == null);
+            Assert.AreSame(first.GetComponent<SoundEffectPlayer>(), SoundEffectPlayer.Instance);
+        }
+        finally
+        {
+            if (second != null)
+                Object.DestroyImmediate(second);
+        }
+    }
+
+    // A pool entry without its list gives no source and says so; releasing passes it by. A source that is let go is
+    // destroyed.
+    [PlayTest(MaxFrames = 10)]
+    public IEnumerator AnEntryWithoutAListGivesNoSourceAndReleasedSourcesAreDestroyed()
+    {
+        SoundEffectPlayer sounds = SoundEffectPlayer.Instance;
+        AudioClip broken = Silence("Broken", 1);
+        sounds.pools[broken] = null;
+        VeltoEngine.Testing.Play.CaptureLog();
+        Assert.IsNull(sounds.GetSource(broken));
+        CollectionAssert.Contains(VeltoEngine.Testing.Play.LoggedMessages(),
+                                  broken + SoundEffectPlayer.MissingPoolText);
+        AudioSource idle = sounds.GetSource(Silence("Idle", 1));
+        sounds.ReleaseIdleSources();
+        sounds.pools.Remove(broken);
+        yield return null;
+        Assert.IsTrue(idle == null, "the released source is destroyed");
     }
 
     [Test]
@@ -185,6 +237,20 @@ public class SoundTests
             Assert.Less(volumes[i], volumes[i - 1]);
         sounds.FadeOut(source, 0.1f);
         Assert.AreEqual(0, sounds.fadingSources.Count, "a source that does not play does not fade");
+        sounds.FadeOut(null, 0.1f);
+        Assert.AreEqual(0, sounds.fadingSources.Count, "nor does a missing one");
+
+        // A fade of two steps stops where its time reaches its length, after the full and the half volume.
+        source.Play();
+        sounds.FadeOut(source, 0.04f);
+        volumes.Clear();
+        while (sounds.fadingSources.Contains(source))
+        {
+            if (volumes.Count == 0 || volumes[volumes.Count - 1] != source.volume)
+                volumes.Add(source.volume);
+            yield return null;
+        }
+        CollectionAssert.AreEqual(new[] { 0.8f, 0.4f }, volumes);
     }
 }
 }

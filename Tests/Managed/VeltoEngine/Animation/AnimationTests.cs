@@ -15,6 +15,11 @@ public class AnimatedFields : MonoBehaviour
     [System.NonSerialized] public Object held;
 }
 
+// Driven through the fields it inherits.
+public class DerivedAnimatedFields : AnimatedFields
+{
+}
+
 // A script that no object ever carries, so that the scripts know of no asset of it.
 public class NeverCarried : MonoBehaviour
 {
@@ -63,6 +68,27 @@ public class AnimationTests
         Assert.AreEqual(0, fields.count);
         Assert.IsTrue(animation.isPlaying);
         Assert.IsTrue(animation.IsPlaying("move"));
+    }
+
+    // A curve for a script's field drives the same field of a script derived from it.
+    [Test]
+    public void AScriptCurveDrivesAScriptDerivedFromItsClass()
+    {
+        var mover = new GameObject("Derived");
+        try
+        {
+            var animation = (Animation)mover.AddComponent(typeof(Animation));
+            var fields = (DerivedAnimatedFields)mover.AddComponent(typeof(DerivedAnimatedFields));
+            animation.AddClip(MakeClip(), "move");
+            animation.Play("move");
+            animation["move"].time = 0.5f;
+            animation.Sample();
+            Assert.AreEqual(5f, fields.level, 1e-4f);
+        }
+        finally
+        {
+            Object.DestroyImmediate(mover);
+        }
     }
 
     // Each flag reads back what was set, whatever the other holds.
@@ -329,6 +355,59 @@ public class AnimationTests
         }
     }
 
+    // The short forms play in the mode that stops only the layer of the state they start, so "left" plays on beside
+    // "right" on a layer of its own, and a queue on that layer starts at once; the older play modes are passed on as
+    // they are. Queued on the layer of "left", the short forms wait for it to end. What plays is listed after the
+    // fades of 0.3 seconds are over.
+    [PlayTest(MaxFrames = 30)]
+    public IEnumerator TheShortFormsStopOnlyTheirLayerAndQueueBehindThePlayingStates()
+    {
+        var cases = new[] {
+            new { start = (Action<Animation>)(a => { a.clip = a.GetClip("right"); a.Play(); }), ownLayer = true,
+                  playing = "left right" },
+            new { start = (Action<Animation>)(a => { a.clip = a.GetClip("right"); a.Play(LegacyPlayMode.StopAll); }),
+                  ownLayer = true, playing = "right" },
+            new { start = (Action<Animation>)(a => a.Play("right", LegacyPlayMode.StopAll)), ownLayer = true,
+                  playing = "right" },
+            new { start = (Action<Animation>)(a => a.Play("right", LegacyPlayMode.StopSameLayer)), ownLayer = true,
+                  playing = "left right" },
+            new { start = (Action<Animation>)(a => a.CrossFade("right")), ownLayer = true, playing = "left right" },
+            new { start = (Action<Animation>)(a => a.CrossFade("right", 0.1f)), ownLayer = true,
+                  playing = "left right" },
+            new { start = (Action<Animation>)(a => a.CrossFadeQueued("right", 0, QueueMode.PlayNow)), ownLayer = true,
+                  playing = "left right" },
+            new { start = (Action<Animation>)(a => a.CrossFadeQueued("right")), ownLayer = true,
+                  playing = "left right" },
+            new { start = (Action<Animation>)(a => a.PlayQueued("right", QueueMode.PlayNow)), ownLayer = true,
+                  playing = "left right" },
+            new { start = (Action<Animation>)(a => a.PlayQueued("right")), ownLayer = true, playing = "left right" },
+            new { start = (Action<Animation>)(a => a.CrossFadeQueued("right", 0)), ownLayer = false, playing = "left" },
+            new { start = (Action<Animation>)(a => a.PlayQueued("right")), ownLayer = false, playing = "left" },
+        };
+        var movers = new Animation[cases.Length];
+        for (int i = 0; i < cases.Length; ++i)
+        {
+            movers[i] = MakeSwitcher();
+            if (cases[i].ownLayer)
+                movers[i]["right"].layer = 1;
+        }
+        yield return null;
+        for (int i = 0; i < cases.Length; ++i)
+            cases[i].start(movers[i]);
+        for (int frame = 0; frame < 16; ++frame)
+            yield return null;
+
+        for (int i = 0; i < cases.Length; ++i)
+        {
+            var playing = new System.Collections.Generic.List<string>();
+            foreach (string name in new[] { "left", "right" })
+                if (movers[i].IsPlaying(name))
+                    playing.Add(name);
+            Assert.AreEqual(cases[i].playing, string.Join(" ", playing.ToArray()), "case " + i);
+            Object.DestroyImmediate(movers[i].gameObject);
+        }
+    }
+
     // A state's speed and time read back as set; a loop frame lengthens a frame range; a clip goes by its name; the
     // default clip plays in the mode given, and playing it answers whether there is one.
     [Test]
@@ -392,6 +471,12 @@ public class AnimationTests
         {
         }
         Assert.Throws<VeltoException>(() => { object after = states.Current; });
+        // Reset starts the walk over from the first state.
+        states.Reset();
+        Assert.IsTrue(states.MoveNext());
+        IEnumerator fresh = animation.GetEnumerator();
+        fresh.MoveNext();
+        Assert.AreSame(fresh.Current, states.Current);
         Assert.IsNull(animation.GetClip("nothing"));
     }
 
@@ -559,11 +644,28 @@ public class AnimationTests
         Assert.IsFalse(state.IsName(null));
         Assert.IsTrue(state.IsTag("Moving"));
         Assert.IsTrue(state.loop);
+        // Each accessor reads its own field.
+        typeof(AnimatorStateInfo).GetField("m_NormalizedTime", flags).SetValue(boxed, 0.25f);
+        typeof(AnimatorStateInfo).GetField("m_Length", flags).SetValue(boxed, 3.5f);
+        state = (AnimatorStateInfo)boxed;
+        Assert.AreEqual(new object[] { Animator.StringToHash("Run"), 0.25f, 3.5f, Animator.StringToHash("Moving") },
+                        new object[] { state.nameHash, state.normalizedTime, state.length, state.tagHash });
 
         object transition = new AnimatorTransitionInfo();
         typeof(AnimatorTransitionInfo).GetField("m_UserName", flags).SetValue(transition, Animator.StringToHash("Dash"));
         Assert.IsTrue(((AnimatorTransitionInfo)transition).IsUserName("Dash"));
         Assert.IsTrue(((AnimatorTransitionInfo)transition).IsName(""));
+        typeof(AnimatorTransitionInfo).GetField("m_Name", flags).SetValue(transition, 7);
+        typeof(AnimatorTransitionInfo).GetField("m_NormalizedTime", flags).SetValue(transition, 0.75f);
+        var info = (AnimatorTransitionInfo)transition;
+        Assert.AreEqual(new object[] { 7, Animator.StringToHash("Dash"), 0.75f },
+                        new object[] { info.nameHash, info.userNameHash, info.normalizedTime });
+
+        object played = new AnimationInfo();
+        typeof(AnimationInfo).GetField("m_ClipInstanceID", flags).SetValue(played, 12);
+        typeof(AnimationInfo).GetField("m_Weight", flags).SetValue(played, 0.5f);
+        Assert.AreEqual(new object[] { 12, 0.5f },
+                        new object[] { ((AnimationInfo)played).clipInstanceID, ((AnimationInfo)played).weight });
     }
     [Test]
     public void AStoredClipWithCompressedRotationsTurnsItsObject()
