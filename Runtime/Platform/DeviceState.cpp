@@ -1,6 +1,7 @@
 #include "Platform/DeviceState.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +47,14 @@ std::string_view LocaleName()
     }
     return {};
 }
+
+// The locale's letters compared without regard to case with a known code.
+bool IsLanguageCode(std::string_view code, std::string_view known)
+{
+    return code.size() == known.size() && std::equal(code.begin(), code.end(), known.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == b;
+           });
+}
 } // namespace
 
 NetworkReachability GetInternetReachability()
@@ -61,11 +70,12 @@ NetworkReachability GetInternetReachability()
 
 int GetSystemLanguage()
 {
+    // The language ends at the region, the encoding or the variant, whether written "pt_PT" or "pt-PT".
     const std::string_view locale = LocaleName();
-    const std::string_view code = locale.substr(0, std::min(locale.find_first_of("_.@"), locale.size()));
+    const std::string_view code = locale.substr(0, std::min(locale.find_first_of("_-.@"), locale.size()));
     for (const LanguageCode& language : kLanguages)
     {
-        if (language.code == code)
+        if (IsLanguageCode(code, language.code))
             return language.language;
     }
     return kUnknownLanguage;

@@ -247,6 +247,28 @@ bool TransferNativeArray(TransferFunction& transfer, const NativeScriptFieldType
         transfer.EndArray();
         transfer.EndField();
     }
+    else if constexpr (TransferFunction::IsReading())
+    {
+        // A new array of new objects: an object the script held, perhaps in two slots, keeps its own values.
+        std::size_t count = 0;
+        if (transfer.HasActiveResourceImage())
+            transfer.ReadFromResourceImage(0);
+        else
+            count = transfer.ReadArraySize();
+        MonoArray* array = access.NewArray(count);
+        access.Store(array, count);
+        for (std::size_t index = 0; index < count; ++index)
+            walkElement(GetOrCreateElement(array, index, access.elementClass));
+    }
+    else if constexpr (TransferFunction::IsWriting())
+    {
+        // A null element is stored as the default value and stays null.
+        MonoArray* array = access.GetArray();
+        const std::size_t count = access.GetCount();
+        transfer.WriteArraySize(count);
+        for (std::size_t index = 0; index < count; ++index)
+            walkElement(mono_array_get(array, MonoObject*, index));
+    }
     else
     {
         TransferNestedElements(transfer, access, walkElement);

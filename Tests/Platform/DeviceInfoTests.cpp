@@ -132,6 +132,11 @@ TEST(DeviceInfoTests, TheSystemLanguageIsTheLocalesLanguageWhateverItsRegion)
         {"xx_YY", 40},
         {"C", 40},
         {"sr@latin", 31},
+        // A tagged language and a capitalised one name the same languages.
+        {"zh-Hans", 6},
+        {"pt-PT", 28},
+        {"EN_us", 10},
+        {"De", 15},
         // Every other language the managed enum names.
         {"af_ZA", 0},
         {"ar_EG", 1},

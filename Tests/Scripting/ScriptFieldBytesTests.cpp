@@ -394,6 +394,39 @@ TEST_F(ScriptFieldBytesTest, OffsetsAreStoredAsTheirFourEdges)
     EXPECT_EQ(FindTypeTreeNodeByPath(tree, "inset")->m_MetaFlags, kMetaScriptField);
 }
 
+// A read of an array of offsets makes a new array of new objects even when the old one has the right length, so an
+// offset the script still holds keeps its values; a write leaves a null element null.
+TEST_F(ScriptFieldBytesTest, AReadOfOffsetsMakesNewObjectsAndAWriteLeavesANullOneNull)
+{
+    MakeBehaviour("Spacer");
+    const auto offsetAt = [](MonoArray* array, std::size_t index) {
+        MonoObject* element = mono_array_get(array, MonoObject*, index);
+        return element != nullptr ? static_cast<RectOffset*>(GetNativePointerOfField(element, kRectOffsetPointerField))
+                                  : nullptr;
+    };
+    auto* before = reinterpret_cast<MonoArray*>(Field("insets"));
+    ASSERT_EQ(mono_array_length(before), 2u);
+    MonoObject* held = mono_array_get(before, MonoObject*, 0);
+    dynamic_array<std::uint8_t> stored(MemoryLabel::Serialization);
+    ASSERT_TRUE(WriteObjectToBuffer(*m_Behaviour, stored, kNoTransferFlags));
+    EXPECT_EQ(mono_array_get(before, MonoObject*, 1), nullptr);
+
+    AddNativePart();
+    AddValues<std::int32_t>({0, 0, 0, 0});
+    AddValues<std::int32_t>({2, 5, 6, 7, 8, 9, 10, 11, 12});
+    Add(7);
+    ASSERT_TRUE(Read());
+    auto* after = reinterpret_cast<MonoArray*>(Field("insets"));
+    ASSERT_EQ(mono_array_length(after), 2u);
+    EXPECT_NE(after, before);
+    EXPECT_NE(mono_array_get(after, MonoObject*, 0), held);
+    ASSERT_NE(offsetAt(after, 0), nullptr);
+    ASSERT_NE(offsetAt(after, 1), nullptr);
+    EXPECT_EQ(offsetAt(after, 0)->m_Left, 5);
+    EXPECT_EQ(offsetAt(after, 1)->m_Bottom, 12);
+    EXPECT_EQ(offsetAt(before, 0)->m_Left, 1) << "the offset the script held keeps its values";
+}
+
 // Each engine value in an array is stored as its native type; a null text as an empty one. A read makes new arrays.
 TEST_F(ScriptFieldBytesTest, ArraysOfEngineValuesAndTextsHoldEachElement)
 {
