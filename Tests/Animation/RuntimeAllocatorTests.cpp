@@ -103,6 +103,11 @@ TEST(RuntimeAllocatorTest, AChainFillsItsBlocksAndGivesAnOversizedRequestABlockO
     ASSERT_NE(reserved.Allocate(4080, 16), nullptr);
     ASSERT_NE(reserved.Allocate(16, 16), nullptr);
     EXPECT_EQ(reserved.GetBlockCount(), 2u);
+    // The head block has the block size even when the first request is larger; that request gets the next block.
+    ChainedAllocator oversized(4096);
+    ASSERT_NE(oversized.Allocate(10000, 1), nullptr);
+    EXPECT_EQ(oversized.GetBlockCount(), 2u);
+    EXPECT_EQ(oversized.GetCurrentDataSize(), 10000u);
 
     chain.Release();
     EXPECT_EQ(chain.GetBlockCount(), 0u);

@@ -24,9 +24,10 @@ void* ChainedAllocator::Allocate(std::size_t size, std::size_t alignment)
 {
     if (size > std::numeric_limits<std::uint32_t>::max() - kBlockOverhead || alignment > kDataAlignment)
         return nullptr;
+    // The head block always has the block size; a request it cannot hold moves on to a block of its own.
     if (m_Head == nullptr)
     {
-        Block* head = NewBlock(std::max(m_BlockSize, static_cast<std::uint32_t>(size)));
+        Block* head = NewBlock(m_BlockSize);
         if (head == nullptr)
             return nullptr;
         m_Head = m_Current = head;
