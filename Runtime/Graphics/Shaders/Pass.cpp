@@ -250,7 +250,7 @@ const ParserChannelBindings* Pass::ApplyPass(const PropertySheet& properties) co
         m_DeviceState.ApplyFog(device, properties);
         std::array<GpuProgram*, kShaderTypeCount> programs{};
         for (std::size_t slot = 0; slot < variants.size(); ++slot)
-            programs[slot] = variants[slot] ? variants[slot]->gpuProgram.get() : nullptr;
+            programs[slot] = variants[slot] ? variants[slot]->GetGpuProgram(device) : nullptr;
         device.SetShaders(programs, &properties);
         m_DeviceState.ApplyFixedState(device, properties, variants[kProgramVertex] != nullptr);
         if (!device.IsShaderActive(kShaderFragment) && EnsureCombiners(device, properties))

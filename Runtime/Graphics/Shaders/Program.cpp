@@ -54,6 +54,10 @@ std::unique_ptr<SubProgram> MakeVariant(const ParserSubProgram& parsed, const Sh
         else if (!variant->supported)
             variant->gpuProgram->SetNotSupported();
     }
+    else
+    {
+        variant->needsGpuProgram = variant->supported;
+    }
     return variant;
 }
 } // namespace
@@ -156,8 +160,23 @@ void Program::ReleaseGpuPrograms()
     for (auto& variant : m_Variants)
     {
         if (variant->gpuProgram)
+        {
             GetGfxDevice().DestroySubProgram(variant->gpuProgram);
+            variant->needsGpuProgram = variant->supported;
+        }
     }
+}
+
+GpuProgram* SubProgram::GetGpuProgram(GfxDevice& device) const
+{
+    if (needsGpuProgram)
+    {
+        needsGpuProgram = false;
+        gpuProgram = device.CreateGpuProgram(source, nullptr);
+        if (gpuProgram && !gpuProgram->IsSupported())
+            gpuProgram.reset();
+    }
+    return gpuProgram.get();
 }
 
 void Program::AddSubProgram(std::unique_ptr<SubProgram> variant)

@@ -13,6 +13,7 @@
 #include <set>
 #include <vector>
 
+class GfxDevice;
 class GpuProgram;
 class ShaderErrors;
 
@@ -26,8 +27,13 @@ struct SubProgram
     ParserChannelBindings channelBindings;
     std::uint64_t keywordMask = 0;
     bool supported = true;
-    // Made by the device from the text when there is a device.
-    std::unique_ptr<GpuProgram> gpuProgram;
+    // Made by the device from the text when there is a device, and again on the first use after it was given back
+    // or when there was none.
+    mutable std::unique_ptr<GpuProgram> gpuProgram;
+    mutable bool needsGpuProgram = false;
+
+    // The program on the device, made now if it is due.
+    GpuProgram* GetGpuProgram(GfxDevice& device) const;
 };
 
 class Program

@@ -170,7 +170,7 @@ TEST_F(PassDrawTest, TheVariantDrawnIsChosenByTheMaterialsAndTheGlobalKeywords)
     EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), {0, 0, 255, 255}));
 }
 
-// Letting go of a shader's device resources gives up the programs of every pass.
+// Letting go of a shader's device resources gives up the programs of every pass, to be made again when next drawn.
 TEST_F(PassDrawTest, ReleasingAShadersDeviceResourcesGivesUpItsPrograms)
 {
     Shader& glow = MakeShader(kGlowText);
@@ -183,6 +183,12 @@ TEST_F(PassDrawTest, ReleasingAShadersDeviceResourcesGivesUpItsPrograms)
     glow.GetIntShader()->ReleaseDeviceResources();
     for (const auto& variant : program->GetVariants())
         EXPECT_EQ(variant->gpuProgram, nullptr);
+
+    // On a device made after, as when the first one was lost, the next draw makes the program again and draws red.
+    RecreateDevice(kGfxRendererGLES2);
+    DrawWith(*material);
+    EXPECT_NE(program->GetVariants()[0]->gpuProgram, nullptr);
+    EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), {255, 0, 0, 255}));
 }
 
 // The texture a shadow caster samples counts in its materials' hash, as the device would bind it.
