@@ -629,14 +629,20 @@ TEST_F(DeviceDraw, EachTopologyCountsItsPrimitives)
     for (int quad = 0; quad < 3; ++quad)
         quads.AddQuad(-1.0f + quad * 0.5f, -1, -0.5f + quad * 0.5f, 1, 0, kWhite, true);
     VBOPtr vbo = UploadGeometry(quads);
-    const std::pair<int, std::int64_t> kCases[] = {{kPrimitiveTriangles, 4},  {kPrimitiveTriangleStripDeprecated, 10},
-                                                   {kPrimitiveQuads, 6},      {kPrimitiveLines, 6},
-                                                   {kPrimitiveLineStrip, 11}, {kPrimitivePoints, 12}};
-    for (const auto& [topology, primitives] : kCases)
+    struct Case
+    {
+        int topology;
+        std::uint32_t indexCount;
+        std::int64_t primitives;
+    };
+    for (const auto& [topology, indexCount, primitives] :
+         {Case{kPrimitiveTriangles, 12, 4}, Case{kPrimitiveTriangleStripDeprecated, 12, 10},
+          Case{kPrimitiveQuads, 10, 4}, Case{kPrimitiveLines, 12, 6}, Case{kPrimitiveLineStrip, 12, 11},
+          Case{kPrimitivePoints, 12, 12}})
     {
         Device().BeginFrame();
         Device().ResetFrameStats();
-        vbo->DrawVBO(VertexChannelBindings::MakeDefault(), 0, 12, topology, 0, 7);
+        vbo->DrawVBO(VertexChannelBindings::MakeDefault(), 0, indexCount, topology, 0, 7);
         EXPECT_EQ(Device().GetFrameStats().drawCalls, 1) << topology;
         EXPECT_EQ(Device().GetFrameStats().primitives, primitives) << topology;
         EXPECT_EQ(Device().GetFrameStats().vertices, 7) << topology;
@@ -657,6 +663,17 @@ TEST_F(DeviceDraw, EachTopologyCountsItsPrimitives)
             EXPECT_TRUE(IsNearColor(ReadPixel(12, 40), {255, 255, 255, 255}));
         }
     }
+    // Lines join pairs of corners, a line strip each corner to the next: only the strip draws the right side.
+    QuadGeometry outline;
+    outline.AddQuad(-0.484375f, -0.484375f, 0.515625f, 0.515625f, 0, kWhite, true);
+    for (const auto& [topology, rightSide] : {std::pair{kPrimitiveLines, false}, std::pair{kPrimitiveLineStrip, true}})
+    {
+        Device().Clear(kClearAll, {0, 0, 0, 1}, 1.0f, 0);
+        Draw(outline, topology);
+        EXPECT_TRUE(IsNearColor(ReadPixel(32, 16), {255, 255, 255, 255})) << topology;
+        EXPECT_EQ(IsNearColor(ReadPixel(48, 32), {255, 255, 255, 255}), rightSide) << topology;
+    }
+
     // Indices from a byte offset on: the second of two quads alone.
     QuadGeometry two;
     two.AddQuad(-1, -1, 0, 1, 0, kWhite);

@@ -426,6 +426,8 @@ TEST_F(MaterialTest, TheShadowCasterHashFollowsOnlyWhatTheCasterReads)
     EXPECT_NE(unfaded, 0u);
     collected->SetColor(Prop("_Fade"), ColorRGBAf{0, 0, 0.5f, 0});
     EXPECT_NE(collected->GetShadowCollectorHash(), unfaded);
+    collected->SetColor(Prop("_Fade"), ColorRGBAf{0, 0, 0, 0});
+    EXPECT_EQ(collected->GetShadowCollectorHash(), unfaded);
 }
 
 TEST_F(MaterialTest, AnotherShadersPassesAreAppliedWithTheMaterialsKeywords)
