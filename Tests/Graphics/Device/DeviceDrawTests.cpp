@@ -564,6 +564,134 @@ TEST_F(DeviceDraw, DynamicChunkWithoutIndicesDrawsNothing)
     EXPECT_TRUE(IsNearColor(ReadPixel(32, 32), {255, 255, 255, 255}));
 }
 
+// Each mode of the dynamic buffer covers a whole-target quad with its two triangles: indices only for the indexed
+// modes, a draw call with two primitives and four vertices in the statistics, and both halves of the target white.
+TEST_F(DeviceDraw, EachDynamicChunkModeDrawsBothTrianglesOfAQuad)
+{
+    using Corner = std::array<float, 3>;
+    const std::vector<Corner> around = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    const std::vector<Corner> zigzag = {{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}};
+    struct Case
+    {
+        const char* name;
+        DynamicRenderMode mode;
+        const std::vector<Corner>& corners;
+        std::vector<std::uint16_t> indices;
+    };
+    const Case cases[] = {{"triangles", kDrawTriangles, around, {0, 1, 2, 0, 2, 3}},
+                          {"strip", kDrawTriangleStrip, zigzag, {}},
+                          {"quads", kDrawQuads, around, {}},
+                          {"indexed strip", kDrawIndexedTriangleStrip, around, {0, 1, 3, 2}}};
+    DynamicVBO& vbo = Device().GetDynamicVBO();
+    for (const Case& test : cases)
+    {
+        void* vertices = nullptr;
+        void* indices = nullptr;
+        ASSERT_TRUE(vbo.GetChunk(ChannelBit(kChannelPosition), 4, 6, test.mode, &vertices, &indices)) << test.name;
+        EXPECT_EQ(indices != nullptr, !test.indices.empty()) << test.name;
+        std::memcpy(vertices, test.corners.data(), test.corners.size() * sizeof(Corner));
+        if (indices != nullptr)
+            std::memcpy(indices, test.indices.data(), test.indices.size() * sizeof(std::uint16_t));
+        vbo.ReleaseChunk(4, static_cast<std::uint32_t>(test.indices.size()));
+        Device().BeginFrame();
+        Device().Clear(kClearAll, {0, 0, 0, 1}, 1.0f, 0);
+        Device().ResetFrameStats();
+        vbo.DrawChunk(VertexChannelBindings::MakeDefault());
+        const GfxDeviceStats& stats = Device().GetFrameStats();
+        EXPECT_EQ(stats.drawCalls, 1) << test.name;
+        EXPECT_EQ(stats.primitives, 2) << test.name;
+        EXPECT_EQ(stats.vertices, 4) << test.name;
+        // One point in each of the triangles either diagonal cuts the quad into.
+        EXPECT_TRUE(IsNearColor(ReadPixel(12, 40), {255, 255, 255, 255})) << test.name;
+        EXPECT_TRUE(IsNearColor(ReadPixel(52, 24), {255, 255, 255, 255})) << test.name;
+    }
+
+    // Without vertices, or in an indexed mode without indices, the next draw draws nothing.
+    for (const auto& [mode, vertexCount, indexCount] :
+         {std::tuple{kDrawQuads, 0u, 0u}, std::tuple{kDrawIndexedTriangleStrip, 4u, 0u},
+          std::tuple{kDrawTriangles, 0u, 6u}})
+    {
+        void* vertices = nullptr;
+        void* indices = nullptr;
+        ASSERT_TRUE(vbo.GetChunk(ChannelBit(kChannelPosition), 4, 6, mode, &vertices, &indices));
+        vbo.ReleaseChunk(vertexCount, indexCount);
+        Device().ResetFrameStats();
+        vbo.DrawChunk(VertexChannelBindings::MakeDefault());
+        EXPECT_EQ(Device().GetFrameStats().drawCalls, 0) << mode;
+    }
+}
+
+// Every mesh topology draws with its primitive count and the vertex count it was given in the statistics; a strip of
+// one quad's corners covers the whole quad, and quads drawn as quads cover theirs.
+TEST_F(DeviceDraw, EachTopologyCountsItsPrimitives)
+{
+    QuadGeometry quads;
+    for (int quad = 0; quad < 3; ++quad)
+        quads.AddQuad(-1.0f + quad * 0.5f, -1, -0.5f + quad * 0.5f, 1, 0, kWhite, true);
+    VBOPtr vbo = UploadGeometry(quads);
+    struct Case
+    {
+        int topology;
+        std::uint32_t indexCount;
+        std::int64_t primitives;
+    };
+    for (const auto& [topology, indexCount, primitives] :
+         {Case{kPrimitiveTriangles, 12, 4}, Case{kPrimitiveTriangleStripDeprecated, 12, 10},
+          Case{kPrimitiveQuads, 10, 4}, Case{kPrimitiveLines, 12, 6}, Case{kPrimitiveLineStrip, 12, 11},
+          Case{kPrimitivePoints, 12, 12}})
+    {
+        Device().BeginFrame();
+        Device().ResetFrameStats();
+        vbo->DrawVBO(VertexChannelBindings::MakeDefault(), 0, indexCount, topology, 0, 7);
+        EXPECT_EQ(Device().GetFrameStats().drawCalls, 1) << topology;
+        EXPECT_EQ(Device().GetFrameStats().primitives, primitives) << topology;
+        EXPECT_EQ(Device().GetFrameStats().vertices, 7) << topology;
+    }
+
+    QuadGeometry whole;
+    whole.AddQuad(-1, -1, 1, 1, 0, kWhite, true);
+    for (int topology : {kPrimitiveQuads, kPrimitiveTriangleStripDeprecated})
+    {
+        Device().Clear(kClearAll, {0, 0, 0, 1}, 1.0f, 0);
+        // As a strip the corners zigzag, and the second triangle is the top right half.
+        if (topology == kPrimitiveTriangleStripDeprecated)
+            whole.indices = {0, 1, 3, 2};
+        Draw(whole, topology);
+        EXPECT_TRUE(IsNearColor(ReadPixel(40, 56), {255, 255, 255, 255})) << topology;
+        if (topology == kPrimitiveQuads)
+        {
+            EXPECT_TRUE(IsNearColor(ReadPixel(12, 40), {255, 255, 255, 255}));
+        }
+    }
+    // Lines join pairs of corners, a line strip each corner to the next: only the strip draws the right side.
+    QuadGeometry outline;
+    outline.AddQuad(-0.484375f, -0.484375f, 0.515625f, 0.515625f, 0, kWhite, true);
+    for (const auto& [topology, rightSide] : {std::pair{kPrimitiveLines, false}, std::pair{kPrimitiveLineStrip, true}})
+    {
+        Device().Clear(kClearAll, {0, 0, 0, 1}, 1.0f, 0);
+        Draw(outline, topology);
+        EXPECT_TRUE(IsNearColor(ReadPixel(32, 16), {255, 255, 255, 255})) << topology;
+        EXPECT_EQ(IsNearColor(ReadPixel(48, 32), {255, 255, 255, 255}), rightSide) << topology;
+    }
+
+    // Indices from a byte offset on: the second of two quads alone.
+    QuadGeometry two;
+    two.AddQuad(-1, -1, 0, 1, 0, kWhite);
+    two.AddQuad(0, -1, 1, 1, 0, kRed);
+    VBOPtr halves = UploadGeometry(two);
+    Device().Clear(kClearAll, {0, 0, 0, 1}, 1.0f, 0);
+    halves->DrawVBO(VertexChannelBindings::MakeDefault(), 12, 6, kPrimitiveTriangles, 4, 4);
+    EXPECT_TRUE(IsNearColor(ReadPixel(48, 32), {255, 0, 0, 255}));
+    EXPECT_TRUE(IsNearColor(ReadPixel(16, 32), {0, 0, 0, 255}));
+
+    // After the device reloaded its resources the buffers are uploaded again from the copy and still draw.
+    Device().ReloadResources();
+    Device().Clear(kClearAll, {0, 0, 0, 1}, 1.0f, 0);
+    halves->DrawVBO(VertexChannelBindings::MakeDefault(), 0, 12, kPrimitiveTriangles, 0, 8);
+    EXPECT_TRUE(IsNearColor(ReadPixel(16, 32), {255, 255, 255, 255}));
+    EXPECT_TRUE(IsNearColor(ReadPixel(48, 32), {255, 0, 0, 255}));
+}
+
 TEST_F(DeviceDraw, TextureUploadsAreCheckedAgainstTheirSize)
 {
     GfxDevice& device = Device();

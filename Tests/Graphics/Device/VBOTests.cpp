@@ -1,3 +1,4 @@
+#include "Graphics/Device/GLES2VBO.h"
 #include "Graphics/Device/GfxDevice.h"
 #include "Graphics/Device/VBO.h"
 #include "Tests/Support/GraphicsTest.h"
@@ -55,6 +56,17 @@ TEST_F(VBOBuffering, StreamsArePackedOnSixteenByteBoundaries)
     const std::uint8_t* before = vbo.GetBufferedData();
     vbo.UpdateVertexData(TwoStreams(block, 7));
     EXPECT_EQ(vbo.GetBufferedData(), before); // the same size keeps its block
+
+    // A stream without channels is cleared whatever else the sender put in it; without data only the layout and the
+    // block are prepared.
+    VertexBufferData layoutOnly = TwoStreams(block, 3);
+    layoutOnly.streams[2] = {0, 100, 12};
+    layoutOnly.data = nullptr;
+    vbo.UpdateVertexData(layoutOnly);
+    EXPECT_EQ(vbo.GetBufferedStreams()[2], StreamInfo{});
+    EXPECT_EQ(vbo.GetBufferedStreams()[1].offset, 128u);
+    EXPECT_EQ(vbo.GetBufferedDataSize(), 192u);
+    EXPECT_EQ(vbo.GetBufferedVertexCount(), 3u);
 }
 
 TEST_F(VBOBuffering, OnlyDynamicStreamsCanBeMapped)
@@ -75,6 +87,17 @@ TEST_F(VBOBuffering, OnlyDynamicStreamsCanBeMapped)
     vbo.UnmapVertexStream(0);
     EXPECT_FALSE(vbo.IsVertexStreamMapped(0));
 
+    // The second stream maps at its place in the copy; a mode on a stream without data is no data of that kind.
+    vbo.SetVertexStreamMode(0, kStreamModeNoAccess);
+    vbo.SetVertexStreamMode(3, kStreamModeDynamic);
+    EXPECT_FALSE(vbo.HasDataForStreamKind(kStreamModeDynamic));
+    vbo.SetVertexStreamMode(1, kStreamModeDynamic);
+    ASSERT_TRUE(vbo.MapVertexStream(mapped, 1));
+    EXPECT_EQ(mapped.buffer, vbo.GetBufferedData() + 288);
+    EXPECT_EQ(mapped.channelMask, ChannelBit(kChannelUV0));
+    EXPECT_EQ(mapped.stride, 20u);
+    vbo.UnmapVertexStream(1);
+
     vbo.ReleaseSourceData();
     EXPECT_EQ(vbo.GetRuntimeMemorySize(), 0u);
     EXPECT_FALSE(vbo.MapVertexStream(mapped, 0));
@@ -88,6 +111,19 @@ TEST_F(VBOBuffering, DeviceListsEveryLiveVBOAndReloadsThem)
     EXPECT_TRUE(vbo.GetListNode().IsInList());
     Device().ReloadResources();
     EXPECT_NE(vbo.GetBufferedData(), nullptr);
+}
+
+// A dynamic chunk's vertices hold its channels one after another in channel order, each in its default size.
+TEST_F(VBOBuffering, ADynamicChunkLaysItsChannelsOutInChannelOrder)
+{
+    auto& vbo = dynamic_cast<DynamicGLES2VBO&>(Device().GetDynamicVBO());
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    ASSERT_TRUE(vbo.GetChunk(kChannelMaskAll, 3, 3, kDrawTriangles, &vertices, &indices));
+    vbo.ReleaseChunk(3, 3);
+    const int offsets[kChannelCount] = {0, 12, 24, 28, 36, 44};
+    for (int channel = 0; channel < kChannelCount; ++channel)
+        EXPECT_EQ(vbo.GetChunkChannels()[static_cast<std::size_t>(channel)].offset, offsets[channel]) << channel;
 }
 
 TEST(QuadsToTriangles, WritesOnlyWhatFits)

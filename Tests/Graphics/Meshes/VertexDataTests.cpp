@@ -25,6 +25,27 @@ TEST(VertexDataTest, AllChannelsInOneStreamFollowEachOtherInChannelOrder)
     EXPECT_EQ(data.GetVertexSize(), 60u);
 }
 
+// The compact presets: half floats of two bytes, signed bytes of one, four-component normals; positions stay floats.
+TEST(VertexDataTest, CompactPresetsShrinkEveryChannelButPositionAndColour)
+{
+    struct Case
+    {
+        VertexFormatPreset preset;
+        int offsets[kChannelCount];
+        int stride;
+    };
+    for (const Case& test : {Case{kVertexFormatsHalf, {0, 12, 20, 24, 28, 32}, 40},
+                             Case{kVertexFormatsByteNormals, {0, 12, 16, 20, 24, 28}, 32}})
+    {
+        VertexData data;
+        data.BuildLayout(kChannelMaskAll, 2, kStreamMasksDefault, GetVertexFormatPreset(test.preset));
+        for (int c = 0; c < kChannelCount; ++c)
+            EXPECT_EQ(data.GetChannel(c).offset, test.offsets[c]) << test.preset << " " << c;
+        EXPECT_EQ(data.GetStream(0).stride, test.stride) << test.preset;
+        EXPECT_EQ(data.GetChannelFormats(), GetVertexFormatPreset(test.preset)) << test.preset;
+    }
+}
+
 TEST(VertexDataTest, SkinnedStreamsKeepSkinnedChannelsApartOnSixteenByteBoundaries)
 {
     VertexData data;

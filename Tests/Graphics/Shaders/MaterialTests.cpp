@@ -7,6 +7,7 @@
 #include "Objects/Managers/ManagerContext.h"
 #include "Objects/Transfer/MemoryCacheReader.h"
 #include "Objects/Transfer/MemoryCacheWriter.h"
+#include "Objects/Transfer/SerializedState.h"
 #include "Objects/Transfer/Transfers.h"
 #include "Tests/Support/AssetTest.h"
 #include "Tests/Support/LogCapture.h"
@@ -217,15 +218,23 @@ TEST_F(MaterialTest, ANewMaterialSavesWhatItsShaderDeclares)
     ASSERT_EQ(saved.m_Colors.size(), 1u);
     EXPECT_EQ(saved.m_Colors.begin()->second.r, 1.0f);
     ASSERT_EQ(saved.m_TexEnvs.size(), 1u);
-    EXPECT_EQ(saved.m_TexEnvs.begin()->second.m_Scale.x, 1.0f);
+    EXPECT_EQ(saved.m_TexEnvs.begin()->second.m_Scale, Vector2f(1.0f, 1.0f));
+    EXPECT_EQ(saved.m_TexEnvs.begin()->second.m_Offset, Vector2f(0.0f, 0.0f));
     EXPECT_EQ(material->GetTexture(Prop("_MainTex")), kNoInstanceID);
 
     // A value for a name the material does not save lives in the sheet until the next rebuild.
     material->SetFloat(Prop("_Loose"), 4.0f);
     EXPECT_EQ(*material->GetProperties()->FindFloat(Prop("_Loose")), 4.0f);
     EXPECT_FALSE(saved.m_Floats.contains(SerializedPropertyName{Prop("_Loose")}));
+    EXPECT_TRUE(material->IsPassCacheStale());
     material->SetShader(m_Shader);
     EXPECT_EQ(material->GetProperties()->FindFloat(Prop("_Loose")), nullptr);
+    EXPECT_FALSE(material->IsPassCacheStale());
+    // Applying a pass after a change drops what was cached for the old values.
+    material->SetFloat(Prop("_Shininess"), 0.5f);
+    ASSERT_TRUE(material->IsPassCacheStale());
+    material->SetPass(0);
+    EXPECT_FALSE(material->IsPassCacheStale());
 
     // A queue that a script set stays across a change of shader.
     material->SetCustomRenderQueue(3000);
@@ -234,6 +243,29 @@ TEST_F(MaterialTest, ANewMaterialSavesWhatItsShaderDeclares)
     material->SetShader(nullptr);
     EXPECT_EQ(material->GetShader(), GetDefaultShader());
     EXPECT_EQ(material->GetRenderQueue(), 3000);
+
+    // A queue that follows the shader takes the default shader's when the shader goes, and the shader's own when
+    // properties are copied in after the shader changed its queue.
+    Shader* glass = CreateObject<Shader>();
+    glass->ResetDefaults();
+    glass->SetScriptText(R"(Shader "Test/Glass" { SubShader { Tags { "Queue" = "Transparent" } Pass { } } })", false);
+    Material* pane = Material::CreateMaterial(*glass, HideFlags::None);
+    EXPECT_EQ(pane->GetRenderQueue(), 3000);
+    pane->SetShader(nullptr);
+    EXPECT_EQ(pane->GetRenderQueue(), 2000);
+    pane->SetShader(glass);
+    EXPECT_EQ(pane->GetRenderQueue(), 3000);
+    glass->SetScriptText(R"(Shader "Test/Glass" { SubShader { Pass { } } })", false);
+    pane->CopyPropertiesFromMaterial(*material);
+    EXPECT_EQ(pane->GetRenderQueue(), 2000);
+
+    // Reset, a material with a shader saves that shader's defaults afresh.
+    Material* reset = Material::CreateMaterial(*m_Shader, HideFlags::None);
+    reset->SetFloat(Prop("_Shininess"), 0.9f);
+    reset->ResetDefaults();
+    const auto& floats = reset->GetSavedProperties().m_Floats;
+    ASSERT_EQ(floats.size(), 2u);
+    EXPECT_EQ(floats.at(SerializedPropertyName{Prop("_Shininess")}), 0.5f);
 }
 
 TEST_F(MaterialTest, LinearColourSpaceConvertsColoursOnTheWayInAndOut)
@@ -255,10 +287,64 @@ TEST_F(MaterialTest, LinearColourSpaceConvertsColoursOnTheWayInAndOut)
     EXPECT_EQ(GammaToLinearComponent(0.04045f), 0.04045f / 12.92f);
     EXPECT_NEAR(GammaToLinearComponent(1.5f), std::pow(1.5f, 2.4f), 0.0001f);
     EXPECT_EQ(LinearToGammaComponent(-1.0f), 0.0f);
+    // Back to gamma: the straight part up to 0.0031308, the curve with its own exponent up to 1, the bare power past.
+    const std::pair<float, float> kToGamma[] = {{0.0031308f, 0.0031308f * 12.92f},
+                                                {0.00314f, 1.055f * std::pow(0.00314f, 0.41666f) - 0.055f},
+                                                {0.5f, 1.055f * std::pow(0.5f, 0.41666f) - 0.055f},
+                                                {2.0f, std::pow(2.0f, 0.41666f)}};
+    for (const auto& [linear, gamma] : kToGamma)
+        EXPECT_FLOAT_EQ(LinearToGammaComponent(linear), gamma) << linear;
 
     SetActiveGraphicsSetting(ColorSpace::Gamma);
     material->SetColor(Prop("_Color"), ColorRGBAf{0.5f, 0.5f, 0.5f, 0.5f});
     EXPECT_EQ(*material->GetProperties()->FindVector(Prop("_Color")), (Vector4{0.5f, 0.5f, 0.5f, 0.5f}));
+}
+
+// In linear colour space only colour properties convert, each of r, g and b and never alpha, whether set whole, set
+// by component, rebuilt from the saved values or read back; a vector keeps its values, and a name the sheet lacks
+// reads as transparent black.
+TEST_F(MaterialTest, LinearColourSpaceConvertsOnlyColours)
+{
+    SetActiveGraphicsSetting(ColorSpace::Linear);
+    Shader* caster = MakeCaster();
+    Material* material = Material::CreateMaterial(*caster, HideFlags::None);
+    material->SetColor(Prop("_Offset"), ColorRGBAf{0.5f, 0.5f, 0.5f, 0.5f});
+    material->SetColorIndexed(Prop("_Offset"), 0, 0.25f);
+    EXPECT_EQ(*material->GetProperties()->FindVector(Prop("_Offset")), (Vector4{0.25f, 0.5f, 0.5f, 0.5f}));
+    EXPECT_EQ(material->GetColor(Prop("_Offset")).r, 0.25f);
+
+    material->SetColor(Prop("_Color"), ColorRGBAf{0.25f, 0.5f, 0.75f, 0.5f});
+    material->SetColorIndexed(Prop("_Color"), 1, 0.125f);
+    const ColorRGBAf& saved = material->GetSavedProperties().m_Colors.at(SerializedPropertyName{Prop("_Color")});
+    EXPECT_EQ(saved.r, 0.25f);
+    EXPECT_EQ(saved.g, 0.125f);
+    material->SetShader(caster);
+    EXPECT_THAT(*material->GetProperties()->FindVector(Prop("_Color")),
+                ElementsAre(GammaToLinearComponent(0.25f), GammaToLinearComponent(0.125f),
+                            GammaToLinearComponent(0.75f), 0.5f));
+    const ColorRGBAf back = material->GetColor(Prop("_Color"));
+    EXPECT_NEAR(back.r, 0.25f, 0.001f);
+    EXPECT_NEAR(back.g, 0.125f, 0.001f);
+    EXPECT_NEAR(back.b, 0.75f, 0.001f);
+    EXPECT_EQ(back.a, 0.5f);
+
+    const ColorRGBAf none = material->GetColor(Prop("_Missing"));
+    EXPECT_EQ((Vector4{none.r, none.g, none.b, none.a}), (Vector4{0, 0, 0, 0}));
+}
+
+// The description a file carries of a material: its version and fields, and the version of its saved values.
+TEST_F(MaterialTest, TheDescriptionCarriesTheVersionsOfTheMaterialAndItsSavedValues)
+{
+    TypeTree tree;
+    BuildTypeTree(*Material::CreateMaterial(*m_Shader, HideFlags::None), tree, kNoTransferFlags);
+    EXPECT_EQ(tree.GetType(), "Material");
+    EXPECT_EQ(tree.m_Version, 3);
+    std::vector<std::string> fields;
+    for (const TypeTree& child : tree.m_Children)
+        fields.push_back(std::string(child.GetType()) + " " + std::string(child.GetName()));
+    EXPECT_THAT(fields, ElementsAre("string m_Name", "PPtr<Shader> m_Shader", "vector m_ShaderKeywords",
+                                    "VeltoPropertySheet m_SavedProperties"));
+    EXPECT_EQ(tree.m_Children.back().m_Version, 2);
 }
 
 TEST_F(MaterialTest, APassIsAppliedWithTheMaterialsKeywordsAddedToTheGlobalOnes)
@@ -303,6 +389,11 @@ TEST_F(MaterialTest, TheShadowCasterHashFollowsOnlyWhatTheCasterReads)
     EXPECT_NE(first->GetShadowCasterHash(), hash);
     first->SetColor(Prop("_Offset"), ColorRGBAf{0, 0, 0, 0});
     EXPECT_EQ(first->GetShadowCasterHash(), hash);
+    // Properties copied in bring their hash along.
+    second->SetColor(Prop("_Offset"), ColorRGBAf{0, 0.5f, 0, 0});
+    first->CopyPropertiesFromMaterial(*second);
+    EXPECT_EQ(first->GetShadowCasterHash(), second->GetShadowCasterHash());
+    EXPECT_NE(first->GetShadowCasterHash(), hash);
 
     // A caster's matrices count too.
     Shader* bent = CreateObject<Shader>();
@@ -319,6 +410,24 @@ TEST_F(MaterialTest, TheShadowCasterHashFollowsOnlyWhatTheCasterReads)
     bend[0] = bend[5] = bend[10] = bend[15] = 2.0f;
     bentMaterial->SetMatrix(Prop("_Bend"), bend);
     EXPECT_NE(bentMaterial->GetShadowCasterHash(), straight);
+
+    // A collector's hash follows what the collector reads.
+    Shader* collecting = CreateObject<Shader>();
+    collecting->ResetDefaults();
+    collecting->SetScriptText(R"(Shader "Test/Collector" {
+        Properties { _Fade ("Fade", Vector) = (0,0,0,0) }
+        SubShader { Pass { Tags { "LightMode" = "ShadowCollector" }
+            Program "vp" { SubProgram "gles " { Vector 0 [_Fade] "!!GLES collector" } } } }
+    })",
+                              false);
+    ASSERT_NE(collecting->GetShadowCollectorPass(), nullptr);
+    Material* collected = Material::CreateMaterial(*collecting, HideFlags::None);
+    const std::uint32_t unfaded = collected->GetShadowCollectorHash();
+    EXPECT_NE(unfaded, 0u);
+    collected->SetColor(Prop("_Fade"), ColorRGBAf{0, 0, 0.5f, 0});
+    EXPECT_NE(collected->GetShadowCollectorHash(), unfaded);
+    collected->SetColor(Prop("_Fade"), ColorRGBAf{0, 0, 0, 0});
+    EXPECT_EQ(collected->GetShadowCollectorHash(), unfaded);
 }
 
 TEST_F(MaterialTest, AnotherShadersPassesAreAppliedWithTheMaterialsKeywords)
@@ -369,6 +478,8 @@ TEST_F(MaterialTest, SettersReachTheSavedValuesThatACopyIsMadeFrom)
     EXPECT_EQ(*sheet.FindVector(Prop("_MainTex_ST")), (Vector4{3, 5, 0.125f, 0.25f}));
     EXPECT_EQ(*sheet.FindFloat(Prop("_Extra")), 3.0f);
     EXPECT_EQ(sheet.GetOwnerMaterial(), copy);
+    // The material's own sheet has the new placement too.
+    EXPECT_EQ(*material->GetProperties()->FindVector(Prop("_MainTex_ST")), (Vector4{3, 5, 0.125f, 0.25f}));
 
     // A matrix lives in the sheet only: it is not saved, so a copy does not have it.
     std::array<float, 16> warp{};
@@ -388,8 +499,10 @@ TEST_F(MaterialTest, SettersReachTheSavedValuesThatACopyIsMadeFrom)
 
     // Properties copied from another material belong to the one that took them.
     Material* other = Material::CreateMaterial(*m_Shader, HideFlags::None);
+    other->SetCustomRenderQueue(3100);
     other->CopyPropertiesFromMaterial(*material);
     EXPECT_EQ(other->GetProperties()->GetOwnerMaterial(), other);
+    EXPECT_EQ(other->GetRenderQueue(), 3100);
     EXPECT_EQ(*other->GetProperties()->FindFloat(Prop("_Shininess")), 0.75f);
 }
 
@@ -399,9 +512,16 @@ TEST_F(MaterialTest, ARenderersCopyIsMadeOnceAndNamedAsAnInstance)
     shared->SetName("Lamp");
     shared->SetShaderKeywords({"GLOW_ON"});
     shared->SetCustomRenderQueue(3100);
+    shared->SetFloat(Prop("_Shininess"), 0.75f);
     const InstanceID renderer = 1234;
     Material* copy = Material::GetInstantiatedMaterial(shared, renderer, true);
     ASSERT_NE(copy, shared);
+    EXPECT_EQ(copy->GetSavedProperties().m_Floats.at(SerializedPropertyName{Prop("_Shininess")}), 0.75f);
+    // The copy uses the shader too.
+    std::vector<const Material*> users;
+    for (const Material& user : m_Shader->GetMaterialUsers())
+        users.push_back(&user);
+    EXPECT_THAT(users, testing::Contains(copy));
     EXPECT_STREQ(copy->GetName(), "Lamp (Instance)");
     // The copy keeps the keywords and the queue a script set.
     EXPECT_THAT(copy->GetShaderKeywords(), ElementsAre("GLOW_ON"));
@@ -419,6 +539,7 @@ TEST_F(MaterialTest, ARenderersCopyIsMadeOnceAndNamedAsAnInstance)
     Material* diffuse = Material::GetDefaultDiffuseMaterial();
     EXPECT_EQ(diffuse->GetShader(), GetDefaultShader());
     EXPECT_EQ(Material::GetDefaultDiffuseMaterial(), diffuse);
+    EXPECT_EQ(diffuse->GetHideFlags(), HideFlags::HideAndDontSave);
     EXPECT_EQ(Material::GetInstantiatedMaterial(nullptr, renderer, true)->GetShaderInstanceID(),
               diffuse->GetShaderInstanceID());
 }

@@ -1,4 +1,5 @@
 #include "Graphics/Shaders/FastPropertyName.h"
+#include "Graphics/Shaders/LegacyShaderNames.h"
 #include "Graphics/Shaders/Material.h"
 #include "Graphics/Shaders/ScriptMapper.h"
 #include "Graphics/Shaders/Shader.h"
@@ -108,11 +109,14 @@ TEST_F(ShaderAssetTest, ABrokenTextLogsWhereItBrokeAndDrawsWithTheDefault)
     EXPECT_EQ(pass.GetState().cull, kCullOff);
     ASSERT_EQ(pass.GetTextureStages().size(), 1u);
     EXPECT_EQ(pass.GetTextureStages()[0].constantColor, VectorVal::Literal(1, 0, 1, 1));
+    // Every device runs it.
+    EXPECT_EQ(subShader.GetTags().at(GetShaderTagID("ForceSupported")), GetShaderTagID("True"));
 
     // A text that breaks before its name leaves the shader without one.
     Shader& nameless = MakeShader("Shadr", false);
     EXPECT_FALSE(nameless.IsSupported());
     EXPECT_EQ(nameless.GetParsedName(), "");
+    EXPECT_FALSE(nameless.SetScriptText("Shadr", false));
 }
 
 TEST_F(ShaderAssetTest, ASubshaderTheDeviceCannotRunGivesWayToTheFallback)
@@ -198,6 +202,11 @@ TEST_F(ShaderAssetTest, TheScriptMapperFindsOldNamesAndPrefersShadersOfTheConten
     EXPECT_EQ(m_Mapper->FindShader("Specular"), &specular);
     Shader& later = MakeShader(R"(Shader "Specular" { SubShader { Pass { } } })");
     EXPECT_EQ(m_Mapper->FindShader("Specular"), &later);
+    // Only all three of those hiding bits make a shader give way.
+    Shader& unsaved = MakeShader(R"(Shader "Specular" { SubShader { Pass { } } })");
+    unsaved.SetHideFlags(HideFlags::DontSave);
+    EXPECT_EQ(m_Mapper->FindShader("Specular"), &unsaved);
+    DestroySingleObject(&unsaved);
 
     // Shaders that are gone are skipped.
     DestroySingleObject(&later);
@@ -302,17 +311,27 @@ TEST_F(ShaderAssetTest, TheGlobalLevelOfDetailPicksTheSubshaderAndFixesTheQueueO
     EXPECT_EQ(shader.GetActiveSubShaderIndex(), 1);
     EXPECT_TRUE(material->HasCustomRenderQueue());
     EXPECT_EQ(material->GetRenderQueue(), 2000);
+    // A shader parsed under the limit starts with the subshader the limit allows.
+    EXPECT_EQ(MakeShader(shader.GetScript(), false).GetActiveSubShaderIndex(), 1);
     SetGlobalMaximumLOD(kNoMaximumLOD);
     EXPECT_EQ(shader.GetActiveSubShaderIndex(), 0);
     EXPECT_EQ(material->GetRenderQueue(), 2000);
+
+    // Materials join their shader's users in the order they were built.
+    Material* second = Material::CreateMaterial(shader, HideFlags::None);
+    std::vector<const Material*> users;
+    for (const Material& user : shader.GetMaterialUsers())
+        users.push_back(&user);
+    EXPECT_THAT(users, ElementsAre(material, second));
 }
 // A subshader tagged to cast no shadow answers so even with a caster pass of its own; the others answer by their
-// own caster pass, then by the shader's first one.
+// own caster pass, then by the shader's first one. Collector passes are found alike.
 TEST_F(ShaderAssetTest, ASubshaderTaggedToCastNoShadowHasNoCasterPass)
 {
     Shader& shader = MakeShader(R"(Shader "Casters" {
         SubShader { Tags { "ForceNoShadowCasting" = "True" } Pass { } Pass { Tags { "LightMode" = "ShadowCaster" } } }
-        SubShader { Pass { } Pass { Tags { "LightMode" = "ShadowCaster" } } }
+        SubShader { Pass { } Pass { Tags { "LightMode" = "ShadowCaster" } }
+                    Pass { Tags { "LightMode" = "ShadowCollector" } } }
         SubShader { Pass { } } })");
     struct Case
     {
@@ -322,10 +341,119 @@ TEST_F(ShaderAssetTest, ASubshaderTaggedToCastNoShadowHasNoCasterPass)
     for (const Case& test : {Case{0, false}, Case{1, true}, Case{2, true}, Case{5, true}})
         EXPECT_EQ(shader.HasShadowCasterPass(test.subShader), test.hasCaster) << test.subShader;
     EXPECT_EQ(shader.FindShadowCasterPass(2), shader.GetPass(0, 1));
+    EXPECT_EQ(shader.GetShadowCollectorPass(), shader.GetPass(1, 2));
+    EXPECT_EQ(shader.FindShadowCollectorPass(1), shader.GetPass(1, 2));
+    EXPECT_EQ(shader.FindShadowCollectorPass(2), shader.GetPass(1, 2));
+
+    // A loaded shader finds its shadow passes when its text is parsed, and again after the device reloaded.
+    Shader* loaded = CreateObject<Shader>();
+    loaded->ResetDefaults();
+    static_cast<TextAsset*>(loaded)->TextAsset::SetScriptText(shader.GetScript(), false);
+    loaded->OnLoaded(LoadMode::FromFile);
+    EXPECT_EQ(loaded->GetShadowCasterPass(), loaded->GetPass(0, 1));
+    ReloadAllShaders();
+    EXPECT_EQ(loaded->GetShadowCasterPass(), loaded->GetPass(0, 1));
+    EXPECT_EQ(loaded->GetShadowCollectorPass(), loaded->GetPass(1, 2));
 
     // A subshader is found by a tag with its value, the first one in order; another value finds none.
     const int noCasting = GetShaderTagID("ForceNoShadowCasting");
     EXPECT_EQ(shader.GetSubShaderIndexWithTag(noCasting, GetShaderTagID("True")), 0);
     EXPECT_EQ(shader.GetSubShaderIndexWithTag(noCasting, GetShaderTagID("False")), -1);
+}
+
+// A shader that another text refers to before its own text was parsed is parsed then, and only once: found by name
+// for a fallback, and among the dependencies of a baked shader by the name its text gives it.
+TEST_F(ShaderAssetTest, AShaderReferredToBeforeItWasParsedIsParsedThen)
+{
+    constexpr std::string_view kUnrunnable = R"(Shader "Late" { SubShader { Pass { Program "vp" { SubProgram "gles " {
+        "!!ARB" } } } } Fallback ")";
+    Shader* diffuse = CreateObject<Shader>();
+    diffuse->ResetDefaults();
+    static_cast<TextAsset*>(diffuse)->TextAsset::SetScriptText(kDiffuseText, false);
+    diffuse->OnLoadedThreaded();
+    m_Mapper->AddShader(*diffuse, "Diffuse");
+    Shader& late = MakeShader(std::string(kUnrunnable) + "Diffuse\" }", false);
+    EXPECT_TRUE(late.IsSupported());
+    EXPECT_EQ(late.GetParsedName(), "Late");
+    ASSERT_NE(diffuse->GetIntShader(), nullptr);
+    ASSERT_EQ(late.GetDependencies().size(), 1u);
+
+    // Once parsed, a shader is not parsed again on demand, even when its text changed since.
+    const std::uint32_t version = diffuse->GetPassesVersion();
+    static_cast<TextAsset*>(diffuse)->TextAsset::SetScriptText(R"(Shader "Fresh" { SubShader { Pass { } } })", false);
+    diffuse->EnsureParsed();
+    EXPECT_EQ(diffuse->GetPassesVersion(), version);
+    EXPECT_EQ(diffuse->GetParsedName(), "Diffuse");
+
+    // Dropped, it is parsed again when a baked shader looks for the name its new text gives it.
+    diffuse->DropIntShader();
+    late.SetBaked(true);
+    EXPECT_TRUE(late.SetScriptText(std::string(kUnrunnable) + "Fresh\" }", false));
+    EXPECT_EQ(diffuse->GetParsedName(), "Fresh");
+}
+
+// The default object always holds the shared runtime shader: none once that is cleaned up, the new one once it is
+// made again; after the whole shader system was cleaned up, the next call makes a new object.
+TEST_F(ShaderAssetTest, TheDefaultShaderObjectFollowsTheSharedRuntimeShader)
+{
+    Shader* fallback = GetDefaultShader();
+    EXPECT_EQ(GetDefaultShader(), fallback);
+    CleanupDefaultShader();
+    EXPECT_EQ(fallback->GetIntShader(), nullptr);
+    CreateDefaultShader();
+    ASSERT_NE(GetSharedDefaultIntShader(), nullptr);
+    EXPECT_EQ(fallback->GetIntShader(), GetSharedDefaultIntShader());
+
+    CleanupShaders();
+    Shader* next = GetDefaultShader();
+    EXPECT_NE(next, fallback);
+    ASSERT_NE(next->GetIntShader(), nullptr);
+    EXPECT_EQ(next->GetIntShader(), GetSharedDefaultIntShader());
+}
+
+TEST(LegacyShaderNames, EveryOldNameLeadsToItsCurrentName)
+{
+    const std::pair<std::string_view, std::string_view> kRenamed[] = {
+        {" VertexLit", "VertexLit"},
+        {" Diffuse", "Diffuse"},
+        {" Glossy", "Specular"},
+        {" Bumped", "Bumped Diffuse"},
+        {" BumpedSpecular", "Bumped Specular"},
+        {"ParallaxBump/Diffuse", "Parallax Diffuse"},
+        {"ParallaxBump/Specular", "Parallax Specular"},
+        {"Alpha/VertexLit", "Transparent/VertexLit"},
+        {"Alpha/Diffuse", "Transparent/Diffuse"},
+        {"Alpha/Glossy", "Transparent/Specular"},
+        {"Alpha/Bumped", "Transparent/Bumped Diffuse"},
+        {"Alpha/BumpedSpecular", "Transparent/Bumped Specular"},
+        {"ParallaxBump/AlphaDiffuse", "Transparent/Parallax Diffuse"},
+        {"ParallaxBump/AlphaSpecular", "Transparent/Parallax Specular"},
+        {"Reflective/Glossy", "Reflective/Specular"},
+        {"Reflective/Bumped", "Reflective/Bumped Diffuse"},
+        {"Reflective/BumpedSpecular", "Reflective/Bumped Specular"},
+        {"ParallaxBump/ReflectDiffuse", "Reflective/Parallax Diffuse"},
+        {"ParallaxBump/ReflectSpecular", "Reflective/Parallax Specular"},
+        {"Lightmapped/Glossy", "Legacy Shaders/Lightmapped/Specular"},
+        {"Lightmapped/Bumped", "Legacy Shaders/Lightmapped/Bumped Diffuse"},
+        {"Lightmapped/BumpedSpecular", "Legacy Shaders/Lightmapped/Bumped Specular"},
+        {"Lightmapped/VertexLit", "Legacy Shaders/Lightmapped/VertexLit"},
+        {"Lightmapped/Diffuse", "Legacy Shaders/Lightmapped/Diffuse"},
+        {"Lightmapped/Specular", "Legacy Shaders/Lightmapped/Specular"},
+        {"Lightmapped/Bumped Diffuse", "Legacy Shaders/Lightmapped/Bumped Diffuse"},
+        {"Lightmapped/Bumped Specular", "Legacy Shaders/Lightmapped/Bumped Specular"},
+        {"Diffuse Fast", "Legacy Shaders/Diffuse Fast"},
+        {"Self-Illumin/Glossy", "Self-Illumin/Specular"},
+        {"Self-Illumin/Bumped", "Self-Illumin/Bumped Diffuse"},
+        {"Self-Illumin/BumpedSpecular", "Self-Illumin/Bumped Specular"},
+        {"ParallaxBump/IlluminDiffuse", "Self-Illumin/Parallax Diffuse"},
+        {"ParallaxBump/IlluminSpecular", "Self-Illumin/Parallax Specular"},
+        {" DiffuseDetail", "Diffuse Detail"},
+        {" Diffuse (fast)", "Legacy Shaders/Diffuse Fast"},
+        {" Decal", "Decal"},
+        {"Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass", "Nature/Terrain/Diffuse"}};
+    for (const auto& [old, current] : kRenamed)
+        EXPECT_EQ(FindCurrentShaderName(old), current) << old;
+    // A current name is no old one.
+    EXPECT_EQ(FindCurrentShaderName("Specular"), std::nullopt);
 }
 } // namespace
