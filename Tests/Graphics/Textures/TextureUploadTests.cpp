@@ -848,8 +848,8 @@ TEST_F(TextureUploadTest, DefaultTexturesByDimensionAreGrey)
     // They are what a binding of such a property hands the device, "any" as 2D.
     const Fenwright::PropertySheet sheet;
     for (const auto& [declared, texture, bound] : {std::tuple{Fenwright::kTexDimAny, flat, Fenwright::kTexDim2D},
-                                                  std::tuple{Fenwright::kTexDim2D, flat, Fenwright::kTexDim2D},
-                                                  std::tuple{Fenwright::kTexDimCube, cube, Fenwright::kTexDimCube}})
+                                                   std::tuple{Fenwright::kTexDim2D, flat, Fenwright::kTexDim2D},
+                                                   std::tuple{Fenwright::kTexDimCube, cube, Fenwright::kTexDimCube}})
     {
         Fenwright::TexEnv empty;
         empty.declaredDimension = declared;
