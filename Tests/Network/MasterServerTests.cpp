@@ -333,7 +333,7 @@ TEST_F(MasterServerTest, UpdatesGoOutOnlyWhenTheRowChanges)
 {
     // Real time stands still, so that the second registration falls within two seconds of the first however slow the
     // machine is.
-    const HeldClock clock;
+    HeldClock clock;
     LoopbackHost host;
     Register(host, "first");
     // A registration while one waits for its connection changes nothing.
@@ -364,6 +364,15 @@ TEST_F(MasterServerTest, UpdatesGoOutOnlyWhenTheRowChanges)
     EXPECT_THAT(MasterServerListener::s_Heard, testing::IsEmpty());
     ASSERT_TRUE(RunUntil([&] { return server.Count("update") == 4; }, &host));
     EXPECT_THAT(server.Lines(), Contains("update Morik test 1 'Lounge' 'first' 3 1"));
+
+    // Later registrations send only a row that changed.
+    clock.Advance(3.0);
+    client->RegisterHost("Morik test", "Lounge", "first");
+    clock.Advance(3.0);
+    client->RegisterHost("Morik test", "Lounge", "third");
+    ASSERT_TRUE(RunUntil([&] { return server.Count("update") == 5; }, &host));
+    EXPECT_THAT(server.Lines(), Contains("update Morik test 2 'Lounge' 'third' 3 1"));
+    EXPECT_EQ(server.Count("update Morik test 1 'Lounge' 'first' 3 1"), 1) << testing::PrintToString(server.Lines());
 }
 
 TEST_F(MasterServerTest, TheFrameTickUpdatesTheHostAndLetsAnIdleQueryPeerGo)

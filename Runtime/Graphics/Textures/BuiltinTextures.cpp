@@ -4,6 +4,7 @@
 
 #include "Graphics/Cameras/LightAttenuation.h"
 #include "Graphics/Shaders/BuiltinShaderParamNames.h"
+#include "Graphics/Shaders/ShaderGlobals.h"
 #include "Graphics/Textures/Cubemap.h"
 #include "Graphics/Textures/Texture2D.h"
 #include "Graphics/Textures/Texture3D.h"
@@ -243,6 +244,9 @@ void InitializeBuiltinTextures()
     g_Builtins.default2D = IDOf(default2D);
     g_Builtins.defaultVolume = IDOf(defaultVolume);
     g_Builtins.defaultCube = IDOf(defaultCube);
+    std::array<std::uint32_t, Fenwright::kTexDimAny + 1>& defaults = Fenwright::GetDefaultTextureIDs();
+    for (int dimension = 0; dimension <= Fenwright::kTexDimAny; ++dimension)
+        defaults[static_cast<std::size_t>(dimension)] = GetBuiltinDefaultTextureID(dimension);
 
     const std::array<std::pair<std::string_view, const Texture*>, 14> names{{
         {"white", white},
@@ -267,6 +271,7 @@ void InitializeBuiltinTextures()
 void ResetBuiltinTextures()
 {
     g_Builtins = BuiltinTextureIDs{};
+    Fenwright::GetDefaultTextureIDs() = {};
 }
 
 Texture2D* GetBuiltinWhiteTexture()

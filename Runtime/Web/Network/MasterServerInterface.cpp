@@ -213,8 +213,10 @@ void MasterServerInterface::StartRegistration(const std::string& gameType, const
     m_RegistrationClient->Attach(host->GetPeer());
     if (!ConnectThroughHost())
         return;
-    BuildRow();
-    SendRow(true);
+    // A host that is not registered, as after a lost connection or a redirect, sends its row even when it is the
+    // one last sent.
+    if (BuildRow() || !m_Registered)
+        SendRow(true);
 }
 
 bool MasterServerInterface::ConnectThroughHost()

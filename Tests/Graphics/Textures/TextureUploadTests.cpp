@@ -9,6 +9,7 @@
 #include "Graphics/Shaders/BuiltinShaderParamNames.h"
 #include "Graphics/Shaders/FastPropertyName.h"
 #include "Graphics/Shaders/PropertySheet.h"
+#include "Graphics/Shaders/TextureBinding.h"
 #include "Graphics/Shaders/TextureStage.h"
 #include "Graphics/Textures/BuiltinTextures.h"
 #include "Graphics/Textures/Cubemap.h"
@@ -32,6 +33,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace
@@ -843,6 +845,20 @@ TEST_F(TextureUploadTest, DefaultTexturesByDimensionAreGrey)
     EXPECT_EQ(GetBuiltinDefaultTextureID(Fenwright::kTexDimNone), 0u);
     const TextureID cube = GetBuiltinDefaultTextureID(Fenwright::kTexDimCube);
     ASSERT_NE(cube, 0u);
+    // They are what a binding of such a property hands the device, "any" as 2D.
+    const Fenwright::PropertySheet sheet;
+    for (const auto& [declared, texture, bound] : {std::tuple{Fenwright::kTexDimAny, flat, Fenwright::kTexDim2D},
+                                                   std::tuple{Fenwright::kTexDim2D, flat, Fenwright::kTexDim2D},
+                                                   std::tuple{Fenwright::kTexDimCube, cube, Fenwright::kTexDimCube}})
+    {
+        Fenwright::TexEnv empty;
+        empty.declaredDimension = declared;
+        empty.currentDimension = declared;
+        Fenwright::TextureBinding binding;
+        Fenwright::PrepareTexEnvBinding(empty, FastPropertyName::Init("_Nothing"), sheet, binding);
+        EXPECT_EQ(binding.textureID, texture) << declared;
+        EXPECT_EQ(binding.GetDimension(), bound) << declared;
+    }
     std::vector<Object*> textures;
     FindObjectsOfClass(ClassID::Texture2D, &textures);
     const auto find = [&](TextureID id) -> const Texture2D* {
