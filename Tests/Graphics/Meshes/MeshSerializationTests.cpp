@@ -160,6 +160,21 @@ TEST_F(MeshStorageTest, StreamsWithoutChannelsReadAsTheFloatLayoutOfOneStream)
     EXPECT_EQ(mesh.GetVertexData().GetChannel(kChannelColor).offset, 12);
 }
 
+// The layout is built from the channels the streams name; a stored channel set that disagrees does not count.
+TEST_F(MeshStorageTest, TheStreamsChannelsDecideTheLayoutOverTheStoredChannelSet)
+{
+    PlainLayout at{};
+    std::vector<std::uint8_t> bytes = PlainTriangle(&at).Get();
+    const std::uint32_t positionsOnly = 0x1;
+    std::memcpy(bytes.data() + at.skinCount + 8, &positionsOnly, sizeof(positionsOnly));
+    Mesh& mesh = *CreateObject<Mesh>();
+    LogCapture log;
+    ASSERT_TRUE(ReadObjectFromBuffer(mesh, bytes, kNoTransferFlags));
+    EXPECT_TRUE(log.IsEmpty());
+    ExpectTriangle(mesh);
+    EXPECT_EQ(mesh.GetVertexData().GetChannelMask(), 0x5u);
+}
+
 TEST_F(MeshStorageTest, CompressedTriangleIsRebuiltFromItsPackedVectors)
 {
     StoredBytes stored = CompressedTriangle();
@@ -250,6 +265,16 @@ TEST_F(MeshStorageTest, DamagedMeshesAreLoggedAndLeftEmpty)
              put32(bytes, at.dataSize - 36, 0x4);
              put32(bytes, at.dataSize, 60);
              bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at.dataSize + 4 + 48), 12, 0);
+             return bytes;
+         },
+         "its vertex data does not match its layout"},
+        {"channel vector of five",
+         [&] {
+             // Without the tangent's record the channels are not taken, and the stored ones fit no layout.
+             auto bytes = PlainTriangle().Get();
+             put32(bytes, at.colorFormat - 14, 5);
+             const auto tangent = bytes.begin() + static_cast<std::ptrdiff_t>(at.colorFormat + 10);
+             bytes.erase(tangent, tangent + 4);
              return bytes;
          },
          "its vertex data does not match its layout"},
@@ -363,9 +388,10 @@ TEST_F(MeshStorageTest, TheNestedRecordsListTheirFieldsInStreamOrder)
         ADD_FAILURE() << "no field " << name;
         return node;
     };
-    const auto element = [&](std::string_view vector) -> const TypeTree& {
-        return child(child(child(tree, vector), "Array"), "data");
+    const auto elementOf = [&](const TypeTree& node, std::string_view vector) -> const TypeTree& {
+        return child(child(child(node, vector), "Array"), "data");
     };
+    const auto element = [&](std::string_view vector) -> const TypeTree& { return elementOf(tree, vector); };
     const auto fields = [](const TypeTree& node) {
         std::vector<std::string> listed;
         for (const TypeTree& each : node.m_Children)
@@ -380,6 +406,14 @@ TEST_F(MeshStorageTest, TheNestedRecordsListTheirFieldsInStreamOrder)
                             "Vector3f aabbMaxDelta", "bool hasNormals", "bool hasTangents"));
     EXPECT_THAT(fields(element("m_ShapeVertices")),
                 ElementsAre("Vector3f vertex", "Vector3f normal", "Vector3f tangent", "int index"));
+    const TypeTree& vertexData = child(tree, "m_VertexData");
+    EXPECT_THAT(fields(vertexData), ElementsAre("UInt32 m_CurrentChannels", "UInt32 m_VertexCount", "vector m_Channels",
+                                                "vector m_Streams", "TypelessData m_DataSize"));
+    EXPECT_THAT(fields(elementOf(vertexData, "m_Channels")),
+                ElementsAre("UInt8 stream", "UInt8 offset", "UInt8 format", "UInt8 dimension"));
+    EXPECT_THAT(
+        fields(elementOf(vertexData, "m_Streams")),
+        ElementsAre("UInt32 channelMask", "UInt32 offset", "UInt8 stride", "UInt8 dividerOp", "UInt16 frequency"));
     std::vector<std::string> packed;
     for (const TypeTree& each : child(tree, "m_CompressedMesh").m_Children)
     {
