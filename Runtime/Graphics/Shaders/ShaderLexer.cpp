@@ -413,12 +413,11 @@ bool ShaderLexer::ReadLineDirective()
         ++m_Position;
         if (c == ' ' || c == '\t')
             continue;
-        if (!IsDigit(c))
+        // A digit beyond the last one kept ends the directive like any other character.
+        if (!IsDigit(c) || ++digits > kMaxLineDigits)
             break;
         if (number < 100000000)
             number = number * 10 + (c - '0');
-        if (++digits > kMaxLineDigits)
-            break;
     }
     m_Line = number;
     return true;

@@ -163,6 +163,8 @@ TEST(ShaderLexerTest, TextsKeepTheirCaseAndStringsSpanLines)
 
 TEST(ShaderLexerTest, LineBreaksOfEveryKindCountOnce)
 {
+    // A line directive keeps 255 digits; the next one ends it.
+    const std::string longestLine = "#line " + std::string(254, '0') + "42b";
     const struct
     {
         const char* text;
@@ -172,6 +174,8 @@ TEST(ShaderLexerTest, LineBreaksOfEveryKindCountOnce)
                  {"a\r\rb", 3},
                  {"a\n\nb", 3},
                  {"#line 40\nb", 40},
+                 {"#line 4 0\nb", 40},
+                 {longestLine.c_str(), 4},
                  {"a // note\nb", 2},
                  {"/* one\ntwo\r\n */ b", 3}};
     for (const auto& [text, line] : cases)
