@@ -106,41 +106,212 @@ public class InventoryTests
         Assert.IsEmpty(Item(sword, InvItem.Quality.Broken, 50).ComputeStats());
     }
 
-    // An item goes only into its own kind's slot and shows on the mount point of that kind, tinted; a slot kind
-    // beyond the eight from stored data is refused.
+    // Every grade has its own multiplier and colour, and a grade outside the twelve counts as nothing and white; every
+    // stat kind has its own description. Fresh templates and items start as the editor shows them.
     [PlayTest(MaxFrames = 2)]
-    public IEnumerator AnOutfitWearsItemsInTheirSlots()
+    public IEnumerator EachGradeAndKindHasItsOwnRow()
     {
         yield return null;
-        var body = new GameObject("Body");
-        InvOutfit outfit = body.AddComponent<InvOutfit>();
-        var hand = new GameObject("Hand");
-        hand.transform.parent = body.transform;
-        hand.transform.localPosition = new Vector3(3f, 0f, 0f);
-        hand.AddComponent<InvMountPoint>().slotKind = InvSlotKind.Weapon;
-        GameObject blade = GameObject.CreatePrimitive(PrimitiveType.Cube);
-        blade.transform.position = new Vector3(100f, 0f, 0f);
+        float[] factors = { 0f, -1f, 0.25f, 0.9f, 1f, 1.1f, 1.25f, 1.5f, 1.75f, 2f, 2.5f, 3f };
+        Color[] colors = {
+            new Color(0.4f, 0.2f, 0.2f, 1f), new Color(1f, 0f, 0f, 1f), new Color(0.4f, 0.4f, 0.4f, 1f),
+            new Color(0.7f, 0.7f, 0.7f, 1f), new Color(1f, 1f, 1f, 1f), new Color32(0xE0, 0xFF, 0xBE, 0xFF),
+            new Color32(0x93, 0xD7, 0x49, 0xFF), new Color32(0x4E, 0xFF, 0x00, 0xFF), new Color32(0x00, 0xBA, 0xFF, 0xFF),
+            new Color32(0x73, 0x76, 0xFD, 0xFF), new Color32(0x96, 0x00, 0xFF, 0xFF), new Color32(0xFF, 0x90, 0x00, 0xFF),
+        };
         InvItemTemplate sword = catalog.templates[0];
-        sword.wornPrefab = blade;
-        sword.tint = Color.green;
+        for (int grade = -1; grade <= 12; ++grade)
+        {
+            bool known = grade >= 0 && grade < 12;
+            InvItem item = Item(sword, (InvItem.Quality)grade, 50);
+            Assert.AreEqual(known ? factors[grade] : 0f, item.statFactor, "grade " + grade);
+            Assert.AreEqual(known ? colors[grade] : Color.white, item.qualityColor, "grade " + grade);
+        }
 
-        InvItem first = Item(sword, InvItem.Quality.Sturdy, 10);
-        InvItem plate = Item(catalog.templates[1], InvItem.Quality.Sturdy, 10);
-        Assert.AreSame(plate, outfit.Replace(InvSlotKind.Shield, plate), "a body item refused by the shield slot");
-        Assert.IsNull(outfit.GetItem(InvSlotKind.Shield));
-        Assert.IsNull(outfit.Equip(first));
-        Assert.IsTrue(outfit.HasEquipped(first));
-        Assert.IsTrue(outfit.HasEquippedKind(InvSlotKind.Weapon));
-        Transform worn = hand.transform.GetChild(0);
-        Assert.AreEqual(new Vector3(3f, 0f, 0f), worn.position, "on the mount point");
-        Assert.AreEqual(Color.green, worn.GetComponent<Renderer>().material.color);
-        InvItem second = Item(sword, InvItem.Quality.Epic, 10);
-        Assert.AreSame(first, outfit.Equip(second));
-        Assert.AreSame(second, outfit.Unequip(second));
-        Assert.IsNull(outfit.GetItem(InvSlotKind.Weapon));
-        Assert.AreSame(plate, outfit.Replace((InvSlotKind)9, plate), "no ninth slot");
-        Assert.IsNull(outfit.GetItem((InvSlotKind)9));
-        Assert.IsNull(outfit.GetItem((InvSlotKind)(-3)));
+        string[] descriptions = {
+            "Strength increases the damage of melee attacks", "Constitution increases health",
+            "Agility increases the chance to dodge and to hit", "Intelligence increases mana and the power of spells",
+            "Damage is added to every attack", "Crit raises the chance of a critical hit", "Armor lowers the damage taken",
+            "Health is how much damage can be taken", "Mana pays for spells",
+        };
+        for (int kind = 0; kind < descriptions.Length; ++kind)
+            Assert.AreEqual(descriptions[kind], InvStat.KindDescription((InvStat.StatKind)kind), "kind " + kind);
+        Assert.IsNull(InvStat.KindDescription((InvStat.StatKind)(-1)));
+
+        var blank = new InvItemTemplate();
+        CollectionAssert.AreEqual(new object[] { 1, 50, Color.white, "", InvSlotKind.None, 0 },
+                                  new object[] { blank.minLevel, blank.maxLevel, blank.tint, blank.iconSpriteName,
+                                                 blank.slotKind, blank.stats.Count });
+        var byId = new InvItem(65538);
+        Assert.AreEqual(InvItem.Quality.Sturdy, byId.quality);
+        Assert.AreEqual(1, byId.level);
+        Assert.AreSame(sword, byId.template, "found by its full id");
+        var early = new InvItem(1 << 16 | 9);
+        Assert.IsNull(early.template);
+        Assert.IsNull(early.displayName);
+        Assert.IsEmpty(early.ComputeStats());
+        InvItemTemplate later = Template(9, "Later", InvSlotKind.Boots);
+        catalog.templates.Add(later);
+        Assert.AreSame(later, early.template, "a missing template is looked for again");
+
+        // Gains before losses whatever the kind; the damage-first order puts damage before armour.
+        var stats = new List<InvStat> {
+            new InvStat(InvStat.StatKind.Strength, InvStat.ApplyMode.Flat, -8),
+            new InvStat(InvStat.StatKind.Mana, InvStat.ApplyMode.Flat, 5),
+            new InvStat(InvStat.StatKind.Armor, InvStat.ApplyMode.Flat, 3),
+            new InvStat(InvStat.StatKind.Damage, InvStat.ApplyMode.Flat, 2),
+        };
+        stats.Sort(InvStat.CompareFourFirst);
+        CollectionAssert.AreEqual(new[] { "Damage", "Armor", "Mana", "Strength" }, stats.ConvertAll(s => s.kind.ToString()));
+        stats.Sort(InvStat.CompareSixFirst);
+        CollectionAssert.AreEqual(new[] { "Armor", "Damage", "Mana", "Strength" }, stats.ConvertAll(s => s.kind.ToString()));
+    }
+
+    // A catalog that comes or goes is seen at the next lookup. Lookups take the first match, keep the sign of the
+    // catalog id, use all sixteen bits of a template id and compare names exactly.
+    [PlayTest(MaxFrames = 2)]
+    public IEnumerator CatalogLookupsTakeTheFirstMatch()
+    {
+        yield return null;
+        Assert.AreEqual(1, InvItemCatalog.all.Length);
+        InvItemCatalog late = new GameObject("Late").AddComponent<InvItemCatalog>();
+        late.catalogId = -1;
+        late.templates.Add(Template(5, "First", InvSlotKind.Shield));
+        late.templates.Add(Template(5, "Second", InvSlotKind.Shield));
+        late.templates.Add(Template(0xFFFF, "Last", InvSlotKind.Shield));
+        late.templates.Add(Template(7, "Twin", InvSlotKind.Shield));
+        late.templates.Add(Template(8, "Twin", InvSlotKind.Shield));
+        Assert.AreEqual("First", InvItemCatalog.FindTemplate(-1 << 16 | 5).itemName, "the first of two template 5s");
+        Assert.AreEqual(-1 << 16 | 5, InvItemCatalog.GetFullId(late.templates[0]));
+        Assert.AreEqual("Last", InvItemCatalog.FindTemplate(-1 << 16 | 0xFFFF).itemName);
+        Assert.AreEqual(7, InvItemCatalog.FindTemplateByName("Twin").templateId);
+        Assert.IsNull(InvItemCatalog.FindTemplateByName("sword"));
+
+        InvItemCatalog twin = new GameObject("First").AddComponent<InvItemCatalog>();
+        twin.catalogId = 1;
+        InvItemCatalog[] all = InvItemCatalog.all;
+        Assert.AreSame(System.Array.Find(all, c => c.catalogId == 1), InvItemCatalog.GetCatalog(1));
+        late.gameObject.SetActive(false);
+        Assert.IsNull(InvItemCatalog.GetCatalog(-1), "a catalog switched off is left out");
+        Object.DestroyImmediate(late.gameObject);
+        Object.DestroyImmediate(twin.gameObject);
+    }
+
+    // An item goes only into its own kind's slot and shows on the mount point of that kind, tinted, placed at the
+    // point as it is; the same prefab stays shown, another replaces it and nothing removes it. A slot kind beyond the
+    // eight from stored data is refused, and so is the no-slot kind, with a warning; items without a template stay out.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator AnOutfitWearsItemsInTheirSlots()
+    {
+        var heard = new List<string>();
+        Application.RegisterLogCallback((message, stack, type) => heard.Add(type + ": " + message));
+        try
+        {
+            yield return null;
+            var body = new GameObject("Body");
+            InvOutfit outfit = body.AddComponent<InvOutfit>();
+            var hand = new GameObject("Hand");
+            hand.transform.parent = body.transform;
+            hand.transform.localPosition = new Vector3(3f, 0f, 0f);
+            hand.transform.localRotation = Quaternion.Euler(0f, 0f, 90f);
+            hand.transform.localScale = new Vector3(2f, 2f, 2f);
+            InvMountPoint point = hand.AddComponent<InvMountPoint>();
+            point.slotKind = InvSlotKind.Weapon;
+            GameObject blade = GameObject.CreatePrimitive(PrimitiveType.Cube);
+            blade.transform.position = new Vector3(100f, 0f, 0f);
+            InvItemTemplate sword = catalog.templates[0];
+            sword.wornPrefab = blade;
+            sword.tint = Color.green;
+
+            InvItem first = Item(sword, InvItem.Quality.Sturdy, 10);
+            InvItem plate = Item(catalog.templates[1], InvItem.Quality.Sturdy, 10);
+            Assert.AreSame(plate, outfit.Replace(InvSlotKind.Shield, plate), "a body item refused by the shield slot");
+            Assert.IsNull(outfit.GetItem(InvSlotKind.Shield));
+            Assert.IsNull(outfit.Equip(first));
+            Assert.IsTrue(outfit.HasEquipped(first));
+            Assert.IsFalse(outfit.HasEquipped(Item(sword, InvItem.Quality.Sturdy, 10)), "another item of the template");
+            Assert.IsTrue(outfit.HasEquippedKind(InvSlotKind.Weapon));
+            Assert.IsFalse(outfit.HasEquippedKind(InvSlotKind.Trinket));
+            Transform worn = hand.transform.GetChild(0);
+            Assert.AreEqual(new Vector3(3f, 0f, 0f), worn.position, "on the mount point");
+            Assert.AreEqual(Quaternion.identity, worn.localRotation);
+            Assert.AreEqual(Vector3.one, worn.localScale);
+            Assert.AreEqual(Color.green, worn.GetComponent<Renderer>().material.color);
+            InvItem second = Item(sword, InvItem.Quality.Epic, 10);
+            Assert.AreSame(first, outfit.Equip(second));
+            Assert.AreSame(worn.gameObject, point.instance, "the same prefab stays shown");
+            Assert.AreSame(second, outfit.Unequip(second));
+            Assert.IsNull(outfit.GetItem(InvSlotKind.Weapon));
+            Assert.IsNull(point.instance, "nothing shown for no item");
+
+            InvItemTemplate axe = Template(4, "Axe", InvSlotKind.Weapon);
+            axe.wornPrefab = GameObject.CreatePrimitive(PrimitiveType.Sphere);
+            catalog.templates.Add(axe);
+            outfit.Equip(first);
+            InvItem axeItem = Item(axe, InvItem.Quality.Sturdy, 10);
+            Assert.AreSame(first, outfit.Equip(axeItem));
+            yield return null;
+            Assert.AreEqual(1, hand.transform.childCount, "the sword's object went when the axe came");
+            Assert.AreSame(axeItem, outfit.UnequipKind(InvSlotKind.Weapon));
+
+            Assert.AreSame(plate, outfit.Replace((InvSlotKind)9, plate), "no ninth slot");
+            Assert.IsNull(outfit.GetItem((InvSlotKind)9));
+            Assert.IsNull(outfit.GetItem((InvSlotKind)(-3)));
+            Assert.AreSame(plate, outfit.Replace(InvSlotKind.None, plate), "no slot of no kind");
+            var lost = new InvItem(12345);
+            Assert.AreSame(lost, outfit.Equip(lost));
+            Assert.AreSame(lost, outfit.Unequip(lost));
+            Assert.AreEqual(2, heard.FindAll(line => line.StartsWith("Warning")).Count, string.Join("\n", heard.ToArray()));
+            StringAssert.Contains("Sturdy Plate", heard.Find(line => line.StartsWith("Warning")));
+            StringAssert.Contains("12345", heard.FindLast(line => line.StartsWith("Warning")));
+        }
+        finally
+        {
+            Application.RegisterLogCallback(null);
+        }
+    }
+
+    // The starting gear dresses its own object, adding an outfit, with items at levels in their templates' ranges,
+    // warns of an unknown id and goes. The random gear button equips an item of the first catalog whose id is its index.
+    [PlayTest(MaxFrames = 4)]
+    public IEnumerator GearComponentsDressAnOutfit()
+    {
+        var heard = new List<string>();
+        Application.RegisterLogCallback((message, stack, type) => heard.Add(type + ": " + message));
+        try
+        {
+            yield return null;
+            catalog.templates[0].minLevel = 50;
+            catalog.templates[0].maxLevel = 50;
+            var hero = new GameObject("Hero");
+            InvStartingGear gear = hero.AddComponent<InvStartingGear>();
+            gear.fullTemplateIds = new[] { 65538, 12345 };
+            yield return null;
+            InvOutfit outfit = hero.GetComponent<InvOutfit>();
+            Assert.IsNotNull(outfit, "an outfit added");
+            InvItem worn = outfit.GetItem(InvSlotKind.Weapon);
+            Assert.AreEqual(65538, worn.templateId);
+            Assert.AreEqual(50, worn.level);
+            Assert.IsTrue(gear == null, "the starting gear goes once done");
+            Assert.IsTrue(heard.Exists(line => line.StartsWith("Warning") && line.Contains("12345")),
+                          string.Join("\n", heard.ToArray()));
+
+            var button = new GameObject("Random gear");
+            InvRandomGear random = button.AddComponent<InvRandomGear>();
+            button.SendMessage("OnWidgetClick");
+            random.outfit = outfit;
+            for (int click = 0; click < 40; ++click)
+                button.SendMessage("OnWidgetClick");
+            Assert.AreEqual(0, outfit.GetItem(InvSlotKind.Weapon).templateId, "the sword, first in the list");
+            Assert.AreEqual(1, outfit.GetItem(InvSlotKind.Body).templateId, "the plate, second");
+            Assert.AreEqual(50, outfit.GetItem(InvSlotKind.Weapon).level);
+            Object.DestroyImmediate(hero);
+            Object.DestroyImmediate(button);
+        }
+        finally
+        {
+            Application.RegisterLogCallback(null);
+        }
     }
 
     // A bag of 8 in 4 x 4 cells builds two rows; a tap on a full slot picks its item up, a tap on an empty one puts it
