@@ -1,5 +1,7 @@
 using System.Collections;
 using System.Collections.Generic;
+using System.IO;
+using System.Text;
 using NUnit.Framework;
 using VeltoEngine;
 using VeltoEngine.Testing;
@@ -314,6 +316,158 @@ public class InventoryTests
         }
     }
 
+    // What each move of an item sounds like: each clip is a constant level, and the mix is read back as the levels
+    // heard in turn.
+    static AudioClip Level(string name, float level)
+    {
+        AudioClip clip = AudioClip.Create(name, 441, 2, 44100, false, false);
+        var data = new float[441 * 2];
+        for (int i = 0; i < data.Length; ++i)
+            data[i] = level;
+        clip.SetData(data, 0);
+        return clip;
+    }
+
+    static List<string> Heard(string path, float unit)
+    {
+        byte[] bytes = File.ReadAllBytes(path);
+        var heard = new List<string>();
+        for (int at = 12; at + 8 <= bytes.Length;)
+        {
+            int size = System.BitConverter.ToInt32(bytes, at + 4);
+            if (Encoding.ASCII.GetString(bytes, at, 4) == "data")
+            {
+                float last = 0f;
+                for (int i = at + 8; i + 4 <= System.Math.Min(bytes.Length, at + 8 + size); i += 8)
+                {
+                    float sample = System.BitConverter.ToSingle(bytes, i);
+                    if (sample != 0f && last == 0f)
+                        heard.Add(new[] { "?", "pick", "place", "reject" }[System.Math.Min(3, Mathf.RoundToInt(sample / unit))]);
+                    last = sample;
+                }
+                break;
+            }
+            at += 8 + size;
+        }
+        return heard;
+    }
+
+    // A slot with no bag or no outfit refuses what is carried; a full slot swaps; an empty one takes it; each move has
+    // its sound. A drag picks the item up and its drop puts it down. The pointer icon shows the carried item's sprite
+    // and its own again when nothing is carried; a slot's icon shows its item's sprite at the sprite's size.
+    [PlayTest(MaxFrames = 48)]
+    public IEnumerator DragsSwapsAndRefusalsEachSoundTheirOwn()
+    {
+        UIImageAtlas atlas = SpritePage.Make();
+        InvItemTemplate sword = catalog.templates[0];
+        sword.iconAtlas = atlas;
+        sword.iconSpriteName = "Frame";
+        InvItemTemplate plate = catalog.templates[1];
+        plate.iconAtlas = atlas;
+        plate.iconSpriteName = "Tile";
+        AudioClip pick = Level("Pick", 0.1f);
+        AudioClip place = Level("Place", 0.2f);
+        AudioClip reject = Level("Reject", 0.3f);
+        UIInvBag bag = new GameObject("Bag").AddComponent<UIInvBag>();
+        bag.capacity = 3;
+        var slots = new List<UIInvSlot>();
+        foreach (object[] cell in new[] { new object[] { "A", -20f, 0f }, new object[] { "B", 0f, 0f },
+                                          new object[] { "C", 20f, 0f }, new object[] { "Loose", 0f, 20f },
+                                          new object[] { "Bare", 20f, 20f } })
+        {
+            TestQuad quad = scene.AddButton((string)cell[0], new Vector2((float)cell[1], (float)cell[2]),
+                                            new Vector2(10f, 10f), Color.white, 1);
+            UIInvSlot slot;
+            if ((string)cell[0] == "Bare")
+            {
+                slot = quad.gameObject.AddComponent<UIInvOutfitSlot>();
+                ((UIInvOutfitSlot)slot).slotKind = InvSlotKind.Weapon;
+            }
+            else
+            {
+                UIInvBagSlot bagSlot = quad.gameObject.AddComponent<UIInvBagSlot>();
+                bagSlot.bag = (string)cell[0] == "Loose" ? null : bag;
+                bagSlot.index = slots.Count;
+                slot = bagSlot;
+            }
+            slot.pickSound = pick;
+            slot.placeSound = place;
+            slot.rejectSound = reject;
+            slots.Add(slot);
+        }
+        UISpriteWidget icon = SpritePage.AddSprite<UISpriteWidget>(scene.stage, atlas, "Solid", new Vector2(-20f, -20f),
+                                                                   new Vector2(3f, 3f));
+        slots[0].icon = icon;
+        UISpriteWidget carried = SpritePage.AddSprite<UISpriteWidget>(scene.stage, atlas, "Solid", Vector2.zero,
+                                                                      new Vector2(8f, 8f));
+        UIPointerIcon pointer = carried.gameObject.AddComponent<UIPointerIcon>();
+        InvItem epic = Item(sword, InvItem.Quality.Epic, 5);
+        InvItem worn = Item(plate, InvItem.Quality.Sturdy, 5);
+        bag.Replace(0, epic);
+        bag.Replace(1, worn);
+        string path = Path.Combine(Path.GetTempPath(), "inventory-" + System.Guid.NewGuid().ToString("N") + ".wav");
+        yield return null;
+        Assert.AreSame(scene.stage.camera, pointer.eventCamera, "the camera that draws the icon's layer");
+        Assert.AreEqual(100, carried.depth);
+        Assert.IsTrue(icon.enabled);
+        Assert.AreEqual("Frame", icon.spriteName, "the item's sprite");
+        Assert.AreEqual(new Vector3(12f, 12f, 1f), icon.cachedTransform.localScale, "at the sprite's size");
+        Assert.IsTrue(Play.RecordSound(path));
+
+        foreach (object frame in ToggleTests.Tap(-20f, 0f))
+            yield return frame;
+        Assert.AreSame(epic, UIInvSlot.carriedItem);
+        Assert.AreEqual("Frame", carried.spriteName, "the pointer shows the carried item");
+        Assert.AreEqual(new Vector2(-20f, 0f), (Vector2)carried.cachedTransform.localPosition, "under the pointer");
+        Assert.AreEqual(new Vector3(12f, 12f, 1f), carried.cachedTransform.localScale, "at the sprite's size");
+        yield return null;
+        Assert.IsFalse(icon.enabled, "an empty slot shows no icon");
+        foreach (object frame in ToggleTests.Tap(0f, 20f))
+            yield return frame;
+        foreach (object frame in ToggleTests.Tap(20f, 20f))
+            yield return frame;
+        Assert.AreSame(epic, UIInvSlot.carriedItem, "no bag and no outfit take nothing");
+        foreach (object frame in ToggleTests.Tap(0f, 0f))
+            yield return frame;
+        Assert.AreSame(worn, UIInvSlot.carriedItem, "swapped");
+        Assert.AreSame(epic, bag.GetItem(1));
+        Assert.AreEqual("Tile", carried.spriteName);
+        foreach (object frame in ToggleTests.Tap(20f, 0f))
+            yield return frame;
+        Assert.IsNull(UIInvSlot.carriedItem);
+        Assert.AreSame(worn, bag.GetItem(2));
+        Assert.AreEqual("Solid", carried.spriteName, "the pointer's own sprite once nothing is carried");
+        Assert.AreSame(atlas, carried.atlas);
+
+        // Dragged from B out past the drag distance, back and let go on A.
+        EventStage.Touch(1, TouchPhase.Began, 0f, 0f);
+        yield return null;
+        EventStage.Move(1, 0f, 0f, 60f, 0f);
+        yield return null;
+        Assert.AreSame(epic, UIInvSlot.carriedItem, "picked up by the drag");
+        Vector3 edge = scene.stage.camera.ViewportToWorldPoint(new Vector3(1f, Input.mousePosition.y / Screen.height, 0f));
+        Assert.AreEqual(edge.x, carried.cachedTransform.position.x, 1e-4f, "held at the screen's edge");
+        EventStage.Move(1, 60f, 0f, -20f, 0f);
+        yield return null;
+        EventStage.Touch(1, TouchPhase.Ended, -20f, 0f);
+        yield return null;
+        yield return null;
+        Assert.IsNull(UIInvSlot.carriedItem, "dropped");
+        Assert.AreSame(epic, bag.GetItem(0));
+        Assert.IsNull(bag.GetItem(1));
+        pointer.eventCamera = null;
+        yield return null;
+        Vector3 mouse = Input.mousePosition;
+        Assert.AreEqual(new Vector2(mouse.x - Screen.width * 0.5f, mouse.y - Screen.height * 0.5f),
+                        (Vector2)carried.cachedTransform.localPosition, "without a camera, from the screen's centre");
+        Play.RecordSound("/dev/null");
+        CollectionAssert.AreEqual(new[] { "pick", "reject", "reject", "pick", "place", "pick", "place" },
+                                  Heard(path, 0.1f * UIKitTools.effectsVolume));
+        File.Delete(path);
+        Object.DestroyImmediate(carried.gameObject);
+        SpritePage.Destroy(atlas);
+    }
+
     // A bag of 8 in 4 x 4 cells builds two rows; a tap on a full slot picks its item up, a tap on an empty one puts it
     // down; an outfit slot of the wrong kind refuses it, which keeps it carried.
     [PlayTest(MaxFrames = 16)]
@@ -332,6 +486,10 @@ public class InventoryTests
         Assert.AreSame(sword, big.Replace(-1, sword), "an index outside the bag takes nothing");
         Assert.AreSame(sword, big.Replace(8, sword));
         Assert.IsNull(big.GetItem(-1));
+        var bareObject = new GameObject("Bare bag");
+        UIInvBag bare = bareObject.AddComponent<UIInvBag>();
+        bare.background = WidgetStage.AddQuad("Bare back", scene.material, Vector2.zero, Vector2.one, Color.black, 0,
+                                              bareObject.transform);
 
         TestQuad full = scene.AddButton("Full", new Vector2(-20f, 0f), new Vector2(10f, 10f), Color.white, 1);
         TestQuad empty = scene.AddButton("Empty", new Vector2(0f, 0f), new Vector2(10f, 10f), Color.white, 1);
@@ -349,22 +507,31 @@ public class InventoryTests
         shieldSlot.outfit = new GameObject("Outfit").AddComponent<InvOutfit>();
         shieldSlot.slotKind = InvSlotKind.Shield;
         InvItem epic = Item(catalog.templates[0], InvItem.Quality.Epic, 5);
+        catalog.templates[0].description = "Keen";
+        catalog.templates[0].stats.Add(new InvStat(InvStat.StatKind.Crit, InvStat.ApplyMode.Flat, 40));
+        catalog.templates[0].stats.Add(new InvStat(InvStat.StatKind.Crit, InvStat.ApplyMode.Flat, -40));
         bag.Replace(0, epic);
         UIBitmapFont font = TestFonts.MakeBlockFont();
-        fullSlot.caption = TestFonts.AddLabel(font, full.transform, Vector2.zero, "");
+        fullSlot.caption = TestFonts.AddLabel(font, full.transform, Vector2.zero, "Empty");
         yield return null;
         Assert.AreEqual(epic.displayName, fullSlot.caption.text);
         Assert.AreEqual(9, bagObject.transform.childCount, "the background and 8 slots");
         Assert.AreEqual(new Vector3(532f, 276f, 0f), big.background.transform.localScale);
         Assert.AreEqual(new Vector3(458f, -202f, 0f), bagObject.transform.GetChild(8).localPosition, "the 8th cell");
+        UIInvBagSlot eighth = bagObject.transform.GetChild(8).GetComponent<UIInvBagSlot>();
+        Assert.AreSame(big, eighth.bag);
+        Assert.AreEqual(7, eighth.index);
+        Assert.AreEqual(1, bareObject.transform.childCount, "no slot prefab, no slots");
+        Assert.AreEqual(Vector3.one, bare.background.transform.localScale);
         Assert.AreEqual(epic.qualityColor, full.color, "the slot shows the item's quality");
 
         foreach (object frame in ToggleTests.Tap(-20f, 0f))
             yield return frame;
         Assert.AreSame(epic, UIInvSlot.carriedItem);
         Assert.IsNull(bag.GetItem(0));
+        Assert.IsNull(bag.GetItem(2), "beyond the bag");
         yield return null;
-        Assert.AreEqual("", fullSlot.caption.text, "an emptied slot shows its empty caption, not the last item's name");
+        Assert.AreEqual("Empty", fullSlot.caption.text, "an emptied slot shows its empty caption, not the last item's name");
         foreach (object frame in ToggleTests.Tap(20f, 0f))
             yield return frame;
         Assert.AreSame(epic, UIInvSlot.carriedItem, "a sword is no shield");
@@ -381,6 +548,11 @@ public class InventoryTests
         yield return null;
         empty.SendMessage("OnWidgetTooltip", true);
         StringAssert.Contains("Epic Sword", tip.tooltipLabel.text, "the tooltip of the item shown");
+        StringAssert.EndsWith("Keen", tip.tooltipLabel.text, "the description last");
+        StringAssert.DoesNotContain("Crit", tip.tooltipLabel.text, "a gain and a loss that cancel are left out");
+        tip.tooltipLabel.text = "";
+        empty.SendMessage("OnWidgetTooltip", false);
+        Assert.AreEqual("", tip.tooltipLabel.text, "hiding shows no text");
         Object.DestroyImmediate(tipObject);
         TestFonts.Destroy(font);
     }
