@@ -455,6 +455,7 @@ public class InventoryTests
         Assert.IsNull(UIInvSlot.carriedItem, "dropped");
         Assert.AreSame(epic, bag.GetItem(0));
         Assert.IsNull(bag.GetItem(1));
+        Assert.IsNull(bag.GetItem(3), "beyond the bag");
         pointer.eventCamera = null;
         yield return null;
         Vector3 mouse = Input.mousePosition;
@@ -468,11 +469,49 @@ public class InventoryTests
         SpritePage.Destroy(atlas);
     }
 
+    // On a screen wider than high: with a camera the icon goes to the camera's point at the pointer's place across
+    // and up the screen; without one, its local position is the pointer's offset from the screen's centre.
+    [PlayTest(MaxFrames = 8)]
+    public IEnumerator ThePointerIconFollowsThePointerOnAWideScreen()
+    {
+        scene.Close();
+        OffscreenDevice.Open(96, 48);
+        UIImageAtlas atlas = SpritePage.Make();
+        var holder = new GameObject("Pointer icon");
+        holder.transform.localScale = new Vector3(8f, 8f, 1f);
+        UISpriteWidget sprite = holder.AddComponent<UISpriteWidget>();
+        sprite.atlas = atlas;
+        sprite.spriteName = "Solid";
+        UIPointerIcon pointer = holder.AddComponent<UIPointerIcon>();
+        var eye = new GameObject("Wide eye", typeof(Camera));
+        eye.transform.position = new Vector3(0f, 0f, -10f);
+        eye.camera.orthographic = true;
+        eye.camera.orthographicSize = 1f;
+        pointer.eventCamera = eye.camera;
+        // A quarter across and three quarters up; touches count down from the top of a device 960 pixels high.
+        Device.Touch(1, TouchPhase.Began, 24f, 960f - 36f);
+        yield return null;
+        yield return null;
+        Assert.AreEqual((Vector2)eye.camera.ViewportToWorldPoint(new Vector3(0.25f, 0.75f, 0f)),
+                        (Vector2)holder.transform.position);
+        pointer.eventCamera = null;
+        yield return null;
+        Assert.AreEqual(new Vector2(24f - 48f, 36f - 24f), (Vector2)holder.transform.localPosition);
+        Device.Touch(1, TouchPhase.Ended, 24f, 960f - 36f);
+        yield return null;
+        Object.DestroyImmediate(holder);
+        Object.DestroyImmediate(eye);
+        SpritePage.Destroy(atlas);
+        OffscreenDevice.Close();
+        scene = EventStage.Open();
+    }
+
     // A bag of 8 in 4 x 4 cells builds two rows; a tap on a full slot picks its item up, a tap on an empty one puts it
     // down; an outfit slot of the wrong kind refuses it, which keeps it carried.
     [PlayTest(MaxFrames = 16)]
     public IEnumerator TapsCarryItemsBetweenSlots()
     {
+        Play.CaptureLog();
         var prefab = new GameObject("Slot prefab");
         prefab.AddComponent<UIInvBagSlot>();
         var bagObject = new GameObject("Bag");
@@ -522,6 +561,7 @@ public class InventoryTests
         Assert.AreSame(big, eighth.bag);
         Assert.AreEqual(7, eighth.index);
         Assert.AreEqual(1, bareObject.transform.childCount, "no slot prefab, no slots");
+        CollectionAssert.IsEmpty(Play.LoggedMessages(), "and no complaint");
         Assert.AreEqual(Vector3.one, bare.background.transform.localScale);
         Assert.AreEqual(epic.qualityColor, full.color, "the slot shows the item's quality");
 
@@ -529,7 +569,6 @@ public class InventoryTests
             yield return frame;
         Assert.AreSame(epic, UIInvSlot.carriedItem);
         Assert.IsNull(bag.GetItem(0));
-        Assert.IsNull(bag.GetItem(2), "beyond the bag");
         yield return null;
         Assert.AreEqual("Empty", fullSlot.caption.text, "an emptied slot shows its empty caption, not the last item's name");
         foreach (object frame in ToggleTests.Tap(20f, 0f))
