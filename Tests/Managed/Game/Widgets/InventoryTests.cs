@@ -275,7 +275,7 @@ public class InventoryTests
 
     // The starting gear dresses its own object, adding an outfit, with items at levels in their templates' ranges,
     // warns of an unknown id and goes. The random gear button equips an item of the first catalog whose id is its index.
-    [PlayTest(MaxFrames = 4)]
+    [PlayTest(MaxFrames = 6)]
     public IEnumerator GearComponentsDressAnOutfit()
     {
         var heard = new List<string>();
@@ -307,6 +307,43 @@ public class InventoryTests
             Assert.AreEqual(0, outfit.GetItem(InvSlotKind.Weapon).templateId, "the sword, first in the list");
             Assert.AreEqual(1, outfit.GetItem(InvSlotKind.Body).templateId, "the plate, second");
             Assert.AreEqual(50, outfit.GetItem(InvSlotKind.Weapon).level);
+
+            // Over many draws every grade comes up, and both ends of a level range.
+            catalog.templates[0].minLevel = 49;
+            catalog.templates[1].minLevel = 49;
+            catalog.templates[1].maxLevel = 50;
+            var crowd = new List<GameObject>();
+            for (int i = 0; i < 300; ++i)
+            {
+                var member = new GameObject("Member");
+                member.AddComponent<InvStartingGear>().fullTemplateIds = new[] { 65538 };
+                crowd.Add(member);
+            }
+            yield return null;
+            var grades = new HashSet<InvItem.Quality>();
+            var levels = new HashSet<int>();
+            foreach (GameObject member in crowd)
+            {
+                InvItem item = member.GetComponent<InvOutfit>().GetItem(InvSlotKind.Weapon);
+                grades.Add(item.quality);
+                levels.Add(item.level);
+                Object.DestroyImmediate(member);
+            }
+            Assert.AreEqual(12, grades.Count, "the starting gear's grades");
+            CollectionAssert.AreEquivalent(new[] { 49, 50 }, levels, "the starting gear's levels");
+            grades.Clear();
+            levels.Clear();
+            for (int click = 0; click < 300; ++click)
+            {
+                InvItem weapon = outfit.GetItem(InvSlotKind.Weapon);
+                button.SendMessage("OnWidgetClick");
+                InvItem item = outfit.GetItem(InvSlotKind.Weapon) != weapon ? outfit.GetItem(InvSlotKind.Weapon)
+                                                                            : outfit.GetItem(InvSlotKind.Body);
+                grades.Add(item.quality);
+                levels.Add(item.level);
+            }
+            Assert.AreEqual(12, grades.Count, "the random gear's grades");
+            CollectionAssert.AreEquivalent(new[] { 49, 50 }, levels, "the random gear's levels");
             Object.DestroyImmediate(hero);
             Object.DestroyImmediate(button);
         }
@@ -494,6 +531,11 @@ public class InventoryTests
         yield return null;
         Assert.AreEqual((Vector2)eye.camera.ViewportToWorldPoint(new Vector3(0.25f, 0.75f, 0f)),
                         (Vector2)holder.transform.position);
+        holder.transform.position = new Vector3(5f, 5f, 0f);
+        UIPointerIcon.Show(atlas, "Tile");
+        Assert.AreEqual((Vector2)eye.camera.ViewportToWorldPoint(new Vector3(0.25f, 0.75f, 0f)),
+                        (Vector2)holder.transform.position, "placed at once when shown");
+        Assert.AreEqual(new Vector3(4f, 4f, 1f), holder.transform.localScale, "at the sprite's size");
         pointer.eventCamera = null;
         yield return null;
         Assert.AreEqual(new Vector2(24f - 48f, 36f - 24f), (Vector2)holder.transform.localPosition);
