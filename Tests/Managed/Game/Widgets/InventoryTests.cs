@@ -118,8 +118,9 @@ public class InventoryTests
         Color[] colors = {
             new Color(0.4f, 0.2f, 0.2f, 1f), new Color(1f, 0f, 0f, 1f), new Color(0.4f, 0.4f, 0.4f, 1f),
             new Color(0.7f, 0.7f, 0.7f, 1f), new Color(1f, 1f, 1f, 1f), new Color32(0xE0, 0xFF, 0xBE, 0xFF),
-            new Color32(0x93, 0xD7, 0x49, 0xFF), new Color32(0x4E, 0xFF, 0x00, 0xFF), new Color32(0x00, 0xBA, 0xFF, 0xFF),
-            new Color32(0x73, 0x76, 0xFD, 0xFF), new Color32(0x96, 0x00, 0xFF, 0xFF), new Color32(0xFF, 0x90, 0x00, 0xFF),
+            new Color32(0x93, 0xD7, 0x49, 0xFF), new Color32(0x4E, 0xFF, 0x00, 0xFF),
+            new Color32(0x00, 0xBA, 0xFF, 0xFF), new Color32(0x73, 0x76, 0xFD, 0xFF),
+            new Color32(0x96, 0x00, 0xFF, 0xFF), new Color32(0xFF, 0x90, 0x00, 0xFF),
         };
         InvItemTemplate sword = catalog.templates[0];
         for (int grade = -1; grade <= 12; ++grade)
@@ -133,7 +134,8 @@ public class InventoryTests
         string[] descriptions = {
             "Strength increases the damage of melee attacks", "Constitution increases health",
             "Agility increases the chance to dodge and to hit", "Intelligence increases mana and the power of spells",
-            "Damage is added to every attack", "Crit raises the chance of a critical hit", "Armor lowers the damage taken",
+            "Damage is added to every attack", "Crit raises the chance of a critical hit",
+            "Armor lowers the damage taken",
             "Health is how much damage can be taken", "Mana pays for spells",
         };
         for (int kind = 0; kind < descriptions.Length; ++kind)
@@ -164,9 +166,11 @@ public class InventoryTests
             new InvStat(InvStat.StatKind.Damage, InvStat.ApplyMode.Flat, 2),
         };
         stats.Sort(InvStat.CompareFourFirst);
-        CollectionAssert.AreEqual(new[] { "Damage", "Armor", "Mana", "Strength" }, stats.ConvertAll(s => s.kind.ToString()));
+        CollectionAssert.AreEqual(new[] { "Damage", "Armor", "Mana", "Strength" },
+                                  stats.ConvertAll(s => s.kind.ToString()));
         stats.Sort(InvStat.CompareSixFirst);
-        CollectionAssert.AreEqual(new[] { "Armor", "Damage", "Mana", "Strength" }, stats.ConvertAll(s => s.kind.ToString()));
+        CollectionAssert.AreEqual(new[] { "Armor", "Damage", "Mana", "Strength" },
+                                  stats.ConvertAll(s => s.kind.ToString()));
     }
 
     // A catalog that comes or goes is seen at the next lookup. Lookups take the first match, keep the sign of the
@@ -263,7 +267,8 @@ public class InventoryTests
             var lost = new InvItem(12345);
             Assert.AreSame(lost, outfit.Equip(lost));
             Assert.AreSame(lost, outfit.Unequip(lost));
-            Assert.AreEqual(2, heard.FindAll(line => line.StartsWith("Warning")).Count, string.Join("\n", heard.ToArray()));
+            Assert.AreEqual(2, heard.FindAll(line => line.StartsWith("Warning")).Count,
+                            string.Join("\n", heard.ToArray()));
             StringAssert.Contains("Sturdy Plate", heard.Find(line => line.StartsWith("Warning")));
             StringAssert.Contains("12345", heard.FindLast(line => line.StartsWith("Warning")));
         }
@@ -274,7 +279,8 @@ public class InventoryTests
     }
 
     // The starting gear dresses its own object, adding an outfit, with items at levels in their templates' ranges,
-    // warns of an unknown id and goes. The random gear button equips an item of the first catalog whose id is its index.
+    // warns of an unknown id and goes. The random gear button equips an item of the first catalog whose id is its
+    // index.
     [PlayTest(MaxFrames = 6)]
     public IEnumerator GearComponentsDressAnOutfit()
     {
@@ -379,7 +385,10 @@ public class InventoryTests
                 {
                     float sample = System.BitConverter.ToSingle(bytes, i);
                     if (sample != 0f && last == 0f)
-                        heard.Add(new[] { "?", "pick", "place", "reject" }[System.Math.Min(3, Mathf.RoundToInt(sample / unit))]);
+                    {
+                        int level = System.Math.Min(3, Mathf.RoundToInt(sample / unit));
+                        heard.Add(new[] { "?", "pick", "place", "reject" }[level]);
+                    }
                     last = sample;
                 }
                 break;
@@ -482,7 +491,8 @@ public class InventoryTests
         EventStage.Move(1, 0f, 0f, 60f, 0f);
         yield return null;
         Assert.AreSame(epic, UIInvSlot.carriedItem, "picked up by the drag");
-        Vector3 edge = scene.stage.camera.ViewportToWorldPoint(new Vector3(1f, Input.mousePosition.y / Screen.height, 0f));
+        var edgeOfView = new Vector3(1f, Input.mousePosition.y / Screen.height, 0f);
+        Vector3 edge = scene.stage.camera.ViewportToWorldPoint(edgeOfView);
         Assert.AreEqual(edge.x, carried.cachedTransform.position.x, 1e-4f, "held at the screen's edge");
         EventStage.Move(1, 60f, 0f, -20f, 0f);
         yield return null;
@@ -612,7 +622,8 @@ public class InventoryTests
         Assert.AreSame(epic, UIInvSlot.carriedItem);
         Assert.IsNull(bag.GetItem(0));
         yield return null;
-        Assert.AreEqual("Empty", fullSlot.caption.text, "an emptied slot shows its empty caption, not the last item's name");
+        Assert.AreEqual("Empty", fullSlot.caption.text,
+                        "an emptied slot shows its empty caption, not the last item's name");
         foreach (object frame in ToggleTests.Tap(20f, 0f))
             yield return frame;
         Assert.AreSame(epic, UIInvSlot.carriedItem, "a sword is no shield");
