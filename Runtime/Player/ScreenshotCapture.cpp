@@ -8,6 +8,7 @@
 #include "Graphics/Cameras/RenderManager.h"
 #include "Graphics/Device/GfxDevice.h"
 #include "Graphics/Textures/Texture.h"
+#include "Gui/GUIManager.h"
 #include "Objects/Application/ApplicationRequests.h"
 #include "Objects/ObjectRegistry.h"
 #include "Platform/Displays/ScreenCapture.h"
@@ -214,12 +215,15 @@ private:
     int m_AnisoMaximum = 16;
 };
 
-// The cameras draw into the main target, which may be multisampled; the tile is read from the frame it resolves to.
+// The cameras and the scripts' GUI over them draw into the main target, which may be multisampled; the tile is read
+// from the frame it resolves to.
 void RenderTile(VeltoRenderingSurface* surface)
 {
     if (surface != nullptr)
         BindMainTargetFramebuffer(*surface);
     GetRenderManager().RenderCameras();
+    if (GUIManager* gui = GetGUIManager(); gui != nullptr && GetGfxDevice().IsValidState())
+        gui->Repaint();
     if (surface != nullptr)
         ResolveMultisampledFrame(*surface);
 }

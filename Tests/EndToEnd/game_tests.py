@@ -1040,8 +1040,10 @@ class ScriptedGameTests(unittest.TestCase):
             self.assertLess(changed, 20, (x, y))
 
     def test_scripts_take_plain_and_enlarged_screenshots_inside_their_documents(self):
-        log = self.replay("display 180 320\nwait 2\nkey down w\nwait 1\nkey up w\nwait 3\nkey down s\nwait 1\n"
-                          "key up s\nkey down space\nwait 1\nkey up space\nwait 3\nquit\n")
+        # G shows the probe's GUI label, which both pictures hold over what the cameras drew.
+        log = self.replay("display 180 320\nwait 2\nkey down g\nwait 1\nkey up g\nwait 1\nkey down w\nwait 1\n"
+                          "key up w\nwait 3\nkey down s\nwait 1\nkey up s\nkey down space\nwait 1\nkey up space\n"
+                          "wait 3\nquit\n")
         self.assertIn("probe screenshot plain.png 0", log)
         self.assertIn("probe screenshot super.png 3", log)
         documents = os.path.join(self.folder, "home", "Documents")
@@ -1050,11 +1052,14 @@ class ScriptedGameTests(unittest.TestCase):
         # The probe's camera clears the left half blue over the black frame, multisampled; the larger picture is
         # drawn again for each of its tiles.
         blue, black = (0, 0, 255), (0, 0, 0)
-        for name in ("plain.png", "super.png"):
+        for name, scale in (("plain.png", 1), ("super.png", 3)):
             width, height, rows = read_png_rgb(os.path.join(documents, name))
             for y in (0, height // 2, height - 1):
                 self.assertEqual([pixel(rows, x, y) for x in (0, width // 2 - 1, width // 2, width - 1)],
                                  [blue, blue, black, black], f"{name} row {y}")
+            # Over the blue half, which each tile of the larger picture clears again.
+            self.assertGreater(count_white(rows, 10 * scale, 10 * scale, 78 * scale, 24 * scale), 50 * scale,
+                               f"{name}: the GUI's label at (10, 10)")
         self.assertFalse(os.path.exists(os.path.join(self.folder, "home", "outside.png")))
         self.assertEqual(sorted(os.listdir(documents)), ["plain.png", "super.png"])
 
