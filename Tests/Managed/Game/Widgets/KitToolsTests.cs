@@ -293,9 +293,10 @@ public class KitToolsTests
         Assert.AreSame(ear, heard.gameObject, "the scene's listener");
         Object.DestroyImmediate(ear);
 
-        new GameObject("Other", typeof(Camera));
         var eye = new GameObject("Eye", typeof(Camera));
         eye.tag = "MainCamera";
+        var other = new GameObject("Other", typeof(Camera));
+        Assert.AreSame(other, ((Camera)Object.FindObjectOfType(typeof(Camera))).gameObject, "not the first camera found");
         AudioSource source = UIKitTools.PlaySound(clip, 1f);
         Assert.IsNotNull(source);
         Assert.AreSame(eye, source.gameObject, "the main camera");
@@ -386,7 +387,9 @@ public class KitToolsTests
             Assert.IsNull(UIKitTools.ReadDataFile(outside), outside);
         }
         Assert.IsFalse(File.Exists(Path.GetDirectoryName(folder) + "/escaped.bin"));
+        int lines = UIDebugOverlay.overlayLines.Count;
         Assert.IsFalse(UIKitTools.WriteDataFile("missing-folder/kit-note.bin", new byte[] { 1 }), "an error is false");
+        Assert.AreEqual(lines + 1, UIDebugOverlay.overlayLines.Count, "and is shown on the overlay");
     }
 
     // A data file past its bound is not read, however large it has grown (sparse, it costs no disk): it is kept aside,
