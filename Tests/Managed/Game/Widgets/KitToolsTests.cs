@@ -222,6 +222,15 @@ public class KitToolsTests
         UIKitTools.SnapToPixels(plain.transform);
         Assert.AreEqual(new Vector3(2f, 4f, 1f), plain.transform.localScale);
         Assert.AreEqual(new Vector3(0f, -2f, 0f), inside.transform.localPosition, "and its children");
+
+        // A widget snaps itself, here to its texture's size, and what lies below it is left alone.
+        UITextureWidget picture = UIKitTools.AddWidget<UITextureWidget>(new GameObject("Frame"));
+        picture.texture = new Texture2D(8, 4);
+        GameObject under = UIKitTools.AddChild(picture.gameObject);
+        under.transform.localPosition = new Vector3(0.4f, 0f, 0f);
+        UIKitTools.SnapToPixels(picture.transform.parent);
+        Assert.AreEqual(new Vector3(8f, 4f, 1f), picture.transform.localScale);
+        Assert.AreEqual(new Vector3(0.4f, 0f, 0f), under.transform.localPosition, "not visited");
     }
 
     [Test]
