@@ -241,11 +241,13 @@ public class KitToolsTests
         GameObject b = UIKitTools.AddChild(a);
         GameObject c = UIKitTools.AddChild(b);
         GameObject d = UIKitTools.AddChild(b);
-        a.SetActive(false);
-        b.SetActive(false);
-        d.SetActive(false);
+        GameObject f = UIKitTools.AddChild(a);
+        GameObject g = UIKitTools.AddChild(f);
+        foreach (GameObject off in new[] { a, b, d, f, g })
+            off.SetActive(false);
         UIKitTools.SetActive(a, true);
         Assert.IsTrue(c.activeInHierarchy);
+        Assert.IsTrue(g.activeInHierarchy, "two levels down where none was on");
         Assert.IsFalse(d.activeSelf, "b's children were left as they were");
         UIKitTools.SetActive(a, false);
         Assert.IsTrue(b.activeSelf);
