@@ -307,7 +307,8 @@ public class KitToolsTests
         var eye = new GameObject("Eye", typeof(Camera));
         eye.tag = "MainCamera";
         var other = new GameObject("Other", typeof(Camera));
-        Assert.AreSame(other, ((Camera)Object.FindObjectOfType(typeof(Camera))).gameObject, "not the first camera found");
+        var found = (Camera)Object.FindObjectOfType(typeof(Camera));
+        Assert.AreSame(other, found.gameObject, "the main camera is not the first one found");
         AudioSource source = UIKitTools.PlaySound(clip, 1f);
         Assert.IsNotNull(source);
         Assert.AreSame(eye, source.gameObject, "the main camera");
@@ -442,7 +443,8 @@ public class KitToolsTests
         }
         Assert.IsTrue(drawn[1] && drawn[2], "both bounds drawn");
         Assert.AreEqual(new Vector3(1, -2, 3), UIKitTools.RoundVector(new Vector3(1.4f, -1.6f, 2.5f + 0.1f)));
-        Assert.AreEqual(new Color(0.25f, 0.5f, 0.375f, 0.5f), UIKitTools.PremultiplyColor(new Color(0.5f, 1, 0.75f, 0.5f)));
+        Assert.AreEqual(new Color(0.25f, 0.5f, 0.375f, 0.5f),
+                        UIKitTools.PremultiplyColor(new Color(0.5f, 1, 0.75f, 0.5f)));
 
         var parent = new GameObject("Parent");
         GameObject child = UIKitTools.AddChild(parent);
