@@ -129,6 +129,7 @@ public class TextureWidgetTests
         Assert.AreEqual("Frame", frame.spriteName);
         UISpriteWidget solid = UIKitTools.AddSpriteWidget(parent, atlas, "Solid");
         Assert.AreEqual(UISpriteKind.Simple, solid.kind);
+        Assert.AreEqual("Solid", solid.spriteName);
         Assert.Greater(solid.depth, frame.depth);
 
         // 100 x 100 with a 4-pixel border all round, centred on the parent.
