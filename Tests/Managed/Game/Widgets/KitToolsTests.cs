@@ -160,14 +160,14 @@ public class KitToolsTests
     {
         var doomed = new GameObject("Doomed");
         var later = new GameObject("Later");
-        BoxCollider part = new GameObject("Part").AddComponent<BoxCollider>();
+        BoxCollider box = new GameObject("Box").AddComponent<BoxCollider>();
         UIKitTools.Destroy(doomed);
         UIKitTools.DestroyNow(later);
-        UIKitTools.Destroy(part);
+        UIKitTools.Destroy(box);
         UIKitTools.DestroyNow(null);
-        Assert.IsTrue(doomed != null && later != null && part != null, "still there in this frame");
+        Assert.IsTrue(doomed != null && later != null && box != null, "still there in this frame");
         yield return null;
-        Assert.IsTrue(doomed == null && later == null && part == null, "gone after it");
+        Assert.IsTrue(doomed == null && later == null && box == null, "gone after it");
     }
 
     // Layers go down a whole branch; a message to all objects reaches each of them, with its argument or without;
